@@ -1,0 +1,35 @@
+// The table of actions: name, the button it mirrors, its options, its
+// handler. Each area of the window has its own file of handlers.
+#pragma once
+
+#include "cli/invocation.h"
+
+#include <vector>
+
+namespace splicora::cli {
+
+enum class ArgKind { None, Required, Optional };  // Optional: only as --name=VALUE
+
+struct OptionSpec {
+    const char* name;  // without the leading "--"
+    ArgKind arg;
+    const char* help;
+};
+
+struct ActionSpec {
+    const char* name;
+    const char* mirrors;  // the button's text
+    std::vector<OptionSpec> options;
+    bool takes_projects;
+    int (*handler)(Invocation&);
+};
+
+const std::vector<ActionSpec>& actions();
+
+// Handlers, by area.
+int action_mute(Invocation& inv);
+int action_random_cut(Invocation& inv);
+int action_split(Invocation& inv);
+int action_shuffle(Invocation& inv);
+
+}  // namespace splicora::cli

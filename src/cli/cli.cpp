@@ -1,0 +1,203 @@
+#include "cli/cli.h"
+
+#include "cli/actions.h"
+#include "core/diagnostics.h"
+#include "json/error.h"
+#include "utils/file_helper.h"
+#include "utils/fs_util.h"
+
+#include <filesystem>
+#include <ostream>
+#include <sstream>
+
+namespace splicora::cli {
+
+std::optional<std::string> Invocation::value(const std::string& name) const {
+    auto it = options.find(name);
+    if (it == options.end() || it->second.empty()) return std::nullopt;
+    return it->second.back();
+}
+
+std::vector<std::string> Invocation::values(const std::string& name) const {
+    auto it = options.find(name);
+    return it == options.end() ? std::vector<std::string>{} : it->second;
+}
+
+int exit_status(const BatchResult& result) { return result.failed > 0 ? kExitFailed : kExitOk; }
+
+int refuse(const Invocation& inv, const Refusal& refusal) {
+    *inv.err << refusal.line << '\n';
+    return kExitUsage;
+}
+
+namespace {
+
+const ActionSpec* find_action(const std::string& name) {
+    for (const ActionSpec& spec : actions()) {
+        if (name == spec.name) return &spec;
+    }
+    return nullptr;
+}
+
+void print_usage(std::ostream& out) {
+    out << "splicora-cli " SPLICORA_VERSION " — the buttons of Splicora as commands\n\n"
+        << "usage:\n"
+        << "  splicora-cli list [--projects DIR]\n"
+        << "  splicora-cli ACTION [OPTIONS] PROJECT_DIR...\n"
+        << "  splicora-cli --help | ACTION --help | --version\n\n"
+        << "global options:\n"
+        << "  --library FILE   the template library (default: user_libraries.json here)\n"
+        << "  --no-time        log lines without the [HH:MM:SS] stamp\n\n"
+        << "actions:\n";
+    for (const ActionSpec& spec : actions()) {
+        std::string name = spec.name;
+        name.resize(std::max<std::size_t>(name.size(), 20), ' ');
+        out << "  " << name << " \"" << spec.mirrors << "\"\n";
+    }
+    out << "\nExit status: 0 done, 1 a project failed with an error, 2 usage error or refused input.\n";
+}
+
+void print_action_help(std::ostream& out, const ActionSpec& spec) {
+    out << "usage: splicora-cli " << spec.name << (spec.options.empty() ? "" : " [OPTIONS]")
+        << (spec.takes_projects ? " PROJECT_DIR..." : "") << "\n\n"
+        << "Runs the button \"" << spec.mirrors << "\" over the given projects, in the given order.\n";
+    if (!spec.options.empty()) {
+        out << "\noptions:\n";
+        for (const OptionSpec& option : spec.options) {
+            std::string name = std::string("--") + option.name;
+            if (option.arg == ArgKind::Optional) name += "[=VALUE]";
+            name.resize(std::max<std::size_t>(name.size(), 22), ' ');
+            out << "  " << name << " " << option.help << "\n";
+        }
+    }
+}
+
+// An absolute path without a trailing separator, so that the folder can be
+// renamed away and back.
+std::string normalise_folder(const std::string& given) {
+    std::error_code ec;
+    std::filesystem::path p = std::filesystem::absolute(path_from_utf8(given), ec);
+    if (ec) p = path_from_utf8(given);
+    p = p.lexically_normal();
+    if (!p.has_filename() && p.has_parent_path() && p != p.root_path()) p = p.parent_path();
+    return utf8_from_path(p);
+}
+
+class DiagnosticsTo {
+public:
+    explicit DiagnosticsTo(std::ostream& err) {
+        set_diagnostic_sink([&err](std::string_view line) { err << line << '\n'; });
+    }
+    ~DiagnosticsTo() { set_diagnostic_sink({}); }
+};
+
+}  // namespace
+
+int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    Invocation inv;
+    inv.out = &out;
+    inv.err = &err;
+    bool help = false;
+    bool version = false;
+    bool end_of_options = false;
+    const ActionSpec* spec = nullptr;
+    std::vector<std::string> rest;  // the action's own tokens
+
+    try {
+        for (std::size_t i = 0; i < args.size(); ++i) {
+            const std::string& arg = args[i];
+            if (!end_of_options && arg == "--") {
+                end_of_options = true;
+                rest.push_back(arg);
+            } else if (!end_of_options && arg == "--help") {
+                help = true;
+            } else if (!end_of_options && arg == "--version") {
+                version = true;
+            } else if (!end_of_options && arg == "--no-time") {
+                inv.no_time = true;
+            } else if (!end_of_options && arg == "--library") {
+                if (i + 1 >= args.size()) throw UsageError{"option '--library' needs a FILE"};
+                inv.library_file = args[++i];
+            } else if (!end_of_options && arg.rfind("--library=", 0) == 0) {
+                inv.library_file = arg.substr(10);
+            } else if (!spec && (end_of_options || arg.rfind("-", 0) != 0)) {
+                spec = find_action(arg);
+                if (!spec) throw UsageError{"unknown action '" + arg + "' (see splicora-cli --help)"};
+            } else {
+                rest.push_back(arg);
+            }
+        }
+        if (version) {
+            out << "splicora-cli " SPLICORA_VERSION "\n";
+            return kExitOk;
+        }
+        if (!spec) {
+            print_usage(help ? out : err);
+            return help ? kExitOk : kExitUsage;
+        }
+        if (help) {
+            print_action_help(out, *spec);
+            return kExitOk;
+        }
+        inv.action = spec->name;
+
+        std::vector<std::string> folders;
+        end_of_options = false;
+        for (std::size_t i = 0; i < rest.size(); ++i) {
+            const std::string& arg = rest[i];
+            if (!end_of_options && arg == "--") {
+                end_of_options = true;
+                continue;
+            }
+            if (end_of_options || arg.rfind("--", 0) != 0) {
+                if (!spec->takes_projects) throw UsageError{"'" + std::string(spec->name) + "' takes no project folders"};
+                folders.push_back(arg);
+                continue;
+            }
+            const std::size_t eq = arg.find('=');
+            const std::string name = arg.substr(2, eq == std::string::npos ? std::string::npos : eq - 2);
+            const OptionSpec* option = nullptr;
+            for (const OptionSpec& candidate : spec->options) {
+                if (name == candidate.name) option = &candidate;
+            }
+            if (!option) throw UsageError{"unknown option '--" + name + "' for '" + spec->name + "'"};
+            std::string value;
+            if (eq != std::string::npos) {
+                if (option->arg == ArgKind::None) throw UsageError{"option '--" + name + "' takes no value"};
+                value = arg.substr(eq + 1);
+            } else if (option->arg == ArgKind::Required) {
+                if (i + 1 >= rest.size()) throw UsageError{"option '--" + name + "' needs a value"};
+                value = rest[++i];
+            }
+            inv.options[name].push_back(value);
+        }
+
+        for (const std::string& folder : folders) {
+            const std::string path = normalise_folder(folder);
+            if (!is_directory(path)) throw UsageError{"not a project folder: " + folder};
+            inv.projects.push_back(project_entry_for(path));
+        }
+    } catch (const UsageError& usage) {
+        err << "splicora-cli: " << usage.message << '\n';
+        return kExitUsage;
+    }
+
+    inv.log = [&out, no_time = inv.no_time](const std::string& line) {
+        if (!no_time) out << time_stamp();
+        out << line << '\n';
+        out.flush();
+    };
+    DiagnosticsTo diagnostics(err);
+    try {
+        return spec->handler(inv);
+    } catch (const UsageError& usage) {
+        err << "splicora-cli: " << usage.message << '\n';
+        return kExitUsage;
+    } catch (const std::exception& e) {
+        // An error that ends the batch, as it ends the window's batch.
+        err << describe(e) << '\n';
+        return kExitFailed;
+    }
+}
+
+}  // namespace splicora::cli

@@ -1,0 +1,45 @@
+// What the parser hands to an action: its options, the projects named on
+// the command line, and the sinks.
+#pragma once
+
+#include "core/batches/batch.h"
+
+#include <iosfwd>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace splicora::cli {
+
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailed = 1;
+inline constexpr int kExitUsage = 2;
+
+// Thrown by an action for a usage error; the message goes to standard error.
+struct UsageError {
+    std::string message;
+};
+
+struct Invocation {
+    std::string action;
+    std::map<std::string, std::vector<std::string>> options;  // given options in order; flags hold ""
+    Projects projects;                                        // PROJECT_DIR... as the project list names them
+    std::optional<std::string> library_file;                  // --library FILE
+    bool no_time = false;
+    std::ostream* out = nullptr;
+    std::ostream* err = nullptr;
+    LogFunc log;  // one stamped line to out
+
+    bool has(const std::string& name) const { return options.count(name) != 0; }
+    // The last value given for the option, or nothing.
+    std::optional<std::string> value(const std::string& name) const;
+    std::vector<std::string> values(const std::string& name) const;
+};
+
+// Exit status of a batch that ran: 1 when a project failed with an error.
+int exit_status(const BatchResult& result);
+// Writes the tab's refusal line to standard error: exit status 2.
+int refuse(const Invocation& inv, const Refusal& refusal);
+
+}  // namespace splicora::cli

@@ -1,0 +1,36 @@
+#include "core/processor.h"
+
+#include "core/runner.h"
+
+namespace splicora {
+
+bool VideoProcessor::random_cut_video(const std::string& project_path, const RandomCutOptions& options,
+                                      const LogFunc& log_func, RunReport* report) {
+    static constexpr runner::Row kRow{"Lỗi: Không đọc được dữ liệu dự án.", "Không tìm thấy Video để cắt.",
+                                      "Lỗi hệ thống khi cắt random: ", true};
+    return runner::run(project_path, log_func, kRow,
+                       [&](json::Value& data) { return xu_ly_cat_video_ngau_nhien(data, options, log_func); },
+                       report);
+}
+
+bool VideoProcessor::split_video_only(const std::string& project_path, const LogFunc& log_func, RunReport* report) {
+    static constexpr runner::Row kRow{nullptr, "Không có thay đổi nào.", "Lỗi hệ thống khi chia nhỏ: ", true};
+    return runner::run(project_path, log_func, kRow,
+                       [&](json::Value& data) { return xu_ly_chia_nho_video(data, log_func); }, report);
+}
+
+bool VideoProcessor::shuffle_video_segments(const std::string& project_path, const LogFunc& log_func,
+                                            RunReport* report) {
+    static constexpr runner::Row kRow{nullptr, nullptr, "Lỗi khi xáo trộn: ", true};
+    return runner::run(project_path, log_func, kRow,
+                       [&](json::Value& data) { return xu_ly_sap_xep_ngau_nhien(data, log_func); }, report);
+}
+
+bool VideoProcessor::mute_video_segments(const std::string& project_path, const LogFunc& log_func,
+                                         RunReport* report) {
+    static constexpr runner::Row kRow{nullptr, nullptr, "Lỗi khi tắt âm thanh: ", true};
+    return runner::run(project_path, log_func, kRow,
+                       [&](json::Value& data) { return xu_ly_tat_am_thanh_video(data, log_func); }, report);
+}
+
+}  // namespace splicora

@@ -1,0 +1,42 @@
+// The operation runner: one static entry point per tab action. Each takes
+// one project folder, reads its document, runs one operation, saves only
+// when the operation reports a change, and returns what the tab counts.
+//
+// Entry points that catch: every error from making the store to writing is
+// logged as one line and gives false. The others let the error pass to the
+// calling batch, which ends there.
+//
+// The optional RunReport tells a caller what the boolean cannot: that an
+// error was caught (the command line exits with 1 then), or that the
+// project folder was left under its temporary name.
+#pragma once
+
+#include "core/chucnang/cat_ngau_nhien.h"
+#include "core/log.h"
+
+#include <string>
+
+namespace splicora {
+
+struct RunReport {
+    bool error = false;        // an error was caught and logged
+    std::string error_text;    // its one-line description
+    bool saved = false;        // the document was written
+    std::string stranded_folder;  // the folder stayed under "<name>_sync"
+};
+
+class VideoProcessor {
+public:
+    VideoProcessor() = delete;
+
+    static bool random_cut_video(const std::string& project_path, const RandomCutOptions& options,
+                                 const LogFunc& log_func, RunReport* report = nullptr);
+    static bool split_video_only(const std::string& project_path, const LogFunc& log_func,
+                                 RunReport* report = nullptr);
+    static bool shuffle_video_segments(const std::string& project_path, const LogFunc& log_func,
+                                       RunReport* report = nullptr);
+    static bool mute_video_segments(const std::string& project_path, const LogFunc& log_func,
+                                    RunReport* report = nullptr);
+};
+
+}  // namespace splicora

@@ -1,0 +1,86 @@
+// Conventions shared by every timeline operation: identifiers, times, the
+// main video track, reading tracks and segments, and attaching materials to
+// segments through `extra_material_refs`.
+//
+//   document ─ tracks[] ─ segments[] ─ extra_material_refs ["A1B2…", …]
+//            └ materials { speeds[], transitions[], video_effects[], … }
+//
+// Absent members read as empty (tracks, segments, a material list,
+// extra_material_refs) and are never added by reading; present members of
+// the wrong kind are a DocumentError.
+#pragma once
+
+#include "json/value.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <functional>
+#include <unordered_set>
+
+namespace splicora::timeline {
+
+inline constexpr std::int64_t kMicrosPerSecond = 1000000;
+
+// Upper-case text of a random version 4 UUID: 8-4-4-4-12 hexadecimal digits.
+std::string create_id();
+
+// Seconds typed by the user → microseconds, truncated toward zero.
+std::int64_t seconds_to_micros(double seconds);
+
+// Sums of times from a document: a DocumentError instead of an overflow
+// when a (broken) document holds times near the 64-bit limit.
+std::int64_t add_time(std::int64_t a, std::int64_t b);
+
+// The most pieces one clip may be cut into; a document whose times would
+// need more is refused rather than filling the memory.
+inline constexpr std::int64_t kMaxPiecesPerClip = 1000000;
+
+// The track's `type` equals `type` (absent or not text: false).
+bool has_type(const json::Value& track, std::string_view type);
+// `flag` is 0 or absent: the main track of its type.
+bool is_main(const json::Value& track);
+// type "video" and main.
+bool is_main_video(const json::Value& track);
+
+// The document's tracks / a track's segments; absent gives an empty span.
+std::span<json::Value> tracks(json::Value& document);
+std::span<const json::Value> tracks(const json::Value& document);
+std::span<json::Value> segments(json::Value& track);
+std::span<const json::Value> segments(const json::Value& track);
+
+// Segment times: target_timerange.start + duration is the segment's end.
+std::int64_t target_start(const json::Value& segment);
+std::int64_t target_duration(const json::Value& segment);
+inline std::int64_t target_end(const json::Value& segment) {
+    return add_time(target_start(segment), target_duration(segment));
+}
+
+// `materials` of the document, added as an empty object at the end when absent.
+json::Value& ensure_materials(json::Value& document);
+// materials[list], added as an empty array at the end of materials when absent.
+json::Value& ensure_list(json::Value& materials, std::string_view list);
+// The segment's extra_material_refs, added as an empty array at its end when absent.
+json::Value& ensure_refs(json::Value& segment);
+
+// A set of material ids that can be asked with a string_view.
+struct IdHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+};
+using IdSet = std::unordered_set<std::string, IdHash, std::equal_to<>>;
+
+// The ids of the entries of materials[list] that are objects with a
+// non-empty text `id`. Absent list, or materials not an object: empty set.
+IdSet material_ids(const json::Value& materials, std::string_view list);
+
+// Appends `material` (which must carry its `id`) to materials[list] and its
+// id at the end of the segment's extra_material_refs. Returns the id.
+std::string attach(json::Value& materials, std::string_view list, json::Value& segment, json::Value material);
+
+// The first id in the segment's extra_material_refs that is in `ids`, or
+// an empty text.
+std::string first_attached(const json::Value& segment, const IdSet& ids);
+
+}  // namespace splicora::timeline

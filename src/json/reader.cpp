@@ -1,0 +1,321 @@
+// JSON text → value tree, through RapidJSON's SAX reader.
+//
+// RapidJSON does the tokenising; this handler builds our tree on a stack of
+// values (containers are made in one exact-size block when they close) and
+// applies our own rules: numbers arrive as their source text and are typed
+// by token, duplicate names are merged, and UTF-8 is validated for the whole
+// input up front (faster than RapidJSON's per-character check, and stricter).
+#include "json/reader.h"
+
+#include "json/error.h"
+
+#define RAPIDJSON_SSE2
+#include <rapidjson/error/en.h>
+#include <rapidjson/reader.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace splicora::json {
+namespace {
+
+// Offset of the first byte that breaks UTF-8 (RFC 3629: no overlong forms,
+// no surrogates, nothing above U+10FFFF), or npos.
+std::size_t find_invalid_utf8(std::string_view text) {
+    const auto* s = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t n = text.size();
+    std::size_t i = 0;
+    while (i < n) {
+        if (i + 8 <= n) {
+            std::uint64_t word;
+            std::memcpy(&word, s + i, 8);
+            if ((word & 0x8080808080808080ull) == 0) {
+                i += 8;
+                continue;
+            }
+        }
+        const unsigned char c = s[i];
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        auto cont = [&](std::size_t k, unsigned char lo = 0x80, unsigned char hi = 0xBF) {
+            return i + k < n && s[i + k] >= lo && s[i + k] <= hi;
+        };
+        if (c >= 0xC2 && c <= 0xDF) {
+            if (!cont(1)) return i;
+            i += 2;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            const unsigned char lo = c == 0xE0 ? 0xA0 : 0x80;
+            const unsigned char hi = c == 0xED ? 0x9F : 0xBF;
+            if (!cont(1, lo, hi) || !cont(2)) return i;
+            i += 3;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            const unsigned char lo = c == 0xF0 ? 0x90 : 0x80;
+            const unsigned char hi = c == 0xF4 ? 0x8F : 0xBF;
+            if (!cont(1, lo, hi) || !cont(2) || !cont(3)) return i;
+            i += 4;
+        } else {
+            return i;
+        }
+    }
+    return std::string_view::npos;
+}
+
+// A \u escape of a lone surrogate decodes to the three bytes ED A0..BF xx,
+// which RapidJSON lets through.
+bool has_encoded_surrogate(const char* s, std::size_t n) {
+    const void* hit = std::memchr(s, '\xED', n);
+    while (hit) {
+        const auto* p = static_cast<const unsigned char*>(hit);
+        const std::size_t at = static_cast<std::size_t>(reinterpret_cast<const char*>(p) - s);
+        if (at + 1 < n && p[1] >= 0xA0) return true;
+        hit = std::memchr(p + 1, '\xED', n - at - 1);
+    }
+    return false;
+}
+
+std::uint64_t hash_name(const char* s, std::size_t n) {
+    std::uint64_t h = 1469598103934665603ull;
+    for (std::size_t i = 0; i < n; ++i) {
+        h ^= static_cast<unsigned char>(s[i]);
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+[[noreturn]] void fail_at(std::string_view text, std::size_t offset, const std::string& reason) {
+    if (offset > text.size()) offset = text.size();
+    std::size_t line = 1, column = 1;
+    for (std::size_t i = 0; i < offset; ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c == '\n') {
+            ++line;
+            column = 1;
+        } else if ((c & 0xC0) != 0x80) {
+            ++column;
+        }
+    }
+    throw ParseError("line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + reason, line,
+                     column);
+}
+
+class TreeBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, TreeBuilder> {
+public:
+    std::vector<Value> stack;
+    std::string failure;  // why the handler stopped the parse
+
+    bool Null() { return push(Value()); }
+    bool Bool(bool b) { return push(Value(b)); }
+    bool RawNumber(const char* s, rapidjson::SizeType n, bool) { return push_number(std::string_view(s, n)); }
+    bool String(const char* s, rapidjson::SizeType n, bool) {
+        if (has_encoded_surrogate(s, n)) return stop("a \\u escape leaves a surrogate unpaired");
+        return push(Value(std::string_view(s, n)));
+    }
+    bool Key(const char* s, rapidjson::SizeType n, bool copy) {
+        key_hashes_.push_back(hash_name(s, n));
+        return String(s, n, copy);
+    }
+    bool StartObject() { return enter(); }
+    bool StartArray() { return enter(); }
+    bool EndArray(rapidjson::SizeType count) {
+        --depth_;
+        Value* first = stack.data() + (stack.size() - count);
+        Value v = Value::adopt_array(first, count);
+        stack.resize(stack.size() - count);
+        return push(std::move(v));
+    }
+    bool EndObject(rapidjson::SizeType count) {
+        --depth_;
+        const std::size_t first = stack.size() - 2 * static_cast<std::size_t>(count);
+        const std::uint64_t* hashes = key_hashes_.data() + (key_hashes_.size() - count);
+        Value v = has_duplicate(hashes, count) ? merge_duplicates(first, count)
+                                               : Value::adopt_object(stack.data() + first, count);
+        stack.resize(first);
+        key_hashes_.resize(key_hashes_.size() - count);
+        return push(std::move(v));
+    }
+
+private:
+    int depth_ = 0;
+    std::vector<std::uint64_t> key_hashes_;
+    struct Slot {
+        std::uint64_t hash;
+        std::uint32_t generation;
+    };
+    std::vector<Slot> table_;
+    std::uint32_t generation_ = 0;
+
+    bool push(Value v) {
+        stack.push_back(std::move(v));
+        return true;
+    }
+    bool stop(std::string reason) {
+        failure = std::move(reason);
+        return false;
+    }
+    bool enter() {
+        if (++depth_ > kMaxDepth) return stop("nesting deeper than " + std::to_string(kMaxDepth) + " levels");
+        return true;
+    }
+
+    bool push_number(std::string_view token) {
+        const char* b = token.data();
+        const char* e = b + token.size();
+        if (token == "NaN") return push(Value(std::numeric_limits<double>::quiet_NaN()));
+        if (token == "Infinity") return push(Value(std::numeric_limits<double>::infinity()));
+        if (token == "-Infinity") return push(Value(-std::numeric_limits<double>::infinity()));
+        if (token.find_first_of("IN") != std::string_view::npos) {
+            return stop("invalid number '" + std::string(token) + "'");
+        }
+        if (token.find_first_of(".eE") == std::string_view::npos) {
+            std::int64_t i = 0;
+            auto [end, ec] = std::from_chars(b, e, i);
+            if (ec == std::errc() && end == e) return push(Value(i));
+            if (ec == std::errc::result_out_of_range) return push(Value::big_integer(token));
+            return stop("invalid number '" + std::string(token) + "'");
+        }
+        double d = 0;
+        auto [end, ec] = std::from_chars(b, e, d);
+        if (ec == std::errc::result_out_of_range) {
+            d = out_of_range_real(token);
+        } else if (ec != std::errc() || end != e) {
+            return stop("invalid number '" + std::string(token) + "'");
+        }
+        return push(Value(d));
+    }
+
+    // A real token beyond the double range: overflow gives an infinity,
+    // underflow a zero, both with the token's sign (as strtod would, but
+    // without depending on the C locale).
+    static double out_of_range_real(std::string_view token) {
+        const bool negative = !token.empty() && token[0] == '-';
+        // Decimal magnitude of the first significant digit: positive means
+        // the value is huge, otherwise it is tiny.
+        long long magnitude = 0;
+        bool seen_significant = false;
+        bool in_fraction = false;
+        std::size_t i = negative ? 1 : 0;
+        for (; i < token.size() && token[i] != 'e' && token[i] != 'E'; ++i) {
+            const char c = token[i];
+            if (c == '.') {
+                in_fraction = true;
+            } else if (!seen_significant) {
+                if (c != '0') {
+                    seen_significant = true;
+                    if (!in_fraction) ++magnitude;
+                } else if (in_fraction) {
+                    --magnitude;
+                }
+            } else if (!in_fraction) {
+                ++magnitude;
+            }
+        }
+        long long exponent = 0;
+        if (i < token.size()) {
+            std::string_view exp_text = token.substr(i + 1);
+            bool exp_negative = false;
+            if (!exp_text.empty() && (exp_text[0] == '+' || exp_text[0] == '-')) {
+                exp_negative = exp_text[0] == '-';
+                exp_text.remove_prefix(1);
+            }
+            for (char c : exp_text) {
+                if (exponent < 1000000) exponent = exponent * 10 + (c - '0');
+            }
+            if (exp_negative) exponent = -exponent;
+        }
+        const bool overflow = seen_significant && magnitude + exponent > 0;
+        const double result = overflow ? std::numeric_limits<double>::infinity() : 0.0;
+        return negative ? -result : result;
+    }
+
+    bool has_duplicate(const std::uint64_t* hashes, std::size_t n) {
+        if (n < 2) return false;
+        if (n <= 16) {
+            for (std::size_t i = 1; i < n; ++i) {
+                for (std::size_t j = 0; j < i; ++j) {
+                    if (hashes[i] == hashes[j]) return true;
+                }
+            }
+            return false;
+        }
+        std::size_t size = 64;
+        while (size < 2 * n) size *= 2;
+        if (table_.size() < size) table_.assign(size, Slot{0, 0});
+        if (++generation_ == 0) {  // wrapped: forget every old stamp
+            std::fill(table_.begin(), table_.end(), Slot{0, 0});
+            generation_ = 1;
+        }
+        const std::size_t mask = size - 1;
+        for (std::size_t i = 0; i < n; ++i) {
+            std::size_t k = static_cast<std::size_t>(hashes[i]) & mask;
+            while (table_[k].generation == generation_) {
+                if (table_[k].hash == hashes[i]) return true;
+                k = (k + 1) & mask;
+            }
+            table_[k] = Slot{hashes[i], generation_};
+        }
+        return false;
+    }
+
+    // Slow path, only for objects whose names may repeat: compare the names
+    // themselves, keep each name at its first place with its last value.
+    Value merge_duplicates(std::size_t first, std::size_t count) {
+        std::vector<Value> pairs;
+        pairs.reserve(2 * count);
+        for (std::size_t i = 0; i < count; ++i) {
+            Value& key = stack[first + 2 * i];
+            Value& value = stack[first + 2 * i + 1];
+            bool merged = false;
+            for (std::size_t j = 0; j < pairs.size(); j += 2) {
+                if (pairs[j].as_string() == key.as_string()) {
+                    pairs[j + 1] = std::move(value);
+                    merged = true;
+                    break;
+                }
+            }
+            if (!merged) {
+                pairs.push_back(std::move(key));
+                pairs.push_back(std::move(value));
+            }
+        }
+        return Value::adopt_object(pairs.data(), pairs.size() / 2);
+    }
+};
+
+}  // namespace
+
+Value parse(const std::string& text) {
+    if (text.size() >= 3 && std::memcmp(text.data(), "\xEF\xBB\xBF", 3) == 0) {
+        fail_at(text, 0, "the text begins with a byte-order mark");
+    }
+    if (const std::size_t bad = find_invalid_utf8(text); bad != std::string_view::npos) {
+        fail_at(text, bad, "invalid UTF-8");
+    }
+    if (const void* nul = std::memchr(text.data(), '\0', text.size())) {
+        fail_at(text, static_cast<std::size_t>(static_cast<const char*>(nul) - text.data()), "NUL character");
+    }
+    TreeBuilder builder;
+    builder.stack.reserve(256);
+    rapidjson::Reader reader;
+    rapidjson::StringStream stream(text.c_str());  // reads up to the terminating NUL
+    constexpr unsigned kFlags = rapidjson::kParseNumbersAsStringsFlag | rapidjson::kParseNanAndInfFlag;
+    rapidjson::ParseResult result = reader.Parse<kFlags>(stream, builder);
+    if (result.IsError()) {
+        std::string reason = !builder.failure.empty() ? builder.failure
+                                                      : std::string(rapidjson::GetParseError_En(result.Code()));
+        if (!reason.empty() && reason.back() == '.') reason.pop_back();
+        fail_at(text, result.Offset(), reason);
+    }
+    return std::move(builder.stack.back());
+}
+
+Value parse(std::string_view text) { return parse(std::string(text)); }
+
+Value parse(const char* text) { return parse(std::string(text)); }
+
+}  // namespace splicora::json

@@ -1,0 +1,29 @@
+// Reading JSON text into a value tree.
+//
+// Accepted: standard JSON in UTF-8, plus the tokens NaN, Infinity and
+// -Infinity as reals. A number token without fraction and exponent is an
+// integer (beyond 64 bits it is kept as its token), every other is a real:
+// 1 is an integer, 1.0, 1.50 and 1E5 are reals; -0 is the integer 0.
+// When an object holds a name twice, the member stands at the place of the
+// first and holds the value of the last.
+//
+// Refused with a ParseError that names the line and column: a byte-order
+// mark, bytes that are not UTF-8 (overlong forms and surrogates included),
+// a \u escape that leaves a surrogate unpaired, anything that is not JSON,
+// and nesting deeper than kMaxDepth.
+#pragma once
+
+#include "json/value.h"
+
+#include <string>
+#include <string_view>
+
+namespace splicora::json {
+
+inline constexpr int kMaxDepth = 512;
+
+Value parse(const std::string& text);
+Value parse(std::string_view text);  // copies the text first
+Value parse(const char* text);
+
+}  // namespace splicora::json

@@ -1,0 +1,39 @@
+#include "cli/cli.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace splicora::cli {
+namespace {
+
+struct Result {
+    int status;
+    std::string out, err;
+};
+
+Result run_cli(const std::vector<std::string>& args) {
+    std::ostringstream out, err;
+    const int status = run(args, out, err);
+    return {status, out.str(), err.str()};
+}
+
+TEST(CliFrame, HelpVersionAndUsageErrors) {
+    EXPECT_EQ(run_cli({"--version"}).out, "splicora-cli 1.8\n");
+    const Result help = run_cli({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("CHỈ BĂM NHỎ VIDEO (KHÔNG XÓA)"), std::string::npos);
+    EXPECT_EQ(run_cli({}).status, 2);
+    const Result unknown = run_cli({"explode", "x"});
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_EQ(unknown.err, "splicora-cli: unknown action 'explode' (see splicora-cli --help)\n");
+    const Result bad_option = run_cli({"split", "--fast", "x"});
+    EXPECT_EQ(bad_option.status, 2);
+    EXPECT_EQ(bad_option.err, "splicora-cli: unknown option '--fast' for 'split'\n");
+    const Result action_help = run_cli({"random-cut", "--help"});
+    EXPECT_EQ(action_help.status, 0);
+    EXPECT_NE(action_help.out.find("--from"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace splicora::cli

@@ -1,0 +1,57 @@
+// Helpers for the tests: scratch folders, the real drafts and the samples.
+#pragma once
+
+#include "json/value.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace splicora::test {
+
+// A fresh folder under the system's temporary folder, removed at the end.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::string& path() const { return path_; }
+    std::string operator/(const std::string& name) const;
+
+private:
+    std::string path_;
+};
+
+// ../shared/fixtures/real, or nothing when the shared folder is absent.
+std::optional<std::string> real_fixtures_dir();
+// The bundled sample projects.
+std::string samples_dir();
+// Names of the readable real drafts (every fixture but the encrypted one).
+std::vector<std::string> readable_fixture_names();
+
+// Copies a folder tree (a fixture or a sample project) to `to`.
+void copy_tree(const std::string& from, const std::string& to);
+
+std::string read_text(const std::string& path);
+void write_text(const std::string& path, const std::string& bytes);
+json::Value parse_text(const std::string& text);
+json::Value read_json(const std::string& path);
+
+// Collects log lines.
+struct LogLines {
+    std::vector<std::string> lines;
+    std::function<void(const std::string&)> func() {
+        return [this](const std::string& line) { lines.push_back(line); };
+    }
+};
+
+}  // namespace splicora::test
+
+// Skips the current test with a clear message when the real drafts are absent.
+#define SPLICORA_REQUIRE_FIXTURES(var)                                                            \
+    auto var##_opt = ::splicora::test::real_fixtures_dir();                                      \
+    if (!var##_opt) GTEST_SKIP() << "../shared/fixtures/real is absent: real-draft test skipped"; \
+    const std::string var = *var##_opt
