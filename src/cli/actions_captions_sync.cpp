@@ -7,7 +7,7 @@
 namespace splicora::cli {
 namespace {
 
-BatchContext context(Invocation& inv) { return BatchContext{inv.log, nullptr}; }
+BatchContext context(Invocation& inv) { return BatchContext{inv.log, nullptr, inv.action}; }
 
 }  // namespace
 

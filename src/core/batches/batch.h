@@ -37,6 +37,9 @@ private:
 struct BatchContext {
     LogFunc log;
     BatchControl* control = nullptr;  // optional
+    // The button's action, as the command line names it ("split",
+    // "random-cut", ...): names the batch among the backups.
+    std::string action;
 };
 
 struct BatchResult {
