@@ -13,6 +13,20 @@ const std::vector<ActionSpec>& actions() {
          action_random_cut},
         {"split", "CHỈ BĂM NHỎ VIDEO (KHÔNG XÓA)", {}, true, action_split},
         {"shuffle", "XÁO TRỘN VỊ TRÍ VIDEO", {}, true, action_shuffle},
+        {"backups",
+         nullptr,
+         {{"limit", ArgKind::Required, "MB  keep the newest batches up to MB megabytes (default 2048) and prune now"}},
+         false,
+         action_backups,
+         nullptr,
+         "Lists the backup batches, newest first: batch, time, action, state, projects."},
+        {"undo",
+         nullptr,
+         {{"force", ArgKind::None, "also put back documents changed since that batch"}},
+         false,
+         action_undo,
+         "BATCH",
+         "Puts back the documents of the newest batch not yet undone, or of BATCH, byte for byte."},
     };
     return table;
 }

@@ -25,6 +25,19 @@ private:
     std::string path_;
 };
 
+// Points the data folder (backups, rename journal) at a fresh folder for
+// the lifetime of the object, then back where it was.
+class ScopedDataDir {
+public:
+    ScopedDataDir();
+    ~ScopedDataDir();
+    const std::string& path() const { return dir_.path(); }
+
+private:
+    TempDir dir_;
+    std::string previous_;
+};
+
 // ../shared/fixtures/real, or nothing when the shared folder is absent.
 std::optional<std::string> real_fixtures_dir();
 // The bundled sample projects.
