@@ -15,7 +15,7 @@ const std::vector<ActionSpec>& actions() {
         {"shuffle", "XÁO TRỘN VỊ TRÍ VIDEO", {}, true, action_shuffle},
         {"backups",
          nullptr,
-         {{"limit", ArgKind::Required, "MB  keep the newest batches up to MB megabytes (default 2048) and prune now"}},
+         {{"limit", ArgKind::Required, "MB  size limit of the backups (2048); deletes the oldest batches now"}},
          false,
          action_backups,
          nullptr,

@@ -31,7 +31,9 @@ int action_backups(Invocation& inv) {
         const auto mb = fields::parse_whole(inv.value("limit").value_or(""));
         if (!mb || *mb < 0) throw UsageError{"option '--limit' needs a whole number of megabytes"};
         backups::set_size_limit_mb(static_cast<std::uint64_t>(*mb));
-        const std::size_t pruned = backups::prune("");
+        // The newest batch stays, as it stays after the batch that made it.
+        const auto batches = backups::list_batches();
+        const std::size_t pruned = backups::prune(batches.empty() ? std::string() : batches.front().id);
         *inv.err << "backups: size limit " << *mb << " MB; " << pruned << " batch(es) deleted\n";
     }
     for (const backups::BatchInfo& batch : backups::list_batches()) {

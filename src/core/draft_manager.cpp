@@ -127,9 +127,19 @@ DraftManager::SaveResult DraftManager::save_bytes(std::string_view bytes) {
 
 DraftManager::SaveResult DraftManager::save_with(const std::string& after_digest, const Producer& produce) {
     SaveResult result;
+    fs::path root = path_from_utf8(root_folder_);
+    if (!root.has_filename()) root = root.parent_path();
+    const std::string original = utf8_from_path(root);
+    const std::string temporary = original + kSyncSuffix;
+
+    // The journal record is on disk before the document is written and the
+    // folder leaves its name, so that the next start can clean up after a
+    // crash in between.
+    std::optional<rename_journal::Record> record;
     try {
         backups::Keeping keeping(root_folder_, content_path_, after_digest);
         try {
+            record.emplace(original, temporary, content_path_);
             write_file_atomic(content_path_, [&](const ByteSink& sink) {
                 produce(sink);
                 if (fault::fails(fault::Point::DocumentWritten, content_path_)) {
@@ -138,6 +148,7 @@ DraftManager::SaveResult DraftManager::save_with(const std::string& after_digest
             });
         } catch (...) {
             keeping.abandon();
+            if (record) record->clear();
             throw;
         }
     } catch (Error& e) {
@@ -153,20 +164,6 @@ DraftManager::SaveResult DraftManager::save_with(const std::string& after_digest
         }
     }
 
-    fs::path root = path_from_utf8(root_folder_);
-    if (!root.has_filename()) root = root.parent_path();
-    const std::string original = utf8_from_path(root);
-    const std::string temporary = original + kSyncSuffix;
-
-    // The pair is on disk before the folder leaves its name, so that the next
-    // start can rename it back if this process dies in between.
-    std::optional<rename_journal::Record> record;
-    try {
-        record.emplace(original, temporary);
-    } catch (const Error& e) {
-        diagnostic("[ERROR] " + describe(e) + "; the project folder was not renamed");
-        return result;
-    }
     if (fault::fails(fault::Point::RenameAway, original) || !rename_folder(original, temporary)) {
         record->clear();
         return result;

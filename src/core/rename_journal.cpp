@@ -182,6 +182,7 @@ bool ends_with(std::string_view text, std::string_view end) {
 struct Pair {
     std::string original;
     std::string temporary;
+    std::string document;  // inside `original`; empty when the record has none
 };
 
 std::optional<Pair> read_pair(const std::string& bytes) {
@@ -191,13 +192,41 @@ std::optional<Pair> read_pair(const std::string& bytes) {
         const json::Value* original = record.find("original");
         const json::Value* temporary = record.find("temporary");
         if (!original || !temporary || !original->is_string() || !temporary->is_string()) return std::nullopt;
-        Pair pair{original->str(), temporary->str()};
+        Pair pair{original->str(), temporary->str(), {}};
         if (pair.original.empty() || pair.temporary != pair.original + DraftManager::kSyncSuffix) return std::nullopt;
         if (file_name(pair.original).empty()) return std::nullopt;
+        if (const json::Value* document = record.find("document"); document && document->is_string()) {
+            // Only a document inside the project folder, by a name without "..".
+            const std::string path = document->str();
+            const fs::path relative = path_from_utf8(path).lexically_relative(path_from_utf8(pair.original));
+            const std::string rel = utf8_from_path(relative);
+            if (!relative.empty() && !relative.is_absolute() && rel.find("..") == std::string::npos) {
+                pair.document = path;
+            }
+        }
         return pair;
     } catch (const Error&) {
         return std::nullopt;
     }
+}
+
+// Deletes "<document><kTemporaryMark>..." beside the document: what a save
+// cut short was writing. The document itself is whole, old or new.
+void delete_partial_copies(const Pair& pair) {
+    if (pair.document.empty()) return;
+    std::string folder = parent_path(pair.document);
+    if (!path_exists(pair.original) && path_exists(pair.temporary)) {
+        folder = pair.temporary + folder.substr(pair.original.size());
+    }
+    const std::string prefix = file_name(pair.document) + kTemporaryMark;
+    std::vector<std::string> partial;
+    std::error_code ec;
+    for (fs::directory_iterator it(path_from_utf8(folder), ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        const std::string name = utf8_from_path(it->path().filename());
+        std::error_code type_ec;
+        if (name.rfind(prefix, 0) == 0 && it->is_regular_file(type_ec)) partial.push_back(join_path(folder, name));
+    }
+    for (const std::string& path : partial) remove_file_quietly(path);
 }
 
 // Runs one record found on disk; false when it must stay for a later start.
@@ -231,7 +260,7 @@ struct Record::Handle {
     LockedFile file;
 };
 
-Record::Record(const std::string& original, const std::string& temporary) {
+Record::Record(const std::string& original, const std::string& temporary, const std::string& document) {
     const std::string dir = journal_dir();
     std::error_code ec;
     fs::create_directories(path_from_utf8(dir), ec);
@@ -242,6 +271,7 @@ Record::Record(const std::string& original, const std::string& temporary) {
     json::Value record = json::Value::object();
     record.set("original", original);
     record.set("temporary", temporary);
+    record.set("document", document);
     record.set("pid", static_cast<std::int64_t>(
 #ifdef _WIN32
                           GetCurrentProcessId()
@@ -315,10 +345,11 @@ Recovery recover(const LogFunc& log) {
         const std::optional<std::string> bytes = file.read_all();
         const std::optional<Pair> pair = bytes ? read_pair(*bytes) : std::nullopt;
         if (!pair) {
-            diagnostic("[ERROR] unreadable rename journal record left alone: " + path);
+            diagnostic("[ERROR] rename journal record left alone (unreadable, or not a folder and its \"_sync\" name): " + path);
             continue;
         }
         const bool done = recover_one(*pair, log, recovery);
+        delete_partial_copies(*pair);
         file.close();
         if (done) remove_file_quietly(path);
     }

@@ -1,17 +1,20 @@
-// The journal of project folders that a save has renamed away.
+// The journal of saves in progress: which project folder a save may have
+// renamed away, and which document it is writing.
 //
 //   <data dir>/rename_journal/<record>.json
-//       {"original": "D:\\Projects\\Dự án 1", "temporary": "D:\\Projects\\Dự án 1_sync", ...}
+//       {"original": "D:\\Projects\\Dự án 1", "temporary": "D:\\Projects\\Dự án 1_sync",
+//        "document": "D:\\Projects\\Dự án 1\\draft_content.json", ...}
 //
-// A save writes a record before it renames "<name>" to "<name>_sync" and
-// deletes it once the folder has its own name again:
+// A save writes a record before it writes the document, and deletes it
+// once the folder has its own name again:
 //
-//   record ──> rename away ──> pause ──> rename back ──> record deleted
-//              └──────── a crash here leaves the record ────────┘
+//   record ─> document written ─> side files ─> rename away ─> rename back ─> record deleted
+//             └───────────────── a crash here leaves the record ─────────────────┘
 //
 // recover(), called when the window or the command line starts, renames
-// such folders back. It renames nothing that no record names, and only
-// "<name>_sync" back to "<name>" while "<name>" is free.
+// such folders back and deletes the half-written temporary copies of the
+// document that a crash left beside it. It renames nothing that no record
+// names, and only "<name>_sync" back to "<name>" while "<name>" is free.
 //
 // While its save runs, a record is locked; a second Splicora starting at
 // that moment leaves that folder alone. The lock goes with the process, so
@@ -32,7 +35,7 @@ std::string journal_dir();
 class Record {
 public:
     // Writes and locks the record. An IoError when it cannot be written.
-    Record(const std::string& original, const std::string& temporary);
+    Record(const std::string& original, const std::string& temporary, const std::string& document);
     // Unlocks; the record stays on disk unless clear() was called.
     ~Record();
     Record(const Record&) = delete;
@@ -55,7 +58,8 @@ struct Recovery {
 // Goes through the records left by earlier runs: renames each recorded
 // folder that stands under its temporary name while its own name is free
 // back to its own name, and logs one line per folder it renamed or could
-// not rename. Records whose folder needs nothing are deleted quietly.
+// not rename; deletes the temporary copies of the recorded document. Records
+// whose folder needs nothing more are deleted quietly.
 Recovery recover(const LogFunc& log);
 
 }  // namespace splicora::rename_journal

@@ -98,7 +98,7 @@ std::string temporary_name(std::string_view path) {
     static std::atomic<unsigned> counter{0};
     thread_local std::mt19937 gen{std::random_device{}()};
     const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-    return std::string(path) + ".splicora-tmp-" + std::to_string(gen() ^ static_cast<unsigned>(stamp)) + "-" +
+    return std::string(path) + kTemporaryMark + std::to_string(gen() ^ static_cast<unsigned>(stamp)) + "-" +
            std::to_string(counter.fetch_add(1));
 }
 

@@ -14,11 +14,13 @@ namespace splicora::test {
 
 namespace fs = std::filesystem;
 
-TempDir::TempDir() {
+TempDir::TempDir() : TempDir(utf8_from_path(fs::temp_directory_path())) {}
+
+TempDir::TempDir(const std::string& under) {
     static std::atomic<int> counter{0};
     std::random_device device;
-    const fs::path base = fs::temp_directory_path() / ("splicora-test-" + std::to_string(device()) + "-" +
-                                                      std::to_string(counter++));
+    const fs::path base = path_from_utf8(under) / ("splicora-test-" + std::to_string(device()) + "-" +
+                                                  std::to_string(counter++));
     fs::create_directories(base);
     path_ = utf8_from_path(base);
 }

@@ -15,6 +15,8 @@ namespace splicora::test {
 class TempDir {
 public:
     TempDir();
+    // Under another folder than the system's temporary folder.
+    explicit TempDir(const std::string& under);
     ~TempDir();
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
