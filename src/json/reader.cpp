@@ -299,10 +299,21 @@ Value parse(const std::string& text) {
     if (const void* nul = std::memchr(text.data(), '\0', text.size())) {
         fail_at(text, static_cast<std::size_t>(static_cast<const char*>(nul) - text.data()), "NUL character");
     }
+    // RapidJSON's SSE2 scan reads whole aligned 16-byte blocks, so it may
+    // read up to 15 bytes past the terminating NUL: they must belong to the
+    // same allocation. A text without that much spare capacity is copied.
+    constexpr std::size_t kScanSlack = 16;
+    std::string padded;
+    const char* bytes = text.c_str();
+    if (text.capacity() - text.size() < kScanSlack) {
+        padded.reserve(text.size() + kScanSlack);
+        padded.assign(text);
+        bytes = padded.c_str();
+    }
     TreeBuilder builder;
     builder.stack.reserve(256);
     rapidjson::Reader reader;
-    rapidjson::StringStream stream(text.c_str());  // reads up to the terminating NUL
+    rapidjson::StringStream stream(bytes);  // reads up to the terminating NUL
     constexpr unsigned kFlags = rapidjson::kParseNumbersAsStringsFlag | rapidjson::kParseNanAndInfFlag;
     rapidjson::ParseResult result = reader.Parse<kFlags>(stream, builder);
     if (result.IsError()) {
@@ -314,8 +325,13 @@ Value parse(const std::string& text) {
     return std::move(builder.stack.back());
 }
 
-Value parse(std::string_view text) { return parse(std::string(text)); }
+Value parse(std::string_view text) {
+    std::string copy;
+    copy.reserve(text.size() + 16);  // spare room for the scan: parse() copies no further
+    copy.assign(text);
+    return parse(copy);
+}
 
-Value parse(const char* text) { return parse(std::string(text)); }
+Value parse(const char* text) { return parse(std::string_view(text)); }
 
 }  // namespace splicora::json
