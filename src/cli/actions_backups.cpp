@@ -55,11 +55,13 @@ int action_undo(Invocation& inv) {
     undo::UndoOptions options;
     options.force = inv.has("force");
     const undo::UndoResult result = undo::run_undo(std::get<backups::BatchInfo>(checked), options, ctx);
+    const int status = exit_status(inv, result.batch);
     if (result.left_alone > 0) {
         *inv.err << "splicora-cli: " << result.left_alone
                  << " project(s) left alone (see the lines above); --force puts back documents changed since\n";
+        return kExitFailed;
     }
-    return result.batch.failed > 0 || result.left_alone > 0 ? kExitFailed : kExitOk;
+    return status;
 }
 
 }  // namespace splicora::cli

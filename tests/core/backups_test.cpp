@@ -138,7 +138,9 @@ TEST(Backups, NoBackupNoSave) {
         EXPECT_EQ(read_text(join_path(folder, DraftManager::kDocumentName)), kDocA);
         EXPECT_TRUE(path_exists(join_path(folder, "template.tmp")));
         EXPECT_FALSE(path_exists(folder + DraftManager::kSyncSuffix));
-        if (!c.data_folder_is_a_file) EXPECT_TRUE(backups::list_batches().empty());
+        if (!c.data_folder_is_a_file) {
+            EXPECT_TRUE(backups::list_batches().empty());
+        }
     }
 }
 

@@ -19,7 +19,9 @@ bool same_file(const std::string& a, const std::string& b) {
     return !ec && same;
 }
 
-Outcome restore_one(const backups::ProjectRecord& record, const UndoOptions& options, const LogFunc& log) {
+// `error` gets the one-line description of a failure.
+Outcome restore_one(const backups::ProjectRecord& record, const UndoOptions& options, const LogFunc& log,
+                    std::string& error) {
     if (record.backup.empty()) {
         log("   ⚠️ Bỏ qua: trước lô này dự án chưa có tài liệu nào để khôi phục.");
         return Outcome::LeftAlone;
@@ -28,14 +30,17 @@ Outcome restore_one(const backups::ProjectRecord& record, const UndoOptions& opt
     try {
         kept = read_file(record.backup);
     } catch (const Error& e) {
-        log("   ❌ Không đọc được bản sao lưu: " + describe(e));
+        error = describe(e);
+        log("   ❌ Không đọc được bản sao lưu: " + error);
         return Outcome::Failed;
     }
     if (backups::digest(kept) != record.before) {
+        error = record.backup + ": the backup does not hold the bytes it was made of";
         log("   ❌ Bản sao lưu bị hỏng, không khôi phục: " + record.backup);
         return Outcome::Failed;
     }
     if (!is_regular_file(record.document)) {
+        error = record.document + ": no such document";
         log("   ❌ Không tìm thấy tài liệu của dự án: " + record.document);
         return Outcome::Failed;
     }
@@ -53,6 +58,7 @@ Outcome restore_one(const backups::ProjectRecord& record, const UndoOptions& opt
         }
         DraftManager store(record.folder);
         if (!same_file(store.content_path(), record.document)) {
+            error = record.folder + ": the project now uses " + store.content_path();
             log("   ❌ Dự án không còn dùng tài liệu " + record.document + ", không khôi phục.");
             return Outcome::Failed;
         }
@@ -65,7 +71,8 @@ Outcome restore_one(const backups::ProjectRecord& record, const UndoOptions& opt
         }
         return Outcome::Restored;
     } catch (const std::exception& e) {
-        log("   ❌ Lỗi khi khôi phục: " + describe(e));
+        error = describe(e);
+        log("   ❌ Lỗi khi khôi phục: " + error);
         return Outcome::Failed;
     }
 }
@@ -111,11 +118,15 @@ UndoResult run_undo(const backups::BatchInfo& batch, const UndoOptions& options,
     for_each_project(projects, ctx, result.batch, [&](const ProjectEntry& project) {
         const backups::ProjectRecord& record = batch.projects[static_cast<std::size_t>(&project - projects.data())];
         ctx.log("   Đang khôi phục: " + project.name + "...");
-        switch (restore_one(record, options, ctx.log)) {
+        std::string error;
+        switch (restore_one(record, options, ctx.log, error)) {
             case Outcome::Restored: ++result.restored, ++result.batch.succeeded; break;
             case Outcome::Already: ++result.already, ++result.batch.succeeded; break;
             case Outcome::LeftAlone: ++result.left_alone; break;
-            case Outcome::Failed: ++result.batch.failed; break;
+            case Outcome::Failed:
+                ++result.batch.failed;
+                result.batch.errors.push_back(project.name + ": " + error);
+                break;
         }
     });
     ctx.log("--- HOÀN TẤT HOÀN TÁC (" + std::to_string(result.batch.succeeded) + "/" +
