@@ -284,7 +284,7 @@ Record::Record(const std::string& original, const std::string& temporary, const 
     auto handle = std::make_unique<Handle>();
     std::string error;
     if (!handle->file.create(part, error)) {
-        throw IoError("cannot write the rename journal " + part + ": " + error);
+        throw IoError("cannot write the save journal " + part + ": " + error + "; the document was left unchanged");
     }
     // Written under its part name and then renamed, so a record under its
     // final name is always whole; the lock goes along with the file.
@@ -294,8 +294,9 @@ Record::Record(const std::string& original, const std::string& temporary, const 
     if (!written || rename_ec) {
         handle->file.close();
         remove_file_quietly(part);
-        throw IoError("cannot write the rename journal " + path_ + ": " +
-                      (written ? rename_ec.message() : std::string("write failed")));
+        throw IoError("cannot write the save journal " + path_ + ": " +
+                      (written ? rename_ec.message() : std::string("write failed")) +
+                      "; the document was left unchanged");
     }
     handle_ = handle.release();
 }
