@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -23,16 +25,22 @@ using namespace splicora;
 
 namespace {
 
+// Wall time, and the processor time of this process, which a busy machine
+// disturbs less.
 template <class F>
 void time_runs(const char* what, int runs, F&& f) {
-    std::vector<double> ms;
+    std::vector<double> wall, cpu;
     for (int i = 0; i < runs; ++i) {
+        const std::clock_t cpu_start = std::clock();
         const auto start = std::chrono::steady_clock::now();
         f();
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        wall.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        cpu.push_back(1000.0 * static_cast<double>(std::clock() - cpu_start) / CLOCKS_PER_SEC);
     }
-    std::sort(ms.begin(), ms.end());
-    std::printf("%-52s median %8.1f ms   slowest %8.1f ms   (%d runs)\n", what, ms[ms.size() / 2], ms.back(), runs);
+    std::sort(wall.begin(), wall.end());
+    std::sort(cpu.begin(), cpu.end());
+    std::printf("%-40s wall: median %7.1f ms, slowest %7.1f ms; cpu: median %7.1f ms  (%d runs)\n", what,
+                wall[wall.size() / 2], wall.back(), cpu[cpu.size() / 2], runs);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "cli/cli.h"
 #include "core/app_files_guard.h"
+#include "core/folder_time.h"
 #include "json/writer.h"
 #include "utils/fs_util.h"
 
@@ -24,9 +25,7 @@ Result run_cli(const std::vector<std::string>& args) {
     return {status, out.str(), err.str()};
 }
 
-void set_time(const std::string& path, int seconds) {
-    fs::last_write_time(path_from_utf8(path), fs::file_time_type(std::chrono::seconds(1'700'000'000 + seconds)));
-}
+void set_time(const std::string& path, int seconds) { test::set_folder_time(path, seconds); }
 
 TEST(CliList, ListsTheSamplesNewestFirst) {
     AppFilesGuard files;

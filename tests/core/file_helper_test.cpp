@@ -1,3 +1,4 @@
+#include "core/folder_time.h"
 #include "support/test_support.h"
 #include "utils/file_helper.h"
 #include "utils/fs_util.h"
@@ -42,9 +43,7 @@ private:
     std::optional<std::string> old_;
 };
 
-void set_time(const std::string& path, int seconds) {
-    fs::last_write_time(path_from_utf8(path), fs::file_time_type(std::chrono::seconds(1'600'000'000 + seconds)));
-}
+void set_time(const std::string& path, int seconds) { test::set_folder_time(path, seconds); }
 
 // A project folder with its meta file, modified at `seconds`.
 std::string make_project(const TempDir& base, const std::string& name, int seconds,
