@@ -43,7 +43,7 @@ int action_learn(Invocation& inv) {
     const scanner_batch::ScanResult result = scanner_batch::run_import_from_project(inv.projects, log);
     // The tab's last text has no line break; a shell wants one.
     if (!at_line_start) *inv.out << '\n';
-    return exit_status(result);
+    return exit_status(inv, result);
 }
 
 }  // namespace splicora::cli

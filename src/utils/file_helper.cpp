@@ -92,6 +92,9 @@ ProjectEntry project_entry_for(const std::string& folder_path) {
     entry.id = file_name(folder_path);
     entry.name = entry.id;
     const std::string meta = join_path(folder_path, kMetaInfoName);
+    std::error_code ec;
+    const std::uintmax_t size = fs::file_size(path_from_utf8(meta), ec);
+    if (!ec && size > kMaxMetaInfoBytes) return entry;  // not read: no meta file is that large
     try {
         const json::Value info = json::parse(read_file(meta));
         if (!info.is_object()) return entry;

@@ -7,12 +7,16 @@
 
 #include "core/project.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 namespace splicora {
 
 inline constexpr const char* kMetaInfoName = "draft_meta_info.json";
+// A meta file larger than this is not read (the folder name stands); CapCut
+// writes a few kilobytes.
+inline constexpr std::uintmax_t kMaxMetaInfoBytes = 64u << 20;
 
 // CapCut's default projects folder, or "" when LOCALAPPDATA is not set or
 // the folder does not exist. Looks for "CapCut/User Data/Projects/
@@ -30,9 +34,9 @@ std::vector<ProjectEntry> list_capcut_projects(const std::string& base_path);
 
 // The entry for one project folder, named as the project list names it:
 // draft_name from draft_meta_info.json, "Unknown" when that member is
-// absent, the folder name when the file is missing or unreadable or its top
-// level is not an object. A draft_name that is not text is shown as its
-// JSON text on one line.
+// absent, the folder name when the file is missing, unreadable or larger
+// than kMaxMetaInfoBytes or its top level is not an object. A draft_name
+// that is not text is shown as its JSON text on one line.
 ProjectEntry project_entry_for(const std::string& folder_path);
 
 }  // namespace splicora

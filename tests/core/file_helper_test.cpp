@@ -134,6 +134,16 @@ TEST(ListCapcutProjects, NothingToListGivesAnEmptyList) {
     EXPECT_TRUE(list_capcut_projects(base / "file.txt").empty());
 }
 
+TEST(ListCapcutProjects, AnOversizedMetaFileIsNotRead) {
+    TempDir base;
+    std::string meta = R"({"draft_name": "x"})";
+    meta.resize(kMaxMetaInfoBytes + 1, ' ');  // still valid JSON
+    make_project(base, "huge", 1, meta);
+    const std::vector<ProjectEntry> projects = list_capcut_projects(base.path());
+    ASSERT_EQ(projects.size(), 1u);
+    EXPECT_EQ(projects[0].name, "huge");
+}
+
 TEST(ListCapcutProjects, FolderNamesOutsideAsciiSurvive) {
     TempDir base;
     make_project(base, "Dự án 試験", 1, R"({"draft_name": "Tên"})");

@@ -64,6 +64,7 @@ ScanResult run_import_from_project(const Projects& projects, const ScanLog& log,
             } catch (const std::exception& e) {
                 const std::string error = describe(e);
                 ++result.failed;
+                result.errors.push_back(project.name + ": " + error);
                 write("\n");
                 write("   ❌ LỖI KHI QUÉT: " + error + "\n");
                 diagnostic("DEBUG ERROR: " + error);
@@ -80,9 +81,11 @@ ScanResult run_import_from_project(const Projects& projects, const ScanLog& log,
             write("Dữ liệu không đổi, không cần làm mới.");
         }
     } catch (const std::exception& e) {
+        const std::string error = describe(e);
         ++result.failed;
+        result.errors.push_back(error);
         write("\n");
-        write("❌ LỖI HỆ THỐNG: " + describe(e) + "\n");
+        write("❌ LỖI HỆ THỐNG: " + error + "\n");
     }
     return result;
 }

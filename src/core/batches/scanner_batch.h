@@ -50,7 +50,7 @@ std::optional<Refusal> check_selection(const Projects& projects);
 // Scans the projects in order and merges what they hold into the library.
 // A project whose scan or merge fails is reported in the log (and on
 // standard output as "DEBUG ERROR: ...") and counted in `failed`; the others
-// go on. redraw_lists (optional) is called once, after the line
+// go on; its error is kept in `errors`. redraw_lists (optional) is called once, after the line
 // "🔄 Đang làm mới giao diện...", when anything was learned. Any other error
 // ends the batch with "❌ LỖI HỆ THỐNG: ..." and counts as a failure.
 // Without projects the log is emptied and shows the refusal text.
