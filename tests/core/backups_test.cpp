@@ -36,6 +36,9 @@ constexpr const char* kDocA = R"({"tracks":[],"materials":{},"name":"A é"})";
 constexpr const char* kDocB = R"({"tracks":[{"type":"video","segments":[]}],"duration":5})";
 
 TEST(Backups, OneBatchPerButtonPressKeepsTheReplacedBytes) {
+    // Every test program keeps its backups in a folder of its own, set while
+    // the program starts: never in the working directory.
+    EXPECT_FALSE(app_paths::data_dir().empty());
     test::ScopedDataDir data;
     test::TempDir work;
     const std::string a = make_project(work, "Dự án A", kDocA);
