@@ -90,11 +90,14 @@ DraftManager::DraftManager(std::string draft_folder_path)
 
 std::optional<json::Value> DraftManager::read_content() const {
     if (!path_exists(content_path_)) return std::nullopt;
-    std::string bytes;
     try {
-        bytes = read_file(content_path_);
-        return json::parse(bytes);
+        return json::parse_file(content_path_);
     } catch (const json::ParseError& e) {
+        std::string bytes;
+        try {
+            bytes = read_file(content_path_);
+        } catch (const Error&) {
+        }
         if (looks_encrypted(bytes)) {
             throw json::ParseError(content_path_ +
                                        ": the document is encrypted or is not JSON; it was left untouched (" +
@@ -102,6 +105,9 @@ std::optional<json::Value> DraftManager::read_content() const {
                                    e.line(), e.column());
         }
         throw json::ParseError(content_path_ + ": " + e.what(), e.line(), e.column());
+    } catch (Error& e) {
+        e.add_context(content_path_);
+        throw;
     }
 }
 

@@ -8,12 +8,22 @@
 #include "json/reader.h"
 
 #include "json/error.h"
+#include "json/memory.h"
 
+// RapidJSON's SSE2 string scan reads whole aligned 16-byte blocks, which
+// never cross a page but may pass the end of a buffer: fine for the machine,
+// not for AddressSanitizer, so sanitizer builds use the plain scan.
+#if defined(__SSE2__) && !defined(__SANITIZE_ADDRESS__)
 #define RAPIDJSON_SSE2
+#endif
 #include <rapidjson/error/en.h>
 #include <rapidjson/reader.h>
 
+#include <array>
 #include <charconv>
+#include <memory>
+#include <mutex>
+#include <unordered_set>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -30,6 +40,14 @@ std::size_t find_invalid_utf8(std::string_view text) {
     const std::size_t n = text.size();
     std::size_t i = 0;
     while (i < n) {
+        if (i + 32 <= n) {
+            std::uint64_t w[4];
+            std::memcpy(w, s + i, 32);
+            if (((w[0] | w[1] | w[2] | w[3]) & 0x8080808080808080ull) == 0) {
+                i += 32;
+                continue;
+            }
+        }
         if (i + 8 <= n) {
             std::uint64_t word;
             std::memcpy(&word, s + i, 8);
@@ -104,6 +122,44 @@ std::uint64_t hash_name(const char* s, std::size_t n) {
                      column);
 }
 
+// Member names repeat through a document ("target_timerange" thousands of
+// times); names too long to live inline are kept once for the whole
+// process and shared by every member that carries them. The pool is bounded:
+// past its limit names are stored with their member as usual.
+class NamePool {
+public:
+    static NamePool& instance() {
+        static NamePool* pool = new NamePool;  // lives as long as the process
+        return *pool;
+    }
+
+    std::string_view intern(std::string_view name) {
+        if (name.size() > kMaxNameLength) return {};
+        std::lock_guard lock(mutex_);
+        if (auto it = names_.find(name); it != names_.end()) return *it;
+        if (bytes_ + name.size() > kMaxBytes) return {};
+        if (chunks_.empty() || chunk_used_ + name.size() > kChunkSize) {
+            chunks_.push_back(std::make_unique<char[]>(kChunkSize));
+            chunk_used_ = 0;
+        }
+        char* at = chunks_.back().get() + chunk_used_;
+        std::memcpy(at, name.data(), name.size());
+        chunk_used_ += name.size();
+        bytes_ += name.size();
+        return *names_.insert(std::string_view(at, name.size())).first;
+    }
+
+private:
+    static constexpr std::size_t kMaxNameLength = 96;
+    static constexpr std::size_t kMaxBytes = 2u << 20;
+    static constexpr std::size_t kChunkSize = 64u << 10;
+    std::mutex mutex_;
+    std::unordered_set<std::string_view> names_;
+    std::vector<std::unique_ptr<char[]>> chunks_;
+    std::size_t chunk_used_ = 0;
+    std::size_t bytes_ = 0;
+};
+
 class TreeBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, TreeBuilder> {
 public:
     std::vector<Value> stack;
@@ -117,8 +173,18 @@ public:
         return push(Value(std::string_view(s, n)));
     }
     bool Key(const char* s, rapidjson::SizeType n, bool copy) {
-        key_hashes_.push_back(hash_name(s, n));
-        return String(s, n, copy);
+        const std::uint64_t hash = hash_name(s, n);
+        key_hashes_.push_back(hash);
+        if (n <= 14) return String(s, n, copy);
+        const std::string_view name(s, n);
+        NameSlot& slot = names_[hash & (names_.size() - 1)];
+        if (slot.hash != hash || slot.name != name) {
+            if (has_encoded_surrogate(s, n)) return stop("a \\u escape leaves a surrogate unpaired");
+            const std::string_view shared = NamePool::instance().intern(name);
+            if (shared.empty()) return push(Value(name));
+            slot = NameSlot{hash, shared};
+        }
+        return push(Value::immortal_text(slot.name));
     }
     bool StartObject() { return enter(); }
     bool StartArray() { return enter(); }
@@ -141,6 +207,11 @@ public:
     }
 
 private:
+    struct NameSlot {
+        std::uint64_t hash = 0;
+        std::string_view name;
+    };
+    std::array<NameSlot, 1024> names_{};  // this parse's cache of shared names
     int depth_ = 0;
     std::vector<std::uint64_t> key_hashes_;
     struct Slot {
@@ -182,55 +253,13 @@ private:
         double d = 0;
         auto [end, ec] = std::from_chars(b, e, d);
         if (ec == std::errc::result_out_of_range) {
-            d = out_of_range_real(token);
+            // RapidJSON refuses reals too large for a double, so this is an
+            // underflow: a zero with the token's sign, as strtod gives.
+            d = token.front() == '-' ? -0.0 : 0.0;
         } else if (ec != std::errc() || end != e) {
             return stop("invalid number '" + std::string(token) + "'");
         }
         return push(Value(d));
-    }
-
-    // A real token beyond the double range: overflow gives an infinity,
-    // underflow a zero, both with the token's sign (as strtod would, but
-    // without depending on the C locale).
-    static double out_of_range_real(std::string_view token) {
-        const bool negative = !token.empty() && token[0] == '-';
-        // Decimal magnitude of the first significant digit: positive means
-        // the value is huge, otherwise it is tiny.
-        long long magnitude = 0;
-        bool seen_significant = false;
-        bool in_fraction = false;
-        std::size_t i = negative ? 1 : 0;
-        for (; i < token.size() && token[i] != 'e' && token[i] != 'E'; ++i) {
-            const char c = token[i];
-            if (c == '.') {
-                in_fraction = true;
-            } else if (!seen_significant) {
-                if (c != '0') {
-                    seen_significant = true;
-                    if (!in_fraction) ++magnitude;
-                } else if (in_fraction) {
-                    --magnitude;
-                }
-            } else if (!in_fraction) {
-                ++magnitude;
-            }
-        }
-        long long exponent = 0;
-        if (i < token.size()) {
-            std::string_view exp_text = token.substr(i + 1);
-            bool exp_negative = false;
-            if (!exp_text.empty() && (exp_text[0] == '+' || exp_text[0] == '-')) {
-                exp_negative = exp_text[0] == '-';
-                exp_text.remove_prefix(1);
-            }
-            for (char c : exp_text) {
-                if (exponent < 1000000) exponent = exponent * 10 + (c - '0');
-            }
-            if (exp_negative) exponent = -exponent;
-        }
-        const bool overflow = seen_significant && magnitude + exponent > 0;
-        const double result = overflow ? std::numeric_limits<double>::infinity() : 0.0;
-        return negative ? -result : result;
     }
 
     bool has_duplicate(const std::uint64_t* hashes, std::size_t n) {
@@ -289,7 +318,32 @@ private:
 
 }  // namespace
 
-Value parse(const std::string& text) {
+Value parse_terminated(std::string_view text);
+
+Value parse(const std::string& text) { return parse_terminated(text); }
+
+// About how much memory the tree of `text` takes: every member is 32 bytes
+// and every element 16, estimated from a sample of the text.
+std::size_t estimate_tree_bytes(std::string_view text) {
+    const std::size_t sample = std::min<std::size_t>(text.size(), 256u << 10);
+    std::size_t colons = 0, commas = 0;
+    for (std::size_t i = 0; i < sample; ++i) {
+        colons += text[i] == ':';
+        commas += text[i] == ',';
+    }
+    const double per_byte = (32.0 * colons + 16.0 * (commas > colons ? commas - colons : 0)) /
+                            static_cast<double>(sample ? sample : 1);
+    return static_cast<std::size_t>(per_byte * static_cast<double>(text.size()));
+}
+
+Value parse_file(std::string_view path) {
+    FileBuffer buffer(path);
+    prepare_heap(estimate_tree_bytes(buffer.bytes()));
+    return parse_terminated(buffer.bytes());
+}
+
+// text.data()[text.size()] is a NUL byte.
+Value parse_terminated(std::string_view text) {
     if (text.size() >= 3 && std::memcmp(text.data(), "\xEF\xBB\xBF", 3) == 0) {
         fail_at(text, 0, "the text begins with a byte-order mark");
     }
@@ -302,7 +356,7 @@ Value parse(const std::string& text) {
     TreeBuilder builder;
     builder.stack.reserve(256);
     rapidjson::Reader reader;
-    rapidjson::StringStream stream(text.c_str());  // reads up to the terminating NUL
+    rapidjson::StringStream stream(text.data());  // reads up to the terminating NUL
     constexpr unsigned kFlags = rapidjson::kParseNumbersAsStringsFlag | rapidjson::kParseNanAndInfFlag;
     rapidjson::ParseResult result = reader.Parse<kFlags>(stream, builder);
     if (result.IsError()) {

@@ -26,4 +26,8 @@ Value parse(const std::string& text);
 Value parse(std::string_view text);  // copies the text first
 Value parse(const char* text);
 
+// Reads and parses a whole file. IoError when it cannot be read; a
+// ParseError's line and column refer to the file.
+Value parse_file(std::string_view path);
+
 }  // namespace splicora::json

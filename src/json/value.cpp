@@ -93,6 +93,14 @@ Value Value::big_integer(std::string_view token) {
     return v;
 }
 
+Value Value::immortal_text(std::string_view text) noexcept {
+    Value v;
+    v.store<const void*>(0, text.data());
+    v.store<std::uint32_t>(8, static_cast<std::uint32_t>(text.size()));
+    v.set_tag(Tag::ImmortalStr);
+    return v;
+}
+
 Value::Value(const Value& other) {
     set_tag(Tag::Null);
     copy_from(other);
@@ -226,7 +234,8 @@ Kind Value::kind() const noexcept {
         case Tag::Int: return Kind::Int;
         case Tag::Real: return Kind::Real;
         case Tag::SmallStr:
-        case Tag::HeapStr: return Kind::String;
+        case Tag::HeapStr:
+        case Tag::ImmortalStr: return Kind::String;
         case Tag::Array: return Kind::Array;
         case Tag::Object: return Kind::Object;
         case Tag::BigInt: return Kind::BigInt;
@@ -281,7 +290,8 @@ bool Value::truthy() const noexcept {
         case Tag::Int: return load<std::int64_t>(0) != 0;
         case Tag::Real: return load<double>(0) != 0.0;
         case Tag::SmallStr: return raw_[14] != 0;
-        case Tag::HeapStr: return load<std::uint32_t>(8) != 0;
+        case Tag::HeapStr:
+        case Tag::ImmortalStr: return load<std::uint32_t>(8) != 0;
         case Tag::Array:
         case Tag::Object: return container_size() != 0;
         case Tag::BigInt: return true;

@@ -64,6 +64,9 @@ public:
     static Value object();
     // An integer token outside the 64-bit range, kept as written.
     static Value big_integer(std::string_view token);
+    // Text that lives for the rest of the process (an interned member name):
+    // the Value only points at it, and copies share it.
+    static Value immortal_text(std::string_view text) noexcept;
 
     Value(const Value& other);
     Value(Value&& other) noexcept;
@@ -77,7 +80,9 @@ public:
     bool is_int() const noexcept { return tag() == Tag::Int; }
     bool is_real() const noexcept { return tag() == Tag::Real; }
     bool is_number() const noexcept { return is_int() || is_real(); }
-    bool is_string() const noexcept { return tag() == Tag::SmallStr || tag() == Tag::HeapStr; }
+    bool is_string() const noexcept {
+        return tag() == Tag::SmallStr || tag() == Tag::HeapStr || tag() == Tag::ImmortalStr;
+    }
     bool is_array() const noexcept { return tag() == Tag::Array; }
     bool is_object() const noexcept { return tag() == Tag::Object; }
     bool is_big_int() const noexcept { return tag() == Tag::BigInt; }
@@ -168,7 +173,7 @@ public:
     static Value adopt_object(Value* pairs, std::size_t count);
 
 private:
-    enum class Tag : std::uint8_t { Null, Bool, Int, Real, SmallStr, HeapStr, Array, Object, BigInt };
+    enum class Tag : std::uint8_t { Null, Bool, Int, Real, SmallStr, HeapStr, Array, Object, BigInt, ImmortalStr };
     struct IntTag {};
     struct RealTag {};
     static constexpr std::size_t kInlineMax = 14;

@@ -1,0 +1,91 @@
+// Read + write of a draft, the way every action does it:
+//   bench_roundtrip generate FILE [VIDEO_CLIPS]   write a large generated draft
+//   bench_roundtrip measure FILE                  read, parse, write; report figures
+// bench/roundtrip.sh runs both and Python's json module on the same files.
+#include "json/reader.h"
+#include "json/writer.h"
+#include "support/big_draft.h"
+#include "utils/fs_util.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <sys/resource.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double seconds_since(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+long peak_rss_kb() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+int generate(const char* file, int clips) {
+    splicora::bench::DraftShape shape;
+    shape.video_clips = clips;
+    shape.subtitles = clips;
+    shape.audio_clips = clips / 4;
+    shape.overlay_clips = clips / 10;
+    shape.effect_segments = clips / 100;
+    const auto doc = splicora::bench::make_draft(shape);
+    splicora::write_file_atomic(file, [&](const splicora::ByteSink& sink) {
+        splicora::json::write(doc, splicora::json::Layout::Draft, sink);
+    });
+    return 0;
+}
+
+int measure(const char* file) {
+    const std::string out_file = std::string(file) + ".out";
+    const long baseline_kb = peak_rss_kb();
+    auto t0 = Clock::now();
+    splicora::json::Value doc = splicora::json::parse_file(file);
+    const double read_s = seconds_since(t0);
+    const double size_mb = static_cast<double>(splicora::read_file(file).size()) / 1e6;
+
+    auto t1 = Clock::now();
+    std::FILE* f = std::fopen(out_file.c_str(), "wb");
+    if (!f) return 1;
+    splicora::json::write(doc, splicora::json::Layout::Draft,
+                          [&](std::string_view piece) { std::fwrite(piece.data(), 1, piece.size(), f); });
+    std::fclose(f);
+    const double write_s = seconds_since(t1);
+
+    auto t2 = Clock::now();
+    splicora::write_file_atomic(out_file, [&](const splicora::ByteSink& sink) {
+        splicora::json::write(doc, splicora::json::Layout::Draft, sink);
+    });
+    const double atomic_s = seconds_since(t2);
+    std::remove(out_file.c_str());
+
+    std::printf("%.1f MB  read+parse %.3f s (%.0f MB/s)  write %.3f s (%.0f MB/s)  round trip %.3f s  "
+                "safe save (temporary file, fsync, move) %.3f s  peak %.0f MB above the program's own %.0f MB "
+                "(%.2fx the file)\n",
+                size_mb, read_s, size_mb / read_s, write_s, size_mb / write_s, read_s + write_s, atomic_s,
+                (peak_rss_kb() - baseline_kb) / 1024.0, baseline_kb / 1024.0,
+                (peak_rss_kb() - baseline_kb) / 1024.0 / size_mb);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        if (argc >= 3 && std::strcmp(argv[1], "generate") == 0) {
+            return generate(argv[2], argc >= 4 ? std::atoi(argv[3]) : 20000);
+        }
+        if (argc == 3 && std::strcmp(argv[1], "measure") == 0) return measure(argv[2]);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+    std::fprintf(stderr, "usage: bench_roundtrip generate FILE [VIDEO_CLIPS] | measure FILE\n");
+    return 2;
+}
