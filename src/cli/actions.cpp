@@ -4,6 +4,12 @@ namespace splicora::cli {
 
 const std::vector<ActionSpec>& actions() {
     static const std::vector<ActionSpec> table = {
+        {"list",
+         "Refresh List",
+         {{"projects", ArgKind::Required, "DIR  the projects folder (default: capcut_path of config.json, else "
+                                          "CapCut's own)"}},
+         false,
+         action_list},
         {"mute", "TẮT HẾT ÂM THANH GỐC", {}, true, action_mute},
         {"random-cut",
          "THỰC HIỆN CẮT & XÓA",
@@ -13,6 +19,7 @@ const std::vector<ActionSpec>& actions() {
          action_random_cut},
         {"split", "CHỈ BĂM NHỎ VIDEO (KHÔNG XÓA)", {}, true, action_split},
         {"shuffle", "XÁO TRỘN VỊ TRÍ VIDEO", {}, true, action_shuffle},
+        {"learn", "CẬP NHẬT TỪ CÁC PROJECT ĐANG CHỌN", {}, true, action_learn},
     };
     return table;
 }

@@ -31,5 +31,11 @@ int action_mute(Invocation& inv);
 int action_random_cut(Invocation& inv);
 int action_split(Invocation& inv);
 int action_shuffle(Invocation& inv);
+int action_list(Invocation& inv);
+int action_learn(Invocation& inv);
+
+// Points the template library at --library FILE (or the default file) and
+// loads it; every action that reads the library calls this first.
+void open_library(const Invocation& inv);
 
 }  // namespace splicora::cli
