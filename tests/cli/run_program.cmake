@@ -54,3 +54,15 @@ list(LENGTH muted muted)
 if(NOT muted EQUAL 7)
   message(FATAL_ERROR "${muted} clips muted in the saved document, not the 7 of the main video and audio tracks")
 endif()
+
+# The project list names the folder and the project as CapCut shows it.
+run_cli(list --projects "${DRIVE}${WORK}")
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "list gave status ${status}\nout: ${out}\nerr: ${err}")
+endif()
+if(DRIVE)
+  set(separator "\\")  # joined in Windows' own form
+else()
+  set(separator "/")
+endif()
+expect_text("the project list" "${out}" "Dự án 1\tGhép theo số\t${DRIVE}${WORK}${separator}Dự án 1\n")

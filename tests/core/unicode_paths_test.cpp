@@ -2,14 +2,21 @@
 // read, changed, saved and renamed away and back under their own names, on
 // Linux and on Windows (where every path is UTF-16 and the ANSI code page
 // cannot hold these names).
+#include "core/app_files_guard.h"
+#include "core/batches/scanner_batch.h"
 #include "core/draft_manager.h"
+#include "core/folder_time.h"
+#include "core/library_manager.h"
 #include "core/processor.h"
 #include "core/timeline.h"
 #include "support/test_support.h"
+#include "utils/app_paths.h"
+#include "utils/config_handler.h"
 #include "utils/file_helper.h"
 #include "utils/fs_util.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <vector>
 
@@ -154,6 +161,94 @@ TEST(UnicodePaths, ProjectIsReadChangedSavedAndRenamedBack) {
     }
 }
 
+// The settings file's form of a text: every character outside printable
+// ASCII as \uXXXX of its UTF-16 code units, the backslash doubled.
+std::string ascii_escaped(const std::string& utf8) {
+    std::string out;
+    for (const char16_t unit : path_from_utf8(utf8).u16string()) {
+        if (unit == u'\\') {
+            out += "\\\\";
+        } else if (unit >= 0x20 && unit < 0x7f && unit != u'"') {
+            out += static_cast<char>(unit);
+        } else {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(unit));
+            out += escape;
+        }
+    }
+    return out;
+}
+
+TEST(UnicodePaths, ProjectsFolderFromTheSettingsIsListedChangedAndLearnedFrom) {
+    test::AppFilesGuard files;
+    TempDir tmp;
+    // The program's own files in a Vietnamese and Chinese folder, as under
+    // the profile of a user named so.
+    const std::string data_dir = tmp / "Dữ liệu 数据";
+    fs::create_directory(path_from_utf8(data_dir));
+    app_paths::set_data_dir(data_dir);
+    LibraryManager::load();
+
+    const std::string projects_folder = tmp / "Dự án";
+    const std::string export_folder = tmp / "Xuất 导出";
+    const struct {
+        const char* folder;
+        const char* sample;
+        const char* draft_name;
+        int time;
+    } made[] = {
+        {"项目 二", "sample-timelines", "第二个", 10},
+        {"Dự án 1", "sample-overlay", "Lớp phủ & hiệu ứng", 20},  // newer: listed first
+    };
+    for (const auto& project : made) {
+        const std::string folder = join_path(projects_folder, project.folder);
+        test::copy_tree(at(test::samples_dir(), std::string("projects/") + project.sample), folder);
+        test::write_text(join_path(folder, kMetaInfoName), std::string("{\"draft_name\":\"") + project.draft_name + "\"}");
+        test::set_folder_time(folder, project.time);
+    }
+
+    save_config(projects_folder, export_folder);
+    const std::string config = test::read_text(app_paths::data_file(kConfigFile));
+    EXPECT_EQ(config, "{\r\n    \"capcut_path\": \"" + ascii_escaped(projects_folder) + "\",\r\n    \"export_path\": \"" +
+                          ascii_escaped(export_folder) + "\"\r\n}");
+    EXPECT_TRUE(std::all_of(config.begin(), config.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }));
+    EXPECT_NE(config.find("D\\u1ef1 \\u00e1n\""), std::string::npos) << config;
+#ifdef _WIN32
+    EXPECT_NE(config.find("\\\\D\\u1ef1 \\u00e1n\""), std::string::npos) << config;  // C:\\...\\D\u1ef1 \u00e1n
+#endif
+
+    const json::Value settings = load_config();
+    EXPECT_EQ(configured_capcut_path(settings), projects_folder);
+    EXPECT_EQ(configured_export_path(settings), export_folder);
+
+    const std::vector<ProjectEntry> listed = list_capcut_projects(configured_capcut_path(settings));
+    ASSERT_EQ(listed.size(), 2u);
+    EXPECT_EQ(listed[0].id, "Dự án 1");
+    EXPECT_EQ(listed[0].name, "Lớp phủ & hiệu ứng");
+    EXPECT_EQ(listed[1].id, "项目 二");
+    EXPECT_EQ(listed[1].name, "第二个");
+    for (const ProjectEntry& entry : listed) {
+        EXPECT_EQ(entry.path, projects_folder + kSeparator + entry.id);
+        test::LogLines log;
+        RunReport report;
+        EXPECT_TRUE(VideoProcessor::mute_video_segments(entry.path, log.func(), &report)) << entry.id;
+        EXPECT_TRUE(is_directory(entry.path));
+        EXPECT_FALSE(path_exists(entry.path + DraftManager::kSyncSuffix));
+    }
+    EXPECT_EQ(list_capcut_projects(projects_folder).size(), 2u);
+
+    std::string scan_log;
+    const scanner_batch::ScanResult learned = scanner_batch::run_import_from_project(
+        listed, {[&] { scan_log.clear(); }, [&](const std::string& text) { scan_log += text; }});
+    EXPECT_EQ(learned.failed, 0u) << scan_log;
+    EXPECT_GT(learned.learned, 0u) << scan_log;
+    EXPECT_NE(scan_log.find("[1] Đọc: Lớp phủ & hiệu ứng... ✅"), std::string::npos) << scan_log;
+    const json::Value library = test::read_json(join_path(data_dir, LibraryManager::DATA_FILE));
+    EXPECT_TRUE(library.at("Transitions").contains("Giảm dần zoom"));
+    EXPECT_TRUE(library.at("Effects").contains("Lấp lánh"));
+    EXPECT_TRUE(library.at("Animation").at("In").contains("Phóng to"));
+}
+
 // Sets an environment variable for the length of a test.
 class ScopedEnvironment {
 public:
@@ -191,6 +286,13 @@ TEST(UnicodePaths, EnvironmentAndProgramPath) {
     {
         ScopedEnvironment env("LOCALAPPDATA", local);
         EXPECT_EQ(environment_variable("LOCALAPPDATA"), local);
+        // CapCut's default projects folder under it, in the platform's own form.
+        const std::string projects = at(local, "CapCut/User Data/Projects/com.lved.capcut");
+        fs::create_directories(path_from_utf8(projects));
+        EXPECT_EQ(get_capcut_draft_path(), projects);
+#ifdef _WIN32
+        EXPECT_EQ(projects, local + "\\CapCut\\User Data\\Projects\\com.lved.capcut");
+#endif
     }
     {
         ScopedEnvironment env("SPLICORA_TEST_EMPTY", "");
