@@ -200,6 +200,7 @@ TEST(CutAlongSubtitles, BrokenMembersAreErrorsThatNameTheirPlace) {
     for (const Broken& c : cases) {
         Value doc = document({clips_track({{0, 5 * S}, {5 * S, 5 * S}}), texts_track({{2 * S, 2 * S}})});
         c.spoil(doc);
+        const Value spoiled = doc;
         test::LogLines log;
         try {
             xu_ly_cat_video_theo_sub_co_san(doc, "normal", log.func());
@@ -207,6 +208,7 @@ TEST(CutAlongSubtitles, BrokenMembersAreErrorsThatNameTheirPlace) {
         } catch (const json::DocumentError& e) {
             EXPECT_THAT(e.what(), ::testing::HasSubstr(c.message_part)) << c.name;
         }
+        EXPECT_EQ(doc, spoiled) << c.name << ": the track was changed before the error";
     }
 }
 

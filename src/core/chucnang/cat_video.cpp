@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <limits>
 #include <numeric>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -158,8 +159,9 @@ std::vector<Cut> merge_cuts(const std::vector<Stretch>& clips, const std::vector
     return cuts;
 }
 
-Value make_piece(const Value& clip, std::int64_t clip_start, std::int64_t from, std::int64_t to) {
-    Value piece = clip;
+// Gives `piece` (a copy of the clip that starts at clip_start) its own id,
+// ranges and references.
+void shape_piece(Value& piece, std::int64_t clip_start, std::int64_t from, std::int64_t to) {
     piece.set("id", timeline::create_id());
     const std::int64_t length = difference(to, from);
     Value& source = piece.object_at("source_timerange");
@@ -169,7 +171,35 @@ Value make_piece(const Value& clip, std::int64_t clip_start, std::int64_t from, 
     target.set("start", from);
     target.set("duration", length);
     if (piece.contains("extra_material_refs")) piece.set("extra_material_refs", Value::array());
-    return piece;
+}
+
+// The pieces, in the order of the cuts. A clip's last piece takes the clip
+// itself instead of a copy; every clip used is checked first, so that an
+// error leaves the track as it was.
+Value make_pieces(std::span<Value> segs, const std::vector<Stretch>& clips, const std::vector<Cut>& cuts) {
+    constexpr std::size_t kUnused = static_cast<std::size_t>(-1);
+    std::vector<std::size_t> last_use(segs.size(), kUnused);
+    std::vector<std::int64_t> furthest(segs.size(), 0);  // the latest cut in each clip, from the clip's start
+    for (std::size_t k = 0; k < cuts.size(); ++k) {
+        const std::size_t c = cuts[k].clip;
+        last_use[c] = k;
+        furthest[c] = std::max(furthest[c], difference(cuts[k].from, clips[c].start));
+    }
+    for (std::size_t c = 0; c < segs.size(); ++c) {
+        if (last_use[c] == kUnused) continue;
+        Place at_segment("segments", c);
+        timeline::add_time(segs[c].object_at("source_timerange").int_at("start"), furthest[c]);
+    }
+    Value pieces = Value::array();
+    pieces.reserve(cuts.size());
+    for (std::size_t k = 0; k < cuts.size(); ++k) {
+        const Cut& cut = cuts[k];
+        Place at_segment("segments", cut.clip);
+        Value piece = last_use[cut.clip] == k ? std::move(segs[cut.clip]) : Value(segs[cut.clip]);
+        shape_piece(piece, clips[cut.clip].start, cut.from, cut.to);
+        pieces.push_back(std::move(piece));
+    }
+    return pieces;
 }
 
 }  // namespace
@@ -213,13 +243,7 @@ bool xu_ly_cat_video_theo_sub_co_san(Value& data, std::string_view mode, const L
         const std::vector<Cut> cuts = normal ? normal_cuts(clips, bounds) : merge_cuts(clips, ranges);
         if (cuts.empty()) continue;
 
-        Value pieces = Value::array();
-        pieces.reserve(cuts.size());
-        for (const Cut& cut : cuts) {
-            Place at_segment("segments", cut.clip);
-            pieces.push_back(make_piece(segs[cut.clip], clips[cut.clip].start, cut.from, cut.to));
-        }
-        track.set("segments", std::move(pieces));
+        track.set("segments", make_pieces(segs, clips, cuts));
         log_func("✅ Đã xử lý track video. Số đoạn mới: " + std::to_string(cuts.size()));
         return true;
     }
