@@ -8,7 +8,7 @@ namespace {
 int run_auto(Invocation& inv, auto_tab::AutoAction action) {
     if (auto refusal = auto_tab::check_selection(inv.projects)) return refuse(inv, *refusal);
     BatchContext ctx{inv.log, nullptr, inv.action};
-    return exit_status(auto_tab::run_auto_func(inv.projects, action, ctx));
+    return exit_status(inv, auto_tab::run_auto_func(inv.projects, action, ctx));
 }
 
 }  // namespace

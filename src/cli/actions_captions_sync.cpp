@@ -45,14 +45,14 @@ int action_cut_subs(Invocation& inv) {
     }
     if (auto refusal = captions_sync::check_selection(inv.projects)) return refuse(inv, *refusal);
     BatchContext ctx = context(inv);
-    return exit_status(captions_sync::run_cut_subs(inv.projects, mode, ctx));
+    return exit_status(inv, captions_sync::run_cut_subs(inv.projects, mode, ctx));
 }
 
 int action_sync(Invocation& inv) {
     if (auto refusal = captions_sync::check_sync(inv.projects)) return refuse(inv, *refusal);
     BatchContext ctx = context(inv);
     return exit_status(
-        captions_sync::run_sync(inv.projects, inv.value("mode").value_or(captions_sync::kSyncInitialMode), ctx));
+        inv, captions_sync::run_sync(inv.projects, inv.value("mode").value_or(captions_sync::kSyncInitialMode), ctx));
 }
 
 }  // namespace splicora::cli

@@ -170,6 +170,7 @@ TEST(CliTimelineOps, AutoActionsGoOnAfterAnError) {
         EXPECT_EQ(r.lines[3], std::string("Đang xử lý: ") + c.project_name + "...");
         EXPECT_EQ(std::vector<std::string>(r.lines.begin() + 4, r.lines.end() - 1), c.lines_of_draft) << c.action;
         EXPECT_EQ(r.lines.back(), std::string("--- HOÀN TẤT ") + c.name + " ---");
+        EXPECT_THAT(r.err, HasSubstr("lv-encrypted: " + join_path(encrypted, "draft_content.json")));
         EXPECT_EQ(test::read_text(document_path(encrypted)), encrypted_bytes);
     }
     // The sort on the eight-track draft: every clip in the first audio track, by number, packed.

@@ -59,8 +59,10 @@ BatchResult run_auto_func(const Projects& projects, AutoAction action, BatchCont
                 [&](json::Value& data) { return run_operation(action, data, ctx.log); }, nullptr);
             if (steps.outcome == runner::Outcome::Changed && steps.save_result) ++result.succeeded;
         } catch (...) {
+            const std::string description = describe_current_exception();
             ++result.failed;
-            ctx.log("❌ Lỗi: " + describe_current_exception());
+            result.errors.push_back(project.name + ": " + description);
+            ctx.log("❌ Lỗi: " + description);
         }
     });
     ctx.log("--- HOÀN TẤT " + name + " ---");

@@ -125,8 +125,10 @@ BatchResult run_cut_subs(const Projects& projects, std::string_view mode, BatchC
                     break;
             }
         } catch (...) {
+            const std::string description = describe_current_exception();
             ++result.failed;
-            ctx.log("   ❌ Lỗi hệ thống: " + describe_current_exception());
+            result.errors.push_back(project.name + ": " + description);
+            ctx.log("   ❌ Lỗi hệ thống: " + description);
         }
     });
     ctx.log("--- HOÀN TẤT ---");
