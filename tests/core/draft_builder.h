@@ -78,6 +78,7 @@ inline json::Value document(std::vector<json::Value> tracks, json::Value materia
 // value (kind or value), "... (added)", "... (removed)", "... (member order)".
 inline void diff_into(const json::Value& before, const json::Value& after, const std::string& path,
                       std::vector<std::string>& out) {
+    if (before == after) return;
     if (before.kind() != after.kind()) {
         out.push_back(path);
         return;

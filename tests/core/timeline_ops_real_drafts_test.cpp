@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <set>
 
 namespace splicora {
@@ -21,8 +22,14 @@ namespace {
 
 using json::Value;
 
-Value read_draft(const std::string& dir, const std::string& name) {
-    return test::read_json(join_path(join_path(dir, name), "draft_content.json"));
+// Each draft is parsed once per test program.
+const Value& read_draft(const std::string& dir, const std::string& name) {
+    static std::map<std::string, Value> parsed;
+    auto it = parsed.find(name);
+    if (it == parsed.end()) {
+        it = parsed.emplace(name, test::read_json(join_path(join_path(dir, name), "draft_content.json"))).first;
+    }
+    return it->second;
 }
 
 Value& segments_of(Value& doc, std::size_t t) { return doc.array_at("tracks")[t].array_at("segments"); }
@@ -95,7 +102,7 @@ TEST(RealDrafts, CutAlongSubtitlesChangesOnlyTheCutTrack) {
     for (const std::string& name : test::readable_fixture_names()) {
         for (const char* mode : {"normal", "merge"}) {
             const std::string where = name + " " + mode;
-            const Value before = read_draft(dir, name);
+            const Value& before = read_draft(dir, name);
             Value after = before;
             test::LogLines log;
             if (!xu_ly_cat_video_theo_sub_co_san(after, mode, log.func())) {
@@ -195,7 +202,7 @@ TEST(RealDrafts, SyncChangesOnlyTimesSpeedsAndCopies) {
     for (const std::string& name : test::readable_fixture_names()) {
         for (const char* mode_text : {"Cắt Video", "Tăng tốc", "Loop Audio", "Loop Video"}) {
             const std::string where = name + " " + mode_text;
-            const Value before = read_draft(dir, name);
+            const Value& before = read_draft(dir, name);
             Value after = before;
             test::LogLines log;
             const std::int64_t audio = latest_end(before, {"audio"}), video = latest_end(before, {"video"});
@@ -301,7 +308,7 @@ TEST(RealDrafts, NumberOrderOperationsChangeOnlyTheirTracks) {
     for (const std::string& name : test::readable_fixture_names()) {
         for (const auto& [op_name, op] : ops) {
             const std::string where = name + " " + op_name;
-            const Value before = read_draft(dir, name);
+            const Value& before = read_draft(dir, name);
             Value after = before;
             test::LogLines log;
             if (op(after, log.func())) ++changed;
