@@ -254,6 +254,11 @@ TEST(SyncAudioVideo, BrokenDocumentsAreErrors) {
     cases.push_back({"endless copies", "Loop Video",
                      document({track("video", {clip("V1", 0, 1)}), track("audio", {clip("A1", 0, 10 * S)})}),
                      "more than 1000000 copies"});
+    // 600,000 copies on each of two tracks: too many together; nothing is copied.
+    cases.push_back({"endless copies over two tracks", "Loop Video",
+                     document({track("video", {clip("V1", 0, 1)}), track("video", {clip("O1", 0, 1)}, 2),
+                               track("audio", {clip("A1", 0, 600001)})}),
+                     "more than 1000000 copies"});
     Value text_source = document({track("video", row("V", 2, 5 * S)), track("audio", {clip("A1", 0, 6 * S)})});
     segment(text_source, 0, 1).set("source_timerange", "5s");
     cases.push_back({"source range of the wrong kind", "Cắt", std::move(text_source),
@@ -266,6 +271,7 @@ TEST(SyncAudioVideo, BrokenDocumentsAreErrors) {
     segment(fast, 0, 0).set("speed", "fast");
     cases.push_back({"speed that is no number", "Tăng tốc", std::move(fast), "member 'speed'"});
     for (Case& c : cases) {
+        const Value before = c.doc;
         test::LogLines log;
         try {
             xu_ly_dong_bo_am_thanh(c.doc, c.mode, log.func());
@@ -273,6 +279,7 @@ TEST(SyncAudioVideo, BrokenDocumentsAreErrors) {
         } catch (const json::DocumentError& e) {
             EXPECT_THAT(e.what(), ::testing::HasSubstr(c.message_part)) << c.name;
         }
+        if (std::string(c.name).starts_with("endless")) EXPECT_EQ(c.doc, before) << c.name;
     }
 }
 

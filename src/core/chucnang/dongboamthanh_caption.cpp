@@ -125,18 +125,18 @@ struct LoopCopy {
 // The copies that fill [from, to) with the templates in turn, the last one
 // shortened to end at `to`; nothing when a whole pass of the templates does
 // not move the pointer on (every template lasts 0 or less), which would
-// never end. More copies than one track may hold is a broken document.
+// never end. More than `allowed` copies is a broken document.
 std::optional<std::vector<LoopCopy>> plan_loop(const std::vector<std::int64_t>& lengths, std::int64_t from,
-                                              std::int64_t to) {
+                                              std::int64_t to, std::int64_t allowed) {
     std::vector<LoopCopy> copies;
     std::int64_t p = from;
     while (p < to) {
         const std::int64_t pass_start = p;
         for (std::size_t i = 0; i < lengths.size() && p < to; ++i) {
-            if (static_cast<std::int64_t>(copies.size()) >= timeline::kMaxPiecesPerClip) {
+            if (static_cast<std::int64_t>(copies.size()) >= allowed) {
                 throw json::DocumentError("filling " + std::to_string(difference(to, from)) +
                                           " µs would take more than " + std::to_string(timeline::kMaxPiecesPerClip) +
-                                          " copies of the track's clips");
+                                          " copies of clips");
             }
             const std::int64_t length = std::min(lengths[i], difference(to, p));
             copies.push_back({i, p, length});
@@ -153,35 +153,48 @@ std::string skip_line(std::string_view type, std::size_t track_index) {
 }
 
 // Loops every non-empty track of `type` from `from` until `to`; `make_copy`
-// turns a template and its place into the copy appended to the track.
+// turns a template and its place into the copy appended to the track. Every
+// track is planned before any is changed, and all of them together get at
+// most timeline::kMaxPiecesPerClip copies.
 template <class MakeCopy>
 bool loop_tracks(Value& data, std::string_view type, std::int64_t from, std::int64_t to, const LogFunc& log_func,
                  MakeCopy make_copy) {
-    bool modified = false;
+    struct Plan {
+        std::size_t track;
+        std::optional<std::vector<LoopCopy>> copies;  // nothing: the track is skipped
+    };
+    std::vector<Plan> plans;
+    std::int64_t planned = 0;
     auto all = timeline::tracks(data);
     for (std::size_t t = 0; t < all.size(); ++t) {
-        Value& track = all[t];
-        if (!timeline::has_type(track, type)) continue;
+        if (!timeline::has_type(all[t], type)) continue;
         Place at_track("tracks", t);
-        Value* segs = track.array_if("segments");
-        if (!segs || segs->empty()) continue;
+        auto segs = timeline::segments(all[t]);
+        if (segs.empty()) continue;
         std::vector<std::int64_t> lengths;
-        lengths.reserve(segs->size());
-        for (std::size_t s = 0; s < segs->size(); ++s) {
+        lengths.reserve(segs.size());
+        for (std::size_t s = 0; s < segs.size(); ++s) {
             Place at_segment("segments", s);
-            lengths.push_back(timeline::target_duration((*segs)[s]));
+            lengths.push_back(timeline::target_duration(segs[s]));
         }
-        const auto copies = plan_loop(lengths, from, to);
-        if (!copies) {
-            log_func(skip_line(type, t));
+        Plan plan{t, plan_loop(lengths, from, to, timeline::kMaxPiecesPerClip - planned)};
+        if (plan.copies) planned += static_cast<std::int64_t>(plan.copies->size());
+        plans.push_back(std::move(plan));
+    }
+    bool modified = false;
+    for (const Plan& plan : plans) {
+        if (!plan.copies) {
+            log_func(skip_line(type, plan.track));
             continue;
         }
+        Place at_track("tracks", plan.track);
+        Value& segs = all[plan.track].array_at("segments");
         // The templates stay at the front of the list; copies go after them.
-        segs->reserve(segs->size() + copies->size());
-        for (const LoopCopy& copy : *copies) {
+        segs.reserve(segs.size() + plan.copies->size());
+        for (const LoopCopy& copy : *plan.copies) {
             Place at_segment("segments", copy.source);
-            Value made = make_copy((*segs)[copy.source], copy);
-            segs->push_back(std::move(made));
+            Value made = make_copy(segs[copy.source], copy);
+            segs.push_back(std::move(made));
         }
         modified = true;
     }

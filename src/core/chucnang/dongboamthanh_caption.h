@@ -14,8 +14,8 @@
 // Cut and speed-up hand over to loop video when the video is not longer.
 // A loop whose clips all last 0 (or less) would never reach the end: that
 // track is skipped with a line. A loop that would need more than
-// timeline::kMaxPiecesPerClip copies on one track is refused as a broken
-// document. A `source_timerange`, `video_algorithm` or `time_range` that
+// timeline::kMaxPiecesPerClip copies (all tracks together) is refused as a
+// broken document before anything changes. A `source_timerange`, `video_algorithm` or `time_range` that
 // holds null (CapCut writes that on effect and sticker clips) counts as absent.
 #pragma once
 
