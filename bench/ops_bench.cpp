@@ -97,10 +97,11 @@ void run_size(int clips, int repeats) {
     }
     std::remove(file.c_str());
     const double io = read.best + write.best;
-    std::printf("== %d clips, %d subtitles, %d audio clips: %.1f MB; read %.3f s (+%.3f), write %.3f s (+%.3f), "
-                "read + write %.3f s\n",
-                shape.video_clips, shape.subtitles, shape.audio_clips, size_mb, read.best, read.worst - read.best,
-                write.best, write.worst - write.best, io);
+    std::printf(
+        "== %d clips, %d subtitles, %d audio clips: %.1f MB; read %.3f s (+%.3f), write %.3f s (+%.3f), "
+        "read + write %.3f s\n",
+        shape.video_clips, shape.subtitles, shape.audio_clips, size_mb, read.best, read.worst - read.best, write.best,
+        write.worst - write.best, io);
     std::printf("%-34s %10s %10s %14s\n", "operation", "best ms", "spread ms", "of read+write");
 
     const splicora::LogFunc quiet = [](const std::string&) {};
@@ -110,14 +111,22 @@ void run_size(int clips, int repeats) {
         std::function<bool(Value&)> run;
     };
     const std::vector<Op> ops = {
-        {"cut along subtitles, normal", &base, [&](Value& d) { return splicora::xu_ly_cat_video_theo_sub_co_san(d, "normal", quiet); }},
-        {"cut along subtitles, merge", &base, [&](Value& d) { return splicora::xu_ly_cat_video_theo_sub_co_san(d, "merge", quiet); }},
-        {"sync: cut (music 80 %)", &short_music, [&](Value& d) { return splicora::xu_ly_dong_bo_am_thanh(d, "Cắt Video", quiet); }},
-        {"sync: speed-up (music 80 %)", &short_music, [&](Value& d) { return splicora::xu_ly_dong_bo_am_thanh(d, "Tăng tốc", quiet); }},
-        {"sync: loop audio (music 80 %)", &short_music, [&](Value& d) { return splicora::xu_ly_dong_bo_am_thanh(d, "Loop Audio", quiet); }},
-        {"sync: loop video (video 50 %)", &short_video, [&](Value& d) { return splicora::xu_ly_dong_bo_am_thanh(d, "Loop Video", quiet); }},
-        {"arrange by number (shuffled)", &unordered, [&](Value& d) { return splicora::xu_ly_tu_dong_sap_xep(d, quiet); }},
-        {"fit video to numbered audio", &base, [&](Value& d) { return splicora::xu_ly_chuan_hoa_video_theo_mp3(d, quiet); }},
+        {"cut along subtitles, normal", &base,
+         [&](Value& d) { return splicora::xu_ly_cat_video_theo_sub_co_san(d, "normal", quiet); }},
+        {"cut along subtitles, merge", &base,
+         [&](Value& d) { return splicora::xu_ly_cat_video_theo_sub_co_san(d, "merge", quiet); }},
+        {"sync: cut (music 80 %)", &short_music,
+         [&](Value& d) { return splicora::xu_ly_dong_bo_am_thanh(d, "Cắt Video", quiet); }},
+        {"sync: speed-up (music 80 %)", &short_music,
+         [&](Value& d) { return splicora::xu_ly_dong_bo_am_thanh(d, "Tăng tốc", quiet); }},
+        {"sync: loop audio (music 80 %)", &short_music,
+         [&](Value& d) { return splicora::xu_ly_dong_bo_am_thanh(d, "Loop Audio", quiet); }},
+        {"sync: loop video (video 50 %)", &short_video,
+         [&](Value& d) { return splicora::xu_ly_dong_bo_am_thanh(d, "Loop Video", quiet); }},
+        {"arrange by number (shuffled)", &unordered,
+         [&](Value& d) { return splicora::xu_ly_tu_dong_sap_xep(d, quiet); }},
+        {"fit video to numbered audio", &base,
+         [&](Value& d) { return splicora::xu_ly_chuan_hoa_video_theo_mp3(d, quiet); }},
         {"align subtitles to audio", &base, [&](Value& d) { return splicora::xu_ly_chuan_hoa_sub_theo_mp3(d, quiet); }},
         {"fit video to subtitles", &base, [&](Value& d) { return splicora::xu_ly_chuan_hoa_video_theo_sub(d, quiet); }},
     };

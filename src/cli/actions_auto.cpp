@@ -13,9 +13,17 @@ int run_auto(Invocation& inv, auto_tab::AutoAction action) {
 
 }  // namespace
 
-int action_sort_by_number(Invocation& inv) { return run_auto(inv, auto_tab::AutoAction::SortByNumber); }
-int action_fit_video_to_audio(Invocation& inv) { return run_auto(inv, auto_tab::AutoAction::VideoToAudio); }
-int action_fit_subs_to_audio(Invocation& inv) { return run_auto(inv, auto_tab::AutoAction::SubsToAudio); }
-int action_fit_video_to_subs(Invocation& inv) { return run_auto(inv, auto_tab::AutoAction::VideoToSubs); }
+int action_sort_by_number(Invocation& inv) {
+    return run_auto(inv, auto_tab::AutoAction::SortByNumber);
+}
+int action_fit_video_to_audio(Invocation& inv) {
+    return run_auto(inv, auto_tab::AutoAction::VideoToAudio);
+}
+int action_fit_subs_to_audio(Invocation& inv) {
+    return run_auto(inv, auto_tab::AutoAction::SubsToAudio);
+}
+int action_fit_video_to_subs(Invocation& inv) {
+    return run_auto(inv, auto_tab::AutoAction::VideoToSubs);
+}
 
 }  // namespace splicora::cli

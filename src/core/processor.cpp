@@ -5,9 +5,8 @@
 
 namespace splicora {
 
-std::pair<bool, std::string> VideoProcessor::sync_audio_video(const std::string& project_path,
-                                                              const std::string& mode, const LogFunc& log_func,
-                                                              RunReport* report) {
+std::pair<bool, std::string> VideoProcessor::sync_audio_video(const std::string& project_path, const std::string& mode,
+                                                              const LogFunc& log_func, RunReport* report) {
     static constexpr runner::Row kRow{"Lỗi: Không đọc được file tại {project_path}", nullptr, nullptr, false};
     const runner::Steps steps = runner::run_steps(
         project_path, log_func, kRow, [&](json::Value& data) { return xu_ly_dong_bo_am_thanh(data, mode, log_func); },

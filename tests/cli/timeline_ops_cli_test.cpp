@@ -46,7 +46,9 @@ struct Copies {
     }
 };
 
-std::string document_path(const std::string& project) { return DraftManager(project).content_path(); }
+std::string document_path(const std::string& project) {
+    return DraftManager(project).content_path();
+}
 
 std::int64_t latest_end(const Value& doc, const char* type) {
     std::int64_t end = 0;
@@ -71,13 +73,14 @@ TEST(CliTimelineOps, CutSubsAlongTheRealSubtitles) {
     const Value after_b = test::read_json(document_path(b));
     const std::size_t pieces_a = after_a.array_at("tracks")[0].array_at("segments").size();
     const std::size_t pieces_b = after_b.array_at("tracks")[0].array_at("segments").size();
-    EXPECT_THAT(r.lines, ElementsAre("✂️ BẮT ĐẦU CẮT VIDEO THEO SUB - CHẾ ĐỘ: GỘP (Xóa thừa)",
-                                     "   Đang xử lý: cc210-win-subtitles...", "Tìm thấy 242 sub. Chế độ: Cắt Gộp (Xóa Thừa)",
-                                     "✅ Đã xử lý track video. Số đoạn mới: " + std::to_string(pieces_a),
-                                     "   ✅ Thành công!", "   Đang xử lý: lv341-win-subtitles-3mb...",
-                                     "Tìm thấy 1386 sub. Chế độ: Cắt Gộp (Xóa Thừa)",
-                                     "✅ Đã xử lý track video. Số đoạn mới: " + std::to_string(pieces_b),
-                                     "   ✅ Thành công!", "--- HOÀN TẤT ---"));
+    EXPECT_THAT(
+        r.lines,
+        ElementsAre("✂️ BẮT ĐẦU CẮT VIDEO THEO SUB - CHẾ ĐỘ: GỘP (Xóa thừa)",
+                    "   Đang xử lý: cc210-win-subtitles...", "Tìm thấy 242 sub. Chế độ: Cắt Gộp (Xóa Thừa)",
+                    "✅ Đã xử lý track video. Số đoạn mới: " + std::to_string(pieces_a), "   ✅ Thành công!",
+                    "   Đang xử lý: lv341-win-subtitles-3mb...", "Tìm thấy 1386 sub. Chế độ: Cắt Gộp (Xóa Thừa)",
+                    "✅ Đã xử lý track video. Số đoạn mới: " + std::to_string(pieces_b), "   ✅ Thành công!",
+                    "--- HOÀN TẤT ---"));
     // One piece per subtitle that lasts at least 0.1 s over the single clip.
     EXPECT_GT(pieces_a, 200u);
     EXPECT_LE(pieces_a, 242u);
@@ -124,9 +127,9 @@ TEST(CliTimelineOps, SyncRunsTheComboTextAndStopsAtAnError) {
 
     const Result longer = run_cli({"sync", "--no-time", "--mode", "Loop Audio", keyframes});
     EXPECT_EQ(longer.status, 0);
-    EXPECT_THAT(longer.lines, ElementsAre("Bắt đầu đồng bộ âm thanh (Loop Audio)...",
-                                          "Âm thanh đã dài hơn video, không cần Loop.",
-                                          "Hoàn tất! Đã xử lý thành công 0/1 dự án."));
+    EXPECT_THAT(longer.lines,
+                ElementsAre("Bắt đầu đồng bộ âm thanh (Loop Audio)...", "Âm thanh đã dài hơn video, không cần Loop.",
+                            "Hoàn tất! Đã xử lý thành công 0/1 dự án."));
     EXPECT_EQ(test::read_text(document_path(keyframes)), keyframes_bytes);
 
     const Result none = run_cli({"sync", "--mode", "Loop Audio"});
@@ -138,21 +141,32 @@ TEST(CliTimelineOps, AutoActionsGoOnAfterAnError) {
     SPLICORA_REQUIRE_FIXTURES(fixtures);
     struct Case {
         const char* action;
-        const char* name;  // the action name in the batch's lines
+        const char* name;                         // the action name in the batch's lines
         std::vector<std::string> lines_of_draft;  // what the operation logs for the draft
         const char* fixture;
         const char* project_name;
     };
     const Case cases[] = {
-        {"sort-by-number", "SẮP XẾP", {"   -> Đã sắp xếp Video và Audio thẳng hàng."}, "lv560-win-audio-tracks",
+        {"sort-by-number",
+         "SẮP XẾP",
+         {"   -> Đã sắp xếp Video và Audio thẳng hàng."},
+         "lv560-win-audio-tracks",
          "20240330.094227"},
-        {"fit-video-to-audio", "CHUẨN HÓA VIDEO THEO MP3", {"   -> Đã chuẩn hóa Video theo MP3 cho 0 cặp."},
-         "cc220-mac-draft-info", "CAA Video"},
-        {"fit-subs-to-audio", "CHUẨN HÓA SUB THEO MP3", {"   -> Đã chuẩn hóa 3 đoạn Sub khớp y hệt MP3."},
-         "cc770-win-timelines-layout", "Idris 30Juz-1"},
-        {"fit-video-to-subs", "CHUẨN HÓA VIDEO THEO SUB",
+        {"fit-video-to-audio",
+         "CHUẨN HÓA VIDEO THEO MP3",
+         {"   -> Đã chuẩn hóa Video theo MP3 cho 0 cặp."},
+         "cc220-mac-draft-info",
+         "CAA Video"},
+        {"fit-subs-to-audio",
+         "CHUẨN HÓA SUB THEO MP3",
+         {"   -> Đã chuẩn hóa 3 đoạn Sub khớp y hệt MP3."},
+         "cc770-win-timelines-layout",
+         "Idris 30Juz-1"},
+        {"fit-video-to-subs",
+         "CHUẨN HÓA VIDEO THEO SUB",
          {"      + Video [1] ép tốc độ theo Sub [1] -> 240.43x", "   -> Đã ép Tốc Độ Video theo Sub cho 1 đoạn."},
-         "cc210-win-subtitles", "cc210-win-subtitles"},
+         "cc210-win-subtitles",
+         "cc210-win-subtitles"},
     };
     for (const Case& c : cases) {
         Copies copies(fixtures);

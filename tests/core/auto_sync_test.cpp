@@ -28,17 +28,17 @@ TEST(ExtractNumber, NamesAndTheirNumbers) {
         {"2024_video_12.mp4", "12"},
         {"scene4.cut9.mp4", "9"},
         {"12.5.mp4", "5"},
-        {".mp4", "4"},            // a leading dot starts no extension
-        {"..7", "7"},             // only leading dots: nothing dropped
+        {".mp4", "4"},  // a leading dot starts no extension
+        {"..7", "7"},   // only leading dots: nothing dropped
         {"intro.mp4", "999999"},
         {"", "999999"},
         {std::nullopt, "999999"},
-        {"clip.000", "999999"},   // the digits are the extension
+        {"clip.000", "999999"},  // the digits are the extension
         {"0000.mp3", "0"},
         {"C:\\Videos\\tập 3\\clip.mp4", "3"},  // the folder's number, when the name has none
-        {"v2.0/clip", "0"},       // a dot in a folder is no extension
-        {"bài_٣٤.mp4", "34"},     // Arabic-Indic digits
-        {"ｃｌｉｐ１２.mp4", "12"},  // full-width digits
+        {"v2.0/clip", "0"},                    // a dot in a folder is no extension
+        {"bài_٣٤.mp4", "34"},                  // Arabic-Indic digits
+        {"ｃｌｉｐ１２.mp4", "12"},            // full-width digits
         {"clip_00000000000000000000000123456789012345678901.mp4", "123456789012345678901"},
     };
     for (const auto& [name, digits] : cases) {
@@ -49,8 +49,16 @@ TEST(ExtractNumber, NamesAndTheirNumbers) {
 }
 
 TEST(ExtractNumber, NumbersOfAnyLengthOrderByValue) {
-    const char* ascending[] = {"0", "2", "9", "10", "999998", "999999", "1000000", "18446744073709551615",
-                               "18446744073709551616", "99999999999999999999999"};
+    const char* ascending[] = {"0",
+                               "2",
+                               "9",
+                               "10",
+                               "999998",
+                               "999999",
+                               "1000000",
+                               "18446744073709551615",
+                               "18446744073709551616",
+                               "99999999999999999999999"};
     for (std::size_t i = 0; i + 1 < std::size(ascending); ++i) {
         EXPECT_LT(FileNumber(ascending[i]), FileNumber(ascending[i + 1])) << ascending[i];
         EXPECT_GT(FileNumber(ascending[i + 1]), FileNumber(ascending[i]));
@@ -122,12 +130,13 @@ std::vector<std::string> ids(const Value& track) {
 }
 
 TEST(ArrangeByNumber, OrdersVideoAndGathersAudio) {
-    Numbered p({track("video", {Numbered::video("a", "", 0, 4 * S, 4 * S), Numbered::video("b", "", 4 * S, 2 * S, 2 * S),
-                                Numbered::video("c", "", 6 * S, 3 * S, 3 * S), Numbered::video("d", "", 9 * S, S, S),
-                                Numbered::video("e", "", 20 * S, 5 * S, 5 * S)}),
-                track("video", {Numbered::video("o", "", 0, S, S)}, 2),
-                track("audio", {clip("x", 0, 2 * S, 0, "M-x"), clip("y", 2 * S, S, 0, "M-y")}),
-                track("audio", {clip("z", 9 * S, 3 * S, 0, "M-z")}, 1), track("text", {text_clip("t", 0, S)})});
+    Numbered p(
+        {track("video", {Numbered::video("a", "", 0, 4 * S, 4 * S), Numbered::video("b", "", 4 * S, 2 * S, 2 * S),
+                         Numbered::video("c", "", 6 * S, 3 * S, 3 * S), Numbered::video("d", "", 9 * S, S, S),
+                         Numbered::video("e", "", 20 * S, 5 * S, 5 * S)}),
+         track("video", {Numbered::video("o", "", 0, S, S)}, 2),
+         track("audio", {clip("x", 0, 2 * S, 0, "M-x"), clip("y", 2 * S, S, 0, "M-y")}),
+         track("audio", {clip("z", 9 * S, 3 * S, 0, "M-z")}, 1), track("text", {text_clip("t", 0, S)})});
     p.name("a", "10.mp4", false);
     p.name("b", "intro.mp4", false);
     p.name("c", "clip_2.mp4", false);
@@ -146,7 +155,8 @@ TEST(ArrangeByNumber, OrdersVideoAndGathersAudio) {
     EXPECT_THAT(log.lines, ElementsAre("   -> Đã sắp xếp Video và Audio thẳng hàng."));
     const auto& tracks = p.doc.array_at("tracks");
     EXPECT_EQ(ids(tracks[0]), (std::vector<std::string>{"d", "c", "e", "a", "b"}));  // 1, 2, 2, 10, intro
-    EXPECT_EQ(test::target_times(tracks[0]), (Times{{0, S}, {S, 3 * S}, {4 * S, 5 * S}, {9 * S, 4 * S}, {13 * S, 2 * S}}));
+    EXPECT_EQ(test::target_times(tracks[0]),
+              (Times{{0, S}, {S, 3 * S}, {4 * S, 5 * S}, {9 * S, 4 * S}, {13 * S, 2 * S}}));
     EXPECT_EQ(ids(tracks[2]), (std::vector<std::string>{"z", "x", "y"}));  // 1, 3, bgm
     EXPECT_EQ(test::target_times(tracks[2]), (Times{{0, 3 * S}, {3 * S, 2 * S}, {5 * S, S}}));
     EXPECT_TRUE(tracks[3].array_at("segments").empty());
@@ -163,10 +173,11 @@ TEST(ArrangeByNumber, OrdersVideoAndGathersAudio) {
 
 TEST(FitVideoToAudio, ClipsTakeTheirAudioLengthAndSpeed) {
     // Videos 3 (10 s of source), 5 (no audio), 3 again; audio intro, 3 (5 s), 7.
-    Numbered p({track("video", {Numbered::video("v3", "", 0, 10 * S, 10 * S), Numbered::video("v5", "", 10 * S, 4 * S, 4 * S),
-                                Numbered::video("w3", "", 14 * S, 6 * S, 3 * S)}),
-                track("audio", {clip("intro", 0, 2 * S, 0, "M-intro"), clip("a3", 2 * S, 5 * S, 0, "M-a3")}),
-                track("audio", {clip("a7", 0, S, 0, "M-a7")}, 1)});
+    Numbered p(
+        {track("video", {Numbered::video("v3", "", 0, 10 * S, 10 * S), Numbered::video("v5", "", 10 * S, 4 * S, 4 * S),
+                         Numbered::video("w3", "", 14 * S, 6 * S, 3 * S)}),
+         track("audio", {clip("intro", 0, 2 * S, 0, "M-intro"), clip("a3", 2 * S, 5 * S, 0, "M-a3")}),
+         track("audio", {clip("a7", 0, S, 0, "M-a7")}, 1)});
     p.name("v3", "3.mp4", false);
     p.name("v5", "5.mp4", false);
     p.name("w3", "clip3.mov", false);
@@ -182,8 +193,9 @@ TEST(FitVideoToAudio, ClipsTakeTheirAudioLengthAndSpeed) {
 
     ASSERT_TRUE(xu_ly_chuan_hoa_video_theo_mp3(p.doc, log.func()));
 
-    EXPECT_THAT(log.lines, ElementsAre("      + Video [3] theo MP3 [3] -> 2.00x", "      + Video [3] theo MP3 [3] -> 0.60x",
-                                       "   -> Đã chuẩn hóa Video theo MP3 cho 2 cặp."));
+    EXPECT_THAT(log.lines,
+                ElementsAre("      + Video [3] theo MP3 [3] -> 2.00x", "      + Video [3] theo MP3 [3] -> 0.60x",
+                            "   -> Đã chuẩn hóa Video theo MP3 cho 2 cặp."));
     const auto& tracks = p.doc.array_at("tracks");
     EXPECT_EQ(test::target_times(tracks[0]), (Times{{0, 5 * S}, {5 * S, 4 * S}, {9 * S, 5 * S}}));
     // The audio 3 once, under the first video 3; the leftovers in gathering order after the last video.
@@ -199,8 +211,7 @@ TEST(FitVideoToAudio, ClipsTakeTheirAudioLengthAndSpeed) {
     EXPECT_EQ(made_id.size(), 36u);
     made.set("id", "X");
     EXPECT_EQ(made, json::parse(R"({"curve_speed":null,"id":"X","mode":0,"speed":2.0,"type":"speed"})"));
-    EXPECT_THAT(tracks[0].array_at("segments")[0].array_at("extra_material_refs").items(),
-                ElementsAre(Value(made_id)));
+    EXPECT_THAT(tracks[0].array_at("segments")[0].array_at("extra_material_refs").items(), ElementsAre(Value(made_id)));
     EXPECT_EQ(tracks[0].array_at("segments")[2].array_at("extra_material_refs").size(), 2u);
     // The segments' own speed member is not the speed material.
     EXPECT_DOUBLE_EQ(tracks[0].array_at("segments")[0].number_at("speed"), 1.0);
@@ -213,7 +224,8 @@ TEST(FitVideoToAudio, ClipsTakeTheirAudioLengthAndSpeed) {
 }
 
 TEST(FitVideoToAudio, ZeroLengthAudioAndMissingMembers) {
-    Numbered p({track("video", {Numbered::video("v1", "", 0, 4 * S, 4 * S)}), track("audio", {clip("a1", 0, 0, 0, "M-a1")})});
+    Numbered p(
+        {track("video", {Numbered::video("v1", "", 0, 4 * S, 4 * S)}), track("audio", {clip("a1", 0, 0, 0, "M-a1")})});
     p.name("v1", "1.mp4", false);
     p.name("a1", "1.mp3", true);
     p.doc.erase("materials");  // no materials: added with the speed list
@@ -223,7 +235,8 @@ TEST(FitVideoToAudio, ZeroLengthAudioAndMissingMembers) {
     // Without the materials the names are gone: no pair, the audio is a leftover.
     EXPECT_THAT(log.lines, ElementsAre("   -> Đã chuẩn hóa Video theo MP3 cho 0 cặp."));
 
-    Numbered zero({track("video", {Numbered::video("v1", "", 0, 4 * S, 4 * S)}), track("audio", {clip("a1", 0, 0, 0, "M-a1")})});
+    Numbered zero(
+        {track("video", {Numbered::video("v1", "", 0, 4 * S, 4 * S)}), track("audio", {clip("a1", 0, 0, 0, "M-a1")})});
     zero.name("v1", "1.mp4", false);
     zero.name("a1", "1.mp3", true);
     test::LogLines zero_log;
@@ -247,7 +260,8 @@ TEST(FitVideoToAudio, ZeroLengthAudioAndMissingMembers) {
          "tracks[0].segments[0]: member 'source_timerange' missing"},
     };
     for (const Broken& c : cases) {
-        Numbered b({track("video", {Numbered::video("v1", "", 0, 4 * S, 4 * S)}), track("audio", {clip("a1", 0, S, 0, "M-a1")})});
+        Numbered b({track("video", {Numbered::video("v1", "", 0, 4 * S, 4 * S)}),
+                    track("audio", {clip("a1", 0, S, 0, "M-a1")})});
         b.name("v1", "1.mp4", false);
         b.name("a1", "1.mp3", true);
         c.spoil(b.doc);
@@ -301,8 +315,8 @@ TEST(AlignSubtitlesToAudio, SubtitlesTakeTheAudioTimesInStartOrder) {
         for (std::size_t t : {0u, 2u, 3u}) EXPECT_EQ(doc.array_at("tracks")[t], before.array_at("tracks")[t]);
     }
     // The first text track is empty while a later one has subtitles.
-    Value first_empty = document({track("audio", spans("A", audio1, false)), track("text", {}),
-                                  track("text", spans("T", {{0, S}}, true))});
+    Value first_empty = document(
+        {track("audio", spans("A", audio1, false)), track("text", {}), track("text", spans("T", {{0, S}}, true))});
     Value no_audio = document({track("text", spans("T", {{0, S}}, true))});
     for (Value* doc : {&first_empty, &no_audio}) {
         test::LogLines log;
@@ -320,11 +334,15 @@ TEST(FitVideoToSubtitles, VideosAndSubtitlesPackedTogether) {
     };
     // Videos of 6 s (source 6 s), subtitles of 2 s, 3 s, 2 s, ... (1 + i % 2 + 1).
     const Case cases[] = {
-        {"more subtitles", 4, 6,
+        {"more subtitles",
+         4,
+         6,
          {{0, 2 * S}, {2 * S, 3 * S}, {5 * S, 2 * S}, {7 * S, 3 * S}},
          {{0, 2 * S}, {2 * S, 3 * S}, {5 * S, 2 * S}, {7 * S, 3 * S}, {10 * S, 2 * S}, {12 * S, 3 * S}},
          4},
-        {"more videos", 6, 4,
+        {"more videos",
+         6,
+         4,
          {{0, 2 * S}, {2 * S, 3 * S}, {5 * S, 2 * S}, {7 * S, 3 * S}, {10 * S, 6 * S}, {16 * S, 6 * S}},
          {{0, 2 * S}, {2 * S, 3 * S}, {5 * S, 2 * S}, {7 * S, 3 * S}},
          4},
@@ -333,7 +351,8 @@ TEST(FitVideoToSubtitles, VideosAndSubtitlesPackedTogether) {
         Times video_times, sub_times;
         for (int i = c.videos - 1; i >= 0; --i) video_times.emplace_back(i * 6 * S, 6 * S);  // reversed in the list
         for (int i = 0; i < c.subs; ++i) sub_times.emplace_back(i * 10 * S, (2 + i % 2) * S);
-        Value doc = document({track("video", spans("V", video_times, false)), track("text", spans("T", sub_times, true))});
+        Value doc =
+            document({track("video", spans("V", video_times, false)), track("text", spans("T", sub_times, true))});
         test::LogLines log;
         ASSERT_TRUE(xu_ly_chuan_hoa_video_theo_sub(doc, log.func())) << c.name;
         EXPECT_EQ(test::target_times(doc.array_at("tracks")[0]), c.video_times) << c.name;

@@ -112,24 +112,45 @@ TEST_P(CutCases, PiecesFollowTheSubtitles) {
 INSTANTIATE_TEST_SUITE_P(
     CutAlongSubtitles, CutCases,
     ::testing::Values(
-        CutCase{"normal_cuts_at_every_boundary", "normal", {{0, 10 * S}}, {{{2 * S, 2 * S}, {4 * S, 3 * S}}},
+        CutCase{"normal_cuts_at_every_boundary",
+                "normal",
+                {{0, 10 * S}},
+                {{{2 * S, 2 * S}, {4 * S, 3 * S}}},
                 {{0, 2 * S}, {2 * S, 2 * S}, {4 * S, 3 * S}, {7 * S, 3 * S}}},
-        CutCase{"merge_keeps_what_lies_under_text", "merge", {{0, 10 * S}}, {{{2 * S, 2 * S}, {4 * S, 3 * S}}},
+        CutCase{"merge_keeps_what_lies_under_text",
+                "merge",
+                {{0, 10 * S}},
+                {{{2 * S, 2 * S}, {4 * S, 3 * S}}},
                 {{2 * S, 2 * S}, {4 * S, 3 * S}}},
-        CutCase{"normal_boundary_on_the_clip_edges_is_no_cut", "normal", {{3 * S, 2 * S}}, {{{3 * S, 2 * S}}},
+        CutCase{"normal_boundary_on_the_clip_edges_is_no_cut",
+                "normal",
+                {{3 * S, 2 * S}},
+                {{{3 * S, 2 * S}}},
                 {{3 * S, 2 * S}}},
         CutCase{"merge_exact_match_is_one_piece", "merge", {{3 * S, 2 * S}}, {{{3 * S, 2 * S}}}, {{3 * S, 2 * S}}},
         CutCase{"merge_overlap_of_99999_makes_nothing", "merge", {{0, 10 * S}}, {{{10 * S - 99999, 5 * S}}}, {}},
-        CutCase{"merge_overlap_of_100000_makes_a_piece", "merge", {{0, 10 * S}}, {{{10 * S - 100000, 5 * S}}},
+        CutCase{"merge_overlap_of_100000_makes_a_piece",
+                "merge",
+                {{0, 10 * S}},
+                {{{10 * S - 100000, 5 * S}}},
                 {{10 * S - 100000, 100000}}},
-        CutCase{"merge_text_over_a_join_cuts_both_clips", "merge", {{0, 5 * S}, {5 * S, 5 * S}}, {{{4 * S, 2 * S}}},
+        CutCase{"merge_text_over_a_join_cuts_both_clips",
+                "merge",
+                {{0, 5 * S}, {5 * S, 5 * S}},
+                {{{4 * S, 2 * S}}},
                 {{4 * S, S}, {5 * S, S}}},
         CutCase{"normal_zero_length_text_cuts", "normal", {{0, 10 * S}}, {{{5 * S, 0}}}, {{0, 5 * S}, {5 * S, 5 * S}}},
         CutCase{"merge_zero_length_text_adds_nothing", "merge", {{0, 10 * S}}, {{{5 * S, 0}}}, {}},
-        CutCase{"merge_overlapping_texts_make_overlapping_pieces", "merge", {{0, 10 * S}},
-                {{{1 * S, 3 * S}}, {{2 * S, 1 * S}}}, {{1 * S, 3 * S}, {2 * S, 1 * S}}},
-        CutCase{"merge_follows_the_texts_in_start_order", "merge", {{5 * S, 5 * S}, {0, 5 * S}},
-                {{{6 * S, 2 * S}, {1 * S, 1 * S}}}, {{1 * S, 1 * S}, {6 * S, 2 * S}}},
+        CutCase{"merge_overlapping_texts_make_overlapping_pieces",
+                "merge",
+                {{0, 10 * S}},
+                {{{1 * S, 3 * S}}, {{2 * S, 1 * S}}},
+                {{1 * S, 3 * S}, {2 * S, 1 * S}}},
+        CutCase{"merge_follows_the_texts_in_start_order",
+                "merge",
+                {{5 * S, 5 * S}, {0, 5 * S}},
+                {{{6 * S, 2 * S}, {1 * S, 1 * S}}},
+                {{1 * S, 1 * S}, {6 * S, 2 * S}}},
         CutCase{"normal_zero_length_clip_is_one_piece", "normal", {{3 * S, 0}}, {{{2 * S, 2 * S}}}, {{3 * S, 0}}},
         CutCase{"other_mode_text_cuts_nothing", "Merge", {{0, 10 * S}}, {{{2 * S, 2 * S}}}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -148,8 +169,8 @@ TEST(CutAlongSubtitles, LogLinesAndTheChosenTrack) {
     EXPECT_EQ(doc.array_at("tracks")[2], before.array_at("tracks")[2]);
 
     // Merge: the overlay has no overlap of 0.1 s with the text, so the main track is cut.
-    Value merge_doc = document({clips_track({{20 * S, 5 * S}}, 2), clips_track({{0, 10 * S}}, 0),
-                                texts_track({{2 * S, 2 * S}})});
+    Value merge_doc =
+        document({clips_track({{20 * S, 5 * S}}, 2), clips_track({{0, 10 * S}}, 0), texts_track({{2 * S, 2 * S}})});
     const Value merge_before = merge_doc;
     test::LogLines merge_log;
     ASSERT_TRUE(xu_ly_cat_video_theo_sub_co_san(merge_doc, "merge", merge_log.func()));
@@ -185,7 +206,9 @@ TEST(CutAlongSubtitles, BrokenMembersAreErrorsThatNameTheirPlace) {
     };
     const Broken cases[] = {
         {"text range without duration",
-         [](Value& d) { d.array_at("tracks")[1].array_at("segments")[0].object_at("target_timerange").erase("duration"); },
+         [](Value& d) {
+             d.array_at("tracks")[1].array_at("segments")[0].object_at("target_timerange").erase("duration");
+         },
          "tracks[1].segments[0]: member 'duration' missing"},
         {"video clip without target range",
          [](Value& d) { d.array_at("tracks")[0].array_at("segments")[1].erase("target_timerange"); },
@@ -245,7 +268,9 @@ Times reference_cut(const std::vector<Span>& clips, std::vector<Span> texts, boo
 // subtitles: the indexed cut gives exactly the naive cut's pieces.
 TEST(CutAlongSubtitles, MatchesTheNaiveCutOnRandomTimelines) {
     std::mt19937_64 rng(7);
-    auto draw = [&](std::int64_t lo, std::int64_t hi) { return std::uniform_int_distribution<std::int64_t>(lo, hi)(rng); };
+    auto draw = [&](std::int64_t lo, std::int64_t hi) {
+        return std::uniform_int_distribution<std::int64_t>(lo, hi)(rng);
+    };
     for (int round = 0; round < 60; ++round) {
         std::vector<Span> clips(static_cast<std::size_t>(draw(1, 40)));
         for (Span& c : clips) c = {draw(0, 60) * S / 2, draw(0, 12) * S / 4 + draw(0, 1) * 99999};

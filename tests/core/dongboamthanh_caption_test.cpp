@@ -29,7 +29,9 @@ std::vector<Value> row(const std::string& prefix, int count, std::int64_t length
     return out;
 }
 
-Value& segment(Value& doc, std::size_t t, std::size_t s) { return doc.array_at("tracks")[t].array_at("segments")[s]; }
+Value& segment(Value& doc, std::size_t t, std::size_t s) {
+    return doc.array_at("tracks")[t].array_at("segments")[s];
+}
 
 TEST(SyncAudioVideo, ModeTextSelectsByTheFirstMatchingPart) {
     const std::pair<const char*, SyncMode> cases[] = {
@@ -67,9 +69,16 @@ TEST(SyncAudioVideo, CutTrimsEverythingPastTheMusic) {
 
     EXPECT_THAT(log.lines, ElementsAre("-> Đã cắt ngắn video và hiệu ứng khớp với nhạc."));
     EXPECT_EQ(doc.int_at("duration"), 32 * S);
-    EXPECT_EQ(test::target_times(doc.array_at("tracks")[0]),
-              (Times{{0, 5 * S}, {5 * S, 5 * S}, {10 * S, 5 * S}, {15 * S, 5 * S}, {20 * S, 5 * S}, {25 * S, 5 * S},
-                     {30 * S, 2 * S}, {35 * S, 0}, {40 * S, 0}, {45 * S, 0}}));
+    EXPECT_EQ(test::target_times(doc.array_at("tracks")[0]), (Times{{0, 5 * S},
+                                                                    {5 * S, 5 * S},
+                                                                    {10 * S, 5 * S},
+                                                                    {15 * S, 5 * S},
+                                                                    {20 * S, 5 * S},
+                                                                    {25 * S, 5 * S},
+                                                                    {30 * S, 2 * S},
+                                                                    {35 * S, 0},
+                                                                    {40 * S, 0},
+                                                                    {45 * S, 0}}));
     EXPECT_EQ(segment(doc, 0, 6).int_at("source_timerange", "duration"), 2 * S);
     EXPECT_EQ(segment(doc, 0, 9).int_at("source_timerange", "duration"), 0);
     EXPECT_EQ(test::target_times(doc.array_at("tracks")[1]), (Times{{10 * S, 2 * S}, {30 * S, 2 * S}}));
@@ -93,8 +102,9 @@ TEST(SyncAudioVideo, CutTrimsEverythingPastTheMusic) {
 }
 
 TEST(SyncAudioVideo, SpeedUpCompressesTheVideoTracks) {
-    Value doc = document({track("video", {clip("V1", 0, 30 * S), clip("V2", 30 * S, 10 * S), clip("V3", 40 * S, 20 * S)}),
-                          track("audio", {clip("A1", 0, 40 * S)})});
+    Value doc =
+        document({track("video", {clip("V1", 0, 30 * S), clip("V2", 30 * S, 10 * S), clip("V3", 40 * S, 20 * S)}),
+                  track("audio", {clip("A1", 0, 40 * S)})});
     segment(doc, 0, 2).erase("speed");
     const Value before = doc;
     test::LogLines log;
@@ -124,14 +134,30 @@ TEST(SyncAudioVideo, HandOversAndNothingToDo) {
         std::vector<std::string> lines;
     };
     const Case cases[] = {
-        {"cut, video shorter", "Cắt Video", 10 * S, 20 * S, true,
+        {"cut, video shorter",
+         "Cắt Video",
+         10 * S,
+         20 * S,
+         true,
          {"Video ngắn hơn nhạc -> Tự động chuyển sang Loop Video.", "-> Đã lặp lại Video cho khớp nhạc."}},
-        {"cut, equal ends", "Cắt Video", 20 * S, 20 * S, false,
+        {"cut, equal ends",
+         "Cắt Video",
+         20 * S,
+         20 * S,
+         false,
          {"Video ngắn hơn nhạc -> Tự động chuyển sang Loop Video.", "Video đã đủ dài, không cần lặp."}},
-        {"speed-up, video shorter", "Tăng tốc", 10 * S, 20 * S, true,
+        {"speed-up, video shorter",
+         "Tăng tốc",
+         10 * S,
+         20 * S,
+         true,
          {"Video ngắn hơn nhạc (Không thể tăng tốc) -> Tự động chuyển sang Loop Video.",
           "-> Đã lặp lại Video cho khớp nhạc."}},
-        {"loop audio, music long enough", "Loop Audio", 10 * S, 20 * S, false,
+        {"loop audio, music long enough",
+         "Loop Audio",
+         10 * S,
+         20 * S,
+         false,
          {"Âm thanh đã dài hơn video, không cần Loop."}},
         {"loop video, video long enough", "Loop Video", 30 * S, 20 * S, false, {"Video đã đủ dài, không cần lặp."}},
         {"no mode in the text", "Loop", 10 * S, 20 * S, false, {}},
@@ -139,7 +165,8 @@ TEST(SyncAudioVideo, HandOversAndNothingToDo) {
         {"music ends at 0, no mode", "xyz", 10 * S, 0, false, {"Lỗi: Không tìm thấy âm thanh để làm chuẩn!"}},
     };
     for (const Case& c : cases) {
-        Value doc = document({track("video", {clip("V1", 0, c.video_end)}), track("audio", {clip("A1", 0, c.audio_end)})});
+        Value doc =
+            document({track("video", {clip("V1", 0, c.video_end)}), track("audio", {clip("A1", 0, c.audio_end)})});
         const Value before = doc;
         test::LogLines log;
         EXPECT_EQ(xu_ly_dong_bo_am_thanh(doc, c.mode, log.func()), c.modified) << c.name;
@@ -173,8 +200,9 @@ TEST(SyncAudioVideo, LoopAudioFillsToTheVideoEnd) {
     EXPECT_EQ(music.array_at("segments")[2].object_at("source_timerange"), test::time_range(7 * S, 30 * S));
     EXPECT_EQ(music.array_at("segments")[2].array_at("extra_material_refs").size(), 1u);
     const Value& second = doc.array_at("tracks")[2];
-    EXPECT_EQ(test::target_times(second), (Times{{0, 10 * S}, {30 * S, 10 * S}, {40 * S, 10 * S}, {50 * S, 10 * S},
-                                                 {60 * S, 10 * S}, {70 * S, 5 * S}}));
+    EXPECT_EQ(
+        test::target_times(second),
+        (Times{{0, 10 * S}, {30 * S, 10 * S}, {40 * S, 10 * S}, {50 * S, 10 * S}, {60 * S, 10 * S}, {70 * S, 5 * S}}));
     EXPECT_EQ(doc.array_at("tracks")[0], before.array_at("tracks")[0]);
 }
 
@@ -201,7 +229,8 @@ TEST(SyncAudioVideo, LoopVideoFillsToTheMusicEnd) {
         EXPECT_TRUE(main.array_at("segments")[s].array_at("extra_material_refs").empty());
     }
     // The overlay is looped as well, from the common video end (10 s).
-    EXPECT_EQ(test::target_times(doc.array_at("tracks")[1]).at(1), (std::pair<std::int64_t, std::int64_t>{10 * S, 2 * S}));
+    EXPECT_EQ(test::target_times(doc.array_at("tracks")[1]).at(1),
+              (std::pair<std::int64_t, std::int64_t>{10 * S, 2 * S}));
 
     // Music without any video clip: the line and the duration, but no change.
     Value no_video = document({track("video", {}), track("audio", {clip("A1", 0, 25 * S)})});

@@ -20,8 +20,8 @@ inline json::Value time_range(std::int64_t start, std::int64_t duration) {
 
 // A clip as CapCut writes it, cut down to what the operations look at and a
 // few members that must pass through.
-inline json::Value clip(const std::string& id, std::int64_t start, std::int64_t duration,
-                        std::int64_t source_start = 0, const std::string& material_id = "") {
+inline json::Value clip(const std::string& id, std::int64_t start, std::int64_t duration, std::int64_t source_start = 0,
+                        const std::string& material_id = "") {
     json::Value s = json::Value::object();
     s.set("clip", json::Value::object());
     s.object_at("clip").set("alpha", 0.5);

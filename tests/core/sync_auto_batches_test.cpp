@@ -45,10 +45,14 @@ struct Folder {
         if (!content.empty()) test::write_text(join_path(path, "draft_content.json"), content);
         return ProjectEntry{name, "Dự án " + name, path};
     }
-    std::string document_of(const ProjectEntry& p) const { return test::read_text(join_path(p.path, "draft_content.json")); }
+    std::string document_of(const ProjectEntry& p) const {
+        return test::read_text(join_path(p.path, "draft_content.json"));
+    }
 };
 
-BatchContext context(test::LogLines& log) { return BatchContext{log.func(), nullptr, "test"}; }
+BatchContext context(test::LogLines& log) {
+    return BatchContext{log.func(), nullptr, "test"};
+}
 
 TEST(SyncEntryPoint, ResultsByOutcome) {
     Folder f;
@@ -133,18 +137,21 @@ TEST(CutSubsBatch, EachProjectGetsItsOwnOutcome) {
     EXPECT_THAT(log.lines[8], StartsWith("   ❌ Lỗi hệ thống: "));
     EXPECT_THAT(log.lines[8], HasSubstr(join_path(broken.path, "draft_content.json")));
     log.lines[8] = "(error)";
-    EXPECT_THAT(log.lines,
-                ElementsAre("✂️ BẮT ĐẦU CẮT VIDEO THEO SUB - CHẾ ĐỘ: GỘP (Xóa thừa)", "   Đang xử lý: Dự án cut...",
-                            "Tìm thấy 2 sub. Chế độ: Cắt Gộp (Xóa Thừa)", "✅ Đã xử lý track video. Số đoạn mới: 2",
-                            "   ✅ Thành công!", "   Đang xử lý: Dự án missing...", "   ❌ Lỗi đọc dữ liệu.",
-                            "   Đang xử lý: Dự án broken...", "(error)", "   Đang xử lý: Dự án plain...",
-                            "⚠️ Không tìm thấy phụ đề (Text) nào!", "   ⚠️ Không có thay đổi.", "--- HOÀN TẤT ---"));
+    EXPECT_THAT(log.lines, ElementsAre("✂️ BẮT ĐẦU CẮT VIDEO THEO SUB - CHẾ ĐỘ: GỘP (Xóa thừa)",
+                                       "   Đang xử lý: Dự án cut...", "Tìm thấy 2 sub. Chế độ: Cắt Gộp (Xóa Thừa)",
+                                       "✅ Đã xử lý track video. Số đoạn mới: 2", "   ✅ Thành công!",
+                                       "   Đang xử lý: Dự án missing...", "   ❌ Lỗi đọc dữ liệu.",
+                                       "   Đang xử lý: Dự án broken...", "(error)", "   Đang xử lý: Dự án plain...",
+                                       "⚠️ Không tìm thấy phụ đề (Text) nào!",
+                                       "   ⚠️ Không có thay đổi.", "--- HOÀN TẤT ---"));
     EXPECT_EQ(result.total, 4u);
     EXPECT_EQ(result.succeeded, 1u);
     EXPECT_EQ(result.failed, 1u);
     EXPECT_EQ(f.document_of(broken), "[1,");
     EXPECT_EQ(f.document_of(plain), no_text);
-    EXPECT_EQ(test::read_json(join_path(cut.path, "draft_content.json")).array_at("tracks")[0].array_at("segments").size(), 2u);
+    EXPECT_EQ(
+        test::read_json(join_path(cut.path, "draft_content.json")).array_at("tracks")[0].array_at("segments").size(),
+        2u);
 
     test::LogLines empty;
     BatchContext empty_ctx = context(empty);
@@ -177,7 +184,8 @@ TEST(AutoBatch, ErrorsAreLoggedAndTheBatchGoesOn) {
     EXPECT_EQ(f.document_of(broken), "{\"materials\": [], \"tracks\": []}");
 
     // Nothing to align: the operation's line, nothing saved.
-    const std::string no_text = json::to_text(document({track("video", {clip("V1", 0, 4 * S)}), track("audio", {clip("A1", 0, S)})}));
+    const std::string no_text =
+        json::to_text(document({track("video", {clip("V1", 0, 4 * S)}), track("audio", {clip("A1", 0, S)})}));
     const ProjectEntry plain = f.add("plain", no_text);
     test::LogLines align;
     BatchContext align_ctx = context(align);

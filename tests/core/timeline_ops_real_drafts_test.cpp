@@ -32,7 +32,9 @@ const Value& read_draft(const std::string& dir, const std::string& name) {
     return it->second;
 }
 
-Value& segments_of(Value& doc, std::size_t t) { return doc.array_at("tracks")[t].array_at("segments"); }
+Value& segments_of(Value& doc, std::size_t t) {
+    return doc.array_at("tracks")[t].array_at("segments");
+}
 
 bool has_any_type(const Value& track, std::initializer_list<const char*> types) {
     return std::any_of(types.begin(), types.end(), [&](const char* t) { return timeline::has_type(track, t); });
@@ -67,8 +69,8 @@ void expect_tiles(const Value& clips, const Value& pieces, const std::string& wh
             ASSERT_LT(p, pieces.size()) << where;
             const Value& piece = pieces[p++];
             ASSERT_EQ(timeline::target_start(piece), at) << where;
-            EXPECT_EQ(piece.int_at("source_timerange", "start"),
-                      c.int_at("source_timerange", "start") + (at - vs)) << where;
+            EXPECT_EQ(piece.int_at("source_timerange", "start"), c.int_at("source_timerange", "start") + (at - vs))
+                << where;
             EXPECT_EQ(piece.int_at("source_timerange", "duration"), timeline::target_duration(piece)) << where;
             EXPECT_EQ(stripped(piece), stripped(c)) << where;
             at += timeline::target_duration(piece);
@@ -83,7 +85,8 @@ void expect_under_text(const Value& before, const Value& clips, const Value& pie
     std::vector<std::pair<std::int64_t, std::int64_t>> texts;
     for (const Value& t : before.array_at("tracks").items()) {
         if (!timeline::has_type(t, "text")) continue;
-        for (const Value& s : t.array_at("segments").items()) texts.emplace_back(timeline::target_start(s), timeline::target_end(s));
+        for (const Value& s : t.array_at("segments").items())
+            texts.emplace_back(timeline::target_start(s), timeline::target_end(s));
     }
     for (const Value& piece : pieces.items()) {
         const std::int64_t from = timeline::target_start(piece), to = timeline::target_end(piece);
@@ -274,7 +277,8 @@ Owned split_owned(Value doc, const Value& before) {
     const std::size_t old_count = before.at("materials").array_at("speeds").size();
     std::set<std::string> added;  // ids of the speed materials the operation added
     if (Value* speeds = doc.object_at("materials").array_if("speeds")) {
-        for (std::size_t i = old_count; i < speeds->size(); ++i) added.insert(std::string((*speeds)[i].string_at("id")));
+        for (std::size_t i = old_count; i < speeds->size(); ++i)
+            added.insert(std::string((*speeds)[i].string_at("id")));
         while (speeds->size() > old_count) speeds->erase(speeds->size() - 1);
         for (Value& m : speeds->items()) m.erase("speed");
     }
@@ -285,7 +289,8 @@ Owned split_owned(Value doc, const Value& before) {
         for (Value& s : t.array_at("segments").items()) {
             s.erase("target_timerange");
             if (Value* refs = s.array_if("extra_material_refs")) {
-                refs->remove_if([&](const Value& r) { return r.is_string() && added.count(std::string(r.as_string())); });
+                refs->remove_if(
+                    [&](const Value& r) { return r.is_string() && added.count(std::string(r.as_string())); });
             }
             out.pool.push_back(json::to_text(s));
         }
@@ -326,7 +331,8 @@ TEST(RealDrafts, NumberOrderOperationsChangeOnlyTheirTracks) {
                         EXPECT_EQ(timeline::target_start(s), at) << where;
                         at += timeline::target_duration(s);
                         const auto it = videos.find(s.string_at("material_id"));
-                        const FileNumber n = it == videos.end() ? FileNumber() : extract_number(get_mat_name(*it->second, "videos"));
+                        const FileNumber n =
+                            it == videos.end() ? FileNumber() : extract_number(get_mat_name(*it->second, "videos"));
                         EXPECT_LE(last, n) << where;
                         last = n;
                     }

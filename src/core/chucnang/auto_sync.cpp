@@ -38,7 +38,11 @@ int digit_value(char32_t c) {
 // that is no digit.
 char32_t next_char(std::string_view text, std::size_t& i) {
     const auto lead = static_cast<unsigned char>(text[i]);
-    std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+    std::size_t length = lead < 0x80           ? 1
+                         : (lead >> 5) == 0x6  ? 2
+                         : (lead >> 4) == 0xE  ? 3
+                         : (lead >> 3) == 0x1E ? 4
+                                               : 0;
     if (length == 0 || i + length > text.size()) {
         ++i;
         return 0xFFFD;
@@ -166,7 +170,9 @@ private:
     std::unordered_map<std::string, std::size_t, timeline::IdHash, std::equal_to<>> index_;
 };
 
-std::string speed_text(double speed) { return timeline::format_fixed(speed, 2) + "x"; }
+std::string speed_text(double speed) {
+    return timeline::format_fixed(speed, 2) + "x";
+}
 
 Value* first_track(Value& data, bool (*wanted)(const Value&), std::size_t& index) {
     auto all = timeline::tracks(data);
@@ -179,7 +185,9 @@ Value* first_track(Value& data, bool (*wanted)(const Value&), std::size_t& index
     return nullptr;
 }
 
-bool is_text_track(const Value& track) { return timeline::has_type(track, "text"); }
+bool is_text_track(const Value& track) {
+    return timeline::has_type(track, "text");
+}
 
 }  // namespace
 
@@ -191,7 +199,9 @@ FileNumber::FileNumber(std::string_view digits) {
                                               : std::string(digits.substr(first));
 }
 
-bool FileNumber::is_none() const { return digits_ == kNoNumber; }
+bool FileNumber::is_none() const {
+    return digits_ == kNoNumber;
+}
 
 std::strong_ordering operator<=>(const FileNumber& a, const FileNumber& b) {
     if (a.digits_.size() != b.digits_.size()) return a.digits_.size() <=> b.digits_.size();

@@ -218,7 +218,8 @@ bool xu_ly_cat_video_theo_sub_co_san(Value& data, std::string_view mode, const L
     }
     std::sort(bounds.begin(), bounds.end());
     bounds.erase(std::unique(bounds.begin(), bounds.end()), bounds.end());
-    std::stable_sort(ranges.begin(), ranges.end(), [](const Stretch& a, const Stretch& b) { return a.start < b.start; });
+    std::stable_sort(ranges.begin(), ranges.end(),
+                     [](const Stretch& a, const Stretch& b) { return a.start < b.start; });
 
     const bool normal = mode == kCutModeNormal;
     const bool merge = mode == kCutModeMerge;

@@ -127,7 +127,7 @@ struct LoopCopy {
 // not move the pointer on (every template lasts 0 or less), which would
 // never end. More than `allowed` copies is a broken document.
 std::optional<std::vector<LoopCopy>> plan_loop(const std::vector<std::int64_t>& lengths, std::int64_t from,
-                                              std::int64_t to, std::int64_t allowed) {
+                                               std::int64_t to, std::int64_t allowed) {
     std::vector<LoopCopy> copies;
     std::int64_t p = from;
     while (p < to) {
