@@ -52,6 +52,8 @@ struct CutCase {
     Times pieces;                          // target (start, duration); empty: no change
 };
 
+void PrintTo(const CutCase& c, std::ostream* os) { *os << c.name; }
+
 class CutCases : public ::testing::TestWithParam<CutCase> {};
 
 // Pieces keep everything of their clip but the id, the two ranges and the
