@@ -4,6 +4,12 @@ namespace splicora::cli {
 
 const std::vector<ActionSpec>& actions() {
     static const std::vector<ActionSpec> table = {
+        {"list",
+         "Refresh List",
+         {{"projects", ArgKind::Required, "DIR  the projects folder (default: capcut_path of config.json, else "
+                                          "CapCut's own)"}},
+         false,
+         action_list},
         {"mute", "TẮT HẾT ÂM THANH GỐC", {}, true, action_mute},
         {"random-cut",
          "THỰC HIỆN CẮT & XÓA",
@@ -30,6 +36,7 @@ const std::vector<ActionSpec>& actions() {
         {"fit-subs-to-audio", "3. CHUẨN HÓA SUB THEO MP3 (Kéo Sub khớp MP3)", {}, true, action_fit_subs_to_audio},
         {"fit-video-to-subs", "4. CHUẨN HÓA VIDEO THEO SUB (Tốc độ Video khớp Sub)", {}, true,
          action_fit_video_to_subs},
+        {"learn", "CẬP NHẬT TỪ CÁC PROJECT ĐANG CHỌN", {}, true, action_learn},
     };
     return table;
 }

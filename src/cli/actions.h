@@ -37,5 +37,11 @@ int action_sort_by_number(Invocation& inv);
 int action_fit_video_to_audio(Invocation& inv);
 int action_fit_subs_to_audio(Invocation& inv);
 int action_fit_video_to_subs(Invocation& inv);
+int action_list(Invocation& inv);
+int action_learn(Invocation& inv);
+
+// Points the template library at --library FILE (or the default file) and
+// loads it; every action that reads the library calls this first.
+void open_library(const Invocation& inv);
 
 }  // namespace splicora::cli
