@@ -11,7 +11,10 @@
 // writes again to the same bytes. A crash, a hang, a sanitizer report or
 // runaway memory is a finding (libFuzzer's -timeout and -rss_limit_mb watch
 // the last two).
+#include "core/chucnang/auto_sync.h"
 #include "core/chucnang/cat_ngau_nhien.h"
+#include "core/chucnang/cat_video.h"
+#include "core/chucnang/dongboamthanh_caption.h"
 #include "core/random.h"
 #include "fuzz/check.h"
 #include "json/error.h"
@@ -72,6 +75,25 @@ const Operation kOperations[] = {
          sanitize_segment(data);
          return true;
      }},
+    {"cut along subtitles",
+     [](json::Value& data, OptionBytes& o, const LogFunc& log) {
+         static const char* const kModes[] = {kCutModeNormal, kCutModeMerge, "other"};
+         return xu_ly_cat_video_theo_sub_co_san(data, kModes[o.byte() % 3], log);
+     }},
+    {"length sync",
+     [](json::Value& data, OptionBytes& o, const LogFunc& log) {
+         static const char* const kModes[] = {"Cắt Video", "Tăng tốc Video", "Loop Audio", "Loop Video",
+                                              "Tăng tốc Loop Audio", ""};
+         return xu_ly_dong_bo_am_thanh(data, kModes[o.byte() % 6], log);
+     }},
+    {"arrange by number",
+     [](json::Value& data, OptionBytes&, const LogFunc& log) { return xu_ly_tu_dong_sap_xep(data, log); }},
+    {"fit video to music",
+     [](json::Value& data, OptionBytes&, const LogFunc& log) { return xu_ly_chuan_hoa_video_theo_mp3(data, log); }},
+    {"fit subtitles to music",
+     [](json::Value& data, OptionBytes&, const LogFunc& log) { return xu_ly_chuan_hoa_sub_theo_mp3(data, log); }},
+    {"fit video to subtitles",
+     [](json::Value& data, OptionBytes&, const LogFunc& log) { return xu_ly_chuan_hoa_video_theo_sub(data, log); }},
 };
 constexpr std::size_t kOperationCount = sizeof kOperations / sizeof kOperations[0];
 

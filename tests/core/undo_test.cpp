@@ -59,6 +59,7 @@ TEST(Undo, DestructiveBatchesOnRealDraftsComeBackByteForByte) {
          [](const Projects& p, BatchContext& ctx) {
              return captions_sync::run_random_cut(p, RandomCutOptions{1, 3}, ctx);
          }},
+        {"cut-subs", [](const Projects& p, BatchContext& ctx) { return captions_sync::run_cut_subs(p, "merge", ctx); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.action);
