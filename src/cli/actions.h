@@ -3,6 +3,7 @@
 #pragma once
 
 #include "cli/invocation.h"
+#include "json/value.h"
 
 #include <vector>
 
@@ -31,5 +32,17 @@ int action_mute(Invocation& inv);
 int action_random_cut(Invocation& inv);
 int action_split(Invocation& inv);
 int action_shuffle(Invocation& inv);
+int action_add_keyframes(Invocation& inv);
+int action_clear_keyframes(Invocation& inv);
+int action_add_transitions(Invocation& inv);
+int action_remove_transitions(Invocation& inv);
+int action_add_effects(Invocation& inv);
+int action_clear_effects(Invocation& inv);
+int action_add_animations(Invocation& inv);
+int action_clear_animations(Invocation& inv);
+
+// The template library for the actions that read it: loaded from
+// --library FILE or the default file; the process-wide store.
+const json::Value& open_template_library(const Invocation& inv);
 
 }  // namespace splicora::cli
