@@ -23,7 +23,10 @@ std::vector<std::string> Invocation::values(const std::string& name) const {
     return it == options.end() ? std::vector<std::string>{} : it->second;
 }
 
-int exit_status(const BatchResult& result) { return result.failed > 0 ? kExitFailed : kExitOk; }
+int exit_status(const Invocation& inv, const BatchResult& result) {
+    for (const std::string& error : result.errors) *inv.err << error << '\n';
+    return result.failed > 0 ? kExitFailed : kExitOk;
+}
 
 int refuse(const Invocation& inv, const Refusal& refusal) {
     *inv.err << refusal.line << '\n';

@@ -37,8 +37,9 @@ struct Invocation {
     std::vector<std::string> values(const std::string& name) const;
 };
 
-// Exit status of a batch that ran: 1 when a project failed with an error.
-int exit_status(const BatchResult& result);
+// Exit status of a batch that ran: 1 when a project failed with an error,
+// whose description also goes to standard error.
+int exit_status(const Invocation& inv, const BatchResult& result);
 // Writes the tab's refusal line to standard error: exit status 2.
 int refuse(const Invocation& inv, const Refusal& refusal);
 

@@ -10,7 +10,12 @@
 #include "json/error.h"
 #include "json/memory.h"
 
+// RapidJSON's SSE2 string scan reads whole aligned 16-byte blocks, which
+// never cross a page but may pass the end of a buffer: fine for the machine,
+// not for AddressSanitizer, so sanitizer builds use the plain scan.
+#if defined(__SSE2__) && !defined(__SANITIZE_ADDRESS__)
 #define RAPIDJSON_SSE2
+#endif
 #include <rapidjson/error/en.h>
 #include <rapidjson/reader.h>
 
@@ -248,55 +253,13 @@ private:
         double d = 0;
         auto [end, ec] = std::from_chars(b, e, d);
         if (ec == std::errc::result_out_of_range) {
-            d = out_of_range_real(token);
+            // RapidJSON refuses reals too large for a double, so this is an
+            // underflow: a zero with the token's sign, as strtod gives.
+            d = token.front() == '-' ? -0.0 : 0.0;
         } else if (ec != std::errc() || end != e) {
             return stop("invalid number '" + std::string(token) + "'");
         }
         return push(Value(d));
-    }
-
-    // A real token beyond the double range: overflow gives an infinity,
-    // underflow a zero, both with the token's sign (as strtod would, but
-    // without depending on the C locale).
-    static double out_of_range_real(std::string_view token) {
-        const bool negative = !token.empty() && token[0] == '-';
-        // Decimal magnitude of the first significant digit: positive means
-        // the value is huge, otherwise it is tiny.
-        long long magnitude = 0;
-        bool seen_significant = false;
-        bool in_fraction = false;
-        std::size_t i = negative ? 1 : 0;
-        for (; i < token.size() && token[i] != 'e' && token[i] != 'E'; ++i) {
-            const char c = token[i];
-            if (c == '.') {
-                in_fraction = true;
-            } else if (!seen_significant) {
-                if (c != '0') {
-                    seen_significant = true;
-                    if (!in_fraction) ++magnitude;
-                } else if (in_fraction) {
-                    --magnitude;
-                }
-            } else if (!in_fraction) {
-                ++magnitude;
-            }
-        }
-        long long exponent = 0;
-        if (i < token.size()) {
-            std::string_view exp_text = token.substr(i + 1);
-            bool exp_negative = false;
-            if (!exp_text.empty() && (exp_text[0] == '+' || exp_text[0] == '-')) {
-                exp_negative = exp_text[0] == '-';
-                exp_text.remove_prefix(1);
-            }
-            for (char c : exp_text) {
-                if (exponent < 1000000) exponent = exponent * 10 + (c - '0');
-            }
-            if (exp_negative) exponent = -exponent;
-        }
-        const bool overflow = seen_significant && magnitude + exponent > 0;
-        const double result = overflow ? std::numeric_limits<double>::infinity() : 0.0;
-        return negative ? -result : result;
     }
 
     bool has_duplicate(const std::uint64_t* hashes, std::size_t n) {

@@ -25,11 +25,21 @@ def python_layout(value, ascii_only):
     return json.dumps(value, indent=4, ensure_ascii=ascii_only).replace("\n", "\r\n").encode("utf-8")
 
 
-def ours(tool, layout, path):
-    done = subprocess.run([tool, layout, path], capture_output=True)
+def run_tool(tool, layout, pairs):
+    """Runs json_roundtrip once over (input, output) pairs; returns the outputs' bytes."""
+    if not pairs:
+        return []
+    args = [tool, layout]
+    for src, dst in pairs:
+        args += [src, dst]
+    done = subprocess.run(args, capture_output=True)
     if done.returncode != 0:
-        raise AssertionError(f"{path}: json_roundtrip failed: {done.stderr.decode(errors='replace').strip()}")
-    return done.stdout
+        raise AssertionError(f"json_roundtrip failed: {done.stderr.decode(errors='replace').strip()}")
+    outputs = []
+    for _, dst in pairs:
+        with open(dst, "rb") as f:
+            outputs.append(f.read())
+    return outputs
 
 
 def first_difference(a, b):
@@ -39,30 +49,32 @@ def first_difference(a, b):
     return min(len(a), len(b))
 
 
-def check_file(tool, path, scratch):
-    with open(path, "rb") as f:
-        raw = f.read()
-    try:
-        value = json.loads(raw.decode("utf-8"))
-    except (UnicodeDecodeError, json.JSONDecodeError):
-        return 0  # not a JSON text (the encrypted draft): nothing to compare
+def check_files(tool, paths, scratch):
+    """Compares our layouts with Python's for every JSON text among paths."""
+    values = []
+    for path in paths:
+        with open(path, "rb") as f:
+            raw = f.read()
+        try:
+            values.append((path, json.loads(raw.decode("utf-8"))))
+        except (UnicodeDecodeError, json.JSONDecodeError):
+            pass  # not a JSON text (the encrypted draft): nothing to compare
     failures = 0
     for layout, ascii_only in (("draft", False), ("ascii", True)):
-        expected = python_layout(value, ascii_only)
-        got = ours(tool, layout, path)
-        if got != expected:
-            at = first_difference(got, expected)
-            print(f"FAIL {path} [{layout}]: differs from Python at byte {at}: "
-                  f"ours {got[max(0, at - 40):at + 40]!r} python {expected[max(0, at - 40):at + 40]!r}")
-            failures += 1
-            continue
-        again_path = os.path.join(scratch, "again.json")
-        with open(again_path, "wb") as f:
-            f.write(got)
-        if ours(tool, layout, again_path) != got:
-            print(f"FAIL {path} [{layout}]: a second round trip changed the bytes")
-            failures += 1
-    return failures
+        first = [(p, os.path.join(scratch, f"{layout}-{i}-1.json")) for i, (p, _) in enumerate(values)]
+        got = run_tool(tool, layout, first)
+        again = run_tool(tool, layout, [(dst, dst[:-7] + "-2.json") for _, dst in first])
+        for (path, value), ours, ours_again in zip(values, got, again):
+            expected = python_layout(value, ascii_only)
+            if ours != expected:
+                at = first_difference(ours, expected)
+                print(f"FAIL {path} [{layout}]: differs from Python at byte {at}: "
+                      f"ours {ours[max(0, at - 40):at + 40]!r} python {expected[max(0, at - 40):at + 40]!r}")
+                failures += 1
+            elif ours_again != ours:
+                print(f"FAIL {path} [{layout}]: a second round trip changed the bytes")
+                failures += 1
+    return failures, len(values)
 
 
 def random_text(rng):
@@ -122,20 +134,16 @@ def main():
                 files.extend(os.path.join(folder, n) for n in sorted(names) if n.endswith(".json"))
         else:
             print(f"note: {root} is absent, skipped")
-    failures = 0
     with tempfile.TemporaryDirectory() as scratch:
-        for path in sorted(files):
-            failures += check_file(tool, path, scratch)
         rng = random.Random(20261216)
-        generated = 0
+        generated = []
         for i in range(300):
-            value = random_value(rng, 0)
-            path = os.path.join(scratch, "generated.json")
+            path = os.path.join(scratch, f"generated-{i}.json")
             with open(path, "w", encoding="utf-8") as f:
-                json.dump(value, f, ensure_ascii=rng.random() < 0.5, indent=rng.choice([None, 2]))
-            failures += check_file(tool, path, scratch)
-            generated += 1
-    print(f"{len(files)} files and {generated} generated documents compared, {failures} failures")
+                json.dump(random_value(rng, 0), f, ensure_ascii=rng.random() < 0.5, indent=rng.choice([None, 2]))
+            generated.append(path)
+        failures, compared = check_files(tool, sorted(files) + generated, scratch)
+    print(f"{compared} documents compared ({len(files)} files, {len(generated)} generated), {failures} failures")
     return 1 if failures else 0
 
 

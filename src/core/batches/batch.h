@@ -47,6 +47,7 @@ struct BatchResult {
     std::size_t processed = 0;  // projects the batch went through
     std::size_t succeeded = 0;  // what the tab counts as a success
     std::size_t failed = 0;     // projects whose error was caught and logged
+    std::vector<std::string> errors;  // their one-line descriptions, for standard error
     bool stopped = false;       // the user stopped the batch
 };
 

@@ -28,7 +28,10 @@ BatchResult run_entry_batch(const Projects& projects, BatchContext& ctx, const s
             ++result.succeeded;
             ctx.log("   ✅ Thành công!");
         }
-        if (report.error) ++result.failed;
+        if (report.error) {
+            ++result.failed;
+            result.errors.push_back(project.name + ": " + report.error_text);
+        }
     });
     ctx.log("--- HOÀN TẤT (" + std::to_string(result.succeeded) + "/" + std::to_string(result.total) + ") ---");
     return result;

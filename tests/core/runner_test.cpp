@@ -1,0 +1,189 @@
+#include "core/batches/captions_sync.h"
+#include "core/processor.h"
+#include "json/reader.h"
+#include "support/test_support.h"
+#include "utils/fs_util.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace splicora {
+namespace {
+
+using test::LogLines;
+using test::read_text;
+using test::TempDir;
+using test::write_text;
+
+const char* kTwoClips = R"({"tracks":[{"type":"video","segments":[
+    {"id":"A","source_timerange":{"start":0,"duration":12000000},"target_timerange":{"start":0,"duration":12000000}},
+    {"id":"B","source_timerange":{"start":0,"duration":3000000},"target_timerange":{"start":12000000,"duration":3000000}}]}]})";
+
+std::string project_with(const TempDir& tmp, const std::string& name, const std::string& document) {
+    const std::string project = tmp / name;
+    write_text(join_path(project, "draft_content.json"), document);
+    return project;
+}
+
+TEST(Runner, EmptyOrMissingDocumentsTakeTheCannotReadPath) {
+    TempDir tmp;
+    for (const char* empty : {"{}", "null", "false", "0", "\"\"", "[]"}) {
+        const std::string project = project_with(tmp, "p", empty);
+        LogLines log;
+        RunReport report;
+        EXPECT_FALSE(VideoProcessor::random_cut_video(project, {}, log.func(), &report)) << empty;
+        EXPECT_EQ(log.lines, std::vector<std::string>{"Lỗi: Không đọc được dữ liệu dự án."});
+        EXPECT_FALSE(report.saved);
+        EXPECT_EQ(read_text(join_path(project, "draft_content.json")), empty);
+    }
+    LogLines log;
+    EXPECT_FALSE(VideoProcessor::split_video_only(tmp / "nowhere", log.func()));
+    EXPECT_TRUE(log.lines.empty());
+}
+
+TEST(Runner, NoChangeLinesOfEachEntryPoint) {
+    TempDir tmp;
+    const std::string project = project_with(tmp, "p", R"({"tracks":[{"type":"audio","segments":[]}]})");
+    struct Row {
+        std::function<bool(const LogFunc&)> call;
+        std::vector<std::string> lines;
+    };
+    const Row rows[] = {
+        {[&](const LogFunc& l) { return VideoProcessor::random_cut_video(project, {}, l); }, {"Không tìm thấy Video để cắt."}},
+        {[&](const LogFunc& l) { return VideoProcessor::split_video_only(project, l); }, {"Không có thay đổi nào."}},
+        {[&](const LogFunc& l) { return VideoProcessor::shuffle_video_segments(project, l); }, {}},
+        {[&](const LogFunc& l) { return VideoProcessor::mute_video_segments(project, l); }, {}},
+    };
+    for (const Row& row : rows) {
+        LogLines log;
+        EXPECT_FALSE(row.call(log.func()));
+        EXPECT_EQ(log.lines, row.lines);
+    }
+}
+
+TEST(Runner, CatchingEntryPointsLogTheErrorAndLeaveTheFile) {
+    TempDir tmp;
+    const std::string broken = R"({"tracks":[{"type":"video","segments":[7]}]})";
+    struct Row {
+        std::function<bool(const std::string&, const LogFunc&, RunReport*)> call;
+        std::string prefix;
+    };
+    const Row rows[] = {
+        {[](const std::string& p, const LogFunc& l, RunReport* r) { return VideoProcessor::random_cut_video(p, {}, l, r); },
+         "Lỗi hệ thống khi cắt random: "},
+        {[](const std::string& p, const LogFunc& l, RunReport* r) { return VideoProcessor::split_video_only(p, l, r); },
+         "Lỗi hệ thống khi chia nhỏ: "},
+        {[](const std::string& p, const LogFunc& l, RunReport* r) { return VideoProcessor::mute_video_segments(p, l, r); },
+         "Lỗi khi tắt âm thanh: "},
+    };
+    for (const Row& row : rows) {
+        const std::string project = project_with(tmp, "p", broken);
+        LogLines log;
+        RunReport report;
+        EXPECT_FALSE(row.call(project, log.func(), &report));
+        ASSERT_EQ(log.lines.size(), 1u);
+        EXPECT_EQ(log.lines[0].rfind(row.prefix, 0), 0u) << log.lines[0];
+        EXPECT_TRUE(report.error);
+        EXPECT_NE(report.error_text.find(join_path(project, "draft_content.json")), std::string::npos)
+            << report.error_text;
+        EXPECT_EQ(read_text(join_path(project, "draft_content.json")), broken);
+    }
+    const std::string not_json = project_with(tmp, "q", "{not json");
+    LogLines log;
+    EXPECT_FALSE(VideoProcessor::mute_video_segments(not_json, log.func()));
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(log.lines[0].rfind("Lỗi khi tắt âm thanh: " + join_path(not_json, "draft_content.json") + ": line 1, column 2:", 0),
+              0u)
+        << log.lines[0];
+}
+
+TEST(Runner, ASaveWhoseRenameFailsGivesFalse) {
+    TempDir tmp;
+    const std::string project = project_with(tmp, "p", kTwoClips);
+    std::filesystem::create_directories(path_from_utf8(tmp / "p_sync"));
+    LogLines log;
+    RunReport report;
+    EXPECT_FALSE(VideoProcessor::split_video_only(project, log.func(), &report));
+    EXPECT_TRUE(report.saved);
+    EXPECT_FALSE(report.error);
+    EXPECT_NE(read_text(join_path(project, "draft_content.json")), kTwoClips);
+}
+
+TEST(CaptionsSyncBatch, CountsSuccessesAndChecksTheRandomCutFields) {
+    TempDir tmp;
+    Projects projects = {{"a", "Dự án A", project_with(tmp, "a", kTwoClips)},
+                         {"b", "Không có file", tmp / "b"},
+                         {"c", "Dự án C", project_with(tmp, "c", kTwoClips)}};
+    std::filesystem::create_directories(path_from_utf8(tmp / "b"));
+    LogLines log;
+    BatchContext ctx{log.func(), nullptr, "split"};
+    const BatchResult result = captions_sync::run_split(projects, ctx);
+    EXPECT_EQ(result.succeeded, 2u);
+    EXPECT_EQ(result.total, 3u);
+    EXPECT_EQ(log.lines, (std::vector<std::string>{
+                             "🔪 BẮT ĐẦU BĂM NHỎ VIDEO (Giữ nguyên nội dung)...",
+                             "   Đang xử lý: Dự án A...",
+                             "-> Đã băm nhỏ và RESET SẠCH SẼ 3 đoạn.",
+                             "   ✅ Thành công!",
+                             "   Đang xử lý: Không có file...",
+                             "   Đang xử lý: Dự án C...",
+                             "-> Đã băm nhỏ và RESET SẠCH SẼ 3 đoạn.",
+                             "   ✅ Thành công!",
+                             "--- HOÀN TẤT (2/3) ---",
+                         }));
+
+    struct FieldCase {
+        const char* from;
+        const char* to;
+        const char* refusal;  // nullptr: accepted
+    };
+    const FieldCase cases[] = {
+        {"2", "2", nullptr},
+        {" 0 ", "+0", nullptr},
+        {"3", "1", "Lỗi: Giá trị 'Từ' phải nhỏ hơn hoặc bằng 'Đến'!"},
+        {"-1", "2", "Lỗi: Số phần xóa không được âm!"},
+        {"1.5", "2", "Lỗi: Vui lòng nhập số nguyên vào ô cấu hình xóa!"},
+        {"", "2", "Lỗi: Vui lòng nhập số nguyên vào ô cấu hình xóa!"},
+        {"1", "x", "Lỗi: Vui lòng nhập số nguyên vào ô cấu hình xóa!"},
+    };
+    for (const FieldCase& c : cases) {
+        const auto checked = captions_sync::check_random_cut(projects, c.from, c.to);
+        if (c.refusal) {
+            ASSERT_TRUE(std::holds_alternative<Refusal>(checked)) << c.from << " " << c.to;
+            EXPECT_EQ(std::get<Refusal>(checked).line, c.refusal);
+        } else {
+            EXPECT_TRUE(std::holds_alternative<RandomCutOptions>(checked)) << c.from << " " << c.to;
+        }
+    }
+    EXPECT_EQ(std::get<Refusal>(captions_sync::check_random_cut({}, "x", "y")).line, "⚠️ Lỗi: Vui lòng tích chọn Project!");
+    EXPECT_EQ(captions_sync::random_cut_question({2, 2}), "Sẽ giữ 5-7s và XÓA ngẫu nhiên từ 2 đến 2 phần tiếp theo.\nTiếp tục?");
+}
+
+class StopAfterFirst : public BatchControl {
+public:
+    std::vector<std::pair<std::size_t, std::size_t>> seen;
+    void on_progress(std::size_t done, std::size_t total) override {
+        seen.emplace_back(done, total);
+        request_stop();
+    }
+};
+
+TEST(CaptionsSyncBatch, StopEndsTheBatchAfterTheProjectInHand) {
+    TempDir tmp;
+    Projects projects = {{"a", "A", project_with(tmp, "a", kTwoClips)}, {"b", "B", project_with(tmp, "b", kTwoClips)}};
+    LogLines log;
+    StopAfterFirst control;
+    BatchContext ctx{log.func(), &control, "mute"};
+    const BatchResult result = captions_sync::run_mute(projects, ctx);
+    EXPECT_TRUE(result.stopped);
+    EXPECT_EQ(result.processed, 1u);
+    EXPECT_EQ(read_text(join_path(projects[1].path, "draft_content.json")), kTwoClips);
+    EXPECT_EQ(log.lines[log.lines.size() - 2], stop_line(1, 2));
+    EXPECT_EQ(log.lines.back(), "--- HOÀN TẤT (1/2) ---");
+    EXPECT_EQ(control.seen.front(), (std::pair<std::size_t, std::size_t>{0, 2}));
+    EXPECT_EQ(control.seen.back(), (std::pair<std::size_t, std::size_t>{1, 2}));
+}
+
+}  // namespace
+}  // namespace splicora
