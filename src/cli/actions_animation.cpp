@@ -44,14 +44,14 @@ int action_add_animations(Invocation& inv) {
         inv.value("percent").value_or("100"), step);
     if (const auto* refusal = std::get_if<Refusal>(&checked)) return refuse(inv, *refusal);
     BatchContext ctx{inv.log, nullptr, inv.action};
-    return exit_status(
+    return exit_status(inv,
         animation_tab::run_apply_animations(inv.projects, std::get<animation_tab::AnimationBatch>(checked), ctx));
 }
 
 int action_clear_animations(Invocation& inv) {
     if (auto refusal = animation_tab::check_clear_animations(inv.projects)) return refuse(inv, *refusal);
     BatchContext ctx{inv.log, nullptr, inv.action};
-    return exit_status(animation_tab::run_clear_animations(inv.projects, ctx));
+    return exit_status(inv, animation_tab::run_clear_animations(inv.projects, ctx));
 }
 
 }  // namespace splicora::cli

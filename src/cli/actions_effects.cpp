@@ -16,13 +16,13 @@ int action_add_effects(Invocation& inv) {
     if (const auto* refusal = std::get_if<Refusal>(&checked)) return refuse(inv, *refusal);
     open_template_library(inv);
     BatchContext ctx{inv.log, nullptr, inv.action};
-    return exit_status(effects_tab::run_apply_effects(inv.projects, std::get<EffectOptions>(checked), ctx));
+    return exit_status(inv, effects_tab::run_apply_effects(inv.projects, std::get<EffectOptions>(checked), ctx));
 }
 
 int action_clear_effects(Invocation& inv) {
     if (auto refusal = effects_tab::check_clear_effects(inv.projects)) return refuse(inv, *refusal);
     BatchContext ctx{inv.log, nullptr, inv.action};
-    return exit_status(effects_tab::run_clear_effects(inv.projects, ctx));
+    return exit_status(inv, effects_tab::run_clear_effects(inv.projects, ctx));
 }
 
 }  // namespace splicora::cli

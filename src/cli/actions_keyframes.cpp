@@ -65,13 +65,13 @@ int action_add_keyframes(Invocation& inv) {
     }
     if (const auto* refusal = std::get_if<Refusal>(&checked)) return refuse(inv, *refusal);
     BatchContext ctx{inv.log, nullptr, inv.action};
-    return exit_status(keyframes_tab::run_add_keyframes(inv.projects, std::get<KeyframeOptions>(checked), ctx));
+    return exit_status(inv, keyframes_tab::run_add_keyframes(inv.projects, std::get<KeyframeOptions>(checked), ctx));
 }
 
 int action_clear_keyframes(Invocation& inv) {
     if (auto refusal = keyframes_tab::check_clear_keyframes(inv.projects)) return refuse(inv, *refusal);
     BatchContext ctx{inv.log, nullptr, inv.action};
-    return exit_status(keyframes_tab::run_clear_keyframes(inv.projects, ctx));
+    return exit_status(inv, keyframes_tab::run_clear_keyframes(inv.projects, ctx));
 }
 
 }  // namespace splicora::cli

@@ -22,14 +22,14 @@ int action_add_transitions(Invocation& inv) {
         inv.projects, transitions_tab::chosen_transitions(library, ticked), inv.value("duration").value_or("0.5"));
     if (const auto* refusal = std::get_if<Refusal>(&checked)) return refuse(inv, *refusal);
     BatchContext ctx{inv.log, nullptr, inv.action};
-    return exit_status(
+    return exit_status(inv,
         transitions_tab::run_apply_transitions(inv.projects, std::get<TransitionOptions>(checked), ctx));
 }
 
 int action_remove_transitions(Invocation& inv) {
     if (auto refusal = transitions_tab::check_remove_transitions(inv.projects)) return refuse(inv, *refusal);
     BatchContext ctx{inv.log, nullptr, inv.action};
-    return exit_status(transitions_tab::run_remove_transitions(inv.projects, ctx));
+    return exit_status(inv, transitions_tab::run_remove_transitions(inv.projects, ctx));
 }
 
 }  // namespace splicora::cli

@@ -51,7 +51,10 @@ BatchResult run_apply_effects(const Projects& projects, const EffectOptions& opt
             ++result.succeeded;
             ctx.log(" + Thành công: " + project.name);
         }
-        if (report.error) ++result.failed;
+        if (report.error) {
+            ++result.failed;
+            result.errors.push_back(project.name + ": " + report.error_text);
+        }
     });
     return result;
 }
@@ -70,7 +73,10 @@ BatchResult run_clear_effects(const Projects& projects, BatchContext& ctx) {
             ++result.succeeded;
             ctx.log(" + Đã dọn dẹp xong: " + project.name);
         }
-        if (report.error) ++result.failed;
+        if (report.error) {
+            ++result.failed;
+            result.errors.push_back(project.name + ": " + report.error_text);
+        }
     });
     return result;
 }
