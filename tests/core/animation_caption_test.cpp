@@ -78,6 +78,7 @@ TEST(AnimationAdd, StartAndDuration) {
     const Case cases[] = {
         {"out", 30, 2100000, 900000}, {"in", 30, 0, 900000},      {"group", 30, 0, 900000},
         {"out", 29, 2130001, 869999}, {"out", 150, 0, 3000000},   {"in", 150, 0, 3000000},
+        {"out", 1e30, 0, 3000000},  // no bound on the percent
     };
     for (const Case& c : cases) {
         Value doc = make_document({make_track("video", clips("A", 1))});

@@ -116,6 +116,13 @@ TEST(KeyframesAdd, RangeCollectsTouchingClipsOfMainTracksOnly) {
     options.global_max_s = 2.01;
     EXPECT_EQ(add(doc2, options).lines.front(), "-> Tìm thấy 1 clip. Đang xử lý...");
     EXPECT_EQ(properties(test::segment_at(doc2, 0, 1)), "<absent>");
+
+    // Bounds beyond any time a document can hold: all clips, or none.
+    Value doc3 = make_document({make_track("video", clips(3))});
+    options.global_max_s = 1e300;
+    EXPECT_EQ(add(doc3, options).lines.front(), "-> Tìm thấy 3 clip. Đang xử lý...");
+    options.global_min_s = 1e300;
+    EXPECT_FALSE(add(doc3, options).modified);
 }
 
 TEST(KeyframesAdd, NothingToDo) {
@@ -146,6 +153,7 @@ TEST(KeyframesAdd, PointTimes) {
         {5000000, 2.0, false, 2000000}, {5000000, 2.0, true, 4999000}, {1500000, 2.0, false, 1499000},
         {1000, 2.0, false, 0},          {800, 2.0, true, 0},          {5000000, 0.0, false, 0},
         {5000000, -3.0, false, 0},  // a negative motion length counts as 0
+        {5000000, 1e300, false, 4999000},  // beyond every clip, however long
     };
     for (const Case& c : cases) {
         Value doc = make_document({make_track("video", {{"A", 0, c.clip}})});

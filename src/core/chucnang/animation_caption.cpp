@@ -84,7 +84,10 @@ bool xu_ly_them_animation_lan_luot(Value& data, const AnimationOptions& config, 
             if (chosen.empty()) throw InvalidInput("no animation chosen for the clips");
             const Value& record = chosen[applied % chosen.size()];
             const std::int64_t length = segment.int_at("target_timerange", "duration");
-            const std::int64_t scaled = timeline::scale_time(length, fraction);
+            // At or beyond the clip's length the exact product no longer
+            // matters (start 0, the whole clip), however large the percent.
+            const bool whole_clip = static_cast<double>(length) * fraction >= static_cast<double>(length);
+            const std::int64_t scaled = whole_clip ? length : timeline::scale_time(length, fraction);
             const std::int64_t start = is_out ? std::max<std::int64_t>(0, timeline::add_time(length, -scaled)) : 0;
             Value entry = make_entry(record, kind, start, std::min(scaled, length));
 

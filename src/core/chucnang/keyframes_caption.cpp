@@ -5,6 +5,7 @@
 #include "json/place.h"
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 namespace splicora {
@@ -75,6 +76,15 @@ Value build_groups(const Motion& m, std::int64_t last_offset) {
     return groups;
 }
 
+// Seconds → µs for bounds that only get compared with clip times: a value
+// beyond the 64-bit range stands beyond every clip, so it saturates.
+std::int64_t bound_micros(double seconds) {
+    const double micros = seconds * static_cast<double>(timeline::kMicrosPerSecond);
+    if (micros >= 9.2e18) return std::numeric_limits<std::int64_t>::max();
+    if (micros <= -9.2e18) return std::numeric_limits<std::int64_t>::min();
+    return timeline::seconds_to_micros(seconds);  // NaN is refused there
+}
+
 struct Target {
     Value* segment;
     std::int64_t start;
@@ -114,9 +124,9 @@ bool xu_ly_them_keyframes(Value& data, const KeyframeOptions& config, const LogF
     std::vector<const std::string*> keys;
     for (const auto& entry : config.options) keys.push_back(&entry.first);  // ascending order
 
-    const std::int64_t range_start = timeline::seconds_to_micros(config.global_min_s);
-    const std::int64_t range_end = timeline::seconds_to_micros(config.global_max_s);
-    const std::int64_t motion_length = timeline::seconds_to_micros(std::max(0.0, config.anim_duration));
+    const std::int64_t range_start = bound_micros(config.global_min_s);
+    const std::int64_t range_end = bound_micros(config.global_max_s);
+    const std::int64_t motion_length = bound_micros(std::max(0.0, config.anim_duration));
     const std::uint64_t period = static_cast<std::uint64_t>(std::max<std::int64_t>(0, config.step)) + 1;
 
     // Collect first: a clip without its time range fails before anything changes.
