@@ -145,6 +145,7 @@ IdSet material_ids(const Value& materials, std::string_view list) {
     if (!materials.is_object()) return ids;
     const Value* entries = materials.find(list);
     if (!entries || !entries->is_array()) return ids;
+    ids.reserve(entries->size());
     for (const Value& entry : entries->items()) {
         if (!entry.is_object()) continue;
         const Value* id = entry.find("id");

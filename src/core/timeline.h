@@ -78,7 +78,10 @@ json::Value& ensure_refs(json::Value& segment);
 // A set of material ids that can be asked with a string_view.
 struct IdHash {
     using is_transparent = void;
-    std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+    // Deliberately not noexcept: the standard library then keeps each
+    // element's hash beside it, so a lookup compares texts only when the
+    // hashes agree (ids share long prefixes) and growing never hashes again.
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
 };
 using IdSet = std::unordered_set<std::string, IdHash, std::equal_to<>>;
 

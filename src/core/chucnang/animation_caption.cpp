@@ -33,6 +33,7 @@ MaterialIndex index_materials(const Value& animations) {
 
 Value make_entry(const Value& record, const Value& kind, std::int64_t start, std::int64_t duration) {
     Value entry = Value::object();
+    entry.reserve(7);
     entry.set("id", timeline::record_member(record, "animation", "effect_id"));
     entry.set("type", kind);
     entry.set("start", start);

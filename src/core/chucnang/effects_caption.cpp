@@ -66,6 +66,7 @@ const Value* find_record(const std::string& name) {
 
 Value create_effect_obj(const Value& record, const std::string& queued_name, bool each_seg) {
     Value material = Value::object();
+    material.reserve(14);
     material.set("id", timeline::create_id());
     material.set("effect_id", copied_or(record, "effect_id", Value()));
     material.set("resource_id", copied_or(record, "resource_id", Value()));

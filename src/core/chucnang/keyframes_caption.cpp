@@ -99,6 +99,7 @@ Value create_kf_item(std::int64_t time_offset, double value) {
     Value values = Value::array();
     values.push_back(value);
     Value item = Value::object();
+    item.reserve(8);
     item.set("id", timeline::create_id());
     item.set("curveType", "Line");
     item.set("time_offset", time_offset);

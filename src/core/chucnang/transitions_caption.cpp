@@ -60,6 +60,7 @@ Value* segment_list(Value& track) {
 
 Value create_transition_obj(const Value& effect_data, double duration_s) {
     Value material = Value::object();
+    material.reserve(17);
     material.set("id", timeline::create_id());
     material.set("type", "transition");
     material.set("name", timeline::record_member(effect_data, "transition", "name"));
