@@ -1,9 +1,11 @@
 // Keyframes, transitions, effects and animations on a large generated
 // draft, against reading and writing the same draft:
 //   bench_decorations [VIDEO_CLIPS...]    (default 20000, the 3-hour draft)
-// Every figure is the best of several runs, with the spread (slowest
-// minus fastest, in percent of the fastest) beside it. A second table
-// shows the cost per clip at several sizes: flat when the cost is linear.
+// Every figure is the best of several runs: wall clock with its spread
+// (slowest minus fastest, in percent of the fastest), and processor time,
+// which other programs on the same cores disturb less. A second table
+// shows the processor time per clip at several sizes: flat when the cost
+// is linear.
 #include "core/chucnang/animation_caption.h"
 #include "core/chucnang/effects_caption.h"
 #include "core/chucnang/keyframes_caption.h"
@@ -16,6 +18,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -30,23 +33,41 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kRuns = 5;
 
+// The processor time of this thread: less disturbed than the wall clock
+// when other programs share the cores.
+double cpu_seconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 struct Timing {
-    double best = 0, worst = 0;
+    double best = 1e300, worst = 0;  // wall clock
+    double cpu = 1e300;              // best processor time
     double spread_percent() const { return best > 0 ? (worst - best) / best * 100.0 : 0.0; }
 };
 
 // Runs prepare() untimed, then body() timed, kRuns times.
 Timing measure(const std::function<void()>& prepare, const std::function<void()>& body) {
-    Timing t{1e300, 0};
+    Timing t;
     for (int i = 0; i < kRuns; ++i) {
         prepare();
+        const double cpu_start = cpu_seconds();
         const auto start = Clock::now();
         body();
         const double s = std::chrono::duration<double>(Clock::now() - start).count();
+        t.cpu = std::min(t.cpu, cpu_seconds() - cpu_start);
         t.best = std::min(t.best, s);
         t.worst = std::max(t.worst, s);
     }
     return t;
+}
+
+void print_row(const char* name, const Timing& t, double round_trip_cpu) {
+    std::printf("  %-30s %8.1f ms wall (spread %3.0f%%) %8.1f ms cpu", name, t.best * 1e3, t.spread_percent(),
+                t.cpu * 1e3);
+    if (round_trip_cpu > 0) std::printf("  %5.1f%% of read + write", t.cpu / round_trip_cpu * 100.0);
+    std::printf("\n");
 }
 
 splicora::bench::DraftShape shape_for(int clips) {
@@ -121,14 +142,14 @@ std::vector<double> run_size(int clips, const std::string& scratch, bool print) 
             splicora::json::write(doc, splicora::json::Layout::Draft, sink);
         });
     });
-    const double round_trip = read.best + write.best;
+    const double round_trip_cpu = read.cpu + write.cpu;
     if (print) {
-        std::printf("%d video clips (+%d overlay, %d subtitles, %d audio), %.1f MB\n", clips, clips / 10, clips,
-                    clips / 4, static_cast<double>(std::filesystem::file_size(file)) / 1e6);
-        std::printf("  %-30s %9.1f ms  (spread %3.0f%%)\n", "read + parse", read.best * 1e3, read.spread_percent());
-        std::printf("  %-30s %9.1f ms  (spread %3.0f%%)\n", "write (temporary file, move)", write.best * 1e3,
-                    write.spread_percent());
-        std::printf("  %-30s %9.1f ms\n", "read + write", round_trip * 1e3);
+        std::printf("%d video clips (+%d overlay, %d subtitles, %d audio), %.1f MB; best of %d runs\n", clips,
+                    clips / 10, clips, clips / 4, static_cast<double>(std::filesystem::file_size(file)) / 1e6, kRuns);
+        print_row("read + parse", read, 0);
+        print_row("write (temporary file, move)", write, 0);
+        std::printf("  %-30s %8.1f ms wall %28.1f ms cpu\n", "read + write", (read.best + write.best) * 1e3,
+                    round_trip_cpu * 1e3);
     }
     std::vector<double> per_clip;
     for (const Operation& op : operations()) {
@@ -143,11 +164,8 @@ std::vector<double> run_size(int clips, const std::string& scratch, bool print) 
                 op.before(work);
             },
             [&] { op.run(work); });
-        per_clip.push_back(t.best / clips * 1e9);
-        if (print) {
-            std::printf("  %-30s %9.1f ms  (spread %3.0f%%)  %5.1f%% of read + write\n", op.name, t.best * 1e3,
-                        t.spread_percent(), t.best / round_trip * 100.0);
-        }
+        per_clip.push_back(t.cpu / clips * 1e9);
+        if (print) print_row(op.name, t, round_trip_cpu);
     }
     return per_clip;
 }
@@ -172,7 +190,7 @@ int main(int argc, char** argv) {
         for (std::size_t i = 0; i < sizes.size(); ++i) per_clip.push_back(run_size(sizes[i], scratch, i == 0));
         std::filesystem::remove_all(scratch);
         if (sizes.size() > 1) {
-            std::printf("\nns per video clip (best of %d):\n  %-30s", kRuns, "");
+            std::printf("\nprocessor time per video clip, ns (best of %d):\n  %-30s", kRuns, "");
             for (int n : sizes) std::printf(" %9d", n);
             std::printf("\n");
             const auto ops = operations();

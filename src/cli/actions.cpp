@@ -4,6 +4,12 @@ namespace splicora::cli {
 
 const std::vector<ActionSpec>& actions() {
     static const std::vector<ActionSpec> table = {
+        {"list",
+         "Refresh List",
+         {{"projects", ArgKind::Required, "DIR  the projects folder (default: capcut_path of config.json, else "
+                                          "CapCut's own)"}},
+         false,
+         action_list},
         {"mute", "TẮT HẾT ÂM THANH GỐC", {}, true, action_mute},
         {"random-cut",
          "THỰC HIỆN CẮT & XÓA",
@@ -51,6 +57,7 @@ const std::vector<ActionSpec>& actions() {
          true,
          action_add_animations},
         {"clear-animations", "Xóa Animation", {}, true, action_clear_animations},
+        {"learn", "CẬP NHẬT TỪ CÁC PROJECT ĐANG CHỌN", {}, true, action_learn},
     };
     return table;
 }

@@ -3,7 +3,6 @@
 #pragma once
 
 #include "cli/invocation.h"
-#include "json/value.h"
 
 #include <vector>
 
@@ -32,6 +31,8 @@ int action_mute(Invocation& inv);
 int action_random_cut(Invocation& inv);
 int action_split(Invocation& inv);
 int action_shuffle(Invocation& inv);
+int action_list(Invocation& inv);
+int action_learn(Invocation& inv);
 int action_add_keyframes(Invocation& inv);
 int action_clear_keyframes(Invocation& inv);
 int action_add_transitions(Invocation& inv);
@@ -41,8 +42,8 @@ int action_clear_effects(Invocation& inv);
 int action_add_animations(Invocation& inv);
 int action_clear_animations(Invocation& inv);
 
-// The template library for the actions that read it: loaded from
-// --library FILE or the default file; the process-wide store.
-const json::Value& open_template_library(const Invocation& inv);
+// Points the template library at --library FILE (or the default file) and
+// loads it; every action that reads the library calls this first.
+void open_library(const Invocation& inv);
 
 }  // namespace splicora::cli

@@ -1,5 +1,6 @@
 // Actions of the "Animation" tab.
 #include "cli/actions.h"
+#include "core/library_manager.h"
 #include "core/batches/animation_tab.h"
 
 #include <set>
@@ -28,7 +29,9 @@ int action_add_animations(Invocation& inv) {
         if (const auto* refusal = std::get_if<Refusal>(&checked)) return refuse(inv, *refusal);
         step = std::get<std::int64_t>(checked);
     }
-    const json::Value& library = open_template_library(inv);
+    if (auto refusal = animation_tab::check_selection(inv.projects)) return refuse(inv, *refusal);
+    open_library(inv);
+    const json::Value& library = LibraryManager::data();
     // The tab can only tick learned names.
     std::set<std::string> ticked;
     const json::Value& names = library.at("Animation").at(category);
@@ -49,7 +52,7 @@ int action_add_animations(Invocation& inv) {
 }
 
 int action_clear_animations(Invocation& inv) {
-    if (auto refusal = animation_tab::check_clear_animations(inv.projects)) return refuse(inv, *refusal);
+    if (auto refusal = animation_tab::check_selection(inv.projects)) return refuse(inv, *refusal);
     BatchContext ctx{inv.log, nullptr, inv.action};
     return exit_status(inv, animation_tab::run_clear_animations(inv.projects, ctx));
 }

@@ -14,13 +14,13 @@ int action_add_effects(Invocation& inv) {
     const auto checked = effects_tab::check_apply_effects(inv.projects, queue, inv.value("percent").value_or("100"),
                                                           inv.has("each-clip"));
     if (const auto* refusal = std::get_if<Refusal>(&checked)) return refuse(inv, *refusal);
-    open_template_library(inv);
+    open_library(inv);
     BatchContext ctx{inv.log, nullptr, inv.action};
     return exit_status(inv, effects_tab::run_apply_effects(inv.projects, std::get<EffectOptions>(checked), ctx));
 }
 
 int action_clear_effects(Invocation& inv) {
-    if (auto refusal = effects_tab::check_clear_effects(inv.projects)) return refuse(inv, *refusal);
+    if (auto refusal = effects_tab::check_selection(inv.projects)) return refuse(inv, *refusal);
     BatchContext ctx{inv.log, nullptr, inv.action};
     return exit_status(inv, effects_tab::run_clear_effects(inv.projects, ctx));
 }

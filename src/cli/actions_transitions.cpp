@@ -1,5 +1,6 @@
 // Actions of the "Transitions" tab.
 #include "cli/actions.h"
+#include "core/library_manager.h"
 #include "core/batches/transitions_tab.h"
 
 #include <set>
@@ -8,7 +9,9 @@
 namespace splicora::cli {
 
 int action_add_transitions(Invocation& inv) {
-    const json::Value& library = open_template_library(inv);
+    if (auto refusal = transitions_tab::check_selection(inv.projects)) return refuse(inv, *refusal);
+    open_library(inv);
+    const json::Value& library = LibraryManager::data();
     // The tab can only tick learned names.
     std::set<std::string> ticked;
     const json::Value& transitions = library.at("Transitions");
@@ -27,7 +30,7 @@ int action_add_transitions(Invocation& inv) {
 }
 
 int action_remove_transitions(Invocation& inv) {
-    if (auto refusal = transitions_tab::check_remove_transitions(inv.projects)) return refuse(inv, *refusal);
+    if (auto refusal = transitions_tab::check_selection(inv.projects)) return refuse(inv, *refusal);
     BatchContext ctx{inv.log, nullptr, inv.action};
     return exit_status(inv, transitions_tab::run_remove_transitions(inv.projects, ctx));
 }

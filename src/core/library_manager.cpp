@@ -1,13 +1,40 @@
 #include "core/library_manager.h"
 
+#include "core/diagnostics.h"
+#include "core/hieuung/danhsach_animation.h"
+#include "core/hieuung/danhsachchuyencanh.h"
+#include "core/hieuung/danhsachhieuung.h"
+#include "json/error.h"
+#include "json/place.h"
+#include "json/reader.h"
+#include "json/writer.h"
+#include "utils/app_paths.h"
+#include "utils/fs_util.h"
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <system_error>
+
 namespace splicora {
 namespace {
 
+constexpr const char* kAnimationKinds[] = {"In", "Out", "Combo"};
+
+struct FileState {
+    std::optional<std::string> chosen;  // set_file
+    std::string unreadable;             // the file load could not take in; moved aside before the next save
+};
+
+FileState& file_state() {
+    static FileState state;
+    return state;
+}
+
 json::Value empty_library() {
     json::Value animation = json::Value::object();
-    animation.set("In", json::Value::object());
-    animation.set("Out", json::Value::object());
-    animation.set("Combo", json::Value::object());
+    for (const char* kind : kAnimationKinds) animation.set(kind, json::Value::object());
     json::Value library = json::Value::object();
     library.set("Effects", json::Value::object());
     library.set("Animation", std::move(animation));
@@ -15,11 +42,193 @@ json::Value empty_library() {
     return library;
 }
 
+// Enters every record of `from` into `into`: same name in place, new names
+// at the end.
+std::size_t enter_all(json::Value& into, const json::Value& from) {
+    if (&into == &from) return from.size();
+    for (const json::Member& m : from.members()) into.set(m.name(), m.value);
+    return from.size();
+}
+
+json::Value built_in_library() {
+    json::Value library = empty_library();
+    enter_all(library.at("Effects"), EFFECTS_LIBRARY);
+    enter_all(library.at("Transitions"), TRANSITIONS_LIBRARY);
+    for (const char* kind : kAnimationKinds) {
+        if (const json::Value* table = ANIMATION_LIBRARY.object_if(kind)) {
+            enter_all(library.at("Animation").at(kind), *table);
+        }
+    }
+    return library;
+}
+
+// Category by category, in the order effects, transitions, animations; a
+// category of the wrong kind stops the merge with what came before kept.
+void merge_file(json::Value& library, const json::Value& stored) {
+    if (!stored.is_object()) {
+        throw json::DocumentError(std::string("the library is ") + json::kind_name(stored.kind()) +
+                                  ", expected an object");
+    }
+    if (const json::Value* effects = stored.object_if("Effects")) enter_all(library.at("Effects"), *effects);
+    if (const json::Value* transitions = stored.object_if("Transitions")) {
+        enter_all(library.at("Transitions"), *transitions);
+    }
+    if (const json::Value* animation = stored.object_if("Animation")) {
+        json::Place at("Animation");
+        for (const char* kind : kAnimationKinds) {
+            if (const json::Value* map = animation->object_if(kind)) enter_all(library.at("Animation").at(kind), *map);
+        }
+    }
+}
+
+std::string file_locked() {
+    const FileState& state = file_state();
+    return state.chosen ? *state.chosen : app_paths::data_file(LibraryManager::DATA_FILE);
+}
+
+std::string date_time_now() {
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm local{};
+#ifdef _WIN32
+    localtime_s(&local, &now);
+#else
+    localtime_r(&now, &local);
+#endif
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%04d%02d%02d-%02d%02d%02d", local.tm_year + 1900, local.tm_mon + 1,
+                  local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
+    return buf;
+}
+
+// Moves the unreadable file out of the way of the save, under a name that
+// says what it is. An IoError when it cannot be moved: then the save must
+// not replace it.
+void move_aside(const std::string& path) {
+    if (!path_exists(path)) return;
+    const std::string base = path + ".unreadable-" + date_time_now();
+    std::string aside = base;
+    for (int n = 2; path_exists(aside); ++n) {
+        if (n > 1000) throw IoError("cannot find a free name to keep " + path + " aside");
+        aside = base + "-" + std::to_string(n);
+    }
+    std::error_code ec;
+    std::filesystem::rename(path_from_utf8(path), path_from_utf8(aside), ec);
+    if (ec) throw IoError("cannot move " + path + " aside to " + aside + ": " + ec.message());
+    diagnostic("[SYSTEM] File thư viện cũ không đọc được đã được giữ lại: " + aside);
+}
+
+bool save_locked() {
+    FileState& state = file_state();
+    const std::string path = file_locked();
+    try {
+        if (!state.unreadable.empty() && state.unreadable == path) {
+            move_aside(path);
+            state.unreadable.clear();
+        }
+        write_file_atomic(path, [](const ByteSink& sink) {
+            json::write(LibraryManager::data(), json::Layout::Draft, sink);
+        });
+        return true;
+    } catch (const std::exception& e) {
+        diagnostic("[ERROR] Không lưu được file data: " + describe(e));
+        return false;
+    }
+}
+
+void require_map(const json::Value& map, const char* what) {
+    if (!map.is_object()) {
+        throw json::DocumentError(std::string(what) + " are " + json::kind_name(map.kind()) +
+                                  ", expected an object");
+    }
+}
+
 }  // namespace
+
+std::mutex& LibraryManager::mutex() {
+    static std::mutex m;
+    return m;
+}
 
 json::Value& LibraryManager::data() {
     static json::Value library = empty_library();
     return library;
+}
+
+std::string LibraryManager::file() {
+    std::lock_guard lock(mutex());
+    return file_locked();
+}
+
+void LibraryManager::set_file(std::optional<std::string> path) {
+    std::lock_guard lock(mutex());
+    file_state().chosen = std::move(path);
+}
+
+json::Value LibraryManager::snapshot() {
+    std::lock_guard lock(mutex());
+    return data();
+}
+
+void LibraryManager::load() {
+    std::lock_guard lock(mutex());
+    FileState& state = file_state();
+    data() = built_in_library();
+    state.unreadable.clear();
+    const std::string path = file_locked();
+    if (!path_exists(path)) {
+        diagnostic("[SYSTEM] Tạo file dữ liệu lần đầu...");
+        save_locked();
+        return;
+    }
+    try {
+        json::Value stored;
+        try {
+            stored = json::parse(read_file(path));
+        } catch (json::ParseError& e) {
+            e.add_context(path);
+            throw;
+        }
+        try {
+            merge_file(data(), stored);
+        } catch (Error& e) {
+            e.add_context(path);
+            throw;
+        }
+        diagnostic("[SYSTEM] Đã tải thư viện từ " + path);
+    } catch (const std::exception& e) {
+        diagnostic("[SYSTEM] Lỗi đọc file data: " + describe(e));
+        state.unreadable = path;
+    }
+}
+
+bool LibraryManager::save() {
+    std::lock_guard lock(mutex());
+    return save_locked();
+}
+
+std::size_t LibraryManager::update_data(const json::Value& new_effs, const json::Value& new_anims,
+                                        const json::Value& new_trans) {
+    require_map(new_effs, "the effects offered");
+    require_map(new_anims, "the animations offered");
+    require_map(new_trans, "the transitions offered");
+    for (const char* kind : kAnimationKinds) {
+        json::Place at("animations offered");
+        new_anims.object_if(kind);  // a sub-category of the wrong kind throws here, before anything changes
+    }
+
+    std::lock_guard lock(mutex());
+    json::Value& library = data();
+    std::size_t count = 0;
+    if (!new_effs.empty()) count += enter_all(library.at("Effects"), new_effs);
+    if (!new_trans.empty()) count += enter_all(library.at("Transitions"), new_trans);
+    if (!new_anims.empty()) {
+        for (const char* kind : kAnimationKinds) {
+            const json::Value* map = new_anims.find(kind);
+            if (map && !map->empty()) count += enter_all(library.at("Animation").at(kind), *map);
+        }
+    }
+    if (count > 0) save_locked();
+    return count;
 }
 
 }  // namespace splicora

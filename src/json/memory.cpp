@@ -58,6 +58,10 @@ void prepare_heap(std::size_t bytes) noexcept {
 
 #if defined(__linux__)
 
+namespace {
+constexpr std::size_t kMapAtLeast = 1u << 20;
+}  // namespace
+
 FileBuffer::FileBuffer(std::string_view path) {
     const std::string p(path);
     const int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
@@ -69,6 +73,16 @@ FileBuffer::FileBuffer(std::string_view path) {
         throw IoError("cannot read " + p + ": " + std::strerror(code));
     }
     const std::size_t expected = static_cast<std::size_t>(st.st_size);
+    if (expected < kMapAtLeast) {
+        // Small files: a plain read is cheaper than mapping.
+        ::close(fd);
+        const std::string bytes = read_file(path);
+        size_ = bytes.size();
+        data_ = new char[size_ + 1];
+        std::memcpy(data_, bytes.data(), size_);
+        data_[size_] = '\0';
+        return;
+    }
     mapped_ = expected + 1;
     void* m = ::mmap(nullptr, mapped_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
     if (m == MAP_FAILED) {
@@ -93,7 +107,11 @@ FileBuffer::FileBuffer(std::string_view path) {
 }
 
 FileBuffer::~FileBuffer() {
-    if (mapped_) ::munmap(data_, mapped_);
+    if (mapped_) {
+        ::munmap(data_, mapped_);
+    } else {
+        delete[] data_;
+    }
 }
 
 #else

@@ -29,8 +29,7 @@ std::vector<std::string> lines(const std::string& text) {
     return out;
 }
 
-// The library the actions read: written to a file given with --library,
-// and put into the store.
+// The library the actions read: a file given with --library.
 class DecorationsCli : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -43,7 +42,6 @@ protected:
     void use_library(const Value& library) {
         library_file_ = tmp_ / "user_libraries.json";
         test::write_text(library_file_, json::to_text(library));
-        LibraryManager::data() = library;
     }
     // A copy of a real draft.
     std::string project(const std::string& fixture) {
@@ -148,7 +146,11 @@ TEST_F(DecorationsCli, RefusedInputChangesNothing) {
     for (const Case& c : cases) {
         const Result r = run_cli(c.args);
         EXPECT_EQ(r.status, 2) << c.args[0] << " " << c.err;
-        EXPECT_EQ(r.err, c.err) << c.args[0];
+        // The refusal is the last line; loading the library may say so before it.
+        const auto err = lines(r.err);
+        ASSERT_FALSE(err.empty()) << c.args[0];
+        EXPECT_EQ(err.back() + "\n", c.err) << c.args[0];
+        for (std::size_t i = 0; i + 1 < err.size(); ++i) EXPECT_EQ(err[i].rfind("[SYSTEM] ", 0), 0u) << err[i];
         EXPECT_EQ(r.out, "") << c.args[0];
     }
     EXPECT_EQ(document(p), before);
@@ -204,7 +206,7 @@ TEST_F(DecorationsCli, EffectsQueueAndCaughtErrors) {
     EXPECT_EQ(out[1].rfind("Lỗi hệ thống khi áp dụng Effect: ", 0), 0u) << out[1];
     EXPECT_EQ(out[2], "⚠️ Bỏ qua: Không tìm thấy dữ liệu gốc của 'Không có'");
     EXPECT_EQ(out[3], " + Thành công: cc580-win-transitions");
-    EXPECT_EQ(r.err.rfind("lv-encrypted: ", 0), 0u) << r.err;
+    EXPECT_EQ(lines(r.err).back().rfind("lv-encrypted: ", 0), 0u) << r.err;
     EXPECT_EQ(document(bad), encrypted);
     const Value doc = test::read_json(join_path(good, "draft_content.json"));
     EXPECT_EQ(doc.at("materials").at("video_effects").size(), 1u);

@@ -178,7 +178,7 @@ TEST(TransitionsTab, DurationAndChecks) {
             << text;
     }
     EXPECT_EQ(std::get<TransitionOptions>(transitions_tab::check_apply_transitions(kOne, one, "9")).duration_s, 5.0);
-    EXPECT_EQ(transitions_tab::check_remove_transitions({})->line, "Lỗi: Chưa chọn project!");
+    EXPECT_EQ(transitions_tab::check_selection({})->line, "Lỗi: Chưa chọn project!");
 
     // Records follow the library's order, not the order of ticking.
     const Value library = json::parse(R"({"Transitions": {"Mờ dần": {"name": "Mờ dần"}, "Wipe": {"name": "Wipe"},

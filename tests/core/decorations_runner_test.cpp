@@ -36,10 +36,6 @@ struct Entry {
     std::function<bool(const std::string&, const LogFunc&, RunReport*)> run;
 };
 
-const Value& library_record(const char* category, const char* name) {
-    return LibraryManager::data().at(category).at(name);
-}
-
 std::vector<Entry> entries() {
     KeyframeOptions keyframes;
     keyframes.options["zoom_in"] = {{"Start(%)", 100.0}, {"End(%)", 150.0}};

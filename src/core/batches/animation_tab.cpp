@@ -61,7 +61,7 @@ Checked<AnimationBatch> check_apply_animations(const Projects& projects, std::st
     return batch;
 }
 
-std::optional<Refusal> check_clear_animations(const Projects& projects) {
+std::optional<Refusal> check_selection(const Projects& projects) {
     if (projects.empty()) return Refusal{kNoProjectLine};
     return std::nullopt;
 }
@@ -92,7 +92,7 @@ BatchResult run_apply_animations(const Projects& projects, const AnimationBatch&
 BatchResult run_clear_animations(const Projects& projects, BatchContext& ctx) {
     BatchResult result;
     result.total = projects.size();
-    if (auto refusal = check_clear_animations(projects)) {
+    if (auto refusal = check_selection(projects)) {
         ctx.log(refusal->line);
         return result;
     }

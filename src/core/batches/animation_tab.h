@@ -52,7 +52,8 @@ struct AnimationBatch {
 Checked<AnimationBatch> check_apply_animations(const Projects& projects, std::string_view category,
                                                std::vector<json::Value> chosen, std::string_view percent_text,
                                                std::int64_t step);
-std::optional<Refusal> check_clear_animations(const Projects& projects);
+// The refusal when no project is ticked (both buttons).
+std::optional<Refusal> check_selection(const Projects& projects);
 
 // "LIỀN MẠCH" for step 1, else "CÁCH {step - 1} BỎ 1".
 std::string mode_text(std::int64_t step);

@@ -32,7 +32,7 @@ Checked<EffectOptions> check_apply_effects(const Projects& projects, const std::
     return EffectOptions{queue, each_clip, static_cast<double>(percent)};
 }
 
-std::optional<Refusal> check_clear_effects(const Projects& projects) {
+std::optional<Refusal> check_selection(const Projects& projects) {
     if (projects.empty()) return Refusal{kNoProjectLine};
     return std::nullopt;
 }
@@ -62,7 +62,7 @@ BatchResult run_apply_effects(const Projects& projects, const EffectOptions& opt
 BatchResult run_clear_effects(const Projects& projects, BatchContext& ctx) {
     BatchResult result;
     result.total = projects.size();
-    if (auto refusal = check_clear_effects(projects)) {
+    if (auto refusal = check_selection(projects)) {
         ctx.log(refusal->line);
         return result;
     }

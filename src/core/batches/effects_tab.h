@@ -32,7 +32,8 @@ std::int64_t read_percent(std::string_view text);
 // when it is used, over the whole timeline).
 Checked<EffectOptions> check_apply_effects(const Projects& projects, const std::vector<std::string>& queue,
                                            std::string_view percent_text, bool each_clip);
-std::optional<Refusal> check_clear_effects(const Projects& projects);
+// The refusal when no project is ticked (both buttons).
+std::optional<Refusal> check_selection(const Projects& projects);
 
 BatchResult run_apply_effects(const Projects& projects, const EffectOptions& options, BatchContext& ctx);
 BatchResult run_clear_effects(const Projects& projects, BatchContext& ctx);

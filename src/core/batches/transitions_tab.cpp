@@ -40,7 +40,7 @@ Checked<TransitionOptions> check_apply_transitions(const Projects& projects, std
     return TransitionOptions{std::move(chosen), duration};
 }
 
-std::optional<Refusal> check_remove_transitions(const Projects& projects) {
+std::optional<Refusal> check_selection(const Projects& projects) {
     if (projects.empty()) return Refusal{kNoProjectLine};
     return std::nullopt;
 }
@@ -66,7 +66,7 @@ BatchResult run_apply_transitions(const Projects& projects, const TransitionOpti
 BatchResult run_remove_transitions(const Projects& projects, BatchContext& ctx) {
     BatchResult result;
     result.total = projects.size();
-    if (auto refusal = check_remove_transitions(projects)) {
+    if (auto refusal = check_selection(projects)) {
         ctx.log(refusal->line);
         return result;
     }

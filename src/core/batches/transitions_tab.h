@@ -35,7 +35,8 @@ double read_duration(std::string_view text);
 // Projects, then records, then the duration (zero or below is refused).
 Checked<TransitionOptions> check_apply_transitions(const Projects& projects, std::vector<json::Value> chosen,
                                                    std::string_view duration_text);
-std::optional<Refusal> check_remove_transitions(const Projects& projects);
+// The refusal when no project is ticked (both buttons).
+std::optional<Refusal> check_selection(const Projects& projects);
 
 BatchResult run_apply_transitions(const Projects& projects, const TransitionOptions& options, BatchContext& ctx);
 BatchResult run_remove_transitions(const Projects& projects, BatchContext& ctx);

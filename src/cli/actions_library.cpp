@@ -1,0 +1,49 @@
+// The project list and the template library: `list` and the "Quét CapCut"
+// tab's `learn`.
+#include "cli/actions.h"
+#include "core/batches/scanner_batch.h"
+#include "core/library_manager.h"
+#include "utils/config_handler.h"
+#include "utils/file_helper.h"
+#include "utils/fs_util.h"
+
+#include <ostream>
+
+namespace splicora::cli {
+
+void open_library(const Invocation& inv) {
+    LibraryManager::set_file(inv.library_file);
+    LibraryManager::load();
+}
+
+int action_list(Invocation& inv) {
+    const std::optional<std::string> given = inv.value("projects");
+    const std::string folder = given ? *given : configured_capcut_path(load_config());
+    if (folder.empty()) {
+        throw UsageError{"no projects folder: config.json names none and CapCut's projects folder was not found "
+                         "(give --projects DIR)"};
+    }
+    if (!is_directory(folder)) throw UsageError{"not a projects folder: " + folder};
+    for (const ProjectEntry& project : list_capcut_projects(folder)) {
+        *inv.out << project.id << '\t' << project.name << '\t' << project.path << '\n';
+    }
+    inv.out->flush();
+    return kExitOk;
+}
+
+int action_learn(Invocation& inv) {
+    if (auto refusal = scanner_batch::check_selection(inv.projects)) return refuse(inv, *refusal);
+    open_library(inv);
+    bool at_line_start = true;
+    const scanner_batch::ScanLog log{{}, [&](const std::string& text) {
+                                         *inv.out << text;
+                                         inv.out->flush();
+                                         if (!text.empty()) at_line_start = text.back() == '\n';
+                                     }};
+    const scanner_batch::ScanResult result = scanner_batch::run_import_from_project(inv.projects, log);
+    // The tab's last text has no line break; a shell wants one.
+    if (!at_line_start) *inv.out << '\n';
+    return exit_status(inv, result);
+}
+
+}  // namespace splicora::cli

@@ -1,0 +1,61 @@
+// The batch of the "Quét CapCut" tab: "CẬP NHẬT TỪ CÁC PROJECT ĐANG CHỌN".
+//
+//   for each selected project:  <project>/draft_content.json
+//       -> get_project_assets -> LibraryManager::update_data (saves the file)
+//   then, when anything was learned, the tabs redraw their lists.
+//
+// It reports in the tab's own scan log, without time stamps. Texts are
+// written exactly as the tab shows them; a text without a line break is
+// continued by the next one on the same line:
+//
+//   🚀 Đang quét 2 project...
+//   [1] Đọc: Dự án A... ✅ Thêm 3 mẫu.
+//   [2] Đọc: Dự án B... ❌ (Không có file)
+//
+//   -----------------------------------
+//   🎉 TỔNG CỘNG: 3 MẪU MỚI
+//   🔄 Đang làm mới giao diện...
+//   ✅ Đã cập nhật xong! Bạn có thể dùng ngay.
+//
+// The library must have been loaded (the window does it at start, the
+// command line before the batch).
+#pragma once
+
+#include "core/batches/batch.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace splicora::scanner_batch {
+
+inline constexpr const char* kNoProjectText = "⚠️ CHƯA CHỌN PROJECT!";
+// What the scan log holds before the first scan (with a line break).
+inline constexpr const char* kWelcomeText = "Vui lòng chọn project và nhấn nút...";
+
+// The tab's scan log. write() appends a text as given, line breaks
+// included; clear() empties the log (optional).
+struct ScanLog {
+    std::function<void()> clear;
+    std::function<void(const std::string&)> write;
+};
+
+struct ScanResult : BatchResult {
+    std::size_t learned = 0;  // the total the log reports: records offered to the library
+};
+
+// The refusal when no project is ticked.
+std::optional<Refusal> check_selection(const Projects& projects);
+
+// Scans the projects in order and merges what they hold into the library.
+// A project whose scan or merge fails is reported in the log (and on
+// standard output as "DEBUG ERROR: ...") and counted in `failed`; the others
+// go on; its error is kept in `errors`. redraw_lists (optional) is called once, after the line
+// "🔄 Đang làm mới giao diện...", when anything was learned. Any other error
+// ends the batch with "❌ LỖI HỆ THỐNG: ..." and counts as a failure.
+// Without projects the log is emptied and shows the refusal text.
+ScanResult run_import_from_project(const Projects& projects, const ScanLog& log,
+                                   const std::function<void()>& redraw_lists = {},
+                                   BatchControl* control = nullptr);
+
+}  // namespace splicora::scanner_batch

@@ -1,0 +1,35 @@
+// The settings file config.json: the CapCut projects folder and the export
+// folder, kept in the data folder (app_paths), written in the ASCII layout
+// (every character outside printable ASCII as \uXXXX):
+//
+//   {
+//       "capcut_path": "C:\\D\u1ef1 \u00e1n",
+//       "export_path": ""
+//   }
+#pragma once
+
+#include "json/value.h"
+
+#include <string>
+
+namespace splicora {
+
+inline constexpr const char* kConfigFile = "config.json";
+
+// Replaces the whole file with the two paths (temporary file moved over the
+// old one). An IoError when it cannot be written.
+void save_config(const std::string& capcut_path, const std::string& export_path);
+
+// The file's top-level object as read, further members included; an empty
+// object when there is no file. A file that cannot be read, is not JSON or
+// is not an object also gives an empty object, with one "[SYSTEM] ..." line
+// on standard output; it is left as it is until the user saves.
+json::Value load_config();
+
+// What the path fields start with: capcut_path when it is there as text
+// (even empty), else CapCut's default projects folder; export_path when it
+// is there as text, else "".
+std::string configured_capcut_path(const json::Value& settings);
+std::string configured_export_path(const json::Value& settings);
+
+}  // namespace splicora

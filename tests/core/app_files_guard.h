@@ -1,0 +1,39 @@
+// For tests of the program's own files (config.json, user_libraries.json):
+// points the data folder at a scratch folder, sends the "[SYSTEM]" lines to
+// a list, and gives the library its default file back afterwards. Tests
+// that use the library start with LibraryManager::load().
+#pragma once
+
+#include "core/diagnostics.h"
+#include "core/library_manager.h"
+#include "support/test_support.h"
+#include "utils/app_paths.h"
+
+#include <string>
+#include <vector>
+
+namespace splicora::test {
+
+class AppFilesGuard {
+public:
+    AppFilesGuard() {
+        app_paths::set_data_dir(dir.path());
+        LibraryManager::set_file(std::nullopt);
+        set_diagnostic_sink([this](std::string_view line) { diagnostics.emplace_back(line); });
+    }
+    ~AppFilesGuard() {
+        set_diagnostic_sink({});
+        app_paths::set_data_dir("");
+        LibraryManager::set_file(std::nullopt);
+    }
+    AppFilesGuard(const AppFilesGuard&) = delete;
+    AppFilesGuard& operator=(const AppFilesGuard&) = delete;
+
+    std::string file(const std::string& name) const { return dir / name; }
+    std::string library_file() const { return file(LibraryManager::DATA_FILE); }
+
+    TempDir dir;
+    std::vector<std::string> diagnostics;
+};
+
+}  // namespace splicora::test
