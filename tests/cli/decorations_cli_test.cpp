@@ -37,7 +37,10 @@ protected:
         fixtures_ = test::real_fixtures_dir();
         if (!fixtures_) GTEST_SKIP() << "../shared/fixtures/real is absent: real-draft test skipped";
     }
-    void TearDown() override { LibraryManager::data() = saved_; }
+    void TearDown() override {
+        LibraryManager::data() = saved_;
+        LibraryManager::set_file(std::nullopt);
+    }
 
     void use_library(const Value& library) {
         library_file_ = tmp_ / "user_libraries.json";

@@ -1,15 +1,21 @@
-// Templates learned from real drafts, applied to other real drafts through
-// the runner: the documents come back with exactly the new materials and
+// Templates learned from the real drafts by the scanner, applied to other
+// real drafts through the runner: the documents come back with exactly the new materials and
 // references, and removing takes away what the operations say, the user's
 // own decorations included.
+#include "app_files_guard.h"
+#include "core/batches/animation_tab.h"
+#include "core/batches/transitions_tab.h"
 #include "core/library_manager.h"
 #include "core/processor.h"
+#include "scanner/scanner.h"
 #include "core/timeline.h"
 #include "json/reader.h"
 #include "support/test_support.h"
 #include "utils/fs_util.h"
 
 #include <gtest/gtest.h>
+
+#include <set>
 
 namespace splicora {
 namespace {
@@ -35,49 +41,6 @@ private:
     std::string path_;
 };
 
-// Template records as the library keeps them, taken from a draft's materials.
-Value copy_members(const Value& from, std::initializer_list<const char*> names) {
-    Value record = Value::object();
-    for (const char* name : names) record.set(name, from.at(name));
-    return record;
-}
-
-std::vector<Value> transition_records(const Value& draft) {
-    std::vector<Value> records;
-    for (const Value& m : draft.at("materials").at("transitions").items()) {
-        Value r = copy_members(m, {"name", "effect_id", "resource_id", "path"});
-        r.set("category_name", "Project Import");
-        records.push_back(std::move(r));
-    }
-    return records;
-}
-
-Value effect_records(const Value& draft) {
-    Value map = Value::object();
-    for (const Value& m : draft.at("materials").at("video_effects").items()) {
-        Value r = copy_members(m, {"name", "effect_id", "resource_id", "path", "category_id"});
-        r.set("category_name", "Project Import");
-        map.set(m.string_at("name"), std::move(r));
-    }
-    return map;
-}
-
-std::vector<Value> animation_records(const Value& draft) {
-    std::vector<Value> records;
-    for (const Value& m : draft.at("materials").at("material_animations").items()) {
-        for (const Value& a : m.at("animations").items()) {
-            Value r = Value::object();
-            r.set("name", a.at("name"));
-            r.set("effect_id", a.at("id"));
-            r.set("resource_id", a.at("resource_id"));
-            r.set("path", a.at("path"));
-            r.set("type", a.at("type"));
-            records.push_back(std::move(r));
-        }
-    }
-    return records;
-}
-
 // The document without the entries of materials[list] whose id is in
 // `ids`, and without those ids in any segment's references.
 Value without(Value doc, const char* list, const IdSet& ids) {
@@ -92,6 +55,39 @@ Value without(Value doc, const char* list, const IdSet& ids) {
     return doc;
 }
 
+// The library after learning every readable real draft, as the Scanner
+// tab does; the library and its file are put back afterwards.
+class Learned : public ::testing::Test {
+protected:
+    void SetUp() override {
+        saved_ = LibraryManager::data();
+        const auto dir = test::real_fixtures_dir();
+        if (!dir) GTEST_SKIP() << "../shared/fixtures/real is absent: real-draft test skipped";
+        fixtures_ = *dir;
+        LibraryManager::load();
+        for (const std::string& name : test::readable_fixture_names()) {
+            const ProjectAssets assets = get_project_assets(join_path(fixtures_, name + "/draft_content.json"));
+            LibraryManager::update_data(assets.effects, assets.animations, assets.transitions);
+        }
+    }
+    void TearDown() override { LibraryManager::data() = saved_; }
+
+    // The names that the scanner learned from one draft, in one category.
+    std::set<std::string> names_from(const std::string& fixture, const char* category, const char* sub = nullptr) {
+        const ProjectAssets assets = get_project_assets(join_path(fixtures_, fixture + "/draft_content.json"));
+        const Value& map = std::string(category) == "Transitions" ? assets.transitions
+                           : std::string(category) == "Effects"   ? assets.effects
+                                                                  : assets.animations.at(sub);
+        std::set<std::string> names;
+        for (const json::Member& m : map.members()) names.emplace(m.name());
+        return names;
+    }
+
+    test::AppFilesGuard files_;
+    std::string fixtures_;
+    Value saved_;
+};
+
 IdSet ids_of(const Value& doc, const char* list) { return timeline::material_ids(doc.at("materials"), list); }
 
 std::size_t video_pairs(const Value& doc) {
@@ -103,11 +99,13 @@ std::size_t video_pairs(const Value& doc) {
     return pairs;
 }
 
-TEST(DecorationsRoundTrip, TransitionsLearnedFromOneDraftOnOthers) {
-    SPLICORA_REQUIRE_FIXTURES(fixtures);
-    const std::vector<Value> learned =
-        transition_records(test::read_json(join_path(fixtures, "cc580-win-transitions/draft_content.json")));
+TEST_F(Learned, TransitionsLearnedFromOneDraftOnOthers) {
+    const std::string& fixtures = fixtures_;
+    // Tick the six Vietnamese transitions of one draft; the tab takes them in the library's order.
+    const std::vector<Value> learned = transitions_tab::chosen_transitions(
+        LibraryManager::data(), names_from("cc580-win-transitions", "Transitions"));
     ASSERT_EQ(learned.size(), 6u);
+    EXPECT_EQ(learned[1].at("name"), Value("Tín hiệu trục trặc 2"));
     for (const char* name : {"cc891-win-overlay-clips", "lv550-win-muted-overlay", "cc380-win-keyframes-audio"}) {
         SCOPED_TRACE(name);
         RealDraft draft(fixtures, name);
@@ -143,17 +141,9 @@ TEST(DecorationsRoundTrip, TransitionsLearnedFromOneDraftOnOthers) {
     }
 }
 
-class EffectsRoundTrip : public ::testing::Test {
-protected:
-    void SetUp() override { saved_ = LibraryManager::data(); }
-    void TearDown() override { LibraryManager::data() = saved_; }
-    Value saved_;
-};
-
-TEST_F(EffectsRoundTrip, EffectsLearnedFromOneDraftOnOthers) {
-    SPLICORA_REQUIRE_FIXTURES(fixtures);
-    const Value source = test::read_json(join_path(fixtures, "cc580-win-effect-tracks/draft_content.json"));
-    LibraryManager::data().set("Effects", effect_records(source));
+TEST_F(Learned, EffectsLearnedFromOneDraftOnOthers) {
+    const std::string& fixtures = fixtures_;
+    ASSERT_TRUE(names_from("cc580-win-effect-tracks", "Effects").contains("Đèn nháy"));
     const std::vector<std::string> queue{"Lật Zoom", "Đèn nháy"};
 
     for (const bool each_clip : {false, true}) {
@@ -198,10 +188,10 @@ TEST_F(EffectsRoundTrip, EffectsLearnedFromOneDraftOnOthers) {
     EXPECT_EQ(own.read(), expected);
 }
 
-TEST(DecorationsRoundTrip, AnimationsLearnedFromOneDraftOnOthers) {
-    SPLICORA_REQUIRE_FIXTURES(fixtures);
-    const std::vector<Value> learned =
-        animation_records(test::read_json(join_path(fixtures, "lv550-win-photo-audio/draft_content.json")));
+TEST_F(Learned, AnimationsLearnedFromOneDraftOnOthers) {
+    const std::string& fixtures = fixtures_;
+    const std::vector<Value> learned = animation_tab::chosen_animations(
+        LibraryManager::data(), "Out", names_from("lv550-win-photo-audio", "Animation", "Out"));
     ASSERT_EQ(learned.size(), 1u);
     const AnimationOptions options{learned, 30.0, "out", 1};
 
