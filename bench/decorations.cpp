@@ -18,9 +18,9 @@
 
 #include <algorithm>
 #include <chrono>
-#include <ctime>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -137,11 +137,12 @@ std::vector<double> run_size(int clips, const std::string& scratch, bool print) 
     });
     Value doc;
     const Timing read = measure([] {}, [&] { doc = splicora::json::parse_file(file); });
-    const Timing write = measure([] {}, [&] {
-        splicora::write_file_atomic(file + ".out", [&](const splicora::ByteSink& sink) {
-            splicora::json::write(doc, splicora::json::Layout::Draft, sink);
-        });
-    });
+    const Timing write = measure([] {},
+                                 [&] {
+                                     splicora::write_file_atomic(file + ".out", [&](const splicora::ByteSink& sink) {
+                                         splicora::json::write(doc, splicora::json::Layout::Draft, sink);
+                                     });
+                                 });
     const double round_trip_cpu = read.cpu + write.cpu;
     if (print) {
         std::printf("%d video clips (+%d overlay, %d subtitles, %d audio), %.1f MB; best of %d runs\n", clips,

@@ -1,7 +1,7 @@
 // Actions of the "Animation" tab.
 #include "cli/actions.h"
-#include "core/library_manager.h"
 #include "core/batches/animation_tab.h"
+#include "core/library_manager.h"
 
 #include <set>
 #include <variant>
@@ -47,8 +47,8 @@ int action_add_animations(Invocation& inv) {
         inv.value("percent").value_or("100"), step);
     if (const auto* refusal = std::get_if<Refusal>(&checked)) return refuse(inv, *refusal);
     BatchContext ctx{inv.log, nullptr, inv.action};
-    return exit_status(inv,
-        animation_tab::run_apply_animations(inv.projects, std::get<animation_tab::AnimationBatch>(checked), ctx));
+    return exit_status(
+        inv, animation_tab::run_apply_animations(inv.projects, std::get<animation_tab::AnimationBatch>(checked), ctx));
 }
 
 int action_clear_animations(Invocation& inv) {

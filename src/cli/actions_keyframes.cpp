@@ -36,8 +36,8 @@ void tick_cards(const Invocation& inv, keyframes_tab::Form& form) {
         if (values.size() != card.fields.size()) {
             std::string names;
             for (const auto& field : card.fields) names += (names.empty() ? "" : ",") + field.first;
-            throw UsageError{"option '--" + option + "' takes " + std::to_string(card.fields.size()) +
-                             " values (" + names + "), got '" + given + "'"};
+            throw UsageError{"option '--" + option + "' takes " + std::to_string(card.fields.size()) + " values (" +
+                             names + "), got '" + given + "'"};
         }
         for (std::size_t i = 0; i < values.size(); ++i) card.fields[i].second = values[i];
     }

@@ -1,7 +1,7 @@
 // Actions of the "Transitions" tab.
 #include "cli/actions.h"
-#include "core/library_manager.h"
 #include "core/batches/transitions_tab.h"
+#include "core/library_manager.h"
 
 #include <set>
 #include <variant>
@@ -26,7 +26,7 @@ int action_add_transitions(Invocation& inv) {
     if (const auto* refusal = std::get_if<Refusal>(&checked)) return refuse(inv, *refusal);
     BatchContext ctx{inv.log, nullptr, inv.action};
     return exit_status(inv,
-        transitions_tab::run_apply_transitions(inv.projects, std::get<TransitionOptions>(checked), ctx));
+                       transitions_tab::run_apply_transitions(inv.projects, std::get<TransitionOptions>(checked), ctx));
 }
 
 int action_remove_transitions(Invocation& inv) {

@@ -92,7 +92,8 @@ protected:
 
 TEST_F(DecorationsCli, KeyframesAddedAndCleared) {
     const std::string a = project("cc380-win-keyframes-audio"), b = project("lv550-win-muted-overlay");
-    const Result added = run_cli({"add-keyframes", "--zoom-in=100,120", "--move-x", "--from", "0", "--to", "12.5", a, b});
+    const Result added =
+        run_cli({"add-keyframes", "--zoom-in=100,120", "--move-x", "--from", "0", "--to", "12.5", a, b});
     EXPECT_EQ(added.status, 0) << added.err;
     EXPECT_EQ(lines(added.out), (std::vector<std::string>{
                                     "--- Thêm KF (Từ 0.0s đến 12.5s) ---", "   Xử lý: 0429...",
@@ -106,11 +107,11 @@ TEST_F(DecorationsCli, KeyframesAddedAndCleared) {
 
     const Result cleared = run_cli({"clear-keyframes", a, b});
     EXPECT_EQ(cleared.status, 0) << cleared.err;
-    EXPECT_EQ(lines(cleared.out), (std::vector<std::string>{
-                                      "--- Bắt đầu dọn dẹp Keyframes ---", "Đang dọn dẹp dự án: 0429",
-                                      "-> Đã dọn sạch Keyframes cho 6 clip.",
-                                      "Đang dọn dẹp dự án: lv550-win-muted-overlay",
-                                      "-> Đã dọn sạch Keyframes cho 6 clip.", "--- Hoàn tất! Đã dọn sạch 2/2 dự án ---"}));
+    EXPECT_EQ(
+        lines(cleared.out),
+        (std::vector<std::string>{"--- Bắt đầu dọn dẹp Keyframes ---", "Đang dọn dẹp dự án: 0429",
+                                  "-> Đã dọn sạch Keyframes cho 6 clip.", "Đang dọn dẹp dự án: lv550-win-muted-overlay",
+                                  "-> Đã dọn sạch Keyframes cho 6 clip.", "--- Hoàn tất! Đã dọn sạch 2/2 dự án ---"}));
 }
 
 TEST_F(DecorationsCli, RefusedInputChangesNothing) {
@@ -124,7 +125,8 @@ TEST_F(DecorationsCli, RefusedInputChangesNothing) {
     const Case cases[] = {
         {{"add-keyframes", "--zoom-in"}, "⚠️ Lỗi: Chưa chọn project nào!\n"},
         {{"add-keyframes", "--zoom-in", "--to", "x", p}, "Lỗi: Thời gian nhập vào không hợp lệ!\n"},
-        {{"add-keyframes", "--length", "x", p}, "⚠️ Bạn chưa tích chọn loại hiệu ứng nào (Zoom/Move)!\n"},
+        {{"add-keyframes", "--length", "x", p},
+         "⚠️ Bạn chưa tích chọn loại hiệu ứng nào (Zoom/Move)!\n"},
         {{"add-keyframes", "--zoom-out=150,abc", p},
          "field 'End(%)' of the keyframe option 'zoom_out' is not a number: \"abc\"\n"},
         {{"add-keyframes", "--move-y=1,2", p},
@@ -132,7 +134,8 @@ TEST_F(DecorationsCli, RefusedInputChangesNothing) {
         {{"clear-keyframes"}, "Lỗi: Vui lòng chọn ít nhất một dự án để xóa Keyframes!\n"},
         {{"add-transitions", "--name", "Ba lát"}, "Lỗi: Chưa chọn project!\n"},
         {{"add-transitions", p}, "Lỗi: Hãy chọn ít nhất 1 hiệu ứng!\n"},
-        {{"add-transitions", "--name", "Ba lát", "--duration", "-1", p}, "Lỗi: Thời lượng Transition phải lớn hơn 0!\n"},
+        {{"add-transitions", "--name", "Ba lát", "--duration", "-1", p},
+         "Lỗi: Thời lượng Transition phải lớn hơn 0!\n"},
         {{"add-transitions", "--name", "Ba lat", p},
          "splicora-cli: unknown transition 'Ba lat': the library has no transition of that name\n"},
         {{"remove-transitions"}, "Lỗi: Chưa chọn project!\n"},
@@ -162,24 +165,25 @@ TEST_F(DecorationsCli, RefusedInputChangesNothing) {
 TEST_F(DecorationsCli, TransitionsInTheLibrarysOrder) {
     use_library(library_from("cc580-win-transitions"));
     const std::string p = project("lv550-win-muted-overlay");
-    const Result r = run_cli({"add-transitions", "--name", "Trượt xuống", "--name", "Giảm dần zoom", "--duration", "9", p});
+    const Result r =
+        run_cli({"add-transitions", "--name", "Trượt xuống", "--name", "Giảm dần zoom", "--duration", "9", p});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(lines(r.out), (std::vector<std::string>{
-                                "--- Bắt đầu chèn Transitions (Vòng lặp 2 hiệu ứng) ---",
-                                "   + Đã chèn 35 Transitions (Đúng schema materials + đúng vị trí refs).",
-                                "Thành công: lv550-win-muted-overlay"}));
+    EXPECT_EQ(lines(r.out),
+              (std::vector<std::string>{"--- Bắt đầu chèn Transitions (Vòng lặp 2 hiệu ứng) ---",
+                                        "   + Đã chèn 35 Transitions (Đúng schema materials + đúng vị trí refs).",
+                                        "Thành công: lv550-win-muted-overlay"}));
     const Value doc = test::read_json(join_path(p, "draft_content.json"));
     const Value& made = doc.at("materials").at("transitions");
     EXPECT_EQ(made[0].at("name"), Value("Giảm dần zoom"));  // first in the library
     EXPECT_EQ(made[1].at("name"), Value("Trượt xuống"));
-    EXPECT_EQ(made[0].at("duration"), Value(5000000));      // at most 5 s
+    EXPECT_EQ(made[0].at("duration"), Value(5000000));  // at most 5 s
 
     const Result removed = run_cli({"remove-transitions", p});
     EXPECT_EQ(removed.status, 0);
-    EXPECT_EQ(lines(removed.out), (std::vector<std::string>{
-                                      "--- Bắt đầu XÓA Transitions ---",
-                                      "-> Đã xóa sạch Transitions (Gỡ 35 hiệu ứng khỏi 35 segments).",
-                                      "Đã xóa thành công: lv550-win-muted-overlay"}));
+    EXPECT_EQ(lines(removed.out),
+              (std::vector<std::string>{"--- Bắt đầu XÓA Transitions ---",
+                                        "-> Đã xóa sạch Transitions (Gỡ 35 hiệu ứng khỏi 35 segments).",
+                                        "Đã xóa thành công: lv550-win-muted-overlay"}));
 }
 
 TEST_F(DecorationsCli, ABrokenRecordEndsTheBatch) {
@@ -200,8 +204,8 @@ TEST_F(DecorationsCli, EffectsQueueAndCaughtErrors) {
     use_library(library_from("cc580-win-effect-tracks"));
     const std::string bad = project("lv-encrypted"), good = project("cc580-win-transitions");
     const std::string encrypted = document(bad);
-    const Result r = run_cli({"add-effects", "--name", "Lật Zoom", "--name", "Không có", "--name", "Lật Zoom",
-                              "--each-clip", bad, good});
+    const Result r = run_cli(
+        {"add-effects", "--name", "Lật Zoom", "--name", "Không có", "--name", "Lật Zoom", "--each-clip", bad, good});
     EXPECT_EQ(r.status, 1);
     const auto out = lines(r.out);
     ASSERT_EQ(out.size(), 4u) << r.out;
@@ -225,13 +229,15 @@ TEST_F(DecorationsCli, EffectsQueueAndCaughtErrors) {
 
 TEST_F(DecorationsCli, AnimationsAtAGapAndCleared) {
     Value library = LibraryManager::data();
-    library.at("Animation").at("Out").set(
-        "Mở màn", json::parse(R"({"name": "Mở màn", "effect_id": "23302677", "resource_id": "7280420767378969143",
+    library.at("Animation")
+        .at("Out")
+        .set("Mở màn", json::parse(R"({"name": "Mở màn", "effect_id": "23302677", "resource_id": "7280420767378969143",
                                  "path": "C:/fx/23302677", "type": "out"})"));
     library.at("Animation").at("In").set("Hiện", json::parse(R"({"name": "Hiện", "effect_id": "1", "path": "p"})"));
     use_library(library);
     const std::string p = project("lv550-win-muted-overlay");
-    const Result r = run_cli({"add-animations", "--kind", "out", "--name", "Mở màn", "--gap", "2", "--percent", "30", p});
+    const Result r =
+        run_cli({"add-animations", "--kind", "out", "--name", "Mở màn", "--gap", "2", "--percent", "30", p});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(lines(r.out), (std::vector<std::string>{"--- Đang áp dụng (CÁCH 2 BỎ 1) 1 hiệu ứng Out ---",
                                                       "-> Đã áp dụng cho 13 clips (Tổng số clip: 37, Cách nhau: 2)",
@@ -243,9 +249,9 @@ TEST_F(DecorationsCli, AnimationsAtAGapAndCleared) {
 
     const Result cleared = run_cli({"clear-animations", p});
     EXPECT_EQ(cleared.status, 0);
-    EXPECT_EQ(lines(cleared.out), (std::vector<std::string>{"--- Đang XÓA sạch Animations ---",
-                                                            "-> Đã xóa sạch Animation.",
-                                                            " + Đã dọn dẹp: lv550-win-muted-overlay"}));
+    EXPECT_EQ(lines(cleared.out),
+              (std::vector<std::string>{"--- Đang XÓA sạch Animations ---", "-> Đã xóa sạch Animation.",
+                                        " + Đã dọn dẹp: lv550-win-muted-overlay"}));
 }
 
 }  // namespace

@@ -17,8 +17,8 @@ using test::make_track;
 using test::Seg;
 
 Value record(const std::string& name) {
-    return json::parse(R"({"name": ")" + name + R"(", "effect_id": "E-)" + name + R"(", "resource_id": "R", "path": "C:/a/)" +
-                       name + R"(", "type": "in"})");
+    return json::parse(R"({"name": ")" + name + R"(", "effect_id": "E-)" + name +
+                       R"(", "resource_id": "R", "path": "C:/a/)" + name + R"(", "type": "in"})");
 }
 
 AnimationOptions options_of(std::initializer_list<const char*> names, const char* type, double percent = 100,
@@ -76,9 +76,8 @@ TEST(AnimationAdd, StartAndDuration) {
         std::int64_t start, duration;
     };
     const Case cases[] = {
-        {"out", 30, 2100000, 900000}, {"in", 30, 0, 900000},      {"group", 30, 0, 900000},
-        {"out", 29, 2130001, 869999}, {"out", 150, 0, 3000000},   {"in", 150, 0, 3000000},
-        {"out", 1e30, 0, 3000000},  // no bound on the percent
+        {"out", 30, 2100000, 900000}, {"in", 30, 0, 900000},   {"group", 30, 0, 900000},  {"out", 29, 2130001, 869999},
+        {"out", 150, 0, 3000000},     {"in", 150, 0, 3000000}, {"out", 1e30, 0, 3000000},  // no bound on the percent
     };
     for (const Case& c : cases) {
         Value doc = make_document({make_track("video", clips("A", 1))});

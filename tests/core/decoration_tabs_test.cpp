@@ -115,9 +115,10 @@ TEST(KeyframesTab, OptionsRecord) {
 }
 
 TEST(KeyframesTab, RangeText) {
-    const std::pair<std::pair<double, double>, const char*> cases[] = {
-        {{0, 0}, "TOÀN BỘ VIDEO"}, {{5, 0}, "TOÀN BỘ VIDEO"}, {{0, 12.5}, "Từ 0.0s đến 12.5s"},
-        {{10, 20}, "Từ 10.0s đến 20.0s"}};
+    const std::pair<std::pair<double, double>, const char*> cases[] = {{{0, 0}, "TOÀN BỘ VIDEO"},
+                                                                       {{5, 0}, "TOÀN BỘ VIDEO"},
+                                                                       {{0, 12.5}, "Từ 0.0s đến 12.5s"},
+                                                                       {{10, 20}, "Từ 10.0s đến 20.0s"}};
     for (const auto& [range, text] : cases) {
         KeyframeOptions o;
         o.global_min_s = range.first;
@@ -153,8 +154,7 @@ TEST_F(Batches, AnErrorEndsAKeyframesBatch) {
     const Projects projects = make_projects({kTwoClips, "not json", kTwoClips});
     const auto checked = keyframes_tab::check_add_keyframes(projects, form_with({{"zoom_in", {}}}));
     BatchContext ctx = context();
-    EXPECT_THROW(keyframes_tab::run_add_keyframes(projects, std::get<KeyframeOptions>(checked), ctx),
-                 json::ParseError);
+    EXPECT_THROW(keyframes_tab::run_add_keyframes(projects, std::get<KeyframeOptions>(checked), ctx), json::ParseError);
     EXPECT_NE(document(projects[0]), kTwoClips);  // saved before the error
     EXPECT_EQ(document(projects[1]), "not json");
     EXPECT_EQ(document(projects[2]), kTwoClips);  // never reached
@@ -164,8 +164,8 @@ TEST_F(Batches, AnErrorEndsAKeyframesBatch) {
 // ---- Transitions ----
 
 TEST(TransitionsTab, DurationAndChecks) {
-    const std::pair<const char*, double> durations[] = {
-        {"7", 5.0}, {"5", 5.0}, {"abc", 0.5}, {"", 0.5}, {"1,5", 0.5}, {" 2 ", 2.0}, {"0.3", 0.3}};
+    const std::pair<const char*, double> durations[] = {{"7", 5.0},   {"5", 5.0},   {"abc", 0.5}, {"", 0.5},
+                                                        {"1,5", 0.5}, {" 2 ", 2.0}, {"0.3", 0.3}};
     for (const auto& [text, value] : durations) EXPECT_EQ(transitions_tab::read_duration(text), value) << text;
 
     const std::vector<Value> one{json::parse(R"({"name": "A"})")};
@@ -195,26 +195,28 @@ TEST_F(Batches, TransitionsApplyAndRemove) {
         json::parse(R"({"name": "Mix", "effect_id": "1", "resource_id": "2", "path": "p"})")};
     const auto checked = transitions_tab::check_apply_transitions(projects, records, "1");
     BatchContext ctx = context();
-    EXPECT_EQ(transitions_tab::run_apply_transitions(projects, std::get<TransitionOptions>(checked), ctx).succeeded, 1u);
-    EXPECT_EQ(log_.lines, (std::vector<std::string>{
-                              "--- Bắt đầu chèn Transitions (Vòng lặp 1 hiệu ứng) ---",
-                              "   + Đã chèn 1 Transitions (Đúng schema materials + đúng vị trí refs).",
-                              "Thành công: Dự án P1"}));
+    EXPECT_EQ(transitions_tab::run_apply_transitions(projects, std::get<TransitionOptions>(checked), ctx).succeeded,
+              1u);
+    EXPECT_EQ(log_.lines,
+              (std::vector<std::string>{"--- Bắt đầu chèn Transitions (Vòng lặp 1 hiệu ứng) ---",
+                                        "   + Đã chèn 1 Transitions (Đúng schema materials + đúng vị trí refs).",
+                                        "Thành công: Dự án P1"}));
     log_.lines.clear();
     BatchContext ctx2 = context();
     EXPECT_EQ(transitions_tab::run_remove_transitions(projects, ctx2).succeeded, 1u);
-    EXPECT_EQ(log_.lines, (std::vector<std::string>{
-                              "--- Bắt đầu XÓA Transitions ---",
-                              "-> Đã xóa sạch Transitions (Gỡ 1 hiệu ứng khỏi 1 segments).",
-                              "Đã xóa thành công: Dự án P1", "Không tìm thấy mục materials, không có gì để xóa."}));
+    EXPECT_EQ(log_.lines,
+              (std::vector<std::string>{
+                  "--- Bắt đầu XÓA Transitions ---", "-> Đã xóa sạch Transitions (Gỡ 1 hiệu ứng khỏi 1 segments).",
+                  "Đã xóa thành công: Dự án P1", "Không tìm thấy mục materials, không có gì để xóa."}));
 
     // A record without path ends the batch at the first project it reaches.
     const Projects more = make_projects({R"({"tracks": []})", kTwoClips, kTwoClips});
     const std::vector<Value> broken{json::parse(R"({"name": "Mix", "effect_id": "1", "resource_id": "2"})")};
     BatchContext ctx3 = context();
-    EXPECT_THROW(transitions_tab::run_apply_transitions(
-                     more, std::get<TransitionOptions>(transitions_tab::check_apply_transitions(more, broken, "")), ctx3),
-                 InvalidInput);
+    EXPECT_THROW(
+        transitions_tab::run_apply_transitions(
+            more, std::get<TransitionOptions>(transitions_tab::check_apply_transitions(more, broken, "")), ctx3),
+        InvalidInput);
     EXPECT_EQ(document(more[1]), kTwoClips);
     EXPECT_EQ(document(more[2]), kTwoClips);
 }
@@ -300,8 +302,8 @@ TEST(AnimationTab, Checks) {
               "Lỗi: Thời gian (%) phải lớn hơn 0!");
     const std::pair<const char*, double> percents[] = {{"30.5", 30.5}, {"abc", 100.0}, {"", 100.0}};
     for (const auto& [text, value] : percents) {
-        const auto batch = std::get<animation_tab::AnimationBatch>(
-            animation_tab::check_apply_animations(kOne, "Out", one, text, 3));
+        const auto batch =
+            std::get<animation_tab::AnimationBatch>(animation_tab::check_apply_animations(kOne, "Out", one, text, 3));
         EXPECT_EQ(batch.options.duration_percent, value) << text;
         EXPECT_EQ(batch.options.type, "out");
         EXPECT_EQ(batch.options.step, 3);
@@ -323,10 +325,10 @@ TEST_F(Batches, AnimationsApplyAndClear) {
         std::get<animation_tab::AnimationBatch>(animation_tab::check_apply_animations(projects, "Out", records, "", 2));
     BatchContext ctx = context();
     EXPECT_EQ(animation_tab::run_apply_animations(projects, batch, ctx).succeeded, 1u);
-    EXPECT_EQ(log_.lines, (std::vector<std::string>{
-                              "--- Đang áp dụng (CÁCH 1 BỎ 1) 1 hiệu ứng Out ---",
-                              "-> Đã áp dụng cho 1 clips (Tổng số clip: 2, Cách nhau: 1)", " + Thành công: Dự án P1",
-                              "-> Đã áp dụng cho 0 clips (Tổng số clip: 0, Cách nhau: 1)"}));
+    EXPECT_EQ(log_.lines, (std::vector<std::string>{"--- Đang áp dụng (CÁCH 1 BỎ 1) 1 hiệu ứng Out ---",
+                                                    "-> Đã áp dụng cho 1 clips (Tổng số clip: 2, Cách nhau: 1)",
+                                                    " + Thành công: Dự án P1",
+                                                    "-> Đã áp dụng cho 0 clips (Tổng số clip: 0, Cách nhau: 1)"}));
     log_.lines.clear();
     BatchContext ctx2 = context();
     EXPECT_EQ(animation_tab::run_clear_animations(projects, ctx2).succeeded, 2u);

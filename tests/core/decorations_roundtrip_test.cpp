@@ -7,9 +7,9 @@
 #include "core/batches/transitions_tab.h"
 #include "core/library_manager.h"
 #include "core/processor.h"
-#include "scanner/scanner.h"
 #include "core/timeline.h"
 #include "json/reader.h"
+#include "scanner/scanner.h"
 #include "support/test_support.h"
 #include "utils/fs_util.h"
 
@@ -88,7 +88,9 @@ protected:
     Value saved_;
 };
 
-IdSet ids_of(const Value& doc, const char* list) { return timeline::material_ids(doc.at("materials"), list); }
+IdSet ids_of(const Value& doc, const char* list) {
+    return timeline::material_ids(doc.at("materials"), list);
+}
 
 std::size_t video_pairs(const Value& doc) {
     std::size_t pairs = 0;
@@ -102,8 +104,8 @@ std::size_t video_pairs(const Value& doc) {
 TEST_F(Learned, TransitionsLearnedFromOneDraftOnOthers) {
     const std::string& fixtures = fixtures_;
     // Tick the six Vietnamese transitions of one draft; the tab takes them in the library's order.
-    const std::vector<Value> learned = transitions_tab::chosen_transitions(
-        LibraryManager::data(), names_from("cc580-win-transitions", "Transitions"));
+    const std::vector<Value> learned =
+        transitions_tab::chosen_transitions(LibraryManager::data(), names_from("cc580-win-transitions", "Transitions"));
     ASSERT_EQ(learned.size(), 6u);
     EXPECT_EQ(learned[1].at("name"), Value("Tín hiệu trục trặc 2"));
     for (const char* name : {"cc891-win-overlay-clips", "lv550-win-muted-overlay", "cc380-win-keyframes-audio"}) {

@@ -27,7 +27,7 @@ constexpr const char* kDocument = R"({"duration": 6000000, "tracks": [{"type": "
 struct Entry {
     const char* name;
     bool catches;
-    bool changed_gives_true;     // else the save result
+    bool changed_gives_true;      // else the save result
     const char* unreadable_line;  // "{path}" stands for the project path; "" for none
     // The lines for the document {"tracks": []}, where nothing changes (the
     // operation's own, then the entry's); nothing for the entries whose
@@ -57,8 +57,7 @@ std::vector<Entry> entries() {
          [](auto& p, auto& l, auto* r) { return VideoProcessor::remove_transitions(p, l, r); }},
         {"apply_video_effects", true, false, "Lỗi: Không thể đọc file JSON tại {path}", std::nullopt,
          [=](auto& p, auto& l, auto* r) { return VideoProcessor::apply_video_effects(p, effects, l, r); }},
-        {"clear_video_effects", true, false, "",
-         std::vector<std::string>{"Không tìm thấy hiệu ứng video nào để xóa."},
+        {"clear_video_effects", true, false, "", std::vector<std::string>{"Không tìm thấy hiệu ứng video nào để xóa."},
          [](auto& p, auto& l, auto* r) { return VideoProcessor::clear_video_effects(p, l, r); }},
         {"apply_animations_multi", false, false, "", std::nullopt,
          [=](auto& p, auto& l, auto* r) { return VideoProcessor::apply_animations_multi(p, animations, l, r); }},

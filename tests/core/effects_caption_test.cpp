@@ -113,9 +113,9 @@ TEST_F(EffectsTest, MaterialLayoutAndDefaults) {
 }
 
 TEST_F(EffectsTest, PerClipReferencesFromEveryVideoSegment) {
-    Value doc = make_document({make_track("video", {{"A", 0, 10, std::vector<std::string>{"x"}}, {"B"}, {"C"}}),
-                               make_track("audio", {{"M"}}),
-                               make_track("video", {{"D", 0, 10, std::nullopt}, {"E"}}, 2)});
+    Value doc =
+        make_document({make_track("video", {{"A", 0, 10, std::vector<std::string>{"x"}}, {"B"}, {"C"}}),
+                       make_track("audio", {{"M"}}), make_track("video", {{"D", 0, 10, std::nullopt}, {"E"}}, 2)});
     const std::size_t tracks_before = doc.at("tracks").size();
     ASSERT_TRUE(add(doc, {"Lật Zoom", "Bare"}, true, 100));
     const Value& list = doc.at("materials").at("video_effects");
@@ -158,14 +158,18 @@ TEST_F(EffectsTest, AddingTwiceAddsTwice) {
 TEST(EffectsRemove, DropsEffectTracksMaterialsAndReferences) {
     Value doc = make_document(
         {make_track("effect", {{"F1"}}),
-         make_track("video", {{"A", 0, 10, std::vector<std::string>{"E1", "s"}}, {"B", 0, 10, std::vector<std::string>{"E1"}},
+         make_track("video", {{"A", 0, 10, std::vector<std::string>{"E1", "s"}},
+                              {"B", 0, 10, std::vector<std::string>{"E1"}},
                               {"C", 0, 10, std::nullopt}}),
-         make_track("video", {{"D", 0, 10, std::vector<std::string>{"E1"}}, {"G", 0, 10, std::vector<std::string>{"E1", "E2"}}}, 2),
+         make_track("video",
+                    {{"D", 0, 10, std::vector<std::string>{"E1"}}, {"G", 0, 10, std::vector<std::string>{"E1", "E2"}}},
+                    2),
          make_track("text", {{"T", 0, 10, std::vector<std::string>{"E3"}}}), make_track("effect", {{"F2"}})},
         json::parse(R"({"video_effects": [{"id": "E1"}, {"id": "E2"}, {"id": "E3"}]})"));
     Value expected = make_document(
         {make_track("video", {{"A", 0, 10, std::vector<std::string>{"s"}}, {"B", 0, 10}, {"C", 0, 10, std::nullopt}}),
-         make_track("video", {{"D", 0, 10}, {"G", 0, 10}}, 2), make_track("text", {{"T", 0, 10, std::vector<std::string>{"E3"}}})},
+         make_track("video", {{"D", 0, 10}, {"G", 0, 10}}, 2),
+         make_track("text", {{"T", 0, 10, std::vector<std::string>{"E3"}}})},
         json::parse(R"({"video_effects": []})"));
     test::LogLines log;
     EXPECT_TRUE(xu_ly_xoa_hieu_ung(doc, log.func()));

@@ -37,7 +37,10 @@ std::string properties(const Value& segment) {
     const Value* groups = segment.find("common_keyframes");
     if (!groups) return "<absent>";
     std::string out;
-    for (const Value& g : groups->items()) { if (!out.empty()) out += ","; out += g.string_at("property_type"); }
+    for (const Value& g : groups->items()) {
+        if (!out.empty()) out += ",";
+        out += g.string_at("property_type");
+    }
     return out;
 }
 
@@ -94,8 +97,7 @@ TEST(KeyframesAdd, GroupAndPointLayout) {
 
 TEST(KeyframesAdd, RangeCollectsTouchingClipsOfMainTracksOnly) {
     // Clips of 1 s at 0, 1, 2, 3 s on the main track; one overlay clip.
-    Value doc = make_document({make_track("video", clips(4, 1000000)),
-                               make_track("video", {{"O", 0, 9000000}}, 2),
+    Value doc = make_document({make_track("video", clips(4, 1000000)), make_track("video", {{"O", 0, 9000000}}, 2),
                                make_track("video", {{"F", 0, 9000000}}, 0)});
     KeyframeOptions options;
     options.options["zoom_in"] = kZoomIn;
@@ -150,9 +152,13 @@ TEST(KeyframesAdd, PointTimes) {
         std::int64_t last;
     };
     const Case cases[] = {
-        {5000000, 2.0, false, 2000000}, {5000000, 2.0, true, 4999000}, {1500000, 2.0, false, 1499000},
-        {1000, 2.0, false, 0},          {800, 2.0, true, 0},          {5000000, 0.0, false, 0},
-        {5000000, -3.0, false, 0},  // a negative motion length counts as 0
+        {5000000, 2.0, false, 2000000},
+        {5000000, 2.0, true, 4999000},
+        {1500000, 2.0, false, 1499000},
+        {1000, 2.0, false, 0},
+        {800, 2.0, true, 0},
+        {5000000, 0.0, false, 0},
+        {5000000, -3.0, false, 0},         // a negative motion length counts as 0
         {5000000, 1e300, false, 4999000},  // beyond every clip, however long
     };
     for (const Case& c : cases) {

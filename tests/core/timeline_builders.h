@@ -59,7 +59,8 @@ inline json::Value make_document(std::vector<json::Value> tracks, json::Value ma
 // The texts of an array of texts.
 inline std::vector<std::string> texts(const json::Value& array) {
     std::vector<std::string> out;
-    for (const json::Value& v : array.items()) out.push_back(v.is_string() ? v.str() : "<" + std::string(json::kind_name(v.kind())) + ">");
+    for (const json::Value& v : array.items())
+        out.push_back(v.is_string() ? v.str() : "<" + std::string(json::kind_name(v.kind())) + ">");
     return out;
 }
 

@@ -19,8 +19,8 @@ using test::make_track;
 using test::Seg;
 
 Value record(const std::string& name) {
-    return json::parse(R"({"name": ")" + name + R"(", "effect_id": "E-)" + name + R"(", "resource_id": "R-)" +
-                       name + R"(", "path": "C:/fx/)" + name + R"(", "category_name": "Project Import"})");
+    return json::parse(R"({"name": ")" + name + R"(", "effect_id": "E-)" + name + R"(", "resource_id": "R-)" + name +
+                       R"(", "path": "C:/fx/)" + name + R"(", "category_name": "Project Import"})");
 }
 
 TransitionOptions options_of(std::initializer_list<const char*> names) {
@@ -39,7 +39,8 @@ std::vector<Seg> clips(const std::string& prefix, int count) {
 // ("-" for none), through the document's transition materials.
 std::vector<std::string> names_along(Value& doc, std::size_t t) {
     std::map<std::string, std::string> by_id;
-    for (const Value& m : doc.at("materials").at("transitions").items()) by_id[std::string(m.string_at("id"))] = std::string(m.string_at("name"));
+    for (const Value& m : doc.at("materials").at("transitions").items())
+        by_id[std::string(m.string_at("id"))] = std::string(m.string_at("name"));
     std::vector<std::string> out;
     for (const Value& seg : doc.at("tracks")[t].at("segments").items()) {
         std::string found = "-";
@@ -61,9 +62,9 @@ TEST(TransitionsAdd, RotationPerTrackAndLogLines) {
     EXPECT_EQ(names_along(doc, 0), (std::vector<std::string>{"A", "B", "A", "-"}));
     EXPECT_EQ(names_along(doc, 2), (std::vector<std::string>{"A", "B", "-"}));  // overlays too, rotation restarts
     EXPECT_EQ(test::refs_at(doc, 1, 0), std::vector<std::string>{});
-    EXPECT_EQ(log.lines, (std::vector<std::string>{
-                             "   + Đã chèn 3 Transitions (Đúng schema materials + đúng vị trí refs).",
-                             "   + Đã chèn 5 Transitions (Đúng schema materials + đúng vị trí refs)."}));
+    EXPECT_EQ(log.lines,
+              (std::vector<std::string>{"   + Đã chèn 3 Transitions (Đúng schema materials + đúng vị trí refs).",
+                                        "   + Đã chèn 5 Transitions (Đúng schema materials + đúng vị trí refs)."}));
     // One material per pair, each referenced once.
     EXPECT_EQ(doc.at("materials").at("transitions").size(), 5u);
 }
@@ -84,7 +85,7 @@ TEST(TransitionsAdd, MaterialLayout) {
     EXPECT_NE(create_transition_obj(rec, 0.5).at("id"), material.at("id"));
 
     // is_overlap: absent is true; otherwise its truth value.
-    const std::pair<const char*, bool> overlaps[] = {{"0", false}, {"null", false}, {"\"\"", false},
+    const std::pair<const char*, bool> overlaps[] = {{"0", false},  {"null", false}, {"\"\"", false},
                                                      {"[]", false}, {"1", true},     {"\"no\"", true}};
     EXPECT_TRUE(create_transition_obj(record("A"), 5).at("is_overlap").as_bool());
     for (const auto& [token, expected] : overlaps) {
@@ -186,7 +187,8 @@ TEST(TransitionsAdd, NothingToDoAndBrokenInput) {
 TEST(TransitionsRemove, CountsAndMessages) {
     Value doc = make_document(
         {make_track("video", {{"A", 0, 10, std::vector<std::string>{"S", "T1", "T2"}},
-                              {"B", 10, 10, std::vector<std::string>{"T3", "x"}}, {"C", 20, 10, std::nullopt}}),
+                              {"B", 10, 10, std::vector<std::string>{"T3", "x"}},
+                              {"C", 20, 10, std::nullopt}}),
          make_track("video", {{"O", 0, 10, std::vector<std::string>{"T1"}}}, 2),
          make_track("text", {{"X", 0, 10, std::vector<std::string>{"T2"}}})},
         json::parse(R"({"transitions": [{"id": "T1"}, {"id": "T2"}, {"id": "T3"}], "speeds": [{"id": "S"}]})"));
@@ -199,8 +201,7 @@ TEST(TransitionsRemove, CountsAndMessages) {
     test::LogLines log;
     EXPECT_TRUE(xu_ly_xoa_transitions(doc, log.func()));
     // A segment with two transitions counts once; the text track is left alone.
-    EXPECT_EQ(log.lines,
-              std::vector<std::string>{"-> Đã xóa sạch Transitions (Gỡ 3 hiệu ứng khỏi 3 segments)."});
+    EXPECT_EQ(log.lines, std::vector<std::string>{"-> Đã xóa sạch Transitions (Gỡ 3 hiệu ứng khỏi 3 segments)."});
     EXPECT_EQ(doc, expected);
 
     test::LogLines again;

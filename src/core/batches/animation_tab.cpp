@@ -41,7 +41,9 @@ Checked<std::int64_t> check_interval(std::string_view gap_text) {
     return std::clamp<std::int64_t>(*gap, 0, std::numeric_limits<std::int64_t>::max() - 1) + 1;
 }
 
-double read_percent(std::string_view text) { return fields::parse_real(text).value_or(100.0); }
+double read_percent(std::string_view text) {
+    return fields::parse_real(text).value_or(100.0);
+}
 
 Checked<AnimationBatch> check_apply_animations(const Projects& projects, std::string_view category,
                                                std::vector<json::Value> chosen, std::string_view percent_text,

@@ -20,7 +20,9 @@ bool queue_effect(std::vector<std::string>& queue, const std::string& name) {
     return true;
 }
 
-std::int64_t read_percent(std::string_view text) { return fields::parse_whole(text).value_or(100); }
+std::int64_t read_percent(std::string_view text) {
+    return fields::parse_whole(text).value_or(100);
+}
 
 Checked<EffectOptions> check_apply_effects(const Projects& projects, const std::vector<std::string>& queue,
                                            std::string_view percent_text, bool each_clip) {

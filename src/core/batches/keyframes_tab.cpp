@@ -78,8 +78,7 @@ std::optional<Refusal> check_clear_keyframes(const Projects& projects) {
 
 std::string range_text(const KeyframeOptions& options) {
     if (options.global_max_s == 0.0) return "TOÀN BỘ VIDEO";
-    return "Từ " + json::format_real(options.global_min_s) + "s đến " + json::format_real(options.global_max_s) +
-           "s";
+    return "Từ " + json::format_real(options.global_min_s) + "s đến " + json::format_real(options.global_max_s) + "s";
 }
 
 BatchResult run_add_keyframes(const Projects& projects, const KeyframeOptions& options, BatchContext& ctx) {

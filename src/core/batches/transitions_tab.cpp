@@ -52,8 +52,7 @@ BatchResult run_apply_transitions(const Projects& projects, const TransitionOpti
         ctx.log(kNoProjectLine);
         return result;
     }
-    ctx.log("--- Bắt đầu chèn Transitions (Vòng lặp " + std::to_string(options.effects_data.size()) +
-            " hiệu ứng) ---");
+    ctx.log("--- Bắt đầu chèn Transitions (Vòng lặp " + std::to_string(options.effects_data.size()) + " hiệu ứng) ---");
     for_each_project(projects, ctx, result, [&](const ProjectEntry& project) {
         if (VideoProcessor::apply_transitions(project.path, options, ctx.log)) {
             ++result.succeeded;

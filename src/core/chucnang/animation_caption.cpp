@@ -1,11 +1,11 @@
 #include "core/chucnang/animation_caption.h"
 
+#include "core/material_index.h"
 #include "core/timeline.h"
 #include "json/error.h"
 #include "json/place.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 namespace splicora {
 
@@ -14,21 +14,15 @@ using json::Value;
 
 namespace {
 
-// Material id → its index in materials.material_animations; the first
-// material of an id wins.
-using MaterialIndex = std::unordered_map<std::string, std::size_t, timeline::IdHash, std::equal_to<>>;
-
-MaterialIndex index_materials(const Value& animations) {
-    MaterialIndex index;
+// Every animation material must carry an id; the index holds the text ones.
+MaterialIndex index_materials(const Value& materials) {
     Place at_materials("materials");
-    auto entries = animations.items();
-    index.reserve(entries.size());
+    auto entries = materials.array_at("material_animations").items();
     for (std::size_t i = 0; i < entries.size(); ++i) {
         Place at_entry("material_animations", i);
-        const Value& id = entries[i].at("id");
-        if (id.is_string()) index.emplace(id.as_string(), i);
+        entries[i].at("id");
     }
-    return index;
+    return MaterialIndex(materials, "material_animations");
 }
 
 Value make_entry(const Value& record, const Value& kind, std::int64_t start, std::int64_t duration) {
@@ -51,7 +45,7 @@ std::optional<std::size_t> attached_material(const Value& segment, const Materia
     if (!refs) return std::nullopt;
     for (const Value& ref : refs->items()) {
         if (!ref.is_string()) continue;
-        if (auto it = index.find(ref.as_string()); it != index.end()) return it->second;
+        if (auto at = index.find(ref.as_string())) return at;
     }
     return std::nullopt;
 }
@@ -69,7 +63,7 @@ bool xu_ly_them_animation_lan_luot(Value& data, const AnimationOptions& config, 
     if (!materials.contains("material_animations")) materials.set("material_animations", Value::array());
     // Only this list grows below, so the references stay valid.
     Value& animations = materials.array_at("material_animations");
-    MaterialIndex index = index_materials(animations);
+    MaterialIndex index = index_materials(materials);
 
     std::uint64_t met = 0;      // every video segment
     std::uint64_t applied = 0;  // segments given an animation
@@ -106,8 +100,8 @@ bool xu_ly_them_animation_lan_luot(Value& data, const AnimationOptions& config, 
                 material.set("animations", std::move(entries));
                 material.set("type", "sticker_animation");
                 animations.push_back(std::move(material));
+                index.add(animations.size() - 1);
                 timeline::ensure_refs(segment).push_back(Value(id));
-                index.emplace(std::move(id), animations.size() - 1);
             }
             ++applied;
         }
@@ -122,7 +116,7 @@ bool xu_ly_xoa_animation(Value& data, const LogFunc& log_func) {
     if (!materials) return false;
     Value* animations = materials->find("material_animations");
     if (!animations) return false;
-    const MaterialIndex ids = index_materials(*animations);
+    const MaterialIndex ids = index_materials(*materials);
 
     auto all = timeline::tracks(data);
     for (std::size_t t = 0; t < all.size(); ++t) {

@@ -1,6 +1,7 @@
 #include "core/chucnang/effects_caption.h"
 
 #include "core/library_manager.h"
+#include "core/material_index.h"
 #include "core/timeline.h"
 #include "json/error.h"
 #include "json/place.h"
@@ -9,19 +10,18 @@ namespace splicora {
 
 using json::Place;
 using json::Value;
-using timeline::IdSet;
 
 namespace {
 
 constexpr int kRenderIndex = 11000;
 
 // The ids of materials[key]; the member, when present, must be an array.
-IdSet _lay_set_id_materials(const Value& materials, std::string_view key) {
+MaterialIndex _lay_set_id_materials(const Value& materials, std::string_view key) {
     if (const Value* list = materials.find(key); list && !list->is_array()) {
         throw json::DocumentError("member '" + std::string(key) + "' is " + json::kind_name(list->kind()) +
                                   ", expected an array");
     }
-    return timeline::material_ids(materials, key);
+    return MaterialIndex(materials, key);
 }
 
 Value copied_or(const Value& record, std::string_view name, Value fallback) {
@@ -132,7 +132,7 @@ bool xu_ly_xoa_hieu_ung(Value& data, const LogFunc& log_func) {
         log_func("Không tìm thấy hiệu ứng video nào để xóa.");
         return false;
     }
-    const IdSet ids = _lay_set_id_materials(*materials, "video_effects");
+    const MaterialIndex ids = _lay_set_id_materials(*materials, "video_effects");
     if (ids.empty()) return false;
 
     Value* tracks = data.array_if("tracks");

@@ -31,13 +31,13 @@ struct KeyframeOptions {
     // ("Start(%)", "X1", "X2"), move_y ("Start(%)", "Y1", "Y2"). Visited in
     // ascending key order; other keys contribute nothing.
     std::map<std::string, KeyframeFields> options;
-    double global_min_s = 0.0;   // range start on the timeline
-    double global_max_s = 0.0;   // range end; 0: up to the end
-    bool is_full_dur = false;    // motion over the whole clip
-    double anim_duration = 2.0;  // else over this many seconds; below 0 counts as 0
-    bool alternate_mode = false; // one motion per clip, taken in turn
-    std::int64_t step = 0;       // clips skipped between two processed ones; below 0 counts as 0
-    bool main_track_only = true; // carried along; only main tracks get motion either way
+    double global_min_s = 0.0;    // range start on the timeline
+    double global_max_s = 0.0;    // range end; 0: up to the end
+    bool is_full_dur = false;     // motion over the whole clip
+    double anim_duration = 2.0;   // else over this many seconds; below 0 counts as 0
+    bool alternate_mode = false;  // one motion per clip, taken in turn
+    std::int64_t step = 0;        // clips skipped between two processed ones; below 0 counts as 0
+    bool main_track_only = true;  // carried along; only main tracks get motion either way
 };
 
 // Adds motion to the main-track clips that touch the range. A motion option

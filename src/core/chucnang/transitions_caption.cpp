@@ -1,5 +1,6 @@
 #include "core/chucnang/transitions_caption.h"
 
+#include "core/material_index.h"
 #include "json/error.h"
 #include "json/place.h"
 
@@ -9,28 +10,27 @@ namespace splicora {
 
 using json::Place;
 using json::Value;
-using timeline::IdSet;
 
 namespace {
 
 // The set of ids of materials[key]; empty when materials is not an object
 // or the member is absent or not an array.
-IdSet _lay_set_id_materials(const Value& materials, std::string_view key) {
-    return timeline::material_ids(materials, key);
+// It reads the list: use it before the list changes.
+MaterialIndex _lay_set_id_materials(const Value& materials, std::string_view key) {
+    return MaterialIndex(materials, key);
 }
 
 // Strips the given transition ids from one segment's references; other
 // entries (and entries that are not text) keep their order. Returns whether
 // the array got shorter.
-bool _xoa_refs_transition_trong_segment(Value& segment, const IdSet& transition_ids) {
+bool _xoa_refs_transition_trong_segment(Value& segment, const MaterialIndex& transition_ids) {
     Value* refs = segment.find("extra_material_refs");
     if (!refs || !refs->is_array() || transition_ids.empty()) return false;
-    return refs->remove_if([&](const Value& ref) {
-        return ref.is_string() && transition_ids.contains(ref.as_string());
-    }) > 0;
+    return refs->remove_if(
+               [&](const Value& ref) { return ref.is_string() && transition_ids.contains(ref.as_string()); }) > 0;
 }
 
-bool is_listed(const Value& refs, std::size_t at, const IdSet& ids) {
+bool is_listed(const Value& refs, std::size_t at, const MaterialIndex& ids) {
     if (at >= refs.size()) return false;
     const Value& ref = refs[at];
     return ref.is_string() && ids.contains(ref.as_string());
@@ -38,7 +38,8 @@ bool is_listed(const Value& refs, std::size_t at, const IdSet& ids) {
 
 // Where a new transition id enters `refs`: behind a leading speed id and a
 // placeholder id right after it; 0, 1 or 2.
-std::size_t _tim_vi_tri_chen_transition(const Value& refs, const IdSet& speed_ids, const IdSet& placeholder_ids) {
+std::size_t _tim_vi_tri_chen_transition(const Value& refs, const MaterialIndex& speed_ids,
+                                        const MaterialIndex& placeholder_ids) {
     std::size_t at = 0;
     if (is_listed(refs, at, speed_ids)) ++at;
     if (is_listed(refs, at, placeholder_ids)) ++at;
@@ -91,9 +92,9 @@ bool xu_ly_them_transitions(Value& data, const TransitionOptions& config, const 
     if (Value* list = materials->find("transitions"); !list || !list->is_array()) {
         materials->set("transitions", Value::array());
     }
-    const IdSet speed_ids = _lay_set_id_materials(*materials, "speeds");
-    const IdSet placeholder_ids = _lay_set_id_materials(*materials, "placeholder_infos");
-    const IdSet old_ids = _lay_set_id_materials(*materials, "transitions");
+    const MaterialIndex speed_ids = _lay_set_id_materials(*materials, "speeds");
+    const MaterialIndex placeholder_ids = _lay_set_id_materials(*materials, "placeholder_infos");
+    const MaterialIndex old_ids = _lay_set_id_materials(*materials, "transitions");
 
     auto all = timeline::tracks(data);
     if (!old_ids.empty()) {
@@ -143,7 +144,7 @@ bool xu_ly_xoa_transitions(Value& data, const LogFunc& log_func) {
         log_func("Không tìm thấy mục materials, không có gì để xóa.");
         return false;
     }
-    const IdSet ids = _lay_set_id_materials(*materials, "transitions");
+    const MaterialIndex ids = _lay_set_id_materials(*materials, "transitions");
     if (ids.empty()) {
         log_func("Dự án hiện không có Transitions nào.");
         return false;
