@@ -14,8 +14,8 @@ using json::Value;
 namespace {
 
 // The set of ids of materials[key]; empty when materials is not an object
-// or the member is absent or not an array.
-// It reads the list: use it before the list changes.
+// or the member is absent or not an array. It reads the list, so it serves
+// only until the list changes.
 MaterialIndex _lay_set_id_materials(const Value& materials, std::string_view key) {
     return MaterialIndex(materials, key);
 }
