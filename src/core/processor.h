@@ -19,6 +19,7 @@
 #include "core/log.h"
 
 #include <string>
+#include <utility>
 
 namespace splicora {
 
@@ -32,6 +33,13 @@ struct RunReport {
 class VideoProcessor {
 public:
     VideoProcessor() = delete;
+
+    // Fits the video to the music or the music to the video; `mode` is the
+    // text of the sync combo box. Gives (true, "Success") after a change,
+    // (false, "No change"), or (false, "Error") when the document cannot be
+    // read. Errors pass to the caller.
+    static std::pair<bool, std::string> sync_audio_video(const std::string& project_path, const std::string& mode,
+                                                         const LogFunc& log_func, RunReport* report = nullptr);
 
     static bool add_keyframes(const std::string& project_path, const KeyframeOptions& config,
                               const LogFunc& log_func, RunReport* report = nullptr);

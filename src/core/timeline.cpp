@@ -3,6 +3,7 @@
 #include "core/random.h"
 #include "json/error.h"
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -193,6 +194,13 @@ const Value& record_member(const Value& record, std::string_view what, std::stri
     message += name;
     message += '\'';
     throw InvalidInput(message);
+}
+
+std::string format_fixed(double value, int decimals) {
+    char buffer[400];  // the longest double in fixed notation has 309 digits before the point
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+    if (ec != std::errc()) return std::to_string(value);
+    return std::string(buffer, end);
 }
 
 }  // namespace splicora::timeline

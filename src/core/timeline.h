@@ -102,4 +102,8 @@ std::string first_attached(const json::Value& segment, const IdSet& ids);
 // member 'path'". `what` is "transition", "animation", ...
 const json::Value& record_member(const json::Value& record, std::string_view what, std::string_view name);
 
+// A factor for a log line with a fixed number of decimals, rounded to the
+// nearest: format_fixed(1.5, 2) == "1.50". Independent of the locale.
+std::string format_fixed(double value, int decimals);
+
 }  // namespace splicora::timeline
