@@ -2,6 +2,7 @@
 
 #include "core/draft_manager.h"
 #include "json/reader.h"
+#include "json/writer.h"
 #include "utils/app_paths.h"
 #include "utils/fs_util.h"
 
@@ -100,3 +101,9 @@ struct TestProcess {
 }  // namespace
 
 }  // namespace splicora::test
+
+namespace splicora::json {
+
+void PrintTo(const Value& value, std::ostream* os) { *os << to_text(value); }
+
+}  // namespace splicora::json
