@@ -1,5 +1,8 @@
 #include "core/backups.h"
+#include "core/batches/animation_tab.h"
 #include "core/batches/captions_sync.h"
+#include "core/batches/effects_tab.h"
+#include "core/batches/transitions_tab.h"
 #include "core/batches/undo.h"
 #include "core/draft_manager.h"
 #include "core/random.h"
@@ -60,17 +63,20 @@ TEST(Undo, DestructiveBatchesOnRealDraftsComeBackByteForByte) {
              return captions_sync::run_random_cut(p, RandomCutOptions{1, 3}, ctx);
          }},
         {"cut-subs", [](const Projects& p, BatchContext& ctx) { return captions_sync::run_cut_subs(p, "merge", ctx); }},
+        {"remove-transitions",
+         [](const Projects& p, BatchContext& ctx) { return transitions_tab::run_remove_transitions(p, ctx); }},
+        {"clear-effects", [](const Projects& p, BatchContext& ctx) { return effects_tab::run_clear_effects(p, ctx); }},
+        {"clear-animations",
+         [](const Projects& p, BatchContext& ctx) { return animation_tab::run_clear_animations(p, ctx); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.action);
         test::ScopedDataDir data;
         test::TempDir work;
         Projects projects;
-        for (const auto& entry : fs::directory_iterator(path_from_utf8(fixtures))) {
-            if (!entry.is_directory()) continue;
-            const std::string copy = work / utf8_from_path(entry.path().filename());
-            test::copy_tree(utf8_from_path(entry.path()), copy);
-            projects.push_back(project_entry_for(copy));
+        for (const std::string& name : test::readable_fixture_names()) {
+            test::copy_tree(join_path(fixtures, name), work / name);
+            projects.push_back(project_entry_for(work / name));
         }
         const auto before = snapshot(work.path());
         seed_random_engine(7);
