@@ -8,5 +8,15 @@ if(NOT SPLICORA_RAPIDJSON_DIR)
 endif()
 set(SPLICORA_THIRD_PARTY_INCLUDE ${CMAKE_BINARY_DIR}/third_party/include)
 file(COPY ${SPLICORA_RAPIDJSON_DIR}/rapidjson DESTINATION ${SPLICORA_THIRD_PARTY_INCLUDE})
+# RapidJSON 1.1.0 compares "null + n" against a null end when its parse stack
+# is still empty, which is undefined behaviour (UndefinedBehaviorSanitizer
+# reports it on the first text of every document). The copy gets the test
+# that later RapidJSON releases use, free of pointer arithmetic on null.
+set(_stack_h ${SPLICORA_THIRD_PARTY_INCLUDE}/rapidjson/internal/stack.h)
+file(READ ${_stack_h} _stack)
+string(REPLACE "if (RAPIDJSON_UNLIKELY(stackTop_ + sizeof(T) * count > stackEnd_))"
+               "if (RAPIDJSON_UNLIKELY(static_cast<std::ptrdiff_t>(sizeof(T) * count) > (stackEnd_ - stackTop_)))"
+               _stack "${_stack}")
+file(WRITE ${_stack_h} "${_stack}")
 add_library(rapidjson INTERFACE)
 target_include_directories(rapidjson SYSTEM INTERFACE ${SPLICORA_THIRD_PARTY_INCLUDE})

@@ -75,6 +75,20 @@ const std::vector<ActionSpec>& actions() {
          action_add_animations},
         {"clear-animations", "Xóa Animation", {}, true, action_clear_animations},
         {"learn", "CẬP NHẬT TỪ CÁC PROJECT ĐANG CHỌN", {}, true, action_learn},
+        {"backups",
+         nullptr,
+         {{"limit", ArgKind::Required, "MB  size limit of the backups (2048); deletes the oldest batches now"}},
+         false,
+         action_backups,
+         nullptr,
+         "Lists the backup batches, newest first: batch, time, action, state, projects."},
+        {"undo",
+         nullptr,
+         {{"force", ArgKind::None, "also put back documents changed since that batch"}},
+         false,
+         action_undo,
+         "BATCH",
+         "Puts back the documents of the newest batch not yet undone, or of BATCH, byte for byte."},
     };
     return table;
 }

@@ -18,10 +18,14 @@ struct OptionSpec {
 
 struct ActionSpec {
     const char* name;
-    const char* mirrors;  // the button's text
+    const char* mirrors;  // the button's text; nullptr for actions of the command line's own
     std::vector<OptionSpec> options;
     bool takes_projects;
     int (*handler)(Invocation&);
+    // For an action that takes no projects: the name of its one optional
+    // operand ("BATCH"), and what the action does, for the help.
+    const char* operand = nullptr;
+    const char* summary = nullptr;
 };
 
 const std::vector<ActionSpec>& actions();
@@ -51,5 +55,7 @@ int action_clear_animations(Invocation& inv);
 // Points the template library at --library FILE (or the default file) and
 // loads it; every action that reads the library calls this first.
 void open_library(const Invocation& inv);
+int action_backups(Invocation& inv);
+int action_undo(Invocation& inv);
 
 }  // namespace splicora::cli

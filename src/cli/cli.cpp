@@ -2,6 +2,7 @@
 
 #include "cli/actions.h"
 #include "core/diagnostics.h"
+#include "core/rename_journal.h"
 #include "json/error.h"
 #include "utils/file_helper.h"
 #include "utils/fs_util.h"
@@ -55,15 +56,24 @@ void print_usage(std::ostream& out) {
     for (const ActionSpec& spec : actions()) {
         std::string name = spec.name;
         name.resize(std::max<std::size_t>(name.size(), 20), ' ');
-        out << "  " << name << " \"" << spec.mirrors << "\"\n";
+        if (spec.mirrors) {
+            out << "  " << name << " \"" << spec.mirrors << "\"\n";
+        } else {
+            out << "  " << name << " " << spec.summary << "\n";
+        }
     }
     out << "\nExit status: 0 done, 1 a project failed with an error, 2 usage error or refused input.\n";
 }
 
 void print_action_help(std::ostream& out, const ActionSpec& spec) {
     out << "usage: splicora-cli " << spec.name << (spec.options.empty() ? "" : " [OPTIONS]")
-        << (spec.takes_projects ? " PROJECT_DIR..." : "") << "\n\n"
-        << "Runs the button \"" << spec.mirrors << "\" over the given projects, in the given order.\n";
+        << (spec.takes_projects ? " PROJECT_DIR..." : "")
+        << (spec.operand ? std::string(" [") + spec.operand + "]" : std::string()) << "\n\n";
+    if (spec.mirrors) {
+        out << "Runs the button \"" << spec.mirrors << "\" over the given projects, in the given order.\n";
+    } else {
+        out << spec.summary << "\n";
+    }
     if (!spec.options.empty()) {
         out << "\noptions:\n";
         for (const OptionSpec& option : spec.options) {
@@ -153,6 +163,11 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
                 continue;
             }
             if (end_of_options || arg.rfind("--", 0) != 0) {
+                if (spec->operand) {
+                    if (inv.operand) throw UsageError{"'" + std::string(spec->name) + "' takes one " + spec->operand};
+                    inv.operand = arg;
+                    continue;
+                }
                 if (!spec->takes_projects) throw UsageError{"'" + std::string(spec->name) + "' takes no project folders"};
                 folders.push_back(arg);
                 continue;
@@ -191,6 +206,17 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         out.flush();
     };
     DiagnosticsTo diagnostics(err);
+    // A save cut short by a crash may have left a project folder under its
+    // temporary name: give it its own name back before anything else. The
+    // lines go to standard error, which keeps standard output for the action.
+    try {
+        rename_journal::recover([&err, no_time = inv.no_time](const std::string& line) {
+            if (!no_time) err << time_stamp();
+            err << line << '\n';
+        });
+    } catch (const std::exception& e) {
+        err << "splicora-cli: " << describe(e) << '\n';
+    }
     try {
         return spec->handler(inv);
     } catch (const UsageError& usage) {

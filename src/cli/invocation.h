@@ -25,6 +25,7 @@ struct Invocation {
     std::string action;
     std::map<std::string, std::vector<std::string>> options;  // given options in order; flags hold ""
     Projects projects;                                        // PROJECT_DIR... as the project list names them
+    std::optional<std::string> operand;                       // the one operand of an action without projects
     std::optional<std::string> library_file;                  // --library FILE
     bool no_time = false;
     std::ostream* out = nullptr;

@@ -1,13 +1,19 @@
 #include "core/draft_manager.h"
 
+#include "core/backups.h"
 #include "core/diagnostics.h"
+#include "core/rename_journal.h"
 #include "json/error.h"
 #include "json/reader.h"
 #include "json/writer.h"
+#include "utils/fault_points.h"
 #include "utils/fs_util.h"
 
 #include <atomic>
+#include <cerrno>
 #include <filesystem>
+#include <optional>
+#include <system_error>
 #include <thread>
 
 #ifdef _WIN32
@@ -112,9 +118,45 @@ std::optional<json::Value> DraftManager::read_content() const {
 }
 
 DraftManager::SaveResult DraftManager::save(const json::Value& data) {
+    // The digest of what will be written, known before anything is: the
+    // backup record names it, so an undo can tell whether the document
+    // changed again since.
+    backups::Digester after;
+    json::write(data, json::Layout::Draft, [&](std::string_view piece) { after.add(piece); });
+    return save_with(after.result(),
+                     [&](const ByteSink& sink) { json::write(data, json::Layout::Draft, sink); });
+}
+
+DraftManager::SaveResult DraftManager::save_bytes(std::string_view bytes) {
+    return save_with(backups::digest(bytes), [&](const ByteSink& sink) { sink(bytes); });
+}
+
+DraftManager::SaveResult DraftManager::save_with(const std::string& after_digest, const Producer& produce) {
     SaveResult result;
+    fs::path root = path_from_utf8(root_folder_);
+    if (!root.has_filename()) root = root.parent_path();
+    const std::string original = utf8_from_path(root);
+    const std::string temporary = original + kSyncSuffix;
+
+    // The journal record is on disk before the document is written and the
+    // folder leaves its name, so that the next start can clean up after a
+    // crash in between.
+    std::optional<rename_journal::Record> record;
     try {
-        write_file_atomic(content_path_, [&](const ByteSink& sink) { json::write(data, json::Layout::Draft, sink); });
+        backups::Keeping keeping(root_folder_, content_path_, after_digest);
+        try {
+            record.emplace(original, temporary, content_path_);
+            write_file_atomic(content_path_, [&](const ByteSink& sink) {
+                produce(sink);
+                if (fault::fails(fault::Point::DocumentWritten, content_path_)) {
+                    throw IoError("cannot write " + content_path_ + ": " + std::generic_category().message(EIO));
+                }
+            });
+        } catch (...) {
+            keeping.abandon();
+            if (record) record->clear();
+            throw;
+        }
     } catch (Error& e) {
         e.add_context(content_path_);
         throw;
@@ -123,16 +165,21 @@ DraftManager::SaveResult DraftManager::save(const json::Value& data) {
     const std::string folder = parent_path(content_path_);
     for (const char* side : kSideFiles) {
         const std::string side_path = join_path(folder, side);
-        if (is_regular_file(side_path)) remove_file_quietly(side_path);
+        if (is_regular_file(side_path) && !fault::fails(fault::Point::SideFileDelete, side_path)) {
+            remove_file_quietly(side_path);
+        }
     }
 
-    fs::path root = path_from_utf8(root_folder_);
-    if (!root.has_filename()) root = root.parent_path();
-    const std::string original = utf8_from_path(root);
-    const std::string temporary = original + kSyncSuffix;
-    if (!rename_folder(original, temporary)) return result;
+    if (fault::fails(fault::Point::RenameAway, original) || !rename_folder(original, temporary)) {
+        record->clear();
+        return result;
+    }
     std::this_thread::sleep_for(rename_pause());
-    if (rename_folder(temporary, original)) {
+    auto rename_back = [&] {
+        return !fault::fails(fault::Point::RenameBack, temporary) && rename_folder(temporary, original);
+    };
+    if (rename_back()) {
+        record->clear();
         result.renamed = true;
         return result;
     }
@@ -141,11 +188,13 @@ DraftManager::SaveResult DraftManager::save(const json::Value& data) {
     const auto deadline = std::chrono::steady_clock::now() + kRenameBackRetry;
     while (std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(kRenameBackStep);
-        if (rename_folder(temporary, original)) {
+        if (rename_back()) {
+            record->clear();
             result.renamed = true;
             return result;
         }
     }
+    // The record stays: the next start renames the folder back.
     result.stranded_folder = temporary;
     return result;
 }

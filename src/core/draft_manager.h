@@ -4,17 +4,21 @@
 //   <project>/draft_content.json                      used normally
 //   <project>/Timelines/<first folder>/draft_content.json   used when present
 //
-// Saving writes the document whole (to a temporary file moved over the old
-// one), deletes CapCut's cached side files next to it, and renames the
-// project folder to "<name>_sync" and back, which makes a running CapCut
-// reload the project.
+// Saving first keeps the bytes it replaces in the current backup batch
+// (core/backups.h), then writes the document whole (to a temporary file
+// moved over the old one), deletes CapCut's cached side files next to it,
+// and renames the project folder to "<name>_sync" and back, which makes a
+// running CapCut reload the project. The pair of names is recorded in the
+// rename journal (core/rename_journal.h) while the folder is away.
 #pragma once
 
 #include "json/value.h"
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace splicora {
 
@@ -41,9 +45,13 @@ public:
         bool renamed = false;          // both renames succeeded
         std::string stranded_folder;   // set when the folder could not be renamed back
     };
-    // Writes, deletes the side files, renames away and back. An error while
-    // writing passes on; then nothing else has happened.
+    // Keeps the backup, writes, deletes the side files, renames away and
+    // back. An error while keeping the backup or writing passes on; then the
+    // document is as it was and nothing else has happened.
     SaveResult save(const json::Value& data);
+    // The same with the document's bytes as they are (an undo puts a kept
+    // document back byte for byte).
+    SaveResult save_bytes(std::string_view bytes);
     // save(data).renamed
     bool save_content(const json::Value& data) { return save(data).renamed; }
 
@@ -53,6 +61,9 @@ public:
     static std::chrono::milliseconds rename_pause();
 
 private:
+    using Producer = std::function<void(const std::function<void(std::string_view)>&)>;
+    SaveResult save_with(const std::string& after_digest, const Producer& produce);
+
     std::string root_folder_;
     std::string content_path_;
 };

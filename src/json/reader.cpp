@@ -13,8 +13,16 @@
 
 // RapidJSON's SSE2 string scan reads whole aligned 16-byte blocks, which
 // never cross a page but may pass the end of a buffer: fine for the machine,
-// not for AddressSanitizer, so sanitizer builds use the plain scan.
-#if defined(__SSE2__) && !defined(__SANITIZE_ADDRESS__)
+// not for AddressSanitizer, so sanitizer builds use the plain scan. GCC
+// names AddressSanitizer with __SANITIZE_ADDRESS__, clang with __has_feature.
+#if defined(__SANITIZE_ADDRESS__)
+#define SPLICORA_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SPLICORA_ADDRESS_SANITIZER 1
+#endif
+#endif
+#if defined(__SSE2__) && !defined(SPLICORA_ADDRESS_SANITIZER)
 #define RAPIDJSON_SSE2
 #endif
 #include <rapidjson/error/en.h>

@@ -7,19 +7,30 @@
 namespace splicora::app_paths {
 namespace {
 
-std::mutex g_mutex;
-std::string g_data_dir;
+// Made on first use, so that the folder can be set while the program's (or
+// a test program's) other static objects are being made.
+struct State {
+    std::mutex mutex;
+    std::string data_dir;
+};
+
+State& state() {
+    static State s;
+    return s;
+}
 
 }  // namespace
 
 std::string data_dir() {
-    std::lock_guard lock(g_mutex);
-    return g_data_dir;
+    State& s = state();
+    std::lock_guard lock(s.mutex);
+    return s.data_dir;
 }
 
 void set_data_dir(std::string folder) {
-    std::lock_guard lock(g_mutex);
-    g_data_dir = std::move(folder);
+    State& s = state();
+    std::lock_guard lock(s.mutex);
+    s.data_dir = std::move(folder);
 }
 
 std::string data_file(const std::string& name) {

@@ -1,6 +1,7 @@
 #include "utils/fs_util.h"
 
 #include "json/error.h"
+#include "utils/fault_points.h"
 
 #include <atomic>
 #include <cerrno>
@@ -126,7 +127,7 @@ std::string temporary_name(std::string_view path) {
     static std::atomic<unsigned> counter{0};
     thread_local std::mt19937 gen{std::random_device{}()};
     const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-    return std::string(path) + ".splicora-tmp-" + std::to_string(gen() ^ static_cast<unsigned>(stamp)) + "-" +
+    return std::string(path) + kTemporaryMark + std::to_string(gen() ^ static_cast<unsigned>(stamp)) + "-" +
            std::to_string(counter.fetch_add(1));
 }
 
@@ -172,6 +173,7 @@ void write_file_atomic(std::string_view path, const std::function<void(const Byt
         if (!FlushFileBuffers(h)) fail("cannot write", temp, GetLastError());
         CloseHandle(h);
         h = INVALID_HANDLE_VALUE;
+        if (fault::fails(fault::Point::Replace, path)) fail("cannot replace", path, ERROR_WRITE_FAULT);
         if (!MoveFileExW(wide(temp).c_str(), wide(path).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
             fail("cannot replace", path, GetLastError());
         }
@@ -270,6 +272,7 @@ void write_file_atomic(std::string_view path, const std::function<void(const Byt
         const int closed = ::close(fd);
         fd = -1;
         if (closed != 0) fail("cannot write", temp, errno);
+        if (fault::fails(fault::Point::Replace, path)) fail("cannot replace", path, EIO);
         if (::rename(temp.c_str(), target.c_str()) != 0) fail("cannot replace", path, errno);
     } catch (...) {
         if (fd >= 0) ::close(fd);

@@ -38,6 +38,8 @@ std::string read_file(std::string_view path);
 // then moved over the old file in one step. produce(sink) writes the bytes
 // through sink, in as many pieces as it likes. On any failure the temporary
 // file is removed and an IoError (or the producer's own error) passes on.
+// The temporary file is named "<file><kTemporaryMark><number>".
+inline constexpr const char* kTemporaryMark = ".splicora-tmp-";
 using ByteSink = std::function<void(std::string_view)>;
 void write_file_atomic(std::string_view path, const std::function<void(const ByteSink&)>& produce);
 void write_file_atomic(std::string_view path, std::string_view bytes);

@@ -16,14 +16,14 @@ namespace splicora::test {
 
 class AppFilesGuard {
 public:
-    AppFilesGuard() {
+    AppFilesGuard() : previous_data_dir(app_paths::data_dir()) {
         app_paths::set_data_dir(dir.path());
         LibraryManager::set_file(std::nullopt);
         set_diagnostic_sink([this](std::string_view line) { diagnostics.emplace_back(line); });
     }
     ~AppFilesGuard() {
         set_diagnostic_sink({});
-        app_paths::set_data_dir("");
+        app_paths::set_data_dir(previous_data_dir);  // the test program's own, never the working directory
         LibraryManager::set_file(std::nullopt);
     }
     AppFilesGuard(const AppFilesGuard&) = delete;
@@ -32,6 +32,7 @@ public:
     std::string file(const std::string& name) const { return dir / name; }
     std::string library_file() const { return file(LibraryManager::DATA_FILE); }
 
+    std::string previous_data_dir;
     TempDir dir;
     std::vector<std::string> diagnostics;
 };

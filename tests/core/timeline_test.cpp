@@ -5,10 +5,12 @@
 #include "json/reader.h"
 #include "json/writer.h"
 #include "support/test_support.h"
+#include "utils/fault_points.h"
 #include "utils/fs_util.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <set>
@@ -69,10 +71,22 @@ TEST(DraftManagerRenames, ARenameBackThatFailsIsRetriedThenReported) {
     const std::string project = tmp / "p";
     test::write_text(join_path(project, "draft_content.json"), R"({"tracks":[{"type":"video","segments":[{"volume":1.0}]}]})");
     DraftManager::set_rename_pause(std::chrono::milliseconds(300));
+    // The squatters below start when the save is about to rename the folder
+    // away (backups and journal come first, and take their time on a slow disk).
+    std::atomic<bool> renaming{false};
+    fault::ScopedHook hook([&](fault::Point point, std::string_view) {
+        if (point == fault::Point::RenameAway) renaming = true;
+        return false;
+    });
+    const auto when_away = [&] {
+        while (!renaming) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        renaming = false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    };
 
     // Something takes the project's own name while it is away, for a moment.
     std::thread squatter([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        when_away();
         std::filesystem::create_directory(path_from_utf8(project));
         std::this_thread::sleep_for(std::chrono::milliseconds(700));
         std::filesystem::remove(path_from_utf8(project));
@@ -84,7 +98,7 @@ TEST(DraftManagerRenames, ARenameBackThatFailsIsRetriedThenReported) {
     // It stays: the project is left under its temporary name and the runner says so.
     test::write_text(join_path(project, "draft_content.json"), R"({"tracks":[{"type":"video","segments":[{"volume":1.0}]}]})");
     std::thread stays([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        when_away();
         std::filesystem::create_directory(path_from_utf8(project));
     });
     test::LogLines log;

@@ -3,6 +3,7 @@
 #include "core/draft_manager.h"
 #include "json/reader.h"
 #include "json/writer.h"
+#include "utils/app_paths.h"
 #include "utils/fs_util.h"
 
 #include <atomic>
@@ -14,11 +15,13 @@ namespace splicora::test {
 
 namespace fs = std::filesystem;
 
-TempDir::TempDir() {
+TempDir::TempDir() : TempDir(utf8_from_path(fs::temp_directory_path())) {}
+
+TempDir::TempDir(const std::string& under) {
     static std::atomic<int> counter{0};
     std::random_device device;
-    const fs::path base = fs::temp_directory_path() / ("splicora-test-" + std::to_string(device()) + "-" +
-                                                      std::to_string(counter++));
+    const fs::path base = path_from_utf8(under) / ("splicora-test-" + std::to_string(device()) + "-" +
+                                                  std::to_string(counter++));
     fs::create_directories(base);
     path_ = utf8_from_path(base);
 }
@@ -29,6 +32,10 @@ TempDir::~TempDir() {
 }
 
 std::string TempDir::operator/(const std::string& name) const { return join_path(path_, name); }
+
+ScopedDataDir::ScopedDataDir() : previous_(app_paths::data_dir()) { app_paths::set_data_dir(dir_.path()); }
+
+ScopedDataDir::~ScopedDataDir() { app_paths::set_data_dir(previous_); }
 
 std::optional<std::string> real_fixtures_dir() {
     std::string dir = SPLICORA_TEST_SHARED_DIR "/fixtures/real";
@@ -80,10 +87,16 @@ json::Value read_json(const std::string& path) { return json::parse(read_file(pa
 
 namespace {
 
-// Every test program runs its saves without the 0.3 s pause.
-struct ShortPause {
-    ShortPause() { DraftManager::set_rename_pause(std::chrono::milliseconds(0)); }
-} g_short_pause;
+// Every test program runs its saves without the 0.3 s pause, and keeps its
+// backups and rename journal in a data folder of its own, never in the
+// working directory.
+struct TestProcess {
+    TempDir data;
+    TestProcess() {
+        DraftManager::set_rename_pause(std::chrono::milliseconds(0));
+        app_paths::set_data_dir(data.path());
+    }
+} g_test_process;
 
 }  // namespace
 

@@ -15,6 +15,8 @@ namespace splicora::test {
 class TempDir {
 public:
     TempDir();
+    // Under another folder than the system's temporary folder.
+    explicit TempDir(const std::string& under);
     ~TempDir();
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
@@ -23,6 +25,19 @@ public:
 
 private:
     std::string path_;
+};
+
+// Points the data folder (backups, rename journal) at a fresh folder for
+// the lifetime of the object, then back where it was.
+class ScopedDataDir {
+public:
+    ScopedDataDir();
+    ~ScopedDataDir();
+    const std::string& path() const { return dir_.path(); }
+
+private:
+    TempDir dir_;
+    std::string previous_;
 };
 
 // ../shared/fixtures/real, or nothing when the shared folder is absent.

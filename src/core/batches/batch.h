@@ -9,6 +9,7 @@
 // the projects and returns the counts.
 #pragma once
 
+#include "core/backups.h"
 #include "core/log.h"
 #include "core/project.h"
 
@@ -63,7 +64,9 @@ using Projects = std::vector<ProjectEntry>;
 
 // Walks the projects in order: progress before each, the stop flag after
 // each. A stop is logged as one line and ends the walk; body(project) may
-// throw, which ends the batch as well (the caller reports it).
+// throw, which ends the batch as well (the caller reports it). The walk is
+// one backup batch named after ctx.action: every document saved in it can
+// be put back with one undo.
 template <class Body>
 void for_each_project(const Projects& projects, BatchContext& ctx, BatchResult& result, Body&& body);
 
@@ -73,8 +76,10 @@ std::string stop_line(std::size_t done, std::size_t total);
 template <class Body>
 void for_each_project(const Projects& projects, BatchContext& ctx, BatchResult& result, Body&& body) {
     result.total = projects.size();
+    backups::BatchScope backup(ctx.action);
     for (std::size_t i = 0; i < projects.size(); ++i) {
         if (ctx.control) ctx.control->on_progress(i, projects.size());
+        backup.set_project(projects[i]);
         body(projects[i]);
         ++result.processed;
         if (ctx.control && ctx.control->stop_requested() && i + 1 < projects.size()) {

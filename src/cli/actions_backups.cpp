@@ -1,0 +1,67 @@
+// The backups: listing the batches and undoing one.
+#include "cli/actions.h"
+#include "core/backups.h"
+#include "core/batches/fields.h"
+#include "core/batches/undo.h"
+
+#include <ostream>
+#include <variant>
+
+namespace splicora::cli {
+namespace {
+
+// A name as one tab-separated field.
+std::string field(std::string text) {
+    for (char& c : text) {
+        if (c == '\t' || c == '\n' || c == '\r') c = ' ';
+    }
+    return text;
+}
+
+std::string state_of(const backups::BatchInfo& batch) {
+    if (batch.undone) return "undone";
+    if (!batch.complete) return "interrupted";
+    return "-";
+}
+
+}  // namespace
+
+int action_backups(Invocation& inv) {
+    if (inv.has("limit")) {
+        const auto mb = fields::parse_whole(inv.value("limit").value_or(""));
+        if (!mb || *mb < 0) throw UsageError{"option '--limit' needs a whole number of megabytes"};
+        backups::set_size_limit_mb(static_cast<std::uint64_t>(*mb));
+        // The newest batch stays, as it stays after the batch that made it.
+        const auto batches = backups::list_batches();
+        const std::size_t pruned = backups::prune(batches.empty() ? std::string() : batches.front().id);
+        *inv.err << "backups: size limit " << *mb << " MB; " << pruned << " batch(es) deleted\n";
+    }
+    for (const backups::BatchInfo& batch : backups::list_batches()) {
+        std::string names;
+        for (const backups::ProjectRecord& project : batch.projects) {
+            if (!names.empty()) names += ", ";
+            names += project.name;
+        }
+        *inv.out << batch.id << '\t' << batch.time << '\t' << field(batch.action) << '\t' << state_of(batch) << '\t'
+                 << field(names) << '\n';
+    }
+    return kExitOk;
+}
+
+int action_undo(Invocation& inv) {
+    const auto checked = undo::check_undo(inv.operand.value_or(""));
+    if (const auto* refusal = std::get_if<Refusal>(&checked)) return refuse(inv, *refusal);
+    BatchContext ctx{inv.log, nullptr, inv.action};
+    undo::UndoOptions options;
+    options.force = inv.has("force");
+    const undo::UndoResult result = undo::run_undo(std::get<backups::BatchInfo>(checked), options, ctx);
+    const int status = exit_status(inv, result.batch);
+    if (result.left_alone > 0) {
+        *inv.err << "splicora-cli: " << result.left_alone
+                 << " project(s) left alone (see the lines above); --force puts back documents changed since\n";
+        return kExitFailed;
+    }
+    return status;
+}
+
+}  // namespace splicora::cli

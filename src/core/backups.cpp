@@ -1,0 +1,552 @@
+#include "core/backups.h"
+
+#include "core/diagnostics.h"
+#include "core/draft_manager.h"
+#include "json/error.h"
+#include "json/reader.h"
+#include "json/writer.h"
+#include "utils/app_paths.h"
+#include "utils/fault_points.h"
+#include "utils/fs_util.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+
+namespace splicora::backups {
+
+namespace fs = std::filesystem;
+using json::Value;
+
+namespace {
+
+constexpr const char* kRecordName = "batch.json";
+constexpr const char* kSettingsName = "settings.json";
+constexpr const char* kBakName = "draft_content.json.bak";
+constexpr const char* kOwnBatchAction = "save";
+constexpr std::uintmax_t kMaxRecordSize = 64u * 1024 * 1024;
+constexpr std::int64_t kUnfinishedGraceUs = 24ll * 3600 * 1000000;
+constexpr std::size_t kAfterDigestsKept = 2;
+
+std::int64_t now_us() {
+    return std::chrono::duration_cast<std::chrono::microseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+std::tm local_time(std::int64_t unix_us) {
+    const std::time_t t = static_cast<std::time_t>(unix_us / 1000000);
+    std::tm local{};
+#ifdef _WIN32
+    localtime_s(&local, &t);
+#else
+    localtime_r(&t, &local);
+#endif
+    return local;
+}
+
+std::string format_time(std::int64_t unix_us, const char* format) {
+    const std::tm local = local_time(unix_us);
+    char buf[64];
+    std::snprintf(buf, sizeof buf, format, local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+                  local.tm_min, local.tm_sec);
+    return buf;
+}
+
+// The action as a folder-name part: lower-case letters, digits and "-".
+std::string action_slug(std::string_view action) {
+    std::string slug;
+    for (const char c : action) {
+        if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-') {
+            slug += c;
+        } else if (c >= 'A' && c <= 'Z') {
+            slug += static_cast<char>(c - 'A' + 'a');
+        } else if (slug.empty() || slug.back() != '-') {
+            slug += '-';
+        }
+        if (slug.size() >= 40) break;
+    }
+    while (!slug.empty() && slug.back() == '-') slug.pop_back();
+    while (!slug.empty() && slug.front() == '-') slug.erase(slug.begin());
+    return slug.empty() ? std::string("batch") : slug;
+}
+
+std::string sub_folder_name(std::size_t number) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%03zu", number);
+    return buf;
+}
+
+// A backup's place inside its batch folder, as the record writes it.
+bool is_safe_relative(std::string_view rel) {
+    if (rel.empty() || rel.front() == '/' || rel.front() == '\\' || rel.find(':') != std::string_view::npos) {
+        return false;
+    }
+    return rel.find("..") == std::string_view::npos;
+}
+
+std::string text_or_empty(const Value& object, std::string_view name) {
+    const Value* v = object.find(name);
+    return v && v->is_string() ? v->str() : std::string();
+}
+
+bool bool_or_false(const Value& object, std::string_view name) {
+    const Value* v = object.find(name);
+    return v && v->is_bool() && v->as_bool();
+}
+
+std::uintmax_t folder_size(const std::string& folder) {
+    std::uintmax_t total = 0;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(path_from_utf8(folder), ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code size_ec;
+        if (it->is_regular_file(size_ec)) {
+            const std::uintmax_t size = it->file_size(size_ec);
+            if (!size_ec) total += size;
+        }
+    }
+    return total;
+}
+
+// Deletes a batch folder: renamed out of the listing first, so that a
+// deletion cut short never leaves a batch whose record names missing files.
+void delete_batch_folder(const std::string& root, const std::string& id) {
+    const std::string from = join_path(root, id);
+    const std::string trash = join_path(root, ".deleting-" + id);
+    std::error_code ec;
+    fs::rename(path_from_utf8(from), path_from_utf8(trash), ec);
+    fs::remove_all(path_from_utf8(ec ? from : trash), ec);
+    if (ec) diagnostic("[ERROR] cannot delete the backup batch " + from + ": " + ec.message());
+}
+
+std::optional<Value> read_record(const std::string& folder) {
+    const std::string path = join_path(folder, kRecordName);
+    std::error_code ec;
+    const std::uintmax_t size = fs::file_size(path_from_utf8(path), ec);
+    if (ec || size > kMaxRecordSize) return std::nullopt;
+    try {
+        Value record = json::parse(read_file(path));
+        if (!record.is_object()) return std::nullopt;
+        return record;
+    } catch (const Error&) {
+        return std::nullopt;
+    }
+}
+
+void write_record(const std::string& folder, const Value& record) {
+    write_file_atomic(join_path(folder, kRecordName),
+                      [&](const ByteSink& sink) { json::write(record, json::Layout::Draft, sink); });
+}
+
+std::optional<BatchInfo> to_info(const std::string& root, const std::string& id, const Value& record) {
+    BatchInfo info;
+    info.id = id;
+    info.folder = join_path(root, id);
+    info.action = text_or_empty(record, "action");
+    info.time = text_or_empty(record, "time");
+    if (const Value* created = record.find("created_us"); created && created->is_int()) {
+        info.created_us = created->as_int();
+    }
+    info.complete = bool_or_false(record, "complete");
+    info.undone = bool_or_false(record, "undone");
+    info.undoes = text_or_empty(record, "undoes");
+    const Value* projects = record.find("projects");
+    if (!projects || !projects->is_array()) return std::nullopt;
+    for (const Value& p : projects->items()) {
+        if (!p.is_object()) return std::nullopt;
+        ProjectRecord project;
+        project.name = text_or_empty(p, "name");
+        project.folder = text_or_empty(p, "folder");
+        project.document = text_or_empty(p, "document");
+        const std::string rel = text_or_empty(p, "backup");
+        if (!rel.empty()) {
+            if (!is_safe_relative(rel)) return std::nullopt;
+            project.backup = join_path(info.folder, rel);
+        }
+        project.before = text_or_empty(p, "before");
+        if (const Value* after = p.find("after"); after && after->is_array()) {
+            for (const Value& d : after->items()) {
+                if (d.is_string()) project.after.push_back(d.str());
+            }
+        }
+        if (project.document.empty() || project.folder.empty()) return std::nullopt;
+        info.projects.push_back(std::move(project));
+    }
+    return info;
+}
+
+// ---- the batch open on this thread ----
+
+struct OpenBatch {
+    std::string action;
+    std::string root;  // the backups folder, fixed when the batch opens
+    std::string id;    // empty until the first save
+    std::string folder;
+    Value record;
+    std::optional<ProjectEntry> project;
+    std::string undoes;
+};
+
+thread_local OpenBatch* t_batch = nullptr;
+
+std::string absolute_path(const std::string& path) {
+    std::error_code ec;
+    const fs::path p = fs::absolute(path_from_utf8(path), ec);
+    return ec ? path : utf8_from_path(p.lexically_normal());
+}
+
+// Makes the batch folder and its first record at the first save.
+void create_batch_folder(OpenBatch& batch) {
+    if (!batch.id.empty()) return;
+    std::error_code ec;
+    fs::create_directories(path_from_utf8(batch.root), ec);
+    if (ec) throw IoError("cannot create " + batch.root + ": " + ec.message());
+    const std::int64_t created = now_us();
+    const std::string base =
+        format_time(created, "%04d-%02d-%02d_%02d-%02d-%02d") + "_" + action_slug(batch.action);
+    for (int n = 1;; ++n) {
+        const std::string id = n == 1 ? base : base + "-" + std::to_string(n);
+        const std::string folder = join_path(batch.root, id);
+        if (fs::create_directory(path_from_utf8(folder), ec)) {
+            batch.id = id;
+            batch.folder = folder;
+            break;
+        }
+        if (ec) throw IoError("cannot create " + folder + ": " + ec.message());
+        if (n > 10000) throw IoError("cannot create a batch folder in " + batch.root);
+    }
+    batch.record = Value::object();
+    batch.record.set("action", batch.action);
+    batch.record.set("time", format_time(created, "%04d-%02d-%02d %02d:%02d:%02d"));
+    batch.record.set("created_us", created);
+    batch.record.set("complete", false);
+    if (!batch.undoes.empty()) batch.record.set("undoes", batch.undoes);
+    batch.record.set("projects", Value::array());
+    write_record(batch.folder, batch.record);
+}
+
+void finish_batch(OpenBatch& batch) noexcept {
+    if (batch.id.empty()) return;
+    try {
+        const Value* projects = batch.record.is_object() ? batch.record.find("projects") : nullptr;
+        if (!projects || !projects->is_array() || projects->empty()) {
+            delete_batch_folder(batch.root, batch.id);  // every save of it was taken back
+            return;
+        }
+        batch.record.set("complete", true);
+        write_record(batch.folder, batch.record);
+    } catch (const std::exception& e) {
+        diagnostic("[ERROR] cannot close the backup batch " + batch.folder + ": " + describe(e));
+    }
+    try {
+        prune(batch.id);
+    } catch (const std::exception& e) {
+        diagnostic("[ERROR] cannot prune the backups: " + describe(e));
+    }
+}
+
+}  // namespace
+
+std::string backups_dir() { return app_paths::data_file("backups"); }
+
+void Digester::add(std::string_view bytes) {
+    for (const char c : bytes) {
+        hash_ ^= static_cast<unsigned char>(c);
+        hash_ *= 1099511628211ull;
+    }
+    size_ += bytes.size();
+}
+
+std::string Digester::result() const {
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%llu:%016llx", static_cast<unsigned long long>(size_),
+                  static_cast<unsigned long long>(hash_));
+    return buf;
+}
+
+std::string digest(std::string_view bytes) {
+    Digester d;
+    d.add(bytes);
+    return d.result();
+}
+
+// ---- scopes ----
+
+BatchScope::BatchScope(std::string_view action) {
+    if (t_batch) return;  // joins the batch already open
+    auto batch = std::make_unique<OpenBatch>();
+    batch->action = action.empty() ? std::string("batch") : std::string(action);
+    batch->root = absolute_path(backups_dir());
+    t_batch = batch.release();
+    owner_ = true;
+}
+
+BatchScope::~BatchScope() {
+    if (!owner_) return;
+    std::unique_ptr<OpenBatch> batch(t_batch);
+    t_batch = nullptr;
+    finish_batch(*batch);
+}
+
+void BatchScope::set_project(const ProjectEntry& project) {
+    if (t_batch) t_batch->project = project;
+}
+
+void BatchScope::set_undoes(const std::string& id) {
+    if (!t_batch) return;
+    t_batch->undoes = id;
+    if (!t_batch->id.empty()) t_batch->record.set("undoes", id);
+}
+
+std::string BatchScope::id() const { return t_batch ? t_batch->id : std::string(); }
+
+bool in_batch() { return t_batch != nullptr; }
+
+// ---- keeping a document ----
+
+struct Keeping::State {
+    std::unique_ptr<BatchScope> own;  // a lone save's batch of its own
+    OpenBatch* batch = nullptr;
+    Value previous_record;            // the record before this save
+    std::string new_folder;           // the sub-folder this save made
+};
+
+Keeping::Keeping(const std::string& root_folder, const std::string& content_path, const std::string& after) {
+    auto state = std::make_unique<State>();
+    if (!t_batch) state->own = std::make_unique<BatchScope>(kOwnBatchAction);
+    OpenBatch& batch = *t_batch;
+    state->batch = &batch;
+    const std::string document = absolute_path(content_path);
+    try {
+        state->previous_record = batch.record;
+        create_batch_folder(batch);
+        state->previous_record = batch.record;
+        Value& projects = batch.record.array_at("projects");
+        Value* entry = nullptr;
+        for (Value& p : projects.items()) {
+            if (p.is_object() && text_or_empty(p, "document") == document) entry = &p;
+        }
+        if (!entry) {
+            // The first save of this document in the batch: keep what it replaces.
+            const std::string sub = sub_folder_name(projects.size() + 1);
+            const std::string sub_path = join_path(batch.folder, sub);
+            std::error_code ec;
+            fs::create_directories(path_from_utf8(sub_path), ec);
+            if (ec) throw IoError("cannot create " + sub_path + ": " + ec.message());
+            state->new_folder = sub_path;
+
+            Value record = Value::object();
+            const std::string folder = absolute_path(root_folder);
+            const bool named = batch.project && absolute_path(batch.project->path) == folder;
+            record.set("name", named ? batch.project->name : file_name(folder));
+            record.set("folder", folder);
+            record.set("document", document);
+            if (is_regular_file(content_path)) {
+                const std::string bytes = read_file(content_path);
+                const std::string rel = sub + "/" + DraftManager::kDocumentName;
+                write_file_atomic(join_path(batch.folder, rel), bytes);
+                record.set("backup", rel);
+                record.set("before", digest(bytes));
+            } else {
+                record.set("backup", nullptr);  // the save creates the document
+            }
+            const std::string bak = join_path(parent_path(content_path), kBakName);
+            if (is_regular_file(bak)) {
+                write_file_atomic(join_path(sub_path, kBakName), read_file(bak));
+                record.set("side_file", sub + "/" + kBakName);
+            }
+            Value afters = Value::array();
+            afters.push_back(after);
+            record.set("after", std::move(afters));
+            entry = &projects.push_back(std::move(record));
+        } else {
+            // Saved again in the same batch: the first backup stands; the
+            // document may hold the last or, after a crash, the one before.
+            Value& afters = entry->array_at("after");
+            afters.push_back(after);
+            while (afters.size() > kAfterDigestsKept) afters.erase(0);
+        }
+        if (fault::fails(fault::Point::BackupWritten, document)) throw IoError("write failed");
+        write_record(batch.folder, batch.record);
+    } catch (const std::exception& e) {
+        if (state->previous_record.is_object()) batch.record = std::move(state->previous_record);
+        if (!state->new_folder.empty()) {
+            std::error_code ec;
+            fs::remove_all(path_from_utf8(state->new_folder), ec);
+        }
+        const std::string message = "the backup could not be kept in " +
+                                    (batch.folder.empty() ? batch.root : batch.folder) + " (" + describe(e) +
+                                    "); the document was left unchanged";
+        state.reset();  // ends a batch of its own
+        throw IoError(message);
+    }
+    state_ = state.release();
+}
+
+Keeping::~Keeping() { delete state_; }
+
+void Keeping::abandon() noexcept {
+    if (!state_ || !state_->batch || !state_->previous_record.is_object()) return;
+    OpenBatch& batch = *state_->batch;
+    batch.record = std::move(state_->previous_record);
+    state_->previous_record = Value();
+    try {
+        write_record(batch.folder, batch.record);
+    } catch (const std::exception& e) {
+        // The record still names the document: an undo finds it unchanged.
+        diagnostic("[ERROR] cannot take back a backup record in " + batch.folder + ": " + describe(e));
+        return;
+    }
+    if (!state_->new_folder.empty()) {
+        std::error_code ec;
+        fs::remove_all(path_from_utf8(state_->new_folder), ec);
+    }
+}
+
+// ---- reading the batches ----
+
+std::vector<BatchInfo> list_batches() {
+    std::vector<BatchInfo> batches;
+    const std::string root = backups_dir();
+    std::error_code ec;
+    for (fs::directory_iterator it(path_from_utf8(root), ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code type_ec;
+        if (!it->is_directory(type_ec)) continue;
+        const std::string id = utf8_from_path(it->path().filename());
+        if (id.empty() || id.front() == '.') continue;
+        if (auto info = read_batch(id); info && !info->projects.empty()) batches.push_back(std::move(*info));
+    }
+    std::sort(batches.begin(), batches.end(), [](const BatchInfo& a, const BatchInfo& b) {
+        if (a.created_us != b.created_us) return a.created_us > b.created_us;
+        return a.id > b.id;
+    });
+    return batches;
+}
+
+std::optional<BatchInfo> read_batch(const std::string& id) {
+    if (id.empty() || id.front() == '.' || id.find_first_of("/\\:") != std::string::npos || id == "..") {
+        return std::nullopt;
+    }
+    const std::string root = backups_dir();
+    const std::optional<Value> record = read_record(join_path(root, id));
+    if (!record) return std::nullopt;
+    return to_info(root, id, *record);
+}
+
+void set_undone(const std::string& id, bool undone) {
+    const std::string folder = join_path(backups_dir(), id);
+    std::optional<Value> record = read_record(folder);
+    if (!record) throw IoError("cannot read the backup batch " + folder);
+    if (undone) {
+        record->set("undone", true);
+    } else {
+        record->erase("undone");
+    }
+    write_record(folder, *record);
+}
+
+// ---- retention ----
+
+std::uint64_t size_limit_mb() {
+    const std::string path = join_path(backups_dir(), kSettingsName);
+    if (!is_regular_file(path)) return kDefaultSizeLimitMb;
+    try {
+        const Value settings = json::parse(read_file(path));
+        if (const Value* mb = settings.is_object() ? settings.find("size_limit_mb") : nullptr;
+            mb && mb->is_int() && mb->as_int() >= 0) {
+            return static_cast<std::uint64_t>(mb->as_int());
+        }
+    } catch (const Error&) {
+    }
+    diagnostic("[ERROR] " + path + ": no whole number size_limit_mb; the default " +
+               std::to_string(kDefaultSizeLimitMb) + " MB applies");
+    return kDefaultSizeLimitMb;
+}
+
+std::uint64_t size_limit_bytes() {
+    const std::uint64_t mb = size_limit_mb();
+    constexpr std::uint64_t kMb = 1024 * 1024;
+    return mb > UINT64_MAX / kMb ? UINT64_MAX : mb * kMb;
+}
+
+void set_size_limit_mb(std::uint64_t megabytes) {
+    if (megabytes > static_cast<std::uint64_t>(INT64_MAX)) throw InvalidInput("size limit too large");
+    const std::string root = backups_dir();
+    std::error_code ec;
+    fs::create_directories(path_from_utf8(root), ec);
+    Value settings = Value::object();
+    settings.set("size_limit_mb", static_cast<std::int64_t>(megabytes));
+    write_file_atomic(join_path(root, kSettingsName), json::to_text(settings));
+}
+
+std::size_t prune(const std::string& keep_id) {
+    struct Candidate {
+        std::string id;
+        std::int64_t created_us = 0;
+        bool complete = false;
+        std::uintmax_t size = 0;
+    };
+    const std::string root = backups_dir();
+    std::vector<Candidate> candidates;
+    std::error_code ec;
+    for (fs::directory_iterator it(path_from_utf8(root), ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code type_ec;
+        if (!it->is_directory(type_ec)) continue;
+        Candidate c;
+        c.id = utf8_from_path(it->path().filename());
+        const std::string folder = join_path(root, c.id);
+        if (c.id.rfind(".deleting-", 0) == 0) {
+            fs::remove_all(it->path(), type_ec);  // a deletion cut short
+            continue;
+        }
+        if (c.id.empty() || c.id.front() == '.') continue;
+        c.size = folder_size(folder);
+        if (const std::optional<Value> record = read_record(folder)) {
+            if (const Value* created = record->find("created_us"); created && created->is_int()) {
+                c.created_us = created->as_int();
+            }
+            c.complete = bool_or_false(*record, "complete");
+        } else {
+            // No record (made by a crash before its first record): its time
+            // is the folder's.
+            const auto written = fs::last_write_time(it->path(), type_ec);
+            if (!type_ec) {
+                c.created_us = std::chrono::duration_cast<std::chrono::microseconds>(
+                                   std::chrono::file_clock::to_sys(written).time_since_epoch())
+                                   .count();
+            }
+        }
+        candidates.push_back(std::move(c));
+    }
+    std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
+        if (a.created_us != b.created_us) return a.created_us > b.created_us;
+        return a.id > b.id;
+    });
+
+    const std::uint64_t limit = size_limit_bytes();
+    const std::int64_t now = now_us();
+    std::uint64_t kept = 0;
+    bool over = false;
+    std::size_t deleted = 0;
+    for (const Candidate& c : candidates) {
+        if (c.id == keep_id) {
+            kept += c.size;
+            continue;
+        }
+        if (!over && kept + c.size <= limit) {
+            kept += c.size;
+            continue;
+        }
+        over = true;  // this batch and every older one go
+        if (!c.complete && now - c.created_us < kUnfinishedGraceUs) continue;
+        delete_batch_folder(root, c.id);
+        ++deleted;
+    }
+    return deleted;
+}
+
+}  // namespace splicora::backups

@@ -1,0 +1,44 @@
+// Undo: puts back the documents that one backup batch replaced.
+//
+//   batch 2024-06-12_15-30-12_random-cut
+//     001  Dự án A   still as the batch left it   -> put back byte for byte
+//     002  Dự án B   changed again since          -> left alone (unless forced)
+//     003  Dự án C   already as before the batch  -> nothing to do
+//
+// Each document goes back through the store's own save: kept in a backup
+// batch of its own ("undo", so an undo can be undone), written to a
+// temporary file moved over, side files deleted, folder renamed away and
+// back. A batch whose every project is back is marked undone; undoing an
+// undo marks the batch it had undone as in effect again.
+#pragma once
+
+#include "core/backups.h"
+#include "core/batches/batch.h"
+
+#include <string>
+#include <string_view>
+
+namespace splicora::undo {
+
+inline constexpr const char* kNothingToUndoLine = "⚠️ Không có lô nào để hoàn tác.";
+
+struct UndoOptions {
+    bool force = false;  // also put back documents changed since the batch
+};
+
+// The batch to undo: `ref` is a batch's folder name or a beginning that
+// only one batch has; empty means the newest batch that is not undone and
+// is not itself an undo.
+Checked<backups::BatchInfo> check_undo(std::string_view ref);
+
+struct UndoResult {
+    BatchResult batch;            // succeeded: put back or already as before
+    std::size_t restored = 0;     // documents written back
+    std::size_t already = 0;      // already as before the batch
+    std::size_t left_alone = 0;   // changed since, or nothing to put back
+    std::string undo_batch;       // the backup batch of the undo itself
+};
+
+UndoResult run_undo(const backups::BatchInfo& batch, const UndoOptions& options, BatchContext& ctx);
+
+}  // namespace splicora::undo

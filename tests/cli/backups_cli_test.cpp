@@ -1,0 +1,148 @@
+#include "cli/cli.h"
+#include "core/backups.h"
+#include "core/draft_manager.h"
+#include "core/rename_journal.h"
+#include "utils/fs_util.h"
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <sstream>
+
+namespace splicora::cli {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+    int status;
+    std::string out, err;
+};
+
+Result run_cli(const std::vector<std::string>& args) {
+    std::ostringstream out, err;
+    const int status = run(args, out, err);
+    return {status, out.str(), err.str()};
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+std::map<std::string, std::string> snapshot(const std::string& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(path_from_utf8(folder))) {
+        if (entry.is_regular_file()) {
+            files[utf8_from_path(fs::relative(entry.path(), path_from_utf8(folder)))] =
+                read_file(utf8_from_path(entry.path()));
+        }
+    }
+    return files;
+}
+
+TEST(CliBackups, UndoPutsBackABatchOfRealDraftsByteForByte) {
+    SPLICORA_REQUIRE_FIXTURES(fixtures);
+    test::ScopedDataDir data;
+    test::TempDir work;
+    std::vector<std::string> args = {"--no-time", "random-cut"};
+    for (const std::string& name : test::readable_fixture_names()) {
+        test::copy_tree(join_path(fixtures, name), work / name);
+        args.push_back(work / name);
+    }
+    const auto before = snapshot(work.path());
+    const Result cut = run_cli(args);
+    ASSERT_EQ(cut.status, 0);
+    ASSERT_NE(snapshot(work.path()), before);
+    const std::string cut_count = lines_of(cut.out).back();  // "--- HOÀN TẤT (10/12) ---"
+    const std::string changed = cut_count.substr(cut_count.find('(') + 1, cut_count.find('/') - cut_count.find('(') - 1);
+
+    const Result listed = run_cli({"backups"});
+    EXPECT_EQ(listed.status, 0);
+    const auto rows = lines_of(listed.out);
+    ASSERT_EQ(rows.size(), 1u);
+    const std::string id = rows[0].substr(0, rows[0].find('\t'));
+    EXPECT_NE(rows[0].find("\trandom-cut\t-\t"), std::string::npos) << rows[0];
+    EXPECT_NE(rows[0].find("仿写央视"), std::string::npos) << "project names as the list shows them";
+
+    const Result undone = run_cli({"--no-time", "undo"});
+    EXPECT_EQ(undone.status, 0) << undone.err;
+    const auto log = lines_of(undone.out);
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.front().rfind("↩️ BẮT ĐẦU HOÀN TÁC LÔ " + id + " (random-cut, ", 0), 0u) << log.front();
+    EXPECT_EQ(log.back(), "--- HOÀN TẤT HOÀN TÁC (" + changed + "/" + changed + ") ---");
+    EXPECT_EQ(snapshot(work.path()), before);
+
+    // The list shows the undo first and the batch as undone.
+    const auto after = lines_of(run_cli({"backups"}).out);
+    ASSERT_EQ(after.size(), 2u);
+    EXPECT_NE(after[0].find("\tundo\t-\t"), std::string::npos);
+    EXPECT_EQ(after[1].rfind(id + "\t", 0), 0u);
+    EXPECT_NE(after[1].find("\trandom-cut\tundone\t"), std::string::npos);
+}
+
+TEST(CliBackups, ExitStatusesAndRefusals) {
+    test::ScopedDataDir data;
+    test::TempDir work;
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string err;
+    };
+    const Case refused[] = {
+        {{"undo"}, 2, "⚠️ Không có lô nào để hoàn tác.\n"},
+        {{"undo", "2020-01-01"}, 2, "⚠️ Lỗi: Không tìm thấy lô sao lưu \"2020-01-01\".\n"},
+        {{"undo", "a", "b"}, 2, "splicora-cli: 'undo' takes one BATCH\n"},
+        {{"backups", "x"}, 2, "splicora-cli: 'backups' takes no project folders\n"},
+        {{"backups", "--limit", "lots"}, 2, "splicora-cli: option '--limit' needs a whole number of megabytes\n"},
+        {{"backups"}, 0, ""},
+    };
+    for (const Case& c : refused) {
+        const Result r = run_cli(c.args);
+        EXPECT_EQ(r.status, c.status) << c.args[0];
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_EQ(r.out, "");
+    }
+
+    // A document changed since its batch: left alone (exit 1) unless forced.
+    const std::string project = work / "p";
+    test::copy_tree(join_path(test::samples_dir(), "projects/sample-numbered"), project);
+    const std::string document = join_path(project, "draft_content.json");
+    const std::string original = read_file(document);
+    ASSERT_EQ(run_cli({"split", project}).status, 0);
+    test::write_text(document, R"({"edited":"in CapCut"})");
+    Result r = run_cli({"--no-time", "undo"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find("   ⚠️ Bỏ qua: tài liệu đã bị sửa sau lô này nên được giữ nguyên.\n"), std::string::npos);
+    EXPECT_NE(r.err.find("--force"), std::string::npos);
+    EXPECT_EQ(read_file(document), R"({"edited":"in CapCut"})");
+    r = run_cli({"undo", "--force"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(read_file(document), original);
+
+    const Result limited = run_cli({"backups", "--limit", "0"});
+    EXPECT_EQ(limited.status, 0);
+    EXPECT_EQ(lines_of(limited.out).size(), 1u);  // only the newest batch stays
+    EXPECT_EQ(backups::size_limit_mb(), 0u);
+}
+
+TEST(CliBackups, EveryStartRenamesBackFoldersLeftAwayByACrash) {
+    test::ScopedDataDir data;
+    test::TempDir work;
+    const std::string original = work / "Dự án";
+    test::write_text(join_path(original + "_sync", "draft_content.json"), "{}");
+    rename_journal::Record(original, original + "_sync", join_path(original, "draft_content.json"));
+
+    const Result r = run_cli({"--no-time", "backups"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "♻️ Đã đổi tên thư mục dự án \"" + original + "_sync\" trở lại \"Dự án\" (lần lưu trước bị gián đoạn).\n");
+    EXPECT_TRUE(is_directory(original));
+}
+
+}  // namespace
+}  // namespace splicora::cli
