@@ -1,0 +1,46 @@
+// The page of one tab. While a batch runs, every control on it is disabled
+// (buttons, fields, check boxes, lists) and afterwards given back the state
+// it had.
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include <vector>
+
+namespace splicora::gui {
+
+class TabHost;
+
+class TabPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit TabPage(TabHost& host, QWidget* parent = nullptr);
+
+    void set_actions_enabled(bool enabled);
+
+protected:
+    TabHost& host() { return host_; }
+    // Connects a button's click to a handler run under host().guarded().
+    template <class Button, class Handler>
+    void on_click(Button* button, Handler handler);
+
+private:
+    TabHost& host_;
+    std::vector<QPointer<QWidget>> disabled_;
+};
+
+}  // namespace splicora::gui
+
+#include "gui/tabs/tab_host.h"
+
+#include <QAbstractButton>
+
+namespace splicora::gui {
+
+template <class Button, class Handler>
+void TabPage::on_click(Button* button, Handler handler) {
+    QObject::connect(button, &QAbstractButton::clicked, this, [this, handler] { host_.guarded(handler); });
+}
+
+}  // namespace splicora::gui
