@@ -2,14 +2,13 @@
 //
 //   splicora_screenshots OUT_DIR PROJECTS_DIR
 //
-// PROJECTS_DIR is a scratch copy of the sample projects: the Captions & Sync
-// picture shows a split batch run over the first two of them. The settings
+// PROJECTS_DIR is a scratch copy of the sample projects: the log shows a
+// split batch run over the first two of them. The settings
 // and the template library go to a scratch data folder, never to the
 // current directory.
 #include "core/draft_manager.h"
 #include "gui/dialogs.h"
 #include "gui/main_window.h"
-#include "gui/tabs/auto_tab.h"
 #include "gui/tabs/captions_sync_tab.h"
 #include "gui/widgets/project_list.h"
 #include "utils/app_paths.h"
@@ -24,6 +23,7 @@
 
 #include <chrono>
 #include <iostream>
+#include <iterator>
 
 namespace {
 
@@ -69,28 +69,23 @@ int main(int argc, char** argv) {
     auto* list = window.project_scroll()->model();
     for (int row = 0; row < list->rowCount() && row < 2; ++row) list->set_checked(row, true);
 
-    struct Shot {
-        QWidget* page;
-        const char* file;
-    };
-    const Shot shots[] = {
-        {window.tab_auto(), "main-auto.png"},
-    };
-    bool ok = true;
-    window.tabview()->setCurrentIndex(0);
-    ok &= save(window, out + QStringLiteral("/main-window.png"));
-    for (const Shot& shot : shots) {
-        window.tabview()->setCurrentWidget(shot.page);
-        ok &= save(window, out + QLatin1Char('/') + QLatin1String(shot.file));
-    }
-
-    // Captions & Sync, after a split over the two ticked projects.
+    // A split over the two ticked projects, so that the log and the
+    // progress bar show a batch.
     window.tabview()->setCurrentWidget(window.tab_sync());
     QEventLoop wait;
     QObject::connect(window.batch_runner(), &splicora::gui::BatchRunner::finished, &wait, &QEventLoop::quit);
     QTimer::singleShot(0, window.tab_sync()->btn_split(), &QPushButton::click);
     QTimer::singleShot(60000, &wait, &QEventLoop::quit);
     wait.exec();
-    ok &= save(window, out + QStringLiteral("/main-captions-sync.png"));
+
+    // One picture per tab, in the order of the tab bar.
+    const char* const files[] = {"main-scanner.png",     "main-animation.png", "main-effect.png",
+                                 "main-transitions.png", "main-keyframes.png", "main-captions-sync.png",
+                                 "main-auto.png"};
+    bool ok = window.tabview()->count() == static_cast<int>(std::size(files));
+    for (int i = 0; ok && i < window.tabview()->count(); ++i) {
+        window.tabview()->setCurrentIndex(i);
+        ok &= save(window, out + QLatin1Char('/') + QLatin1String(files[i]));
+    }
     return ok ? 0 : 1;
 }
