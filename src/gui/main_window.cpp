@@ -64,7 +64,7 @@ MainWindow::MainWindow(Dialogs& dialogs, MainWindowOptions options, QWidget* par
 
     connect(runner_, &BatchRunner::started, this, [this] { set_busy(true); });
     connect(runner_, &BatchRunner::finished, this, [this] { set_busy(false); });
-    connect(runner_, &BatchRunner::line_written, this, [this](const QString& line) { write_log(line); });
+    connect(runner_, &BatchRunner::lines_written, log_text_, &LogPane::append_lines);
     connect(runner_, &BatchRunner::progress, this, [this](int done, int total) {
         progress_bar_->setMaximum(total);
         progress_bar_->setValue(done);

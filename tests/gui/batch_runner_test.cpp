@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -49,20 +50,35 @@ private slots:
     void lines_arrive_in_order_before_the_end() {
         BatchRunner runner;
         QStringList lines;
+        int deliveries = 0;
         bool finished = false;
         int lines_at_finish = -1;
-        connect(&runner, &BatchRunner::line_written, this, [&](const QString& line) { lines << line; });
+        int largest = 0;
+        connect(&runner, &BatchRunner::lines_written, this, [&](const QStringList& chunk) {
+            lines << chunk;
+            ++deliveries;
+            largest = std::max(largest, int(chunk.size()));
+        });
         connect(&runner, &BatchRunner::finished, this, [&] {
             finished = true;
             lines_at_finish = int(lines.size());
         });
-        QVERIFY(runner.start("test", [](BatchContext& ctx) {
-            for (int i = 0; i < 5000; ++i) ctx.log("dòng " + std::to_string(i));
+        const int count = 3 * BatchRunner::kLinesPerDelivery + 7;
+        QVERIFY(runner.start("test", [count](BatchContext& ctx) {
+            for (int i = 0; i < count; ++i) ctx.log("dòng " + std::to_string(i));
         }));
         QVERIFY(runner.running());
         QTRY_VERIFY_WITH_TIMEOUT(finished, 30000);
-        QCOMPARE(lines_at_finish, 5000);
-        for (int i = 0; i < 5000; ++i) QCOMPARE(lines[i], QStringLiteral("dòng %1").arg(i));
+        QCOMPARE(lines_at_finish, count);
+        // Stamped with the time they were written, in order, in chunks.
+        static const QRegularExpression stamped(QStringLiteral("^\\[\\d\\d:\\d\\d:\\d\\d\\] dòng (\\d+)$"));
+        for (int i = 0; i < count; ++i) {
+            const auto match = stamped.match(lines[i]);
+            QVERIFY2(match.hasMatch(), qPrintable(lines[i]));
+            QCOMPARE(match.captured(1).toInt(), i);
+        }
+        QVERIFY(deliveries >= 4);
+        QVERIFY(largest <= BatchRunner::kLinesPerDelivery);
         QVERIFY(!runner.running());
     }
 

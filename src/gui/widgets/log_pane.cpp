@@ -19,10 +19,14 @@ LogPane::LogPane(QWidget* parent) : QPlainTextEdit(parent) {
 }
 
 void LogPane::write_log(const QString& message) {
-    const QString line = QString::fromStdString(time_stamp()) + message;
-    // appendPlainText starts a new paragraph; an empty pane takes the
-    // line as its first one.
-    appendPlainText(line);
+    append_lines({QString::fromStdString(time_stamp()) + message});
+}
+
+void LogPane::append_lines(const QStringList& stamped) {
+    if (stamped.isEmpty()) return;
+    // appendPlainText starts a new paragraph (an empty pane takes the text
+    // as its first one); one call for many lines lays them out once.
+    appendPlainText(stamped.join(QLatin1Char('\n')));
     QScrollBar* bar = verticalScrollBar();
     bar->setValue(bar->maximum());
 }

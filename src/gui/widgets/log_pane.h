@@ -15,6 +15,8 @@ public:
     // Appends "[HH:MM:SS] {message}" as a line; a message with line breaks
     // is written unchanged, the time only before its first line.
     void write_log(const QString& message);
+    // Appends lines that carry their stamp already, in one step.
+    void append_lines(const QStringList& stamped);
     // The lines as shown.
     QStringList lines() const;
 };
