@@ -32,6 +32,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -48,10 +49,18 @@ double ms_since(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-void report(const char* what, std::vector<double> runs) {
+// Processor time of this process (all its threads), which a busy machine
+// disturbs less than wall time.
+double cpu_ms() {
+    return 1000.0 * static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
+}
+
+void report(const char* what, std::vector<double> runs, std::vector<double> cpu = {}) {
     std::sort(runs.begin(), runs.end());
-    std::printf("%-52s median %8.1f ms, slowest %8.1f ms  (%zu runs)\n", what, runs[runs.size() / 2], runs.back(),
-                runs.size());
+    std::sort(cpu.begin(), cpu.end());
+    std::printf("%-44s median %7.1f ms, slowest %7.1f ms", what, runs[runs.size() / 2], runs.back());
+    if (!cpu.empty()) std::printf("; cpu median %7.1f ms", cpu[cpu.size() / 2]);
+    std::printf("  (%zu runs)\n", runs.size());
 }
 
 class NoDialogs : public gui::Dialogs {
@@ -108,35 +117,47 @@ int main(int argc, char** argv) {
     options.fallback_projects = QString::fromStdString(base);
 
     // 1. Ready: built (settings, library, tabs, the first listing), shown, painted.
-    std::vector<double> ready;
+    std::vector<double> ready, ready_cpu;
     for (int run = 0; run < 7; ++run) {
+        const double cpu_start = cpu_ms();
         const auto start = Clock::now();
         auto window = std::make_unique<gui::MainWindow>(dialogs, options);
         window->show();
         settle_and_paint(*window);
         ready.push_back(ms_since(start));
+        ready_cpu.push_back(cpu_ms() - cpu_start);
         if (window->all_projects().size() != static_cast<std::size_t>(count)) {
             std::fprintf(stderr, "listed %zu projects, expected %d\n", window->all_projects().size(), count);
             return 1;
         }
     }
-    report("window ready (built, listed, shown, painted)", ready);
+    report("window ready (built, listed, shown, painted)", ready, ready_cpu);
 
     gui::MainWindow window(dialogs, options);
     window.show();
     settle_and_paint(window);
 
     // 2. Refresh List, with every project ticked before.
-    std::vector<double> refresh;
+    std::vector<double> refresh, refresh_cpu, listing, listing_cpu;
     for (int run = 0; run < 11; ++run) {
         auto* model = window.project_scroll()->model();
         for (int row = 0; row < model->rowCount(); ++row) model->set_checked(row, true);
-        const auto start = Clock::now();
+        double cpu_start = cpu_ms();
+        auto start = Clock::now();
         window.btn_refresh()->click();
         settle_and_paint(window);
         refresh.push_back(ms_since(start));
+        refresh_cpu.push_back(cpu_ms() - cpu_start);
+        // The listing alone, for comparison.
+        cpu_start = cpu_ms();
+        start = Clock::now();
+        const auto listed = list_capcut_projects(base);
+        listing.push_back(ms_since(start));
+        listing_cpu.push_back(cpu_ms() - cpu_start);
+        if (listed.size() != static_cast<std::size_t>(count)) return 1;
     }
-    report("refresh list", refresh);
+    report("refresh list (with its listing)", refresh, refresh_cpu);
+    report("  of which the listing alone", listing, listing_cpu);
 
     // 3. The log pane under a batch that writes log_lines lines.
     window.log_text()->clear();
@@ -150,6 +171,7 @@ int main(int argc, char** argv) {
     });
     QEventLoop wait;
     QObject::connect(window.batch_runner(), &gui::BatchRunner::finished, &wait, &QEventLoop::quit);
+    const double batch_cpu_start = cpu_ms();
     const auto start = Clock::now();
     probe.start();
     window.run_batch("bench", [log_lines](BatchContext& ctx) {
@@ -159,8 +181,8 @@ int main(int argc, char** argv) {
     wait.exec();
     probe.stop();
     const double batch_ms = ms_since(start);
-    std::printf("%-52s %8.1f ms for %d lines; event loop answered at worst %.1f ms late\n",
-                "log lines from the worker, all shown", batch_ms, log_lines, worst_latency);
+    std::printf("%-44s %7.1f ms (cpu %7.1f ms) for %d lines; the event loop answered at worst %.1f ms late\n",
+                "log lines from the worker, all shown", batch_ms, cpu_ms() - batch_cpu_start, log_lines, worst_latency);
 
     const int blocks = window.log_text()->blockCount();
     std::vector<double> one_more, scroll, paint;
