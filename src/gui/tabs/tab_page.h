@@ -3,14 +3,15 @@
 // it had.
 #pragma once
 
+#include "gui/tabs/tab_host.h"
+
+#include <QAbstractButton>
 #include <QPointer>
 #include <QWidget>
 
 #include <vector>
 
 namespace splicora::gui {
-
-class TabHost;
 
 class TabPage : public QWidget {
     Q_OBJECT
@@ -21,26 +22,16 @@ public:
 
 protected:
     TabHost& host() { return host_; }
-    // Connects a button's click to a handler run under host().guarded().
-    template <class Button, class Handler>
-    void on_click(Button* button, Handler handler);
+
+    // Runs `handler` when the button is clicked, under host().guarded().
+    template <class Handler>
+    void on_click(QAbstractButton* button, Handler handler) {
+        QObject::connect(button, &QAbstractButton::clicked, this, [this, handler] { host_.guarded(handler); });
+    }
 
 private:
     TabHost& host_;
     std::vector<QPointer<QWidget>> disabled_;
 };
-
-}  // namespace splicora::gui
-
-#include "gui/tabs/tab_host.h"
-
-#include <QAbstractButton>
-
-namespace splicora::gui {
-
-template <class Button, class Handler>
-void TabPage::on_click(Button* button, Handler handler) {
-    QObject::connect(button, &QAbstractButton::clicked, this, [this, handler] { host_.guarded(handler); });
-}
 
 }  // namespace splicora::gui
