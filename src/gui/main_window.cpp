@@ -5,6 +5,7 @@
 #include "gui/style.h"
 #include "gui/tabs/auto_tab.h"
 #include "gui/tabs/captions_sync_tab.h"
+#include "gui/tabs/keyframes_tab.h"
 #include "gui/texts.h"
 #include "gui/widgets/log_pane.h"
 #include "gui/widgets/project_list.h"
@@ -121,7 +122,7 @@ void MainWindow::setup_left_tabs() {
     tab_animation_ = new TabPage(*this, tabview_);
     tab_effect_ = new TabPage(*this, tabview_);
     tab_transitions_ = new TabPage(*this, tabview_);
-    tab_keyframes_ = new TabPage(*this, tabview_);
+    tab_keyframes_ = new KeyframesTab(*this, tabview_);
     tab_sync_ = new CaptionsSyncTab(*this, tabview_);
     tab_auto_ = new AutoTab(*this, tabview_);
     tabview_->addTab(tab_scanner_, text::label(text::kTabScanner));
@@ -135,8 +136,9 @@ void MainWindow::setup_left_tabs() {
     container_->addWidget(tabview_, 1);
 
     // Contents in the order Transitions, KeyFrames, Captions & Sync, Effect,
-    // Animation, Quét CapCut, Auto; the Transitions, KeyFrames, Effect,
-    // Animation and Quét CapCut pages have no contents yet.
+    // Animation, Quét CapCut, Auto; the Transitions, Effect, Animation and
+    // Quét CapCut pages have no contents yet.
+    tab_keyframes_->render_keyframes_tab();
     tab_sync_->render_sync_tab_content();
     tab_auto_->setup_auto_tab();
 }

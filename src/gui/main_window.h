@@ -41,6 +41,7 @@ namespace splicora::gui {
 
 class AutoTab;
 class CaptionsSyncTab;
+class KeyframesTab;
 class Dialogs;
 class LogPane;
 class ProjectList;
@@ -91,7 +92,7 @@ public:
     TabPage* tab_animation() const { return tab_animation_; }
     TabPage* tab_effect() const { return tab_effect_; }
     TabPage* tab_transitions() const { return tab_transitions_; }
-    TabPage* tab_keyframes() const { return tab_keyframes_; }
+    KeyframesTab* tab_keyframes() const { return tab_keyframes_; }
     CaptionsSyncTab* tab_sync() const { return tab_sync_; }
     AutoTab* tab_auto() const { return tab_auto_; }
     ProjectList* project_scroll() const { return project_scroll_; }
@@ -128,7 +129,7 @@ private:
     TabPage* tab_animation_ = nullptr;
     TabPage* tab_effect_ = nullptr;
     TabPage* tab_transitions_ = nullptr;
-    TabPage* tab_keyframes_ = nullptr;
+    KeyframesTab* tab_keyframes_ = nullptr;
     CaptionsSyncTab* tab_sync_ = nullptr;
     AutoTab* tab_auto_ = nullptr;
     ProjectList* project_scroll_ = nullptr;

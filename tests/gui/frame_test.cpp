@@ -3,6 +3,7 @@
 #include "gui/program_start.h"
 #include "gui/tabs/auto_tab.h"
 #include "gui/tabs/captions_sync_tab.h"
+#include "gui/tabs/keyframes_tab.h"
 #include "gui/widgets/log_pane.h"
 #include "gui/widgets/project_list.h"
 #include "gui_test_support.h"
