@@ -1,0 +1,121 @@
+#include "gui/batch_runner.h"
+
+#include "core/log.h"
+#include "gui/texts.h"
+#include "json/error.h"
+
+#include <QThread>
+
+#include <iostream>
+#include <utility>
+
+namespace splicora::gui {
+
+// The stop flag and the progress sink that the core sees.
+class BatchRunner::Control : public BatchControl {
+public:
+    explicit Control(BatchRunner* runner) : runner_(runner) {}
+    void on_progress(std::size_t done, std::size_t total) override {
+        emit runner_->progress(static_cast<int>(done), static_cast<int>(total));
+    }
+
+private:
+    BatchRunner* runner_;
+};
+
+BatchRunner::BatchRunner(QObject* parent) : QObject(parent) {}
+
+BatchRunner::~BatchRunner() {
+    stop_and_wait();
+}
+
+bool BatchRunner::start(std::string action, Job job) {
+    if (thread_) return false;
+    control_ = std::make_shared<Control>(this);
+    auto control = control_;
+    thread_ = QThread::create([this, control, action = std::move(action), job = std::move(job)] {
+        BatchContext ctx{[this](const std::string& line) { post_line(line); }, control.get(), action};
+        try {
+            job(ctx);
+        } catch (...) {
+            const std::string description = describe_current_exception();
+            std::cerr << description << std::endl;
+            post_line(text::fill(text::kBatchErrorLine, "{error}", QString::fromStdString(description)).toStdString());
+        }
+    });
+    connect(thread_, &QThread::finished, this, &BatchRunner::on_thread_finished);
+    emit started();
+    thread_->start();
+    return true;
+}
+
+void BatchRunner::post_line(std::string line) {
+    QString stamped = QString::fromStdString(time_stamp() + line);
+    std::lock_guard lock(queue_mutex_);
+    queue_.push_back(std::move(stamped));
+    if (delivery_posted_) return;
+    delivery_posted_ = true;
+    QMetaObject::invokeMethod(this, &BatchRunner::deliver, Qt::QueuedConnection);
+}
+
+void BatchRunner::deliver() {
+    QStringList lines;
+    bool more = false;
+    {
+        std::lock_guard lock(queue_mutex_);
+        const auto n = std::min<std::size_t>(queue_.size(), kLinesPerDelivery);
+        lines.reserve(static_cast<qsizetype>(n));
+        for (std::size_t i = 0; i < n; ++i) {
+            lines.push_back(std::move(queue_.front()));
+            queue_.pop_front();
+        }
+        more = !queue_.empty();
+        if (more)
+            QMetaObject::invokeMethod(this, &BatchRunner::deliver, Qt::QueuedConnection);
+        else
+            delivery_posted_ = false;
+    }
+    if (!lines.isEmpty()) emit lines_written(lines);
+    if (!more && worker_done_) finish();
+}
+
+void BatchRunner::request_stop() {
+    if (control_) control_->request_stop();
+}
+
+void BatchRunner::stop_and_wait() {
+    if (!thread_) return;
+    request_stop();
+    thread_->wait();
+    disconnect(thread_, nullptr, this, nullptr);
+    delete thread_;
+    thread_ = nullptr;
+    control_.reset();
+    worker_done_ = false;
+    std::lock_guard lock(queue_mutex_);
+    queue_.clear();
+}
+
+void BatchRunner::on_thread_finished() {
+    if (!thread_) return;
+    thread_->wait();
+    worker_done_ = true;
+    bool pending = false;
+    {
+        std::lock_guard lock(queue_mutex_);
+        pending = delivery_posted_;
+    }
+    // The last lines are handed over first; the last delivery ends the batch.
+    if (!pending) finish();
+}
+
+void BatchRunner::finish() {
+    if (!thread_) return;
+    thread_->deleteLater();
+    thread_ = nullptr;
+    control_.reset();
+    worker_done_ = false;
+    emit finished();
+}
+
+}  // namespace splicora::gui

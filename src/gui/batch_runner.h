@@ -1,0 +1,81 @@
+// Runs one batch at a time on a worker thread.
+//
+//   interface thread            worker thread
+//   handler: read fields,
+//   check, ask the question
+//   start(action, job) ───────> job(ctx)  ── ctx.log(line) ──> lines_written  (stamped, in order)
+//                                         ── on_progress ───> progress(k, n)
+//   stop button: request_stop() ─> the batch ends after the project in hand
+//   finished() <────────────── the job returned or threw
+//
+// Log lines are stamped with the time they were written and kept in a queue
+// that the interface thread takes in chunks, one chunk per turn of the
+// event loop, so a batch that writes thousands of lines a second never
+// floods it. Every line has been handed over before finished() is sent, and
+// running() stays true until then.
+//
+// An error that escapes the job is written to standard error and logged as
+// one "❌ ..." line; the rest of the batch is skipped.
+#pragma once
+
+#include "core/batches/batch.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+
+class QThread;
+
+namespace splicora::gui {
+
+class BatchRunner : public QObject {
+    Q_OBJECT
+public:
+    using Job = std::function<void(BatchContext& ctx)>;
+    // The most lines handed over at once; the rest follow in the next turn
+    // of the event loop.
+    static constexpr int kLinesPerDelivery = 500;
+
+    explicit BatchRunner(QObject* parent = nullptr);
+    // Asks a running batch to stop and waits for it.
+    ~BatchRunner() override;
+
+    // Starts the job unless a batch is running (then false). `action` names
+    // the batch ("split", "random-cut", ...).
+    bool start(std::string action, Job job);
+    bool running() const { return thread_ != nullptr; }
+    // The batch ends after the project in hand; the core logs the stop line.
+    void request_stop();
+    // Asks a running batch to stop and blocks until it has ended (closing
+    // the window). Lines not yet handed over are dropped.
+    void stop_and_wait();
+
+signals:
+    void started();
+    // Lines as the log pane shows them: "[HH:MM:SS] message".
+    void lines_written(const QStringList& lines);
+    void progress(int done, int total);
+    void finished();
+
+private:
+    class Control;
+    void post_line(std::string line);  // worker thread
+    void deliver();                    // interface thread
+    void on_thread_finished();
+    void finish();
+
+    QThread* thread_ = nullptr;
+    std::shared_ptr<Control> control_;
+    std::mutex queue_mutex_;
+    std::deque<QString> queue_;
+    bool delivery_posted_ = false;  // a deliver() is queued
+    bool worker_done_ = false;      // the job has returned; lines may remain
+};
+
+}  // namespace splicora::gui

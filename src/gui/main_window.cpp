@@ -1,0 +1,256 @@
+#include "gui/main_window.h"
+
+#include "core/library_manager.h"
+#include "gui/dialogs.h"
+#include "gui/style.h"
+#include "gui/tabs/auto_tab.h"
+#include "gui/tabs/captions_sync_tab.h"
+#include "gui/tabs/keyframes_tab.h"
+#include "gui/texts.h"
+#include "gui/widgets/log_pane.h"
+#include "gui/widgets/project_list.h"
+#include "utils/config_handler.h"
+#include "utils/file_helper.h"
+#include "utils/fs_util.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace splicora::gui {
+namespace {
+
+constexpr int kRightColumnWidth = 400;
+
+QLabel* title_label(const char* label, bool bold, bool italic, QWidget* parent) {
+    auto* title = new QLabel(text::ui(label), parent);
+    QFont font = title->font();
+    font.setBold(bold);
+    font.setItalic(italic);
+    font.setPointSizeF(font.pointSizeF() + 1);
+    title->setFont(font);
+    return title;
+}
+
+}  // namespace
+
+MainWindow::MainWindow(Dialogs& dialogs, MainWindowOptions options, QWidget* parent)
+    : QMainWindow(parent), dialogs_(dialogs), options_(std::move(options)), runner_(new BatchRunner(this)) {
+    // 1. The window.
+    setWindowTitle(text::ui(text::kWindowTitle));
+    resize(1200, 900);
+    // 2. The dark appearance, for the whole program.
+    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) style::apply_dark_appearance(*app);
+    // 3. The settings; 4. the template library; 5. no projects yet.
+    saved_config_ = load_config();
+    LibraryManager::load();
+
+    // 6. The path bar; 7. the container; 8. the tabs; 9. the right column.
+    auto* central = new QWidget(this);
+    outer_ = new QVBoxLayout(central);
+    outer_->setContentsMargins(8, 8, 8, 8);
+    setCentralWidget(central);
+    setup_top_settings();
+    container_ = new QHBoxLayout;
+    outer_->addLayout(container_, 1);
+    setup_left_tabs();
+    setup_right_area();
+
+    connect(runner_, &BatchRunner::started, this, [this] { set_busy(true); });
+    connect(runner_, &BatchRunner::finished, this, [this] { set_busy(false); });
+    connect(runner_, &BatchRunner::lines_written, log_text_, &LogPane::append_lines);
+    connect(runner_, &BatchRunner::progress, this, [this](int done, int total) {
+        progress_bar_->setMaximum(total);
+        progress_bar_->setValue(done);
+    });
+
+    refresh_projects();
+    for (const QString& line : options_.startup_lines) write_log(line);
+}
+
+MainWindow::~MainWindow() {
+    runner_->stop_and_wait();
+}
+
+void MainWindow::setup_top_settings() {
+    auto* bar = new QWidget(centralWidget());
+    auto* grid = new QGridLayout(bar);
+    grid->setContentsMargins(4, 4, 4, 8);
+
+    ent_capcut_path_ = new QLineEdit(bar);
+    ent_export_path_ = new QLineEdit(bar);
+    btn_browse_capcut_ = new QPushButton(text::label(text::kBrowseButton), bar);
+    btn_browse_export_ = new QPushButton(text::label(text::kBrowseButton), bar);
+    btn_browse_capcut_->setFixedWidth(36);
+    btn_browse_export_->setFixedWidth(36);
+    btn_save_ = new QPushButton(text::label(text::kSaveConfigButton), bar);
+    btn_save_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    btn_save_->setMinimumWidth(120);
+
+    grid->addWidget(new QLabel(text::ui(text::kCapcutPathLabel), bar), 0, 0);
+    grid->addWidget(ent_capcut_path_, 0, 1);
+    grid->addWidget(btn_browse_capcut_, 0, 2);
+    grid->addWidget(new QLabel(text::ui(text::kExportPathLabel), bar), 1, 0);
+    grid->addWidget(ent_export_path_, 1, 1);
+    grid->addWidget(btn_browse_export_, 1, 2);
+    grid->addWidget(btn_save_, 0, 3, 2, 1);
+    grid->setColumnStretch(1, 1);
+
+    QString capcut_path = QString::fromStdString(configured_capcut_path(saved_config_));
+    if (options_.fallback_projects && (capcut_path.isEmpty() || !is_directory(capcut_path.toStdString())))
+        capcut_path = *options_.fallback_projects;
+    ent_capcut_path_->setText(capcut_path);
+    ent_export_path_->setText(QString::fromStdString(configured_export_path(saved_config_)));
+
+    connect(btn_browse_capcut_, &QPushButton::clicked, this, [this] { guarded([this] { browse_capcut_path(); }); });
+    connect(btn_browse_export_, &QPushButton::clicked, this, [this] { guarded([this] { browse_export_path(); }); });
+    connect(btn_save_, &QPushButton::clicked, this, [this] { guarded([this] { action_save_config(); }); });
+
+    outer_->addWidget(bar);
+}
+
+void MainWindow::setup_left_tabs() {
+    tabview_ = new QTabWidget(centralWidget());
+    tab_scanner_ = new TabPage(*this, tabview_);
+    tab_animation_ = new TabPage(*this, tabview_);
+    tab_effect_ = new TabPage(*this, tabview_);
+    tab_transitions_ = new TabPage(*this, tabview_);
+    tab_keyframes_ = new KeyframesTab(*this, tabview_);
+    tab_sync_ = new CaptionsSyncTab(*this, tabview_);
+    tab_auto_ = new AutoTab(*this, tabview_);
+    tabview_->addTab(tab_scanner_, text::label(text::kTabScanner));
+    tabview_->addTab(tab_animation_, text::label(text::kTabAnimation));
+    tabview_->addTab(tab_effect_, text::label(text::kTabEffect));
+    tabview_->addTab(tab_transitions_, text::label(text::kTabTransitions));
+    tabview_->addTab(tab_keyframes_, text::label(text::kTabKeyframes));
+    tabview_->addTab(tab_sync_, text::label(text::kTabSync));
+    tabview_->addTab(tab_auto_, text::label(text::kTabAuto));
+    tabview_->setCurrentIndex(0);
+    container_->addWidget(tabview_, 1);
+
+    // Contents in the order Transitions, KeyFrames, Captions & Sync, Effect,
+    // Animation, Quét CapCut, Auto; the Transitions, Effect, Animation and
+    // Quét CapCut pages have no contents yet.
+    tab_keyframes_->render_keyframes_tab();
+    tab_sync_->render_sync_tab_content();
+    tab_auto_->setup_auto_tab();
+}
+
+void MainWindow::setup_right_area() {
+    auto* column = new QWidget(centralWidget());
+    column->setFixedWidth(kRightColumnWidth);
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(8, 0, 0, 0);
+
+    layout->addWidget(title_label(text::kProjectListTitle, true, false, column));
+    project_scroll_ = new ProjectList(column);
+    layout->addWidget(project_scroll_, 2);
+    btn_refresh_ = new QPushButton(text::label(text::kRefreshButton), column);
+    layout->addWidget(btn_refresh_);
+
+    layout->addWidget(title_label(text::kSystemLogsTitle, false, true, column));
+    log_text_ = new LogPane(column);
+    layout->addWidget(log_text_, 3);
+
+    auto* batch_row = new QHBoxLayout;
+    progress_bar_ = new QProgressBar(column);
+    progress_bar_->setFormat(QString());  // "k / n" once a batch runs
+    progress_bar_->setRange(0, 1);
+    progress_bar_->setValue(0);
+    progress_bar_->setTextVisible(true);
+    btn_stop_ = new QPushButton(text::label(text::kStopButton), column);
+    btn_stop_->setToolTip(text::ui(text::kStopTip));
+    btn_stop_->setEnabled(false);
+    batch_row->addWidget(progress_bar_, 1);
+    batch_row->addWidget(btn_stop_);
+    layout->addLayout(batch_row);
+
+    auto* log_row = new QHBoxLayout;
+    btn_clear_log_ = new QPushButton(text::label(text::kClearLogButton), column);
+    log_row->addWidget(btn_clear_log_);
+    log_row->addStretch(1);
+    layout->addLayout(log_row);
+
+    connect(btn_refresh_, &QPushButton::clicked, this, [this] { guarded([this] { refresh_projects(); }); });
+    connect(btn_clear_log_, &QPushButton::clicked, log_text_, &LogPane::clear);
+    connect(btn_stop_, &QPushButton::clicked, this, [this] {
+        runner_->request_stop();
+        btn_stop_->setEnabled(false);
+    });
+
+    container_->addWidget(column);
+}
+
+const std::vector<ProjectEntry>& MainWindow::all_projects() const {
+    return project_scroll_->model()->projects();
+}
+
+Projects MainWindow::selected_projects() const {
+    return project_scroll_->model()->checked_projects();
+}
+
+void MainWindow::write_log(const QString& message) {
+    log_text_->write_log(message);
+}
+
+bool MainWindow::run_batch(std::string action, BatchRunner::Job job) {
+    return runner_->start(std::move(action), std::move(job));
+}
+
+void MainWindow::refresh_projects() {
+    auto projects = list_capcut_projects(ent_capcut_path_->text().toStdString());
+    const auto count = projects.size();
+    project_scroll_->model()->set_projects(std::move(projects));
+    write_log(text::fill(text::kProjectsLoadedLine, "{count}", QString::number(count)));
+}
+
+void MainWindow::browse_capcut_path() {
+    const auto folder = dialogs_.choose_folder(this, text::ui(text::kChooseCapcutFolder), ent_capcut_path_->text());
+    if (!folder) return;
+    ent_capcut_path_->setText(*folder);
+    refresh_projects();
+    write_log(text::fill(text::kCapcutPathChangedLine, "{path}", *folder));
+}
+
+void MainWindow::browse_export_path() {
+    const auto folder = dialogs_.choose_folder(this, text::ui(text::kChooseExportFolder), ent_export_path_->text());
+    if (folder) ent_export_path_->setText(*folder);
+}
+
+void MainWindow::action_save_config() {
+    save_config(ent_capcut_path_->text().toStdString(), ent_export_path_->text().toStdString());
+    dialogs_.inform(this, text::ui(text::kConfigSavedTitle), text::ui(text::kConfigSavedText));
+    write_log(text::ui(text::kConfigSavedLine));
+}
+
+std::vector<TabPage*> MainWindow::pages() const {
+    return {tab_scanner_, tab_animation_, tab_effect_, tab_transitions_, tab_keyframes_, tab_sync_, tab_auto_};
+}
+
+void MainWindow::set_busy(bool busy) {
+    for (QWidget* widget :
+         std::initializer_list<QWidget*>{ent_capcut_path_, ent_export_path_, btn_browse_capcut_, btn_browse_export_,
+                                         btn_save_, project_scroll_, btn_refresh_})
+        widget->setEnabled(!busy);
+    for (TabPage* page : pages()) page->set_actions_enabled(!busy);
+    btn_stop_->setEnabled(busy);
+    if (busy) {
+        progress_bar_->setFormat(text::ui(text::kProgressFormat));
+        progress_bar_->setRange(0, 1);
+        progress_bar_->setValue(0);
+    }
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    runner_->stop_and_wait();
+    QMainWindow::closeEvent(event);
+}
+
+}  // namespace splicora::gui

@@ -1,0 +1,143 @@
+// The main window: the path bar on top, the seven tabs on the left, and on
+// the right the project list, the log pane and the batch controls.
+//
+//   ┌ Capcut Path: [.................] [...] ┬ [Save Config] ┐
+//   │ Export Path: [.................] [...] ┘               │
+//   ├──────────────────────────────────────┬─────────────────┤
+//   │ Quét CapCut│Animation│Effect│...     │ Project List    │
+//   │                                      │ draft_name status│
+//   │   (the page of the tab on show)      │ [x] Dự án  + Ready│
+//   │                                      │ [Refresh List]  │
+//   │                                      │ System Logs     │
+//   │                                      │ [12:00:01] ...  │
+//   │                                      │ [ k / n ][Dừng] │
+//   │                                      │ [Clear Log]      │
+//   └──────────────────────────────────────┴─────────────────┘
+//
+// The window composes; each tab builds its own page (tabs/), the list and
+// the log are widgets of their own (widgets/). Batches run on the batch
+// runner's worker thread; while one runs, the path bar, the project list
+// and every action are disabled.
+#pragma once
+
+#include "gui/batch_runner.h"
+#include "gui/tabs/tab_host.h"
+#include "json/value.h"
+
+#include <QMainWindow>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+class QHBoxLayout;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QTabWidget;
+class QVBoxLayout;
+
+namespace splicora::gui {
+
+class AutoTab;
+class CaptionsSyncTab;
+class KeyframesTab;
+class Dialogs;
+class LogPane;
+class ProjectList;
+class TabPage;
+
+struct MainWindowOptions {
+    // The folder the CapCut path field starts with when the settings name
+    // none that exists and CapCut's default folder is absent. Never saved
+    // unless the user saves the settings.
+    std::optional<QString> fallback_projects;
+    // Lines from the start (before the log pane existed), logged after the
+    // first refresh.
+    QStringList startup_lines;
+};
+
+class MainWindow : public QMainWindow, public TabHost {
+    Q_OBJECT
+public:
+    explicit MainWindow(Dialogs& dialogs, MainWindowOptions options = {}, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // ---- TabHost ----
+    Projects selected_projects() const override;
+    using TabHost::write_log;
+    void write_log(const QString& message) override;
+    Dialogs& dialogs() override { return dialogs_; }
+    QWidget* dialog_parent() override { return this; }
+    bool run_batch(std::string action, BatchRunner::Job job) override;
+
+    void refresh_projects();
+    void browse_capcut_path();
+    void browse_export_path();
+    void action_save_config();
+
+    const json::Value& saved_config() const { return saved_config_; }
+    // The entries now in the project list, in list order.
+    const std::vector<ProjectEntry>& all_projects() const;
+    bool busy() const { return runner_->running(); }
+    BatchRunner* batch_runner() const { return runner_; }
+
+    QLineEdit* ent_capcut_path() const { return ent_capcut_path_; }
+    QLineEdit* ent_export_path() const { return ent_export_path_; }
+    QPushButton* btn_browse_capcut() const { return btn_browse_capcut_; }
+    QPushButton* btn_browse_export() const { return btn_browse_export_; }
+    QPushButton* btn_save() const { return btn_save_; }
+    QTabWidget* tabview() const { return tabview_; }
+    TabPage* tab_scanner() const { return tab_scanner_; }
+    TabPage* tab_animation() const { return tab_animation_; }
+    TabPage* tab_effect() const { return tab_effect_; }
+    TabPage* tab_transitions() const { return tab_transitions_; }
+    KeyframesTab* tab_keyframes() const { return tab_keyframes_; }
+    CaptionsSyncTab* tab_sync() const { return tab_sync_; }
+    AutoTab* tab_auto() const { return tab_auto_; }
+    ProjectList* project_scroll() const { return project_scroll_; }
+    QPushButton* btn_refresh() const { return btn_refresh_; }
+    LogPane* log_text() const { return log_text_; }
+    QPushButton* btn_clear_log() const { return btn_clear_log_; }
+    QPushButton* btn_stop() const { return btn_stop_; }
+    QProgressBar* progress_bar() const { return progress_bar_; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void setup_top_settings();
+    void setup_left_tabs();
+    void setup_right_area();
+    void set_busy(bool busy);
+    std::vector<TabPage*> pages() const;
+
+    Dialogs& dialogs_;
+    MainWindowOptions options_;
+    json::Value saved_config_;
+    BatchRunner* runner_;
+    QVBoxLayout* outer_ = nullptr;      // path bar over the container
+    QHBoxLayout* container_ = nullptr;  // tabs beside the right-hand column
+
+    QLineEdit* ent_capcut_path_ = nullptr;
+    QLineEdit* ent_export_path_ = nullptr;
+    QPushButton* btn_browse_capcut_ = nullptr;
+    QPushButton* btn_browse_export_ = nullptr;
+    QPushButton* btn_save_ = nullptr;
+    QTabWidget* tabview_ = nullptr;
+    TabPage* tab_scanner_ = nullptr;
+    TabPage* tab_animation_ = nullptr;
+    TabPage* tab_effect_ = nullptr;
+    TabPage* tab_transitions_ = nullptr;
+    KeyframesTab* tab_keyframes_ = nullptr;
+    CaptionsSyncTab* tab_sync_ = nullptr;
+    AutoTab* tab_auto_ = nullptr;
+    ProjectList* project_scroll_ = nullptr;
+    QPushButton* btn_refresh_ = nullptr;
+    LogPane* log_text_ = nullptr;
+    QProgressBar* progress_bar_ = nullptr;
+    QPushButton* btn_stop_ = nullptr;
+    QPushButton* btn_clear_log_ = nullptr;
+};
+
+}  // namespace splicora::gui

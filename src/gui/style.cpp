@@ -1,0 +1,76 @@
+#include "gui/style.h"
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFrame>
+#include <QLabel>
+#include <QPalette>
+#include <QPushButton>
+#include <QStyleFactory>
+
+namespace splicora::gui::style {
+
+void apply_dark_appearance(QApplication& app) {
+    app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QPalette p;
+    const QColor window(0x2b, 0x2b, 0x2b);
+    const QColor base(0x1f, 0x1f, 0x1f);
+    const QColor text(0xdc, 0xdc, 0xdc);
+    const QColor disabled_text(0x7f, 0x7f, 0x7f);
+    p.setColor(QPalette::Window, window);
+    p.setColor(QPalette::WindowText, text);
+    p.setColor(QPalette::Base, base);
+    p.setColor(QPalette::AlternateBase, window);
+    p.setColor(QPalette::ToolTipBase, base);
+    p.setColor(QPalette::ToolTipText, text);
+    p.setColor(QPalette::PlaceholderText, disabled_text);
+    p.setColor(QPalette::Text, text);
+    p.setColor(QPalette::Button, QColor(0x3a, 0x3a, 0x3a));
+    p.setColor(QPalette::ButtonText, text);
+    p.setColor(QPalette::BrightText, Qt::red);
+    p.setColor(QPalette::Link, QColor(0x34, 0x98, 0xdb));
+    p.setColor(QPalette::Highlight, QColor(0x1f, 0x6a, 0xa5));
+    p.setColor(QPalette::HighlightedText, Qt::white);
+    p.setColor(QPalette::Disabled, QPalette::Text, disabled_text);
+    p.setColor(QPalette::Disabled, QPalette::WindowText, disabled_text);
+    p.setColor(QPalette::Disabled, QPalette::ButtonText, disabled_text);
+    p.setColor(QPalette::Disabled, QPalette::Base, window);
+    app.setPalette(p);
+}
+
+void fill_button(QPushButton* button, const char* color, const char* hover) {
+    button->setCursor(Qt::PointingHandCursor);
+    button->setMinimumHeight(36);
+    button->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: white; font-weight: bold;"
+                                         " border: none; border-radius: 6px; padding: 6px 12px; }"
+                                         "QPushButton:hover { background-color: %2; }"
+                                         "QPushButton:disabled { background-color: #4a4a4a; color: #8a8a8a; }")
+                              .arg(QLatin1String(color), QLatin1String(hover)));
+}
+
+void panel(QFrame* frame, const char* background, bool rounded) {
+    const QString name = frame->objectName().isEmpty() ? QStringLiteral("panel") : frame->objectName();
+    frame->setObjectName(name);
+    frame->setStyleSheet(
+        QStringLiteral("QFrame#%1 { background-color: %2; border-radius: %3px; }")
+            .arg(name, QLatin1String(background), rounded ? QStringLiteral("10") : QStringLiteral("0")));
+}
+
+void heading(QLabel* label, const char* color) {
+    QFont font = label->font();
+    font.setBold(true);
+    label->setFont(font);
+    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(QLatin1String(color)));
+}
+
+QFont log_font() {
+    QFont font(QStringLiteral("Consolas"), 12);
+    font.setStyleHint(QFont::Monospace);
+    if (QFontInfo(font).family() == font.family()) return font;
+    QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    fixed.setPointSize(12);
+    return fixed;
+}
+
+}  // namespace splicora::gui::style

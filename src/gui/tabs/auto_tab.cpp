@@ -1,0 +1,78 @@
+#include "gui/tabs/auto_tab.h"
+
+#include "gui/style.h"
+#include "gui/texts.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace splicora::gui {
+namespace {
+
+// The command line's name of each action, which also names its backups.
+const char* command_name(auto_tab::AutoAction action) {
+    switch (action) {
+        case auto_tab::AutoAction::SortByNumber:
+            return "sort-by-number";
+        case auto_tab::AutoAction::VideoToAudio:
+            return "fit-video-to-audio";
+        case auto_tab::AutoAction::SubsToAudio:
+            return "fit-subs-to-audio";
+        case auto_tab::AutoAction::VideoToSubs:
+            return "fit-video-to-subs";
+    }
+    return "auto";
+}
+
+}  // namespace
+
+AutoTab::AutoTab(TabHost& host, QWidget* parent) : TabPage(host, parent) {}
+
+void AutoTab::setup_auto_tab() {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(16, 16, 16, 16);
+    layout->setSpacing(12);
+
+    auto* heading = new QLabel(text::ui(text::kAutoHeading), this);
+    style::heading(heading, "#f39c12");
+    QFont font = heading->font();
+    font.setPointSizeF(font.pointSizeF() + 4);
+    heading->setFont(font);
+    layout->addWidget(heading);
+
+    auto* panel = new QFrame(this);
+    panel->setObjectName(QStringLiteral("auto_panel"));
+    style::panel(panel, "#2c3e50");
+    auto* buttons = new QVBoxLayout(panel);
+    buttons->setContentsMargins(16, 16, 16, 16);
+    buttons->setSpacing(12);
+    const auto add = [&](const char* label, const char* color, const char* hover) {
+        auto* button = new QPushButton(text::label(label), panel);
+        style::fill_button(button, color, hover);
+        button->setMinimumHeight(48);
+        buttons->addWidget(button);
+        return button;
+    };
+    btn_auto_sort_ = add(text::kAutoSortButton, "#2980b9", "#3498db");
+    btn_auto_video_mp3_ = add(text::kAutoVideoToMp3Button, "#c0392b", "#e74c3c");
+    btn_auto_sub_mp3_ = add(text::kAutoSubToMp3Button, "#27ae60", "#2ecc71");
+    btn_auto_video_sub_ = add(text::kAutoVideoToSubButton, "#8e44ad", "#9b59b6");
+    layout->addWidget(panel);
+    layout->addStretch(1);
+
+    on_click(btn_auto_sort_, [this] { handle_auto_sort_files(); });
+    on_click(btn_auto_video_mp3_, [this] { handle_auto_video_theo_mp3(); });
+    on_click(btn_auto_sub_mp3_, [this] { handle_auto_sub_theo_mp3(); });
+    on_click(btn_auto_video_sub_, [this] { handle_auto_video_theo_sub(); });
+}
+
+void AutoTab::_run_auto_func(auto_tab::AutoAction action) {
+    const Projects projects = host().selected_projects();
+    if (auto refusal = auto_tab::check_selection(projects)) return host().write_log(refusal->line);
+    host().run_batch(command_name(action),
+                     [projects, action](BatchContext& ctx) { auto_tab::run_auto_func(projects, action, ctx); });
+}
+
+}  // namespace splicora::gui

@@ -1,0 +1,202 @@
+#include "gui/tabs/captions_sync_tab.h"
+
+#include "core/batches/captions_sync.h"
+#include "gui/dialogs.h"
+#include "gui/style.h"
+#include "gui/texts.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include <variant>
+
+namespace splicora::gui {
+namespace {
+
+QPushButton* action_button(const char* label, const char* color, const char* hover, QWidget* parent) {
+    auto* button = new QPushButton(text::label(label), parent);
+    style::fill_button(button, color, hover);
+    return button;
+}
+
+QLabel* panel_heading(const char* label, QWidget* parent) {
+    auto* heading = new QLabel(text::ui(label), parent);
+    style::heading(heading);
+    return heading;
+}
+
+QLineEdit* count_entry(const char* value, QWidget* parent) {
+    auto* entry = new QLineEdit(QString::fromUtf8(value), parent);
+    entry->setAlignment(Qt::AlignCenter);
+    entry->setFixedWidth(50);
+    return entry;
+}
+
+std::string utf8(const QString& s) {
+    return s.toStdString();
+}
+
+}  // namespace
+
+CaptionsSyncTab::CaptionsSyncTab(TabHost& host, QWidget* parent) : TabPage(host, parent) {}
+
+void CaptionsSyncTab::render_sync_tab_content() {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(16, 16, 16, 16);
+    layout->setSpacing(14);
+    layout->addWidget(build_cut_panel());
+    layout->addWidget(build_utilities_panel());
+
+    auto* sync_title = new QLabel(text::ui(text::kSyncTitle), this);
+    QFont italic = sync_title->font();
+    italic.setItalic(true);
+    sync_title->setFont(italic);
+    sync_title->setAlignment(Qt::AlignLeft);
+    layout->addWidget(sync_title);
+    layout->addWidget(build_sync_box());
+    layout->addStretch(1);
+
+    on_click(btn_cut_srt_, [this] { handle_cut_video_srt(); });
+    on_click(btn_mute_, [this] { handle_mute_video(); });
+    on_click(btn_random_cut_, [this] { handle_random_cut(); });
+    on_click(btn_split_, [this] { handle_split_video(); });
+    on_click(btn_shuffle_, [this] { handle_shuffle_video(); });
+    on_click(btn_sync_, [this] { handle_sync_audio(); });
+}
+
+QWidget* CaptionsSyncTab::build_cut_panel() {
+    auto* frame = new QFrame(this);
+    frame->setObjectName(QStringLiteral("cut_panel"));
+    style::panel(frame, "#2c3e50");
+    auto* layout = new QVBoxLayout(frame);
+    layout->setContentsMargins(14, 12, 14, 14);
+    layout->addWidget(panel_heading(text::kCutSubsHeading, frame));
+
+    auto* modes = new QHBoxLayout;
+    rad_cut_normal_ = new QRadioButton(text::label(text::kCutModeNormalText), frame);
+    rad_cut_merge_ = new QRadioButton(text::label(text::kCutModeMergeText), frame);
+    auto* group = new QButtonGroup(frame);
+    group->addButton(rad_cut_normal_);
+    group->addButton(rad_cut_merge_);
+    rad_cut_normal_->setChecked(true);
+    modes->addWidget(rad_cut_normal_);
+    modes->addWidget(rad_cut_merge_);
+    modes->addStretch(1);
+    layout->addLayout(modes);
+
+    btn_cut_srt_ = action_button(text::kCutSubsButton, "#c0392b", "#e74c3c", frame);
+    layout->addWidget(btn_cut_srt_);
+    return frame;
+}
+
+QWidget* CaptionsSyncTab::build_utilities_panel() {
+    auto* frame = new QFrame(this);
+    frame->setObjectName(QStringLiteral("utilities_panel"));
+    style::panel(frame, "#34495e");
+    auto* layout = new QVBoxLayout(frame);
+    layout->setContentsMargins(14, 12, 14, 14);
+    layout->addWidget(panel_heading(text::kUtilitiesHeading, frame));
+    btn_mute_ = action_button(text::kMuteButton, "#7f8c8d", "#95a5a6", frame);
+    layout->addWidget(btn_mute_);
+
+    layout->addSpacing(6);
+    layout->addWidget(panel_heading(text::kRandomCutHeading, frame));
+    auto* counts = new QHBoxLayout;
+    counts->addStretch(1);
+    counts->addWidget(new QLabel(text::ui(text::kRandomFromLabel), frame));
+    ent_random_from_ = count_entry("1", frame);
+    counts->addWidget(ent_random_from_);
+    counts->addWidget(new QLabel(text::ui(text::kRandomToLabel), frame));
+    ent_random_to_ = count_entry("3", frame);
+    counts->addWidget(ent_random_to_);
+    counts->addWidget(new QLabel(text::ui(text::kRandomPartsLabel), frame));
+    counts->addStretch(1);
+    layout->addLayout(counts);
+
+    btn_random_cut_ = action_button(text::kRandomCutButton, "#e67e22", "#d35400", frame);
+    btn_split_ = action_button(text::kSplitButton, "#2980b9", "#3498db", frame);
+    btn_shuffle_ = action_button(text::kShuffleButton, "#9b59b6", "#8e44ad", frame);
+    layout->addWidget(btn_random_cut_);
+    layout->addWidget(btn_split_);
+    layout->addWidget(btn_shuffle_);
+    return frame;
+}
+
+QWidget* CaptionsSyncTab::build_sync_box() {
+    auto* frame = new QFrame(this);
+    frame->setFrameShape(QFrame::StyledPanel);
+    auto* row = new QHBoxLayout(frame);
+    row->setContentsMargins(10, 8, 10, 8);
+    row->addWidget(new QLabel(text::ui(text::kSyncLabel), frame));
+    combo_sync_mode_ = new QComboBox(frame);
+    combo_sync_mode_->setEditable(true);
+    for (const char* mode : captions_sync::kSyncModes) combo_sync_mode_->addItem(QString::fromUtf8(mode));
+    combo_sync_mode_->setEditText(QString::fromUtf8(captions_sync::kSyncInitialMode));
+    combo_sync_mode_->setMinimumWidth(280);
+    row->addWidget(combo_sync_mode_, 1);
+    btn_sync_ = new QPushButton(text::label(text::kSyncButton), frame);
+    row->addWidget(btn_sync_);
+    return frame;
+}
+
+QString CaptionsSyncTab::cut_mode() const {
+    return QString::fromUtf8(rad_cut_merge_->isChecked() ? "merge" : "normal");
+}
+
+void CaptionsSyncTab::handle_mute_video() {
+    const Projects projects = host().selected_projects();
+    if (auto refusal = captions_sync::check_selection(projects)) return host().write_log(refusal->line);
+    if (!host().dialogs().ask_yes_no(host().dialog_parent(), text::ui(captions_sync::kConfirmTitle),
+                                     text::ui(captions_sync::kMuteQuestion)))
+        return;
+    host().run_batch("mute", [projects](BatchContext& ctx) { captions_sync::run_mute(projects, ctx); });
+}
+
+void CaptionsSyncTab::handle_random_cut() {
+    const Projects projects = host().selected_projects();
+    const auto checked =
+        captions_sync::check_random_cut(projects, utf8(ent_random_from_->text()), utf8(ent_random_to_->text()));
+    if (const auto* refusal = std::get_if<Refusal>(&checked)) return host().write_log(refusal->line);
+    const RandomCutOptions options = std::get<RandomCutOptions>(checked);
+    if (!host().dialogs().ask_yes_no(host().dialog_parent(), text::ui(captions_sync::kConfirmTitle),
+                                     QString::fromStdString(captions_sync::random_cut_question(options))))
+        return;
+    host().run_batch("random-cut",
+                     [projects, options](BatchContext& ctx) { captions_sync::run_random_cut(projects, options, ctx); });
+}
+
+void CaptionsSyncTab::handle_split_video() {
+    const Projects projects = host().selected_projects();
+    if (auto refusal = captions_sync::check_selection(projects)) return host().write_log(refusal->line);
+    host().run_batch("split", [projects](BatchContext& ctx) { captions_sync::run_split(projects, ctx); });
+}
+
+void CaptionsSyncTab::handle_shuffle_video() {
+    const Projects projects = host().selected_projects();
+    if (auto refusal = captions_sync::check_selection(projects)) return host().write_log(refusal->line);
+    host().run_batch("shuffle", [projects](BatchContext& ctx) { captions_sync::run_shuffle(projects, ctx); });
+}
+
+void CaptionsSyncTab::handle_cut_video_srt() {
+    const Projects projects = host().selected_projects();
+    if (auto refusal = captions_sync::check_selection(projects)) return host().write_log(refusal->line);
+    const std::string mode = utf8(cut_mode());
+    host().run_batch("cut-subs",
+                     [projects, mode](BatchContext& ctx) { captions_sync::run_cut_subs(projects, mode, ctx); });
+}
+
+void CaptionsSyncTab::handle_sync_audio() {
+    const Projects projects = host().selected_projects();
+    if (auto refusal = captions_sync::check_sync(projects)) return host().write_log(refusal->line);
+    const std::string mode = utf8(combo_sync_mode_->currentText());
+    host().run_batch("sync", [projects, mode](BatchContext& ctx) { captions_sync::run_sync(projects, mode, ctx); });
+}
+
+}  // namespace splicora::gui

@@ -1,0 +1,42 @@
+// What a tab needs from the main window: the ticked projects, the log, the
+// dialogs and the batch runner.
+//
+// A handler reads its widgets, calls the core's check_...() (a refusal is
+// logged with write_log), asks its question through dialogs(), and hands
+// the core's run_...() to run_batch(), which runs it on a worker thread.
+#pragma once
+
+#include "core/batches/batch.h"
+#include "gui/batch_runner.h"
+
+#include <QString>
+
+#include <functional>
+#include <string>
+
+namespace splicora::gui {
+
+class Dialogs;
+
+class TabHost {
+public:
+    virtual ~TabHost() = default;
+
+    // The ticked projects in list order, as they are now.
+    virtual Projects selected_projects() const = 0;
+    // One time-stamped line in the log pane.
+    virtual void write_log(const QString& message) = 0;
+    void write_log(const std::string& message) { write_log(QString::fromStdString(message)); }
+    virtual Dialogs& dialogs() = 0;
+    // The widget that dialogs belong to.
+    virtual QWidget* dialog_parent() = 0;
+    // Runs the batch on the worker thread; false when one is running.
+    virtual bool run_batch(std::string action, BatchRunner::Job job) = 0;
+
+    // Runs a handler on the interface thread. An error that escapes it ends
+    // the handler only: it is written to standard error and logged as one
+    // "❌ ..." line, and the window goes on.
+    void guarded(const std::function<void()>& handler);
+};
+
+}  // namespace splicora::gui

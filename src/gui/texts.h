@@ -1,0 +1,105 @@
+// Every text the window shows or logs by itself, in one place, so that a
+// translation can be added later. Batch lines (start lines, per-project
+// lines, closing lines, refusals) come from the core batches.
+//
+// All texts are UTF-8; ui(...) makes a QString of one.
+#pragma once
+
+#include <QString>
+
+namespace splicora::gui::text {
+
+inline QString ui(const char* utf8) {
+    return QString::fromUtf8(utf8);
+}
+// For buttons, check boxes and tab titles, which read "&" as the mark of a
+// shortcut key: "Captions & Sync" is shown as written.
+inline QString label(const char* utf8) {
+    return ui(utf8).replace(QLatin1Char('&'), QLatin1String("&&"));
+}
+
+// ---- the frame ----
+inline constexpr const char* kWindowTitle = "Splicora";
+inline constexpr const char* kCapcutPathLabel = "Capcut Path:";
+inline constexpr const char* kExportPathLabel = "Export Path:";
+inline constexpr const char* kBrowseButton = "...";
+inline constexpr const char* kSaveConfigButton = "Save Config";
+inline constexpr const char* kProjectListTitle = "Project List";
+inline constexpr const char* kNameColumn = "draft_name";
+inline constexpr const char* kStatusColumn = "status";
+inline constexpr const char* kReadyStatus = "+ Ready";
+inline constexpr const char* kRefreshButton = "Refresh List";
+inline constexpr const char* kSystemLogsTitle = "System Logs";
+inline constexpr const char* kClearLogButton = "Clear Log";
+
+// The seven tabs, in the order of the tab bar.
+inline constexpr const char* kTabScanner = "Quét CapCut";
+inline constexpr const char* kTabAnimation = "Animation";
+inline constexpr const char* kTabEffect = "Effect";
+inline constexpr const char* kTabTransitions = "Transitions";
+inline constexpr const char* kTabKeyframes = "KeyFrames";
+inline constexpr const char* kTabSync = "Captions & Sync";
+inline constexpr const char* kTabAuto = "Auto (Ghép)";
+
+// Lines of the frame; {count} and {path} are filled in.
+inline constexpr const char* kProjectsLoadedLine = "Đã nạp {count} dự án.";
+inline constexpr const char* kCapcutPathChangedLine = "Đã đổi đường dẫn CapCut: {path}";
+inline constexpr const char* kConfigSavedTitle = "Thành công";
+inline constexpr const char* kConfigSavedText = "Đã lưu cấu hình!";
+inline constexpr const char* kConfigSavedLine = "Đã lưu cấu hình vào config.json";
+inline constexpr const char* kChooseCapcutFolder = "Chọn thư mục dự án CapCut";
+inline constexpr const char* kChooseExportFolder = "Chọn thư mục xuất";
+
+// ---- batches on the worker thread ----
+inline constexpr const char* kStopButton = "Dừng";
+inline constexpr const char* kStopTip = "Dừng lô sau dự án đang xử lý";
+// An error that ends a batch (or a handler): the rest is not processed.
+inline constexpr const char* kBatchErrorLine = "❌ Lỗi hệ thống, đã dừng: {error}";
+inline constexpr const char* kProgressFormat = "%v / %m";
+
+// ---- Captions & Sync ----
+inline constexpr const char* kCutSubsHeading = "CẮT VIDEO THEO SUB";
+inline constexpr const char* kCutModeNormalText = "Cắt bình thường (Giữ tất cả)";
+inline constexpr const char* kCutModeMergeText = "Cắt gộp (Xóa đoạn không Sub)";
+inline constexpr const char* kCutSubsButton = "THỰC HIỆN CẮT";
+inline constexpr const char* kUtilitiesHeading = "TIỆN ÍCH VIDEO (RANDOM/MUTE/SHUFFLE)";
+inline constexpr const char* kMuteButton = "TẮT HẾT ÂM THANH GỐC";
+inline constexpr const char* kRandomCutHeading = "CẮT RANDOM (GIỮ 5-7s)";
+inline constexpr const char* kRandomFromLabel = "Xóa ngẫu nhiên từ:";
+inline constexpr const char* kRandomToLabel = "đến";
+inline constexpr const char* kRandomPartsLabel = "phần";
+inline constexpr const char* kRandomCutButton = "THỰC HIỆN CẮT & XÓA";
+inline constexpr const char* kSplitButton = "CHỈ BĂM NHỎ VIDEO (KHÔNG XÓA)";
+inline constexpr const char* kShuffleButton = "XÁO TRỘN VỊ TRÍ VIDEO";
+inline constexpr const char* kSyncTitle = "Đồng bộ âm thanh";
+inline constexpr const char* kSyncLabel = "Xử lý Âm Thanh Và Video:";
+inline constexpr const char* kSyncButton = "Đồng bộ âm thanh";
+
+// ---- Auto ----
+inline constexpr const char* kAutoHeading = "AUTO SẮP XẾP & ĐỒNG BỘ";
+inline constexpr const char* kAutoSortButton = "1. TỰ ĐỘNG SẮP XẾP VIDEO & AUDIO THEO SỐ";
+inline constexpr const char* kAutoVideoToMp3Button = "2. CHUẨN HÓA VIDEO THEO MP3 (Tốc độ Video khớp MP3)";
+inline constexpr const char* kAutoSubToMp3Button = "3. CHUẨN HÓA SUB THEO MP3 (Kéo Sub khớp MP3)";
+inline constexpr const char* kAutoVideoToSubButton = "4. CHUẨN HÓA VIDEO THEO SUB (Tốc độ Video khớp Sub)";
+
+// ---- KeyFrames ----
+inline constexpr const char* kKfChooseHeading = "1. CHỌN HIỆU ỨNG KEYFRAME";
+inline constexpr const char* kKfRangeHeading = "2. PHẠM VI ÁP DỤNG (Timeline)";
+inline constexpr const char* kKfRangeNote = "(Chỉ thêm KF cho clip nằm trong khoảng này)";
+inline constexpr const char* kKfFromLabel = "Từ giây:";
+inline constexpr const char* kKfToLabel = "Đến giây:";
+inline constexpr const char* kKfRangeHint = "*Nhập 0 ở ô 'Đến' = Áp dụng hết video";
+inline constexpr const char* kKfMainTrackOnly = "Chỉ xử lý Track Chính (Main)";
+inline constexpr const char* kKfSpeedHeading = "3. TỐC ĐỘ HIỆU ỨNG (Từng Clip)";
+inline constexpr const char* kKfFullDuration = "Mượt mà (Full Clip)";
+inline constexpr const char* kKfDurationLabel = "Hoặc chỉ chạy trong (s):";
+inline constexpr const char* kKfAlternate = "Xoay vòng các hiệu ứng đã chọn";
+inline constexpr const char* kKfInsertButton = "THÊM KEYFRAMES";
+inline constexpr const char* kKfClearButton = "Xóa Tất Cả Keyframes";
+
+// Replaces "{key}" by value.
+inline QString fill(const char* utf8, const char* key, const QString& value) {
+    return ui(utf8).replace(QString::fromUtf8(key), value);
+}
+
+}  // namespace splicora::gui::text

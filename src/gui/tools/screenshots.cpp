@@ -1,0 +1,91 @@
+// Renders the main window with each tab on show to PNG files, offscreen:
+//
+//   splicora_screenshots OUT_DIR PROJECTS_DIR
+//
+// PROJECTS_DIR is a scratch copy of the sample projects: the log shows a
+// split batch run over the first two of them. The settings
+// and the template library go to a scratch data folder, never to the
+// current directory.
+#include "core/draft_manager.h"
+#include "gui/dialogs.h"
+#include "gui/main_window.h"
+#include "gui/tabs/captions_sync_tab.h"
+#include "gui/widgets/project_list.h"
+#include "utils/app_paths.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <chrono>
+#include <iostream>
+#include <iterator>
+
+namespace {
+
+// No dialog is opened while the pictures are taken; a question says yes.
+class AnswerYes : public splicora::gui::Dialogs {
+public:
+    std::optional<QString> choose_folder(QWidget*, const QString&, const QString&) override { return std::nullopt; }
+    void inform(QWidget*, const QString&, const QString&) override {}
+    bool ask_yes_no(QWidget*, const QString&, const QString&) override { return true; }
+};
+
+void settle() {
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+}
+
+bool save(QWidget& window, const QString& file) {
+    settle();
+    const bool ok = window.grab().save(file, "PNG");
+    std::cout << (ok ? "wrote " : "could not write ") << file.toStdString() << '\n';
+    return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    if (argc != 3) {
+        std::cerr << "usage: splicora_screenshots OUT_DIR PROJECTS_DIR\n";
+        return 2;
+    }
+    const QString out = QString::fromLocal8Bit(argv[1]);
+    const QString projects = QString::fromLocal8Bit(argv[2]);
+    QDir().mkpath(out);
+    QTemporaryDir data;
+    splicora::app_paths::set_data_dir(data.path().toStdString());
+    splicora::DraftManager::set_rename_pause(std::chrono::milliseconds(0));
+
+    AnswerYes dialogs;
+    splicora::gui::MainWindowOptions options;
+    options.fallback_projects = projects;
+    splicora::gui::MainWindow window(dialogs, options);
+    window.show();
+    auto* list = window.project_scroll()->model();
+    for (int row = 0; row < list->rowCount() && row < 2; ++row) list->set_checked(row, true);
+
+    // A split over the two ticked projects, so that the log and the
+    // progress bar show a batch.
+    window.tabview()->setCurrentWidget(window.tab_sync());
+    QEventLoop wait;
+    QObject::connect(window.batch_runner(), &splicora::gui::BatchRunner::finished, &wait, &QEventLoop::quit);
+    QTimer::singleShot(0, window.tab_sync()->btn_split(), &QPushButton::click);
+    QTimer::singleShot(60000, &wait, &QEventLoop::quit);
+    wait.exec();
+
+    // One picture per tab, in the order of the tab bar.
+    const char* const files[] = {"main-scanner.png",     "main-animation.png", "main-effect.png",
+                                 "main-transitions.png", "main-keyframes.png", "main-captions-sync.png",
+                                 "main-auto.png"};
+    bool ok = window.tabview()->count() == static_cast<int>(std::size(files));
+    for (int i = 0; ok && i < window.tabview()->count(); ++i) {
+        window.tabview()->setCurrentIndex(i);
+        ok &= save(window, out + QLatin1Char('/') + QLatin1String(files[i]));
+    }
+    return ok ? 0 : 1;
+}

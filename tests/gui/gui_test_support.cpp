@@ -1,0 +1,146 @@
+#include "gui_test_support.h"
+
+#include "core/draft_manager.h"
+#include "gui/widgets/log_pane.h"
+#include "gui/widgets/project_list.h"
+#include "utils/app_paths.h"
+#include "utils/config_handler.h"
+#include "utils/fs_util.h"
+
+#include <QRegularExpression>
+#include <QTest>
+
+#include <chrono>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace splicora::gui::test {
+
+std::optional<QString> ScriptedDialogs::choose_folder(QWidget*, const QString& title, const QString&) {
+    asked.push_back({QStringLiteral("folder"), title, {}});
+    if (folders.empty()) {
+        ++unexpected;
+        return std::nullopt;
+    }
+    std::optional<QString> folder;
+    folder.swap(folders.front());
+    folders.pop_front();
+    return folder;
+}
+
+void ScriptedDialogs::inform(QWidget*, const QString& title, const QString& text) {
+    asked.push_back({QStringLiteral("inform"), title, text});
+    if (on_inform) on_inform();
+}
+
+bool ScriptedDialogs::ask_yes_no(QWidget*, const QString& title, const QString& text) {
+    asked.push_back({QStringLiteral("question"), title, text});
+    if (answers.empty()) {
+        ++unexpected;
+        return false;
+    }
+    const bool answer = answers.front();
+    answers.pop_front();
+    return answer;
+}
+
+Workspace::Workspace() {
+    fs::create_directories(path_from_utf8(data_dir().toStdString()));
+    fs::create_directories(path_from_utf8(projects_dir().toStdString()));
+    app_paths::set_data_dir(data_dir().toStdString());
+    DraftManager::set_rename_pause(std::chrono::milliseconds(0));
+    had_localappdata_ = qEnvironmentVariableIsSet("LOCALAPPDATA");
+    old_localappdata_ = qgetenv("LOCALAPPDATA");
+    qputenv("LOCALAPPDATA", (root() + QStringLiteral("/localappdata")).toUtf8());
+}
+
+Workspace::~Workspace() {
+    app_paths::set_data_dir("");
+    if (had_localappdata_)
+        qputenv("LOCALAPPDATA", old_localappdata_);
+    else
+        qunsetenv("LOCALAPPDATA");
+}
+
+void Workspace::set_age(const QString& folder) {
+    // Earlier projects are newer: the list shows them in the order added.
+    const auto time = fs::file_time_type::clock::now() - std::chrono::hours(1) - std::chrono::minutes(next_age_++);
+    fs::last_write_time(path_from_utf8(project_path(folder).toStdString()), time);
+}
+
+void Workspace::add_samples(const QStringList& samples) {
+    for (const QString& sample : samples) {
+        const fs::path from = path_from_utf8((samples_dir() + QLatin1Char('/') + sample).toStdString());
+        const fs::path to = path_from_utf8(project_path(sample).toStdString());
+        fs::copy(from, to, fs::copy_options::recursive);
+        set_age(sample);
+    }
+}
+
+void Workspace::add_project(const QString& folder, const QString& name, const std::string& document) {
+    const std::string path = project_path(folder).toStdString();
+    fs::create_directories(path_from_utf8(path));
+    write_file_atomic(join_path(path, "draft_meta_info.json"), "{\"draft_name\": \"" + name.toStdString() + "\"}");
+    if (!document.empty()) write_file_atomic(join_path(path, "draft_content.json"), document);
+    set_age(folder);
+}
+
+std::string Workspace::document(const QString& folder) const {
+    return read_file(DraftManager(project_path(folder).toStdString()).content_path());
+}
+
+void Workspace::save_settings() const {
+    save_config(projects_dir().toStdString(), "");
+}
+
+std::unique_ptr<MainWindow> Workspace::open_window(Dialogs& dialogs, MainWindowOptions options) {
+    if (!is_regular_file(app_paths::data_file(kConfigFile))) save_settings();
+    return std::make_unique<MainWindow>(dialogs, std::move(options));
+}
+
+QString samples_dir() {
+    return QStringLiteral(SPLICORA_TEST_SAMPLES_DIR) + QStringLiteral("/projects");
+}
+
+QString real_fixtures_dir() {
+    const QString dir = QStringLiteral(SPLICORA_TEST_SHARED_DIR) + QStringLiteral("/fixtures/real");
+    return is_directory(dir.toStdString()) ? dir : QString();
+}
+
+QStringList logged(const MainWindow& window) {
+    static const QRegularExpression stamp(QStringLiteral("^\\[([01]\\d|2[0-3]):[0-5]\\d:[0-5]\\d\\] "));
+    QStringList lines;
+    for (const QString& line : window.log_text()->lines()) {
+        const auto match = stamp.match(line);
+        lines << (match.hasMatch() ? line.mid(match.capturedLength()) : line);
+    }
+    return lines;
+}
+
+bool wait_for_batch(MainWindow& window, int timeout_ms) {
+    return QTest::qWaitFor([&] { return !window.busy(); }, timeout_ms);
+}
+
+void tick(MainWindow& window, const QStringList& names) {
+    ProjectListModel* model = window.project_scroll()->model();
+    for (int row = 0; row < model->rowCount(); ++row)
+        model->set_checked(
+            row, names.contains(QString::fromStdString(model->projects()[static_cast<std::size_t>(row)].name)));
+}
+
+void tick_all(MainWindow& window) {
+    ProjectListModel* model = window.project_scroll()->model();
+    for (int row = 0; row < model->rowCount(); ++row) model->set_checked(row, true);
+}
+
+TestRegistration::TestRegistration(const char* name, TestFactory factory) {
+    registered_tests().emplace_back(name, std::move(factory));
+}
+
+std::vector<std::pair<std::string, TestFactory>>& registered_tests() {
+    static std::vector<std::pair<std::string, TestFactory>> tests;
+    return tests;
+}
+
+}  // namespace splicora::gui::test
