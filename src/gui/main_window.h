@@ -78,6 +78,9 @@ public:
     void browse_capcut_path();
     void browse_export_path();
     void action_save_config();
+    // After a scan that learned something: the Effect, Animation and
+    // Transitions lists drawn anew, in this order, from the whole library.
+    void redraw_template_lists();
 
     const json::Value& saved_config() const { return saved_config_; }
     // The entries now in the project list, in list order.
@@ -113,9 +116,6 @@ private:
     void setup_left_tabs();
     void setup_right_area();
     void set_busy(bool busy);
-    // After a scan that learned something: the Effect, Animation and
-    // Transitions lists, in this order, from the whole library.
-    void redraw_template_lists();
     std::vector<TabPage*> pages() const;
 
     Dialogs& dialogs_;
