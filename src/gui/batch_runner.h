@@ -40,7 +40,7 @@ public:
     using Job = std::function<void(BatchContext& ctx)>;
     // The most lines handed over at once; the rest follow in the next turn
     // of the event loop.
-    static constexpr int kLinesPerDelivery = 2000;
+    static constexpr int kLinesPerDelivery = 500;
 
     explicit BatchRunner(QObject* parent = nullptr);
     // Asks a running batch to stop and waits for it.

@@ -7,6 +7,7 @@
 #include "gui/tabs/auto_tab.h"
 #include "gui/tabs/captions_sync_tab.h"
 #include "gui/tabs/effects_tab.h"
+#include "gui/tabs/keyframes_tab.h"
 #include "gui/tabs/scanner_tab.h"
 #include "gui/tabs/transitions_tab.h"
 #include "gui/texts.h"
@@ -125,7 +126,7 @@ void MainWindow::setup_left_tabs() {
     tab_animation_ = new AnimationTab(*this, tabview_);
     tab_effect_ = new EffectsTab(*this, tabview_);
     tab_transitions_ = new TransitionsTab(*this, tabview_);
-    tab_keyframes_ = new TabPage(*this, tabview_);
+    tab_keyframes_ = new KeyframesTab(*this, tabview_);
     tab_sync_ = new CaptionsSyncTab(*this, tabview_);
     tab_auto_ = new AutoTab(*this, tabview_);
     tabview_->addTab(tab_scanner_, text::label(text::kTabScanner));
@@ -139,8 +140,9 @@ void MainWindow::setup_left_tabs() {
     container_->addWidget(tabview_, 1);
 
     // Contents in the order Transitions, KeyFrames, Captions & Sync, Effect,
-    // Animation, Quét CapCut, Auto; the KeyFrames page has no contents yet.
+    // Animation, Quét CapCut, Auto.
     tab_transitions_->render_transitions_tab();
+    tab_keyframes_->render_keyframes_tab();
     tab_sync_->render_sync_tab_content();
     tab_effect_->setup_effects_tab();
     tab_animation_->setup_animation_tab();

@@ -42,6 +42,7 @@ namespace splicora::gui {
 class AnimationTab;
 class AutoTab;
 class CaptionsSyncTab;
+class KeyframesTab;
 class Dialogs;
 class EffectsTab;
 class LogPane;
@@ -98,7 +99,7 @@ public:
     AnimationTab* tab_animation() const { return tab_animation_; }
     EffectsTab* tab_effect() const { return tab_effect_; }
     TransitionsTab* tab_transitions() const { return tab_transitions_; }
-    TabPage* tab_keyframes() const { return tab_keyframes_; }
+    KeyframesTab* tab_keyframes() const { return tab_keyframes_; }
     CaptionsSyncTab* tab_sync() const { return tab_sync_; }
     AutoTab* tab_auto() const { return tab_auto_; }
     ProjectList* project_scroll() const { return project_scroll_; }
@@ -135,7 +136,7 @@ private:
     AnimationTab* tab_animation_ = nullptr;
     EffectsTab* tab_effect_ = nullptr;
     TransitionsTab* tab_transitions_ = nullptr;
-    TabPage* tab_keyframes_ = nullptr;
+    KeyframesTab* tab_keyframes_ = nullptr;
     CaptionsSyncTab* tab_sync_ = nullptr;
     AutoTab* tab_auto_ = nullptr;
     ProjectList* project_scroll_ = nullptr;

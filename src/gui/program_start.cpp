@@ -9,6 +9,7 @@
 #include <QApplication>
 
 #include <iostream>
+#include <memory>
 #include <thread>
 
 namespace splicora::gui {
@@ -51,20 +52,20 @@ bool clean_old_backup(const std::string& program_file, std::chrono::milliseconds
     return true;
 }
 
-int open_main_window(QApplication& app, const ProgramOptions& options, const QStringList& startup_lines) {
-    QtDialogs dialogs;
-    MainWindow window(dialogs, MainWindowOptions{options.fallback_projects, startup_lines});
-    window.show();
-    return app.exec();
-}
-
 int start_program(QApplication& app, const ProgramOptions& options) {
     try {
         clean_old_backup(executable_path());
     } catch (...) {
         // The start goes on whatever happened to the leftover.
     }
-    return open_main_window(app, options);
+    QtDialogs dialogs;
+    std::unique_ptr<MainWindow> window;
+    const auto hand_over = [&] {
+        window = std::make_unique<MainWindow>(dialogs, MainWindowOptions{options.fallback_projects, {}});
+        window->show();
+    };
+    hand_over();
+    return app.exec();
 }
 
 }  // namespace splicora::gui

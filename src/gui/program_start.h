@@ -1,11 +1,11 @@
-// Program start:
+// Program start, in this order (start_program):
 //
 //   clean_old_backup()          "<program file>.old" left by an update
-//   the hand-over               open_main_window(): the main window and its
-//                               event loop, until the user closes it
+//   the hand-over               makes and shows the main window
+//   the event loop              until the user closes the main window
 //
-// start_program() runs these in order. A start-up window that checks for a
-// newer version goes in front of the hand-over.
+// A start-up window that checks for a newer version goes in front of the
+// hand-over and calls it when it has finished.
 #pragma once
 
 #include <QString>
@@ -35,10 +35,6 @@ QString program_usage();
 // Deletes "<program_file>.old" when it exists, after `pause`, and says so
 // on standard output. Any failure is ignored. True when a file was deleted.
 bool clean_old_backup(const std::string& program_file, std::chrono::milliseconds pause = std::chrono::seconds(1));
-
-// Builds the main window, shows it and runs the event loop until it is
-// closed. `startup_lines` are logged once the log pane exists.
-int open_main_window(QApplication& app, const ProgramOptions& options, const QStringList& startup_lines = {});
 
 // The whole start, in order; returns the program's exit status.
 int start_program(QApplication& app, const ProgramOptions& options);

@@ -82,6 +82,21 @@ inline constexpr const char* kAutoVideoToMp3Button = "2. CHUẨN HÓA VIDEO THEO
 inline constexpr const char* kAutoSubToMp3Button = "3. CHUẨN HÓA SUB THEO MP3 (Kéo Sub khớp MP3)";
 inline constexpr const char* kAutoVideoToSubButton = "4. CHUẨN HÓA VIDEO THEO SUB (Tốc độ Video khớp Sub)";
 
+// ---- KeyFrames ----
+inline constexpr const char* kKfChooseHeading = "1. CHỌN HIỆU ỨNG KEYFRAME";
+inline constexpr const char* kKfRangeHeading = "2. PHẠM VI ÁP DỤNG (Timeline)";
+inline constexpr const char* kKfRangeNote = "(Chỉ thêm KF cho clip nằm trong khoảng này)";
+inline constexpr const char* kKfFromLabel = "Từ giây:";
+inline constexpr const char* kKfToLabel = "Đến giây:";
+inline constexpr const char* kKfRangeHint = "*Nhập 0 ở ô 'Đến' = Áp dụng hết video";
+inline constexpr const char* kKfMainTrackOnly = "Chỉ xử lý Track Chính (Main)";
+inline constexpr const char* kKfSpeedHeading = "3. TỐC ĐỘ HIỆU ỨNG (Từng Clip)";
+inline constexpr const char* kKfFullDuration = "Mượt mà (Full Clip)";
+inline constexpr const char* kKfDurationLabel = "Hoặc chỉ chạy trong (s):";
+inline constexpr const char* kKfAlternate = "Xoay vòng các hiệu ứng đã chọn";
+inline constexpr const char* kKfInsertButton = "THÊM KEYFRAMES";
+inline constexpr const char* kKfClearButton = "Xóa Tất Cả Keyframes";
+
 // ---- the template tabs: Quét CapCut, Transitions, Effect, Animation ----
 inline constexpr const char* kSettingsTitle = "THIẾT LẬP";
 

@@ -2,6 +2,7 @@
 // that escapes, and what is disabled while a batch runs.
 #include "gui/tabs/auto_tab.h"
 #include "gui/tabs/captions_sync_tab.h"
+#include "gui/tabs/keyframes_tab.h"
 #include "gui/widgets/log_pane.h"
 #include "gui/widgets/project_list.h"
 #include "gui_test_support.h"
@@ -159,12 +160,13 @@ private slots:
         QList<QWidget*> controls = {window->ent_capcut_path(),   window->ent_export_path(), window->btn_browse_capcut(),
                                     window->btn_browse_export(), window->btn_save(),        window->project_scroll(),
                                     window->btn_refresh()};
-        for (QWidget* page : {static_cast<QWidget*>(window->tab_sync()), static_cast<QWidget*>(window->tab_auto())}) {
+        for (QWidget* page : {static_cast<QWidget*>(window->tab_sync()), static_cast<QWidget*>(window->tab_auto()),
+                              static_cast<QWidget*>(window->tab_keyframes())}) {
             for (QAbstractButton* button : page->findChildren<QAbstractButton*>()) controls << button;
             for (QLineEdit* field : page->findChildren<QLineEdit*>())
                 if (field->isEnabled()) controls << field;
         }
-        QVERIFY(controls.size() > 15);
+        QVERIFY(controls.size() > 30);
 
         Gate gate;
         QVERIFY(window->run_batch("test", [&](BatchContext&) { gate.pass(); }));

@@ -5,6 +5,7 @@
 #include "gui/tabs/auto_tab.h"
 #include "gui/tabs/captions_sync_tab.h"
 #include "gui/tabs/effects_tab.h"
+#include "gui/tabs/keyframes_tab.h"
 #include "gui/tabs/scanner_tab.h"
 #include "gui/tabs/transitions_tab.h"
 #include "gui/widgets/log_pane.h"

@@ -1,0 +1,225 @@
+#include "gui/tabs/keyframes_tab.h"
+
+#include "gui/dialogs.h"
+#include "gui/style.h"
+#include "gui/texts.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <variant>
+
+namespace splicora::gui {
+namespace {
+
+constexpr int kRightColumnWidth = 300;
+
+QLabel *section_heading(const char *label, QWidget *parent) {
+  auto *heading = new QLabel(text::ui(label), parent);
+  style::heading(heading);
+  return heading;
+}
+
+QLineEdit *number_field(const QString &value, QWidget *parent, int width = 70) {
+  auto *field = new QLineEdit(value, parent);
+  field->setAlignment(Qt::AlignCenter);
+  field->setFixedWidth(width);
+  return field;
+}
+
+} // namespace
+
+KeyframesTab::KeyframesTab(TabHost &host, QWidget *parent)
+    : TabPage(host, parent) {}
+
+void KeyframesTab::render_keyframes_tab() {
+  auto *layout = new QHBoxLayout(this);
+  layout->setContentsMargins(12, 12, 12, 12);
+  layout->setSpacing(12);
+  layout->addWidget(build_left_column(), 1);
+  layout->addWidget(build_right_column());
+
+  on_click(btn_insert_kf_, [this] { handle_add_keyframes(); });
+  on_click(btn_clear_all_kf_, [this] { handle_delete_keyframes(); });
+}
+
+QWidget *KeyframesTab::build_left_column() {
+  auto *column = new QWidget(this);
+  auto *layout = new QVBoxLayout(column);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(section_heading(text::kKfChooseHeading, column));
+
+  auto *scroll = new QScrollArea(column);
+  scroll->setWidgetResizable(true);
+  auto *cards = new QWidget(scroll);
+  auto *cards_layout = new QVBoxLayout(cards);
+  cards_layout->setSpacing(10);
+  for (const keyframes_tab::CardSpec &card : keyframes_tab::cards())
+    add_kf_option_row(card, cards, cards_layout);
+  cards_layout->addStretch(1);
+  scroll->setWidget(cards);
+  layout->addWidget(scroll, 1);
+  return column;
+}
+
+void KeyframesTab::add_kf_option_row(const keyframes_tab::CardSpec &card,
+                                     QWidget *parent, QVBoxLayout *layout) {
+  auto *frame = new QFrame(parent);
+  frame->setObjectName(QString::fromUtf8("kf_card_") +
+                       QString::fromUtf8(card.key));
+  style::panel(frame, "#34495e", true);
+  auto *card_layout = new QVBoxLayout(frame);
+  card_layout->setContentsMargins(12, 10, 12, 12);
+
+  KfEntry entry{card.key, new QCheckBox(text::label(card.text), frame), {}};
+  QFont bold = entry.check->font();
+  bold.setBold(true);
+  entry.check->setFont(bold);
+  card_layout->addWidget(entry.check);
+
+  auto *fields = new QHBoxLayout;
+  for (const auto &[name, value] : card.fields) {
+    auto *cell = new QVBoxLayout;
+    auto *caption = new QLabel(text::ui(name), frame);
+    caption->setAlignment(Qt::AlignCenter);
+    caption->setStyleSheet(
+        QStringLiteral("color: #bdc3c7; background: transparent;"));
+    auto *field = number_field(text::ui(value), frame, 80);
+    cell->addWidget(caption);
+    cell->addWidget(field);
+    fields->addLayout(cell);
+    entry.inputs.emplace_back(text::ui(name), field);
+  }
+  fields->addStretch(1);
+  card_layout->addLayout(fields);
+  layout->addWidget(frame);
+  kf_entries_.push_back(std::move(entry));
+}
+
+QWidget *KeyframesTab::build_right_column() {
+  auto *column = new QWidget(this);
+  column->setFixedWidth(kRightColumnWidth);
+  auto *layout = new QVBoxLayout(column);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(12);
+
+  auto *range = new QGroupBox(column);
+  auto *range_layout = new QVBoxLayout(range);
+  range_layout->addWidget(section_heading(text::kKfRangeHeading, range));
+  auto *note = new QLabel(text::ui(text::kKfRangeNote), range);
+  note->setWordWrap(true);
+  range_layout->addWidget(note);
+  auto *range_row = new QHBoxLayout;
+  ent_global_min_ = number_field(QStringLiteral("0"), range, 60);
+  ent_global_max_ = number_field(QStringLiteral("0"), range, 60);
+  range_row->addWidget(new QLabel(text::ui(text::kKfFromLabel), range));
+  range_row->addWidget(ent_global_min_);
+  range_row->addWidget(new QLabel(text::ui(text::kKfToLabel), range));
+  range_row->addWidget(ent_global_max_);
+  range_row->addStretch(1);
+  range_layout->addLayout(range_row);
+  auto *hint = new QLabel(text::ui(text::kKfRangeHint), range);
+  hint->setWordWrap(true);
+  hint->setStyleSheet(QStringLiteral("color: #95a5a6;"));
+  range_layout->addWidget(hint);
+  chk_main_track_only_ =
+      new QCheckBox(text::label(text::kKfMainTrackOnly), range);
+  chk_main_track_only_->setChecked(true);
+  range_layout->addWidget(chk_main_track_only_);
+  layout->addWidget(range);
+
+  auto *motion = new QGroupBox(column);
+  auto *motion_layout = new QVBoxLayout(motion);
+  motion_layout->addWidget(section_heading(text::kKfSpeedHeading, motion));
+  chk_full_duration_ =
+      new QCheckBox(text::label(text::kKfFullDuration), motion);
+  motion_layout->addWidget(chk_full_duration_);
+  auto *duration_row = new QHBoxLayout;
+  ent_anim_duration_ = number_field(QStringLiteral("2.0"), motion, 60);
+  duration_row->addWidget(new QLabel(text::ui(text::kKfDurationLabel), motion));
+  duration_row->addWidget(ent_anim_duration_);
+  duration_row->addStretch(1);
+  motion_layout->addLayout(duration_row);
+  chk_alternate_all_ = new QCheckBox(text::label(text::kKfAlternate), motion);
+  motion_layout->addWidget(chk_alternate_all_);
+  layout->addWidget(motion);
+
+  layout->addStretch(1);
+  btn_insert_kf_ = new QPushButton(text::label(text::kKfInsertButton), column);
+  style::fill_button(btn_insert_kf_, "#27ae60", "#2ecc71");
+  btn_insert_kf_->setMinimumHeight(52);
+  QFont big = btn_insert_kf_->font();
+  big.setPointSizeF(big.pointSizeF() + 2);
+  btn_insert_kf_->setFont(big);
+  layout->addWidget(btn_insert_kf_);
+  btn_clear_all_kf_ =
+      new QPushButton(text::label(text::kKfClearButton), column);
+  btn_clear_all_kf_->setCursor(Qt::PointingHandCursor);
+  btn_clear_all_kf_->setMinimumHeight(34);
+  btn_clear_all_kf_->setStyleSheet(QStringLiteral(
+      "QPushButton { background: transparent; color: #e74c3c; border: 2px "
+      "solid #e74c3c;"
+      " border-radius: 6px; padding: 4px 10px; }"
+      "QPushButton:hover { background-color: rgba(231, 76, 60, 40); }"
+      "QPushButton:disabled { color: #7f7f7f; border-color: #5a5a5a; }"));
+  layout->addWidget(btn_clear_all_kf_);
+  return column;
+}
+
+const KeyframesTab::KfEntry *
+KeyframesTab::kf_entry(const std::string &key) const {
+  for (const KfEntry &entry : kf_entries_)
+    if (entry.key == key)
+      return &entry;
+  return nullptr;
+}
+
+keyframes_tab::Form KeyframesTab::form() const {
+  keyframes_tab::Form form;
+  for (const KfEntry &entry : kf_entries_) {
+    keyframes_tab::Card card{entry.key, entry.check->isChecked(), {}};
+    for (const auto &[name, field] : entry.inputs)
+      card.fields.emplace_back(name.toStdString(), field->text().toStdString());
+    form.cards.push_back(std::move(card));
+  }
+  form.global_min = ent_global_min_->text().toStdString();
+  form.global_max = ent_global_max_->text().toStdString();
+  form.full_duration = chk_full_duration_->isChecked();
+  form.anim_duration = ent_anim_duration_->text().toStdString();
+  form.alternate = chk_alternate_all_->isChecked();
+  form.main_track_only = chk_main_track_only_->isChecked();
+  return form;
+}
+
+void KeyframesTab::handle_add_keyframes() {
+  const Projects projects = host().selected_projects();
+  const auto checked = keyframes_tab::check_add_keyframes(projects, form());
+  if (const auto *refusal = std::get_if<Refusal>(&checked))
+    return host().write_log(refusal->line);
+  const KeyframeOptions options = std::get<KeyframeOptions>(checked);
+  host().run_batch("add-keyframes", [projects, options](BatchContext &ctx) {
+    keyframes_tab::run_add_keyframes(projects, options, ctx);
+  });
+}
+
+void KeyframesTab::handle_delete_keyframes() {
+  const Projects projects = host().selected_projects();
+  if (auto refusal = keyframes_tab::check_clear_keyframes(projects))
+    return host().write_log(refusal->line);
+  if (!host().dialogs().ask_yes_no(host().dialog_parent(),
+                                   text::ui(keyframes_tab::kConfirmTitle),
+                                   text::ui(keyframes_tab::kClearQuestion)))
+    return;
+  host().run_batch("clear-keyframes", [projects](BatchContext &ctx) {
+    keyframes_tab::run_clear_keyframes(projects, ctx);
+  });
+}
+
+} // namespace splicora::gui
