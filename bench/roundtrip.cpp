@@ -8,9 +8,11 @@
 #include "utils/fs_util.h"
 
 #include <chrono>
+#include <filesystem>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <stdexcept>
 #include <string>
 #include <sys/resource.h>
 
@@ -42,22 +44,35 @@ int generate(const char* file, int clips) {
     return 0;
 }
 
-int measure(const char* file) {
-    const std::string out_file = std::string(file) + ".out";
-    const long baseline_kb = peak_rss_kb();
+struct Round {
+    double read_s, write_s;
+};
+
+// Reads, parses and writes the file once; the document is dropped after.
+Round round_trip(const char* file, const std::string& out_file) {
     auto t0 = Clock::now();
     splicora::json::Value doc = splicora::json::parse_file(file);
     const double read_s = seconds_since(t0);
-    const double size_mb = static_cast<double>(splicora::read_file(file).size()) / 1e6;
-
     auto t1 = Clock::now();
     std::FILE* f = std::fopen(out_file.c_str(), "wb");
-    if (!f) return 1;
+    if (!f) throw std::runtime_error("cannot write " + out_file);
     splicora::json::write(doc, splicora::json::Layout::Draft,
                           [&](std::string_view piece) { std::fwrite(piece.data(), 1, piece.size(), f); });
     std::fclose(f);
-    const double write_s = seconds_since(t1);
+    return {read_s, seconds_since(t1)};
+}
 
+int measure(const char* file) {
+    const std::string out_file = std::string(file) + ".out";
+    const double size_mb = static_cast<double>(std::filesystem::file_size(file)) / 1e6;
+    const long baseline_kb = peak_rss_kb();
+    // The first document of a process pays for fresh memory; the following
+    // ones of a batch reuse it.
+    const Round cold = round_trip(file, out_file);
+    const long peak_kb = peak_rss_kb();
+    const Round warm = round_trip(file, out_file);
+
+    splicora::json::Value doc = splicora::json::parse_file(file);
     auto t2 = Clock::now();
     splicora::write_file_atomic(out_file, [&](const splicora::ByteSink& sink) {
         splicora::json::write(doc, splicora::json::Layout::Draft, sink);
@@ -65,12 +80,12 @@ int measure(const char* file) {
     const double atomic_s = seconds_since(t2);
     std::remove(out_file.c_str());
 
-    std::printf("%.1f MB  read+parse %.3f s (%.0f MB/s)  write %.3f s (%.0f MB/s)  round trip %.3f s  "
-                "safe save (temporary file, fsync, move) %.3f s  peak %.0f MB above the program's own %.0f MB "
-                "(%.2fx the file)\n",
-                size_mb, read_s, size_mb / read_s, write_s, size_mb / write_s, read_s + write_s, atomic_s,
-                (peak_rss_kb() - baseline_kb) / 1024.0, baseline_kb / 1024.0,
-                (peak_rss_kb() - baseline_kb) / 1024.0 / size_mb);
+    std::printf("%.1f MB  first document: read+parse %.3f s (%.0f MB/s) write %.3f s (%.0f MB/s) round trip %.3f s  "
+                "next document: round trip %.3f s  safe save (temporary file, fsync, move) %.3f s  "
+                "peak %.0f MB above the program's own %.0f MB (%.2fx the file)\n",
+                size_mb, cold.read_s, size_mb / cold.read_s, cold.write_s, size_mb / cold.write_s,
+                cold.read_s + cold.write_s, warm.read_s + warm.write_s, atomic_s, (peak_kb - baseline_kb) / 1024.0,
+                baseline_kb / 1024.0, (peak_kb - baseline_kb) / 1024.0 / size_mb);
     return 0;
 }
 

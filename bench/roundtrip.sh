@@ -9,7 +9,7 @@ tool="$build/bench/bench_roundtrip"
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
 
-"$tool" generate "$scratch/generated.json" 20000
+"$tool" generate "$scratch/generated.json" 5000
 files=("$scratch/generated.json")
 real="../shared/fixtures/real/lv341-win-subtitles-3mb/draft_content.json"
 if [ -f "$real" ]; then cp "$real" "$scratch/largest-real.json"; files+=("$scratch/largest-real.json"); fi
@@ -30,9 +30,11 @@ with open(path + ".py", "w", encoding="utf-8", newline="") as f:
 py = time.perf_counter() - t
 peak = resource.getrusage(resource.RUSAGE_SELF).ru_maxrss / 1024
 size = len(open(path, "rb").read()) / 1e6
-ours_rt = float(re.search(r"round trip ([0-9.]+) s", ours).group(1))
+first = float(re.search(r"first document:.*?round trip ([0-9.]+) s", ours).group(1))
+nxt = float(re.search(r"next document: round trip ([0-9.]+) s", ours).group(1))
 print(f"python:   round trip {py:.3f} s, peak {peak:.0f} MB ({peak/size:.2f}x the file)")
-print(f"ratio:    splicora is {py/ours_rt:.1f}x faster than Python's json module")
+print(f"ratio:    splicora is {py/first:.1f}x faster than Python's json module on a first document, "
+      f"{py/nxt:.1f}x on the next documents of a batch")
 PY
   rm -f "$f.py"
 done

@@ -9,7 +9,9 @@
 #include <cstring>
 #include <string>
 
-#if defined(__linux__)
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -56,75 +58,59 @@ void prepare_heap(std::size_t bytes) noexcept {
 #endif
 }
 
-#if defined(__linux__)
+#ifdef _WIN32
 
-namespace {
-constexpr std::size_t kMapAtLeast = 1u << 20;
-}  // namespace
-
-FileBuffer::FileBuffer(std::string_view path) {
-    const std::string p(path);
-    const int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) throw IoError("cannot open " + p + ": " + std::strerror(errno));
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-        const int code = S_ISDIR(st.st_mode) ? EISDIR : errno;
-        ::close(fd);
-        throw IoError("cannot read " + p + ": " + std::strerror(code));
-    }
-    const std::size_t expected = static_cast<std::size_t>(st.st_size);
-    if (expected < kMapAtLeast) {
-        // Small files: a plain read is cheaper than mapping.
-        ::close(fd);
-        const std::string bytes = read_file(path);
-        size_ = bytes.size();
-        data_ = new char[size_ + 1];
-        std::memcpy(data_, bytes.data(), size_);
-        data_[size_] = '\0';
-        return;
-    }
-    mapped_ = expected + 1;
-    void* m = ::mmap(nullptr, mapped_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
-    if (m == MAP_FAILED) {
-        ::close(fd);
-        throw IoError("cannot read " + p + ": out of memory");
-    }
-    data_ = static_cast<char*>(m);
-    while (size_ < expected) {
-        const ssize_t got = ::read(fd, data_ + size_, expected - size_);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) {
-            const int code = errno;
-            ::close(fd);
-            ::munmap(data_, mapped_);
-            throw IoError("cannot read " + p + ": " + std::strerror(code));
-        }
-        if (got == 0) break;  // the file shrank meanwhile
-        size_ += static_cast<std::size_t>(got);
-    }
-    ::close(fd);
-    data_[size_] = '\0';
+FileReader::FileReader(std::string_view path) : path_(path) {
+    const std::wstring wide = path_from_utf8(path).wstring();
+    HANDLE h = CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (h == INVALID_HANDLE_VALUE) throw IoError("cannot open " + path_ + ": " + system_message(GetLastError()));
+    handle_ = h;
+    LARGE_INTEGER size{};
+    if (GetFileSizeEx(h, &size)) size_ = static_cast<std::uint64_t>(size.QuadPart);
 }
 
-FileBuffer::~FileBuffer() {
-    if (mapped_) {
-        ::munmap(data_, mapped_);
-    } else {
-        delete[] data_;
+FileReader::~FileReader() {
+    if (handle_) CloseHandle(static_cast<HANDLE>(handle_));
+}
+
+std::size_t FileReader::read(char* into, std::size_t n) {
+    DWORD got = 0;
+    const DWORD want = static_cast<DWORD>(std::min<std::size_t>(n, 1u << 30));
+    if (!ReadFile(static_cast<HANDLE>(handle_), into, want, &got, nullptr)) {
+        throw IoError("cannot read " + path_ + ": " + system_message(GetLastError()));
     }
+    return got;
 }
 
 #else
 
-FileBuffer::FileBuffer(std::string_view path) {
-    const std::string bytes = read_file(path);
-    size_ = bytes.size();
-    data_ = new char[size_ + 1];
-    std::memcpy(data_, bytes.data(), size_);
-    data_[size_] = '\0';
+FileReader::FileReader(std::string_view path) : path_(path) {
+    fd_ = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd_ < 0) throw IoError("cannot open " + path_ + ": " + system_message(errno));
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0 || S_ISDIR(st.st_mode)) {
+        const int code = S_ISDIR(st.st_mode) ? EISDIR : errno;
+        ::close(fd_);
+        throw IoError("cannot read " + path_ + ": " + system_message(code));
+    }
+    size_ = static_cast<std::uint64_t>(st.st_size);
+#ifdef POSIX_FADV_SEQUENTIAL
+    ::posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
+#endif
 }
 
-FileBuffer::~FileBuffer() { delete[] data_; }
+FileReader::~FileReader() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+std::size_t FileReader::read(char* into, std::size_t n) {
+    for (;;) {
+        const ssize_t got = ::read(fd_, into, n);
+        if (got >= 0) return static_cast<std::size_t>(got);
+        if (errno != EINTR) throw IoError("cannot read " + path_ + ": " + system_message(errno));
+    }
+}
 
 #endif
 

@@ -1,34 +1,43 @@
-// Memory for large documents.
+// Memory and files for large documents.
 //
-// Reading a document touches about twice its size in fresh memory. Touching
-// it page by page costs a page fault per 4 KiB, which on virtual machines
-// costs more than the parsing itself; these helpers ask the system for the
-// pages in bulk instead. Both are best effort and change no result.
+// Reading a document builds a tree about as large as the file. Fresh memory
+// touched page by page costs a page fault per 4 KiB, which on virtual
+// machines costs more than the parsing itself; prepare_heap asks the system
+// for those pages in bulk instead. The file itself is read in pieces into
+// one small reused buffer, so it never exists whole in memory.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace splicora::json {
 
-// Makes about `bytes` of heap ready for the allocations of a parse.
+// Makes about `bytes` of heap ready for the allocations of a parse. Best
+// effort; changes no result.
 void prepare_heap(std::size_t bytes) noexcept;
 
-// The whole file in memory that was mapped in one step, followed by a NUL
-// byte; released when the object goes away.
-class FileBuffer {
+// A file opened for reading in pieces.
+class FileReader {
 public:
-    explicit FileBuffer(std::string_view path);  // IoError naming the file
-    ~FileBuffer();
-    FileBuffer(const FileBuffer&) = delete;
-    FileBuffer& operator=(const FileBuffer&) = delete;
-    std::string_view bytes() const { return {data_, size_}; }
-    const char* c_str() const { return data_; }
+    explicit FileReader(std::string_view path);  // IoError naming the file
+    ~FileReader();
+    FileReader(const FileReader&) = delete;
+    FileReader& operator=(const FileReader&) = delete;
+
+    std::uint64_t size() const { return size_; }  // when it was opened
+    // Up to `n` bytes into `into`; 0 at the end. IoError naming the file.
+    std::size_t read(char* into, std::size_t n);
 
 private:
-    char* data_ = nullptr;
-    std::size_t size_ = 0;
-    std::size_t mapped_ = 0;  // 0: data_ came from new[]
+    std::string path_;
+    std::uint64_t size_ = 0;
+#ifdef _WIN32
+    void* handle_ = nullptr;
+#else
+    int fd_ = -1;
+#endif
 };
 
 }  // namespace splicora::json

@@ -9,6 +9,7 @@
 
 #include "json/error.h"
 #include "json/memory.h"
+#include "utils/fs_util.h"
 
 // RapidJSON's SSE2 string scan reads whole aligned 16-byte blocks, which
 // never cross a page but may pass the end of a buffer: fine for the machine,
@@ -316,31 +317,181 @@ private:
     }
 };
 
-}  // namespace
 
-Value parse_terminated(std::string_view text);
-
-Value parse(const std::string& text) { return parse_terminated(text); }
-
-// About how much memory the tree of `text` takes: every member is 32 bytes
+// About how much memory the tree of a text takes: every member is 32 bytes
 // and every element 16, estimated from a sample of the text.
-std::size_t estimate_tree_bytes(std::string_view text) {
-    const std::size_t sample = std::min<std::size_t>(text.size(), 256u << 10);
+std::size_t estimate_tree_bytes(std::string_view sample, std::uint64_t total_size) {
     std::size_t colons = 0, commas = 0;
-    for (std::size_t i = 0; i < sample; ++i) {
-        colons += text[i] == ':';
-        commas += text[i] == ',';
+    for (char c : sample) {
+        colons += c == ':';
+        commas += c == ',';
     }
     const double per_byte = (32.0 * colons + 16.0 * (commas > colons ? commas - colons : 0)) /
-                            static_cast<double>(sample ? sample : 1);
-    return static_cast<std::size_t>(per_byte * static_cast<double>(text.size()));
+                            static_cast<double>(sample.empty() ? 1 : sample.size());
+    return static_cast<std::size_t>(per_byte * static_cast<double>(total_size));
 }
 
-Value parse_file(std::string_view path) {
-    FileBuffer buffer(path);
-    prepare_heap(estimate_tree_bytes(buffer.bytes()));
-    return parse_terminated(buffer.bytes());
+// UTF-8 checked as the bytes arrive, in pieces: a sequence may be split
+// between two pieces.
+class Utf8Checker {
+public:
+    // The offset (within the piece) of the first byte that breaks UTF-8 or is
+    // a NUL, or npos.
+    std::size_t check(const unsigned char* s, std::size_t n) {
+        std::size_t i = 0;
+        while (i < n) {
+            if (need_ == 0) {
+                if (i + 32 <= n) {
+                    std::uint64_t w[4];
+                    std::memcpy(w, s + i, 32);
+                    const std::uint64_t any = w[0] | w[1] | w[2] | w[3];
+                    if ((any & 0x8080808080808080ull) == 0 && !has_zero_byte(w)) {
+                        i += 32;
+                        continue;
+                    }
+                }
+                const unsigned char c = s[i];
+                if (c == 0) return i;
+                if (c < 0x80) {
+                    ++i;
+                    continue;
+                }
+                if (c >= 0xC2 && c <= 0xDF) {
+                    need_ = 1, lo_ = 0x80, hi_ = 0xBF;
+                } else if (c >= 0xE0 && c <= 0xEF) {
+                    need_ = 2, lo_ = c == 0xE0 ? 0xA0 : 0x80, hi_ = c == 0xED ? 0x9F : 0xBF;
+                } else if (c >= 0xF0 && c <= 0xF4) {
+                    need_ = 3, lo_ = c == 0xF0 ? 0x90 : 0x80, hi_ = c == 0xF4 ? 0x8F : 0xBF;
+                } else {
+                    return i;
+                }
+                ++i;
+                continue;
+            }
+            if (s[i] < lo_ || s[i] > hi_) return i;
+            lo_ = 0x80, hi_ = 0xBF;
+            --need_;
+            ++i;
+        }
+        return std::string_view::npos;
+    }
+    bool incomplete() const { return need_ != 0; }
+
+private:
+    static bool has_zero_byte(const std::uint64_t w[4]) {
+        for (int k = 0; k < 4; ++k) {
+            if ((w[k] - 0x0101010101010101ull) & ~w[k] & 0x8080808080808080ull) return true;
+        }
+        return false;
+    }
+    int need_ = 0;
+    unsigned char lo_ = 0x80, hi_ = 0xBF;
+};
+
+// A RapidJSON input stream over a file read in pieces into one buffer. Bytes
+// that break UTF-8 end the stream there (the parse then fails), and the
+// place and reason are kept for the error message.
+class ChunkStream {
+public:
+    typedef char Ch;
+    static constexpr std::size_t kPiece = 256u << 10;
+
+    explicit ChunkStream(FileReader& file) : file_(file), buffer_(new char[kPiece + 1]) {
+        current_ = end_ = buffer_.get();
+        *end_ = '\0';
+        refill();
+    }
+
+    Ch Peek() const { return *current_; }
+    Ch Take() {
+        const Ch c = *current_;
+        if (current_ != end_ && ++current_ == end_) refill();
+        return c;
+    }
+    std::size_t Tell() const { return consumed_ + static_cast<std::size_t>(current_ - buffer_.get()); }
+    // Not used for reading; required by the stream concept.
+    Ch* PutBegin() { return nullptr; }
+    void Put(Ch) {}
+    void Flush() {}
+    std::size_t PutEnd(Ch*) { return 0; }
+
+    std::string_view first_piece() const { return first_piece_; }
+    std::size_t bad_offset = std::string_view::npos;
+    const char* bad_reason = nullptr;
+
+private:
+    void refill() {
+        if (done_) return;
+        consumed_ += static_cast<std::size_t>(end_ - buffer_.get());
+        const std::size_t got = file_.read(buffer_.get(), kPiece);
+        current_ = buffer_.get();
+        end_ = current_ + got;
+        *end_ = '\0';
+        if (first_piece_.empty() && got > 0) first_piece_.assign(buffer_.get(), got);
+        if (got == 0) {
+            done_ = true;
+            if (utf8_.incomplete()) stop_at(consumed_, "invalid UTF-8");
+            return;
+        }
+        const std::size_t bad = utf8_.check(reinterpret_cast<const unsigned char*>(current_), got);
+        if (bad != std::string_view::npos) {
+            stop_at(consumed_ + bad, current_[bad] == '\0' ? "NUL character" : "invalid UTF-8");
+            end_ = current_ + bad;
+            *end_ = '\0';
+        }
+    }
+    void stop_at(std::size_t offset, const char* reason) {
+        bad_offset = offset;
+        bad_reason = reason;
+        done_ = true;
+    }
+
+    FileReader& file_;
+    std::unique_ptr<char[]> buffer_;
+    char* current_ = nullptr;
+    char* end_ = nullptr;
+    std::size_t consumed_ = 0;
+    bool done_ = false;
+    Utf8Checker utf8_;
+    std::string first_piece_;
+};
+
+constexpr unsigned kParseFlags = rapidjson::kParseNumbersAsStringsFlag | rapidjson::kParseNanAndInfFlag;
+
+std::string parse_failure(const TreeBuilder& builder, const rapidjson::ParseResult& result) {
+    std::string reason =
+        !builder.failure.empty() ? builder.failure : std::string(rapidjson::GetParseError_En(result.Code()));
+    if (!reason.empty() && reason.back() == '.') reason.pop_back();
+    return reason;
 }
+
+}  // namespace
+
+Value parse_file(std::string_view path) {
+    FileReader file(path);
+    ChunkStream stream(file);
+    const std::string_view first = stream.first_piece();
+    if (first.size() >= 3 && std::memcmp(first.data(), "\xEF\xBB\xBF", 3) == 0) {
+        fail_at(first, 0, "the text begins with a byte-order mark");
+    }
+    prepare_heap(estimate_tree_bytes(first, file.size()));
+    TreeBuilder builder;
+    builder.stack.reserve(256);
+    rapidjson::Reader reader;
+    const rapidjson::ParseResult result = reader.Parse<kParseFlags>(stream, builder);
+    if (!result.IsError() && stream.bad_offset == std::string_view::npos) return std::move(builder.stack.back());
+    // Failed: the line and column need the text up to the place.
+    std::size_t offset = result.IsError() ? result.Offset() : std::string_view::npos;
+    std::string reason = result.IsError() ? parse_failure(builder, result) : std::string();
+    if (stream.bad_offset != std::string_view::npos && (offset == std::string_view::npos || stream.bad_offset <= offset)) {
+        offset = stream.bad_offset;
+        reason = stream.bad_reason;
+    }
+    const std::string text = read_file(path);
+    fail_at(text, offset, reason);
+}
+
+namespace {
 
 // text.data()[text.size()] is a NUL byte.
 Value parse_terminated(std::string_view text) {
@@ -357,16 +508,14 @@ Value parse_terminated(std::string_view text) {
     builder.stack.reserve(256);
     rapidjson::Reader reader;
     rapidjson::StringStream stream(text.data());  // reads up to the terminating NUL
-    constexpr unsigned kFlags = rapidjson::kParseNumbersAsStringsFlag | rapidjson::kParseNanAndInfFlag;
-    rapidjson::ParseResult result = reader.Parse<kFlags>(stream, builder);
-    if (result.IsError()) {
-        std::string reason = !builder.failure.empty() ? builder.failure
-                                                      : std::string(rapidjson::GetParseError_En(result.Code()));
-        if (!reason.empty() && reason.back() == '.') reason.pop_back();
-        fail_at(text, result.Offset(), reason);
-    }
+    const rapidjson::ParseResult result = reader.Parse<kParseFlags>(stream, builder);
+    if (result.IsError()) fail_at(text, result.Offset(), parse_failure(builder, result));
     return std::move(builder.stack.back());
 }
+
+}  // namespace
+
+Value parse(const std::string& text) { return parse_terminated(text); }
 
 Value parse(std::string_view text) { return parse(std::string(text)); }
 

@@ -79,10 +79,12 @@ std::wstring wide(std::string_view utf8) { return path_from_utf8(utf8).wstring()
 
 std::string narrow(const std::wstring& text) { return utf8_from_path(fs::path(text)); }
 
+}  // namespace
+
 // The system's own text for an error code, in the user's language, as
 // UTF-8. (std::system_category() asks for it in the ANSI code page, which
 // garbles every non-English message in a UTF-8 log line.)
-std::string system_message(DWORD code) {
+std::string system_message(unsigned long code) {
     wchar_t* buffer = nullptr;
     const DWORD length = FormatMessageW(
         FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0,
@@ -100,13 +102,19 @@ std::string system_message(DWORD code) {
     }
 }
 
+namespace {
+
 [[noreturn]] void fail(std::string_view what, std::string_view path, DWORD code) {
     throw IoError(std::string(what) + " " + std::string(path) + ": " + system_message(code));
 }
 
 #else
 
-std::string system_message(int code) { return std::system_category().message(code); }
+}  // namespace
+
+std::string system_message(unsigned long code) { return std::system_category().message(static_cast<int>(code)); }
+
+namespace {
 
 [[noreturn]] void fail(std::string_view what, std::string_view path, int code) {
     throw IoError(std::string(what) + " " + std::string(path) + ": " + system_message(code));

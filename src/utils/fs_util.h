@@ -42,6 +42,10 @@ using ByteSink = std::function<void(std::string_view)>;
 void write_file_atomic(std::string_view path, const std::function<void(const ByteSink&)>& produce);
 void write_file_atomic(std::string_view path, std::string_view bytes);
 
+// The system's text for an error code (errno, or GetLastError() on
+// Windows), as UTF-8.
+std::string system_message(unsigned long code);
+
 // Deletes a file; false (and no error) when it cannot be deleted.
 bool remove_file_quietly(std::string_view path) noexcept;
 
