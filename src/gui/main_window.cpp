@@ -3,9 +3,13 @@
 #include "core/library_manager.h"
 #include "gui/dialogs.h"
 #include "gui/style.h"
+#include "gui/tabs/animation_tab.h"
 #include "gui/tabs/auto_tab.h"
 #include "gui/tabs/captions_sync_tab.h"
+#include "gui/tabs/effects_tab.h"
 #include "gui/tabs/keyframes_tab.h"
+#include "gui/tabs/scanner_tab.h"
+#include "gui/tabs/transitions_tab.h"
 #include "gui/texts.h"
 #include "gui/widgets/log_pane.h"
 #include "gui/widgets/project_list.h"
@@ -118,10 +122,10 @@ void MainWindow::setup_top_settings() {
 
 void MainWindow::setup_left_tabs() {
     tabview_ = new QTabWidget(centralWidget());
-    tab_scanner_ = new TabPage(*this, tabview_);
-    tab_animation_ = new TabPage(*this, tabview_);
-    tab_effect_ = new TabPage(*this, tabview_);
-    tab_transitions_ = new TabPage(*this, tabview_);
+    tab_scanner_ = new ScannerTab(*this, tabview_);
+    tab_animation_ = new AnimationTab(*this, tabview_);
+    tab_effect_ = new EffectsTab(*this, tabview_);
+    tab_transitions_ = new TransitionsTab(*this, tabview_);
     tab_keyframes_ = new KeyframesTab(*this, tabview_);
     tab_sync_ = new CaptionsSyncTab(*this, tabview_);
     tab_auto_ = new AutoTab(*this, tabview_);
@@ -136,11 +140,24 @@ void MainWindow::setup_left_tabs() {
     container_->addWidget(tabview_, 1);
 
     // Contents in the order Transitions, KeyFrames, Captions & Sync, Effect,
-    // Animation, Quét CapCut, Auto; the Transitions, Effect, Animation and
-    // Quét CapCut pages have no contents yet.
+    // Animation, Quét CapCut, Auto.
+    tab_transitions_->render_transitions_tab();
     tab_keyframes_->render_keyframes_tab();
     tab_sync_->render_sync_tab_content();
+    tab_effect_->setup_effects_tab();
+    tab_animation_->setup_animation_tab();
+    tab_scanner_->setup_scanner_tab();
+    tab_scanner_->set_redraw_lists([this] { redraw_template_lists(); });
     tab_auto_->setup_auto_tab();
+}
+
+void MainWindow::redraw_template_lists() {
+    LibraryManager::read([this](const json::Value& library) {
+        const json::Value* effects = library.find("Effects");
+        tab_effect_->render_effect_list(effects ? *effects : json::Value());
+    });
+    for (const char* category : AnimationTab::sub_tab_names) tab_animation_->render_anim_list(QLatin1String(category));
+    tab_transitions_->render_transition_list();
 }
 
 void MainWindow::setup_right_area() {

@@ -39,13 +39,17 @@ class QVBoxLayout;
 
 namespace splicora::gui {
 
+class AnimationTab;
 class AutoTab;
 class CaptionsSyncTab;
 class KeyframesTab;
 class Dialogs;
+class EffectsTab;
 class LogPane;
 class ProjectList;
+class ScannerTab;
 class TabPage;
+class TransitionsTab;
 
 struct MainWindowOptions {
     // The folder the CapCut path field starts with when the settings name
@@ -75,6 +79,9 @@ public:
     void browse_capcut_path();
     void browse_export_path();
     void action_save_config();
+    // After a scan that learned something: the Effect, Animation and
+    // Transitions lists drawn anew, in this order, from the whole library.
+    void redraw_template_lists();
 
     const json::Value& saved_config() const { return saved_config_; }
     // The entries now in the project list, in list order.
@@ -88,10 +95,10 @@ public:
     QPushButton* btn_browse_export() const { return btn_browse_export_; }
     QPushButton* btn_save() const { return btn_save_; }
     QTabWidget* tabview() const { return tabview_; }
-    TabPage* tab_scanner() const { return tab_scanner_; }
-    TabPage* tab_animation() const { return tab_animation_; }
-    TabPage* tab_effect() const { return tab_effect_; }
-    TabPage* tab_transitions() const { return tab_transitions_; }
+    ScannerTab* tab_scanner() const { return tab_scanner_; }
+    AnimationTab* tab_animation() const { return tab_animation_; }
+    EffectsTab* tab_effect() const { return tab_effect_; }
+    TransitionsTab* tab_transitions() const { return tab_transitions_; }
     KeyframesTab* tab_keyframes() const { return tab_keyframes_; }
     CaptionsSyncTab* tab_sync() const { return tab_sync_; }
     AutoTab* tab_auto() const { return tab_auto_; }
@@ -125,10 +132,10 @@ private:
     QPushButton* btn_browse_export_ = nullptr;
     QPushButton* btn_save_ = nullptr;
     QTabWidget* tabview_ = nullptr;
-    TabPage* tab_scanner_ = nullptr;
-    TabPage* tab_animation_ = nullptr;
-    TabPage* tab_effect_ = nullptr;
-    TabPage* tab_transitions_ = nullptr;
+    ScannerTab* tab_scanner_ = nullptr;
+    AnimationTab* tab_animation_ = nullptr;
+    EffectsTab* tab_effect_ = nullptr;
+    TransitionsTab* tab_transitions_ = nullptr;
     KeyframesTab* tab_keyframes_ = nullptr;
     CaptionsSyncTab* tab_sync_ = nullptr;
     AutoTab* tab_auto_ = nullptr;

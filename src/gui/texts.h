@@ -97,6 +97,55 @@ inline constexpr const char* kKfAlternate = "Xoay vòng các hiệu ứng đã c
 inline constexpr const char* kKfInsertButton = "THÊM KEYFRAMES";
 inline constexpr const char* kKfClearButton = "Xóa Tất Cả Keyframes";
 
+// ---- the template tabs: Quét CapCut, Transitions, Effect, Animation ----
+inline constexpr const char* kSettingsTitle = "THIẾT LẬP";
+
+// Quét CapCut
+inline constexpr const char* kScannerHeading = "QUÉT HIỆU ỨNG TỪ PROJECT ĐÃ CHỌN";
+inline constexpr const char* kScannerGuide =
+    "Cách dùng:\n"
+    "1. Quay lại tab 'Danh sách Project' và tích chọn các dự án mẫu.\n"
+    "2. Nhấn nút bên dưới để Tool tự động học các hiệu ứng trong đó.";
+inline constexpr const char* kImportProjectButton = "CẬP NHẬT TỪ CÁC PROJECT ĐANG CHỌN";
+inline constexpr const char* kScanDetailsCaption = "Chi tiết quét:";
+
+// Transitions
+inline constexpr const char* kTransitionsHeading = "Kho Hiệu Ứng Chuyển Cảnh";
+inline constexpr const char* kTransitionSearchPlaceholder = "Tìm transition...";
+inline constexpr const char* kTransitionListCaption = "Chọn danh sách hiệu ứng để xoay vòng:";
+inline constexpr const char* kTransitionDurationLabel = "Thời lượng (s):";
+inline constexpr const char* kTransitionDurationValue = "0.5";
+inline constexpr const char* kTransitionDurationNote = "(Max 5s)";
+inline constexpr const char* kDeleteTransitionsButton = "Xóa Transitions";
+inline constexpr const char* kApplyTransitionsButton = "Áp dụng lặp lại";
+
+// Effect
+inline constexpr const char* kEffectsHeading = "KHO HIỆU ỨNG";
+inline constexpr const char* kEffectSearchPlaceholder = "Tìm hiệu ứng...";
+inline constexpr const char* kEffectListCaption = "Danh sách mẫu";
+inline constexpr const char* kEffectButtonLabel = "[+] {name}";
+inline constexpr const char* kEffectQueueCaption = "Hiệu ứng sẽ áp dụng:";
+inline constexpr const char* kClearEffectsButton = "Xóa tất cả Effect";
+inline constexpr const char* kApplyEffectsButton = "THÊM EFFECTS";
+inline constexpr const char* kEffectTimeLabel = "Thời gian (%)";
+inline constexpr const char* kEffectTimeValue = "100";
+inline constexpr const char* kEachClipCheck = "Chèn Effect vào từng clip";
+
+// Animation (the sub-tabs are the library's categories "In", "Out", "Combo")
+inline constexpr const char* kAnimationsHeading = "KHO ANIMATION";
+inline constexpr const char* kAnimationSearchPlaceholder = "Tìm kiếm hiệu ứng...";
+inline constexpr const char* kAnimationListCaption = "Chọn Animation để áp dụng:";
+inline constexpr const char* kAnimationTimeLabel = "Thời gian (%):";
+inline constexpr const char* kAnimationTimeValue = "100";
+inline constexpr const char* kClearAnimationButton = "Xóa Animation";
+inline constexpr const char* kNormalModeLabel = "Chế độ thường:";
+inline constexpr const char* kApplyContinuousButton = "ÁP DỤNG LIỀN MẠCH";
+inline constexpr const char* kIntervalModeLabel = "Chế độ cách quãng:";
+inline constexpr const char* kIntervalBeforeLabel = "Cách nhau";
+inline constexpr const char* kIntervalValue = "1";
+inline constexpr const char* kIntervalAfterLabel = "video";
+inline constexpr const char* kApplyIntervalButton = "CHÈN CÁCH KHOẢNG";
+
 // Replaces "{key}" by value.
 inline QString fill(const char* utf8, const char* key, const QString& value) {
     return ui(utf8).replace(QString::fromUtf8(key), value);

@@ -1,9 +1,13 @@
 // The main window's frame: how it is built and what it starts with, the
 // path bar, the project list, the log and the program start.
 #include "gui/program_start.h"
+#include "gui/tabs/animation_tab.h"
 #include "gui/tabs/auto_tab.h"
 #include "gui/tabs/captions_sync_tab.h"
+#include "gui/tabs/effects_tab.h"
 #include "gui/tabs/keyframes_tab.h"
+#include "gui/tabs/scanner_tab.h"
+#include "gui/tabs/transitions_tab.h"
 #include "gui/widgets/log_pane.h"
 #include "gui/widgets/project_list.h"
 #include "gui_test_support.h"

@@ -2,14 +2,23 @@
 //
 //   splicora_screenshots OUT_DIR PROJECTS_DIR
 //
-// PROJECTS_DIR is a scratch copy of the sample projects: the log shows a
-// split batch run over the first two of them. The settings
-// and the template library go to a scratch data folder, never to the
-// current directory.
+// PROJECTS_DIR is a scratch copy of the sample projects (folders
+// "sample-..."), and of real drafts to learn templates from. The "Quét
+// CapCut" tab learns from every project, so that the template tabs list
+// real names (a few of them ticked or queued); then the log shows a split
+// batch run over the first two sample projects. The settings and the
+// template library go to a scratch data folder, never to the current
+// directory.
 #include "core/draft_manager.h"
 #include "gui/dialogs.h"
 #include "gui/main_window.h"
+#include "gui/tabs/animation_tab.h"
 #include "gui/tabs/captions_sync_tab.h"
+#include "gui/tabs/effects_tab.h"
+#include "gui/tabs/scanner_tab.h"
+#include "gui/tabs/transitions_tab.h"
+#include "gui/widgets/button_list.h"
+#include "gui/widgets/check_list.h"
 #include "gui/widgets/project_list.h"
 #include "utils/app_paths.h"
 
@@ -37,6 +46,21 @@ public:
 
 void settle() {
     for (int i = 0; i < 5; ++i) QApplication::processEvents();
+}
+
+// Presses a button and waits until its batch has ended.
+void run_batch(splicora::gui::MainWindow& window, QAbstractButton* button) {
+    QEventLoop wait;
+    QObject::connect(window.batch_runner(), &splicora::gui::BatchRunner::finished, &wait, &QEventLoop::quit);
+    QTimer::singleShot(0, button, &QAbstractButton::click);
+    QTimer::singleShot(120000, &wait, &QEventLoop::quit);
+    wait.exec();
+}
+
+// Ticks the first names of a check list.
+void tick_first(splicora::gui::CheckListModel* list, int count) {
+    const QStringList names = list->names();
+    for (int i = 0; i < count && i < names.size(); ++i) list->set_ticked(names[i], true);
 }
 
 bool save(QWidget& window, const QString& file) {
@@ -67,16 +91,29 @@ int main(int argc, char** argv) {
     splicora::gui::MainWindow window(dialogs, options);
     window.show();
     auto* list = window.project_scroll()->model();
-    for (int row = 0; row < list->rowCount() && row < 2; ++row) list->set_checked(row, true);
 
-    // A split over the two ticked projects, so that the log and the
+    // Learn from every project; the scan log stays on the first tab.
+    for (int row = 0; row < list->rowCount(); ++row) list->set_checked(row, true);
+    run_batch(window, window.tab_scanner()->btn_import_project());
+
+    // Some templates chosen, as a user would before applying.
+    tick_first(window.tab_transitions()->trans_checkboxes(), 3);
+    auto* effects = window.tab_effect()->eff_list_scroll();
+    for (int row = 0; row < 3; ++row) effects->press(row * 2);
+    for (const char* category : splicora::gui::AnimationTab::sub_tab_names)
+        tick_first(window.tab_animation()->anim_checkboxes(QLatin1String(category)), 1);
+
+    // A split over the first two sample projects, so that the log and the
     // progress bar show a batch.
+    int ticked = 0;
+    for (int row = 0; row < list->rowCount(); ++row) {
+        const bool sample = QString::fromStdString(list->projects()[static_cast<std::size_t>(row)].id)
+                                .startsWith(QLatin1String("sample-"));
+        list->set_checked(row, sample && ticked < 2);
+        if (sample && ticked < 2) ++ticked;
+    }
     window.tabview()->setCurrentWidget(window.tab_sync());
-    QEventLoop wait;
-    QObject::connect(window.batch_runner(), &splicora::gui::BatchRunner::finished, &wait, &QEventLoop::quit);
-    QTimer::singleShot(0, window.tab_sync()->btn_split(), &QPushButton::click);
-    QTimer::singleShot(60000, &wait, &QEventLoop::quit);
-    wait.exec();
+    run_batch(window, window.tab_sync()->btn_split());
 
     // One picture per tab, in the order of the tab bar.
     const char* const files[] = {"main-scanner.png",     "main-animation.png", "main-effect.png",

@@ -1,0 +1,177 @@
+#include "gui/tabs/animation_tab.h"
+
+#include "core/batches/animation_tab.h"
+#include "core/library_manager.h"
+#include "gui/tabs/library_names.h"
+#include "gui/tabs/template_layout.h"
+#include "gui/texts.h"
+#include "gui/widgets/check_list.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <variant>
+
+namespace splicora::gui {
+namespace {
+
+constexpr const char* kGrey = "gray";
+
+int category_index(const QString& category) {
+    for (std::size_t i = 0; i < AnimationTab::sub_tab_names.size(); ++i)
+        if (category == QLatin1String(AnimationTab::sub_tab_names[i])) return static_cast<int>(i);
+    return -1;
+}
+
+}  // namespace
+
+using namespace template_layout;
+
+AnimationTab::AnimationTab(TabHost& host, QWidget* parent) : TabPage(host, parent) {}
+
+CheckList* AnimationTab::anim_scroll(const QString& category) const {
+    const int at = category_index(category);
+    return at < 0 ? nullptr : anim_scrolls_[static_cast<std::size_t>(at)];
+}
+
+CheckListModel* AnimationTab::anim_checkboxes(const QString& category) const {
+    CheckList* list = anim_scroll(category);
+    return list ? list->model() : nullptr;
+}
+
+QString AnimationTab::current_category() const {
+    const int at = anim_sub_tabs_ ? anim_sub_tabs_->currentIndex() : 0;
+    return QLatin1String(sub_tab_names[static_cast<std::size_t>(at < 0 ? 0 : at)]);
+}
+
+void AnimationTab::setup_animation_tab() {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(12, 12, 12, 12);
+
+    auto* header = new QHBoxLayout;
+    header->addWidget(bold_label(text::kAnimationsHeading, this));
+    header->addStretch(1);
+    auto* settings_title = bold_label(text::kSettingsTitle, this);
+    settings_title->setFixedWidth(kSettingsWidth);
+    settings_title->setAlignment(Qt::AlignCenter);
+    header->addWidget(settings_title);
+    layout->addLayout(header);
+
+    auto* columns = new QHBoxLayout;
+    columns->addWidget(build_list_panel(), 1);
+    columns->addWidget(vertical_divider(this));
+    columns->addWidget(build_settings_panel());
+    layout->addLayout(columns, 1);
+
+    connect(anim_search_, &QLineEdit::textChanged, this, [this] { filter_animations(); });
+    on_click(btn_clear_, [this] { handle_clear_animation(); });
+    on_click(btn_apply_continuous_, [this] { handle_apply_animation_multi(1); });
+    on_click(btn_apply_interval_, [this] { handle_apply_animation_interval(); });
+
+    for (const char* category : sub_tab_names) render_anim_list(QLatin1String(category));
+}
+
+QWidget* AnimationTab::build_list_panel() {
+    auto* panel = new QWidget(this);
+    auto* layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(0, 4, 8, 0);
+    anim_search_ = new QLineEdit(panel);
+    anim_search_->setPlaceholderText(text::ui(text::kAnimationSearchPlaceholder));
+    anim_search_->setClearButtonEnabled(true);
+    layout->addWidget(anim_search_);
+    layout->addWidget(bold_label(text::kAnimationListCaption, panel));
+    anim_sub_tabs_ = new QTabWidget(panel);
+    for (std::size_t i = 0; i < sub_tab_names.size(); ++i) {
+        anim_scrolls_[i] = new CheckList(anim_sub_tabs_);
+        anim_sub_tabs_->addTab(anim_scrolls_[i], text::label(sub_tab_names[i]));
+    }
+    anim_sub_tabs_->setCurrentIndex(0);
+    layout->addWidget(anim_sub_tabs_, 1);
+    return panel;
+}
+
+QWidget* AnimationTab::build_settings_panel() {
+    auto* panel = new QWidget(this);
+    panel->setFixedWidth(kSettingsWidth);
+    auto* layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(12, 8, 4, 0);
+    layout->setSpacing(10);
+
+    layout->addWidget(new QLabel(text::ui(text::kAnimationTimeLabel), panel), 0, Qt::AlignHCenter);
+    anim_dur_percent_entry_ = centred_entry(text::kAnimationTimeValue, 90, panel);
+    layout->addWidget(anim_dur_percent_entry_, 0, Qt::AlignHCenter);
+    btn_clear_ = outline_button(text::kClearAnimationButton, "#e74c3c", "#e74c3c", panel);
+    layout->addWidget(btn_clear_);
+    layout->addSpacing(4);
+    layout->addWidget(horizontal_divider(panel));
+    layout->addSpacing(4);
+
+    layout->addWidget(bold_label(text::kNormalModeLabel, panel, kGrey), 0, Qt::AlignHCenter);
+    btn_apply_continuous_ = filled_button(text::kApplyContinuousButton, "#2ecc71", "#27ae60", panel);
+    btn_apply_continuous_->setMinimumHeight(44);
+    layout->addWidget(btn_apply_continuous_);
+    layout->addSpacing(8);
+
+    layout->addWidget(bold_label(text::kIntervalModeLabel, panel, kGrey), 0, Qt::AlignHCenter);
+    auto* gap_row = new QHBoxLayout;
+    gap_row->addStretch(1);
+    gap_row->addWidget(new QLabel(text::ui(text::kIntervalBeforeLabel), panel));
+    anim_interval_entry_ = centred_entry(text::kIntervalValue, 44, panel);
+    gap_row->addWidget(anim_interval_entry_);
+    gap_row->addWidget(new QLabel(text::ui(text::kIntervalAfterLabel), panel));
+    gap_row->addStretch(1);
+    layout->addLayout(gap_row);
+    btn_apply_interval_ = filled_button(text::kApplyIntervalButton, "#e67e22", "#d35400", panel);
+    btn_apply_interval_->setMinimumHeight(44);
+    layout->addWidget(btn_apply_interval_);
+    layout->addStretch(1);
+    return panel;
+}
+
+void AnimationTab::render_anim_list(const QString& category, const QString& filter_query) {
+    CheckListModel* model = anim_checkboxes(category);
+    if (!model) return;
+    model->set_names(library_names("Animation", category.toStdString()), CheckListModel::Ticks::Keep);
+    if (!filter_query.isEmpty()) model->show_matching(filter_query);
+}
+
+void AnimationTab::filter_animations() {
+    const QString query = anim_search_->text().toLower();
+    for (const char* category : sub_tab_names) render_anim_list(QLatin1String(category), query);
+}
+
+void AnimationTab::handle_apply_animation_interval() {
+    const auto step = animation_tab::check_interval(anim_interval_entry_->text().toStdString());
+    if (const auto* refusal = std::get_if<Refusal>(&step)) return host().write_log(refusal->line);
+    handle_apply_animation_multi(std::get<std::int64_t>(step));
+}
+
+void AnimationTab::handle_apply_animation_multi(std::int64_t step) {
+    const Projects projects = host().selected_projects();
+    const QString category = current_category();
+    const std::string category_utf8 = category.toStdString();
+    const std::set<std::string> ticked = utf8_set(anim_checkboxes(category)->ticked_names());
+    auto chosen = LibraryManager::read([&](const json::Value& library) {
+        return animation_tab::chosen_animations(library, category_utf8, ticked);
+    });
+    const auto checked = animation_tab::check_apply_animations(projects, category_utf8, std::move(chosen),
+                                                               anim_dur_percent_entry_->text().toStdString(), step);
+    if (const auto* refusal = std::get_if<Refusal>(&checked)) return host().write_log(refusal->line);
+    host().run_batch("add-animations",
+                     [projects, batch = std::get<animation_tab::AnimationBatch>(checked)](BatchContext& ctx) {
+                         animation_tab::run_apply_animations(projects, batch, ctx);
+                     });
+}
+
+void AnimationTab::handle_clear_animation() {
+    const Projects projects = host().selected_projects();
+    if (auto refusal = animation_tab::check_selection(projects)) return host().write_log(refusal->line);
+    host().run_batch("clear-animations",
+                     [projects](BatchContext& ctx) { animation_tab::run_clear_animations(projects, ctx); });
+}
+
+}  // namespace splicora::gui

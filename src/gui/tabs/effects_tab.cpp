@@ -1,0 +1,157 @@
+#include "gui/tabs/effects_tab.h"
+
+#include "core/batches/effects_tab.h"
+#include "core/library_manager.h"
+#include "gui/tabs/library_names.h"
+#include "gui/tabs/template_layout.h"
+#include "gui/texts.h"
+#include "gui/widgets/button_list.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <variant>
+
+namespace splicora::gui {
+
+using namespace template_layout;
+
+EffectsTab::EffectsTab(TabHost& host, QWidget* parent) : TabPage(host, parent) {}
+
+void EffectsTab::setup_effects_tab() {
+    auto* columns = new QHBoxLayout(this);
+    columns->setContentsMargins(12, 12, 12, 12);
+    columns->addWidget(build_list_column(), 1);
+    columns->addWidget(vertical_divider(this));
+    columns->addWidget(build_settings_column());
+
+    connect(eff_search_, &QLineEdit::textChanged, this, [this] { filter_effects(); });
+    connect(eff_list_scroll_, &ButtonList::picked, this, [this](const QString& name) { add_to_apply_list(name); });
+    on_click(btn_clear_, [this] { handle_clear_effects(); });
+    on_click(btn_apply_, [this] { handle_apply_effects(); });
+
+    LibraryManager::read([this](const json::Value& library) {
+        const json::Value* effects = library.find("Effects");
+        render_effect_list(effects ? *effects : json::Value());
+    });
+}
+
+QWidget* EffectsTab::build_list_column() {
+    auto* column = new QWidget(this);
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 8, 0);
+    layout->addWidget(bold_label(text::kEffectsHeading, column));
+    eff_search_ = new QLineEdit(column);
+    eff_search_->setPlaceholderText(text::ui(text::kEffectSearchPlaceholder));
+    eff_search_->setClearButtonEnabled(true);
+    layout->addWidget(eff_search_);
+
+    // The list under its caption, framed as one box.
+    auto* box = new QFrame(column);
+    box->setObjectName(QStringLiteral("effect_list_box"));
+    box->setStyleSheet(QStringLiteral("QFrame#effect_list_box { border: 1px solid #3a3a3a; border-radius: 6px; }"));
+    auto* box_layout = new QVBoxLayout(box);
+    box_layout->setContentsMargins(6, 6, 6, 6);
+    auto* caption = new QLabel(text::ui(text::kEffectListCaption), box);
+    caption->setAlignment(Qt::AlignCenter);
+    box_layout->addWidget(caption);
+    eff_list_scroll_ = new ButtonList(text::ui(text::kEffectButtonLabel), box);
+    eff_list_scroll_->setFrameShape(QFrame::NoFrame);
+    box_layout->addWidget(eff_list_scroll_, 1);
+    layout->addWidget(box, 1);
+
+    layout->addWidget(new QLabel(text::ui(text::kEffectQueueCaption), column), 0, Qt::AlignLeft);
+    selected_eff_listbox_ = new QPlainTextEdit(column);
+    selected_eff_listbox_->setReadOnly(true);
+    selected_eff_listbox_->setUndoRedoEnabled(false);
+    selected_eff_listbox_->setFixedHeight(110);
+    layout->addWidget(selected_eff_listbox_);
+    return column;
+}
+
+QWidget* EffectsTab::build_settings_column() {
+    auto* column = new QWidget(this);
+    column->setFixedWidth(kSettingsWidth);
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(12, 0, 4, 0);
+    layout->setSpacing(10);
+    layout->addWidget(bold_label(text::kSettingsTitle, column), 0, Qt::AlignHCenter);
+    btn_clear_ = outline_button(text::kClearEffectsButton, "#e74c3c", "#5a5a5a", column);
+    layout->addWidget(btn_clear_);
+    btn_apply_ = filled_button(text::kApplyEffectsButton, "#2ecc71", "#27ae60", column);
+    btn_apply_->setMinimumHeight(44);
+    layout->addWidget(btn_apply_);
+    layout->addSpacing(8);
+    layout->addWidget(new QLabel(text::ui(text::kEffectTimeLabel), column), 0, Qt::AlignHCenter);
+    eff_time_spin_ = centred_entry(text::kEffectTimeValue, 90, column);
+    layout->addWidget(eff_time_spin_, 0, Qt::AlignHCenter);
+    check_each_seg_ = new QCheckBox(text::label(text::kEachClipCheck), column);
+    layout->addWidget(check_each_seg_, 0, Qt::AlignHCenter);
+    layout->addStretch(1);
+    return column;
+}
+
+void EffectsTab::render_effect_list(const json::Value& effects) {
+    show_names(names_of(effects));
+}
+
+void EffectsTab::show_names(QStringList names) {
+    eff_list_scroll_->model()->set_names(std::move(names));
+}
+
+void EffectsTab::filter_effects() {
+    const QString query = eff_search_->text().toLower();
+    QStringList names = library_names("Effects");
+    if (!query.isEmpty()) names.removeIf([&query](const QString& name) { return !name.toLower().contains(query); });
+    show_names(std::move(names));
+}
+
+void EffectsTab::add_to_apply_list(const QString& name) {
+    if (effects_tab::queue_effect(queue_, name.toStdString())) refresh_selected_textbox();
+}
+
+void EffectsTab::refresh_selected_textbox() {
+    QStringList lines;
+    lines.reserve(static_cast<qsizetype>(queue_.size()));
+    for (const std::string& name : queue_) lines.push_back(QString::fromStdString(name));
+    selected_eff_listbox_->setPlainText(lines.join(QLatin1Char('\n')));
+}
+
+void EffectsTab::handle_apply_effects() {
+    const Projects projects = host().selected_projects();
+    const auto checked = effects_tab::check_apply_effects(projects, queue_, eff_time_spin_->text().toStdString(),
+                                                          check_each_seg_->isChecked());
+    if (const auto* refusal = std::get_if<Refusal>(&checked)) return host().write_log(refusal->line);
+    host().run_batch("add-effects", [this, projects, options = std::get<EffectOptions>(checked)](BatchContext& ctx) {
+        // However the batch ends, the queue is emptied afterwards, on the
+        // interface thread.
+        struct EmptyQueueAtEnd {
+            EffectsTab* tab;
+            ~EmptyQueueAtEnd() {
+                QMetaObject::invokeMethod(
+                    tab,
+                    [tab = tab] {
+                        tab->queue_.clear();
+                        tab->refresh_selected_textbox();
+                    },
+                    Qt::QueuedConnection);
+            }
+        } at_end{this};
+        effects_tab::run_apply_effects(projects, options, ctx);
+    });
+}
+
+void EffectsTab::handle_clear_effects() {
+    const Projects projects = host().selected_projects();
+    if (auto refusal = effects_tab::check_selection(projects)) return host().write_log(refusal->line);
+    host().run_batch("clear-effects",
+                     [projects](BatchContext& ctx) { effects_tab::run_clear_effects(projects, ctx); });
+}
+
+}  // namespace splicora::gui

@@ -1,0 +1,126 @@
+#include "gui/tabs/transitions_tab.h"
+
+#include "core/batches/transitions_tab.h"
+#include "core/library_manager.h"
+#include "gui/tabs/library_names.h"
+#include "gui/tabs/template_layout.h"
+#include "gui/texts.h"
+#include "gui/widgets/check_list.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <variant>
+
+namespace splicora::gui {
+
+using namespace template_layout;
+
+TransitionsTab::TransitionsTab(TabHost& host, QWidget* parent) : TabPage(host, parent) {}
+
+CheckListModel* TransitionsTab::trans_checkboxes() const {
+    return trans_scroll_ ? trans_scroll_->model() : nullptr;
+}
+
+void TransitionsTab::render_transitions_tab() {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(12, 12, 12, 12);
+
+    auto* header = new QHBoxLayout;
+    header->addWidget(bold_label(text::kTransitionsHeading, this));
+    header->addStretch(1);
+    auto* settings_title = bold_label(text::kSettingsTitle, this);
+    settings_title->setFixedWidth(kSettingsWidth);
+    settings_title->setAlignment(Qt::AlignCenter);
+    header->addWidget(settings_title);
+    layout->addLayout(header);
+
+    auto* columns = new QHBoxLayout;
+    columns->addWidget(build_list_panel(), 1);
+    columns->addWidget(vertical_divider(this));
+    columns->addWidget(build_settings_panel());
+    layout->addLayout(columns, 1);
+
+    connect(trans_search_, &QLineEdit::textChanged, this, [this] { filter_transitions(); });
+    on_click(btn_delete_, [this] { handle_delete_transitions(); });
+    on_click(btn_apply_, [this] { handle_apply_transitions(); });
+
+    render_transition_list();
+}
+
+QWidget* TransitionsTab::build_list_panel() {
+    auto* panel = new QWidget(this);
+    auto* layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(0, 4, 8, 0);
+    trans_search_ = new QLineEdit(panel);
+    trans_search_->setPlaceholderText(text::ui(text::kTransitionSearchPlaceholder));
+    trans_search_->setClearButtonEnabled(true);
+    layout->addWidget(trans_search_);
+    layout->addWidget(bold_label(text::kTransitionListCaption, panel));
+    trans_scroll_ = new CheckList(panel);
+    layout->addWidget(trans_scroll_, 1);
+    return panel;
+}
+
+QWidget* TransitionsTab::build_settings_panel() {
+    auto* panel = new QWidget(this);
+    panel->setFixedWidth(kSettingsWidth);
+    auto* layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(12, 8, 4, 0);
+    layout->setSpacing(10);
+
+    auto* duration_label = new QLabel(text::ui(text::kTransitionDurationLabel), panel);
+    layout->addWidget(duration_label, 0, Qt::AlignHCenter);
+    ent_trans_duration_ = centred_entry(text::kTransitionDurationValue, 90, panel);
+    layout->addWidget(ent_trans_duration_, 0, Qt::AlignHCenter);
+    auto* note = new QLabel(text::ui(text::kTransitionDurationNote), panel);
+    QFont italic = note->font();
+    italic.setItalic(true);
+    note->setFont(italic);
+    note->setStyleSheet(QStringLiteral("color: gray;"));
+    layout->addWidget(note, 0, Qt::AlignHCenter);
+
+    layout->addSpacing(16);
+    btn_delete_ = outline_button(text::kDeleteTransitionsButton, "#e74c3c", "#e74c3c", panel);
+    layout->addWidget(btn_delete_);
+    btn_apply_ = filled_button(text::kApplyTransitionsButton, "#2ecc71", "#27ae60", panel);
+    btn_apply_->setMinimumHeight(44);
+    layout->addWidget(btn_apply_);
+    layout->addStretch(1);
+    return panel;
+}
+
+void TransitionsTab::render_transition_list() {
+    if (!trans_scroll_) return;
+    trans_scroll_->model()->set_names(library_names("Transitions"), CheckListModel::Ticks::Drop);
+}
+
+void TransitionsTab::filter_transitions() {
+    if (!trans_scroll_) return;
+    trans_scroll_->model()->show_matching(trans_search_->text().trimmed().toLower());
+}
+
+void TransitionsTab::handle_apply_transitions() {
+    const Projects projects = host().selected_projects();
+    const std::set<std::string> ticked = utf8_set(trans_scroll_->model()->ticked_names());
+    auto chosen = LibraryManager::read(
+        [&](const json::Value& library) { return transitions_tab::chosen_transitions(library, ticked); });
+    const auto checked = transitions_tab::check_apply_transitions(projects, std::move(chosen),
+                                                                  ent_trans_duration_->text().toStdString());
+    if (const auto* refusal = std::get_if<Refusal>(&checked)) return host().write_log(refusal->line);
+    host().run_batch("add-transitions", [projects, options = std::get<TransitionOptions>(checked)](BatchContext& ctx) {
+        transitions_tab::run_apply_transitions(projects, options, ctx);
+    });
+}
+
+void TransitionsTab::handle_delete_transitions() {
+    const Projects projects = host().selected_projects();
+    if (auto refusal = transitions_tab::check_selection(projects)) return host().write_log(refusal->line);
+    host().run_batch("remove-transitions",
+                     [projects](BatchContext& ctx) { transitions_tab::run_remove_transitions(projects, ctx); });
+}
+
+}  // namespace splicora::gui

@@ -1,0 +1,243 @@
+// The "Quét CapCut" tab: its scan log word for word over copies of the real
+// drafts, the redraw of the other tabs' lists (its order, which ticks and
+// searches survive it), and what a scan that learns nothing leaves alone.
+#include "gui/tabs/animation_tab.h"
+#include "gui/tabs/effects_tab.h"
+#include "gui/tabs/scanner_tab.h"
+#include "gui/tabs/transitions_tab.h"
+#include "gui/widgets/button_list.h"
+#include "gui/widgets/check_list.h"
+#include "core/library_manager.h"
+#include "template_support.h"
+#include "utils/app_paths.h"
+#include "utils/file_helper.h"
+#include "utils/fs_util.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace splicora::gui::test {
+namespace {
+
+const QString kDivider = QString(35, QLatin1Char('-'));
+
+QString library_file_text() {
+    return QString::fromStdString(read_file(LibraryManager::file()));
+}
+
+// A real draft as a project of the workspace, under a name of our choosing.
+void add_real(Workspace& ws, const QString& fixture, const QString& name) {
+    const std::string document =
+        read_file(join_path(real_fixtures_dir().toStdString(), fixture.toStdString() + "/draft_content.json"));
+    ws.add_project(fixture, name, document);
+}
+
+bool scan(MainWindow& window) {
+    window.tab_scanner()->btn_import_project()->click();
+    return wait_for_batch(window);
+}
+
+}  // namespace
+
+class ScannerTabTest : public QObject {
+    Q_OBJECT
+private slots:
+    void starts_with_its_texts() {
+        Workspace ws;
+        ScriptedDialogs dialogs;
+        auto window = ws.open_window(dialogs);
+        ScannerTab* tab = window->tab_scanner();
+        QCOMPARE(tab->btn_import_project()->text(), QStringLiteral("CẬP NHẬT TỪ CÁC PROJECT ĐANG CHỌN"));
+        QStringList labels;
+        for (QLabel* label : tab->findChildren<QLabel*>()) labels << label->text();
+        QCOMPARE(labels, (QStringList{QStringLiteral("QUÉT HIỆU ỨNG TỪ PROJECT ĐÃ CHỌN"),
+                                      QStringLiteral("Cách dùng:\n1. Quay lại tab 'Danh sách Project' và tích chọn "
+                                                     "các dự án mẫu.\n2. Nhấn nút bên dưới để Tool tự động học các "
+                                                     "hiệu ứng trong đó."),
+                                      QStringLiteral("Chi tiết quét:")}));
+        QCOMPARE(scan_log(*window), QStringLiteral("Vui lòng chọn project và nhấn nút...\n"));
+        QVERIFY(tab->scanner_log()->isReadOnly());
+    }
+
+    void without_a_ticked_project_only_says_so() {
+        Workspace ws;
+        ws.add_samples({QStringLiteral("sample-overlay")});
+        ScriptedDialogs dialogs;
+        auto window = ws.open_window(dialogs);
+        const QString library_before = library_file_text();
+        window->tab_scanner()->btn_import_project()->click();
+        QVERIFY(!window->busy());
+        QCOMPARE(scan_log(*window), QStringLiteral("⚠️ CHƯA CHỌN PROJECT!\n"));
+        QCOMPARE(library_file_text(), library_before);
+        QVERIFY(window->tab_effect()->eff_list_scroll()->model()->names().isEmpty());
+        QCOMPARE(logged(*window), QStringList{QStringLiteral("Đã nạp 1 dự án.")});
+    }
+
+    // Word for word: projects that teach, one without a document of its own
+    // (only under Timelines), an encrypted one, one with broken materials
+    // and one without templates; then the lists show what was learned.
+    void scan_log_over_real_drafts() {
+        if (real_fixtures_dir().isEmpty()) QSKIP("the shared real drafts are absent");
+        Workspace ws;
+        // Its document only under Timelines; the copy makes it the newest.
+        ws.add_project(QStringLiteral("timelines-only"), QStringLiteral("Chỉ Timelines"), "");
+        fs::copy(path_from_utf8(real_fixtures_dir().toStdString() + "/cc770-win-timelines-layout/Timelines"),
+                 path_from_utf8(ws.project_path(QStringLiteral("timelines-only")).toStdString() + "/Timelines"),
+                 fs::copy_options::recursive);
+        fs::last_write_time(path_from_utf8(ws.project_path(QStringLiteral("timelines-only")).toStdString()),
+                            fs::file_time_type::clock::now());
+        add_real(ws, QStringLiteral("cc580-win-effect-tracks"), QStringLiteral("Hiệu ứng 580"));
+        add_real(ws, QStringLiteral("cc580-win-transitions"), QStringLiteral("Chuyển cảnh 580"));
+        add_real(ws, QStringLiteral("lv550-win-photo-audio"), QStringLiteral("仿写央视"));
+        add_real(ws, QStringLiteral("lv-encrypted"), QStringLiteral("Mã hóa"));
+        ws.add_project(QStringLiteral("broken"), QStringLiteral("Hỏng"), R"({"materials": {"video_effects": 5}})");
+        add_real(ws, QStringLiteral("cc210-win-subtitles"), QStringLiteral("Phụ đề 210"));
+        ScriptedDialogs dialogs;
+        auto window = ws.open_window(dialogs);
+        tick_all(*window);
+
+        QVERIFY(scan(*window));
+        const QString expected = QStringLiteral(
+            "🚀 Đang quét 7 project...\n"
+            "[1] Đọc: Chỉ Timelines... ❌ (Không có file)\n"
+            "[2] Đọc: Hiệu ứng 580... ✅ Thêm 32 mẫu.\n"
+            "[3] Đọc: Chuyển cảnh 580... ✅ Thêm 6 mẫu.\n"
+            "[4] Đọc: 仿写央视... ✅ Thêm 1 mẫu.\n"
+            "[5] Đọc: Mã hóa... ⚪ (Không có mới)\n"
+            "[6] Đọc: Hỏng... \n"
+            "   ❌ LỖI KHI QUÉT: %2/draft_content.json: materials: member 'video_effects' is an integer, "
+            "expected an array\n"
+            "[7] Đọc: Phụ đề 210... ⚪ (Không có mới)\n"
+            "\n%1\n"
+            "🎉 TỔNG CỘNG: 39 MẪU MỚI\n"
+            "🔄 Đang làm mới giao diện...\n"
+            "✅ Đã cập nhật xong! Bạn có thể dùng ngay.")
+                                   .arg(kDivider, ws.project_path(QStringLiteral("broken")));
+        // Line by line, so that a difference shows where it is; then whole.
+        QCOMPARE(scan_log(*window).split(QLatin1Char('\n')), expected.split(QLatin1Char('\n')));
+        QCOMPARE(scan_log(*window), expected);
+        // The scan reports in its own log only.
+        QCOMPARE(logged(*window), QStringList{QStringLiteral("Đã nạp 7 dự án.")});
+
+        const QStringList effects = window->tab_effect()->eff_list_scroll()->model()->names();
+        QCOMPARE(effects.size(), 32);
+        QCOMPARE(effects.first(), QStringLiteral("Lật Zoom"));
+        QCOMPARE(window->tab_transitions()->trans_checkboxes()->shown_names(),
+                 (QStringList{QStringLiteral("Giảm dần zoom"), QStringLiteral("Tín hiệu trục trặc 2"),
+                              QStringLiteral("Ba lát"), QStringLiteral("Lấp lánh"), QStringLiteral("Thổi ra"),
+                              QStringLiteral("Trượt xuống")}));
+        QCOMPARE(window->tab_animation()->anim_checkboxes(QStringLiteral("Out"))->shown_names(),
+                 QStringList{QStringLiteral("跳转闭幕")});
+        QVERIFY(window->tab_animation()->anim_checkboxes(QStringLiteral("In"))->names().isEmpty());
+        // What was learned is in the library file as well.
+        QVERIFY(library_file_text().contains(QStringLiteral("\"Trượt xuống\"")));
+    }
+
+    // The lists are drawn anew in the order Effect, Animation (In, Out,
+    // Combo), Transitions, after "🔄 ..." is on show and before the closing
+    // line; transition ticks are lost, animation ticks and the effect queue
+    // stay, and searches are overridden (their text stays in the field).
+    void redraw_after_a_scan_that_learned() {
+        Workspace ws;
+        write_library({{QStringLiteral("Sáng")},
+                       {QStringLiteral("Mờ"), QStringLiteral("Trượt")},
+                       {QStringLiteral("Phóng to")},
+                       {},
+                       {}});
+        ws.add_project(QStringLiteral("teacher"), QStringLiteral("Mẫu"),
+                       templates_document({QStringLiteral("Mưa")}, {QStringLiteral("Xoay")},
+                                          {{QStringLiteral("in"), QStringLiteral("Nảy")},
+                                           {QStringLiteral("out"), QStringLiteral("Thu nhỏ")},
+                                           {QStringLiteral("combo"), QStringLiteral("Lắc")}}));
+        ScriptedDialogs dialogs;
+        auto window = ws.open_window(dialogs);
+        EffectsTab* effects = window->tab_effect();
+        TransitionsTab* transitions = window->tab_transitions();
+        AnimationTab* animation = window->tab_animation();
+
+        effects->add_to_apply_list(QStringLiteral("Sáng"));
+        effects->eff_search()->setText(QStringLiteral("zzz"));
+        QVERIFY(effects->eff_list_scroll()->model()->names().isEmpty());
+        transitions->trans_checkboxes()->set_ticked(QStringLiteral("Mờ"), true);
+        transitions->trans_search()->setText(QStringLiteral("trượt"));
+        QVERIFY(animation->anim_checkboxes(QStringLiteral("In"))->set_ticked(QStringLiteral("Phóng to"), true));
+        animation->anim_search()->setText(QStringLiteral("zzz"));
+
+        QStringList redraws;
+        const auto watch = [&](QAbstractItemModel* model, const QString& name) {
+            connect(model, &QAbstractItemModel::modelReset, this, [&redraws, &window, name] {
+                const QString log = scan_log(*window);
+                const bool between = log.endsWith(QStringLiteral("🔄 Đang làm mới giao diện...\n"));
+                redraws << name + (between ? QString() : QStringLiteral(" (out of place)"));
+            });
+        };
+        watch(effects->eff_list_scroll()->model(), QStringLiteral("Effect"));
+        for (const char* category : AnimationTab::sub_tab_names)
+            watch(animation->anim_checkboxes(QLatin1String(category)), QLatin1String(category));
+        watch(transitions->trans_checkboxes(), QStringLiteral("Transitions"));
+
+        tick_all(*window);
+        QVERIFY(scan(*window));
+        QVERIFY(scan_log(*window).endsWith(QStringLiteral("✅ Đã cập nhật xong! Bạn có thể dùng ngay.")));
+        QCOMPARE(redraws, (QStringList{QStringLiteral("Effect"), QStringLiteral("In"), QStringLiteral("Out"),
+                                       QStringLiteral("Combo"), QStringLiteral("Transitions")}));
+
+        QCOMPARE(effects->eff_list_scroll()->model()->names(), (QStringList{QStringLiteral("Sáng"), QStringLiteral("Mưa")}));
+        QCOMPARE(effects->eff_search()->text(), QStringLiteral("zzz"));
+        QCOMPARE(effects->current_selected_effects(), std::vector<std::string>{"Sáng"});
+        QCOMPARE(transitions->trans_checkboxes()->shown_names(),
+                 (QStringList{QStringLiteral("Mờ"), QStringLiteral("Trượt"), QStringLiteral("Xoay")}));
+        QVERIFY(transitions->trans_checkboxes()->ticked_names().isEmpty());
+        QCOMPARE(transitions->trans_search()->text(), QStringLiteral("trượt"));
+        CheckListModel* in = animation->anim_checkboxes(QStringLiteral("In"));
+        QCOMPARE(in->shown_names(), (QStringList{QStringLiteral("Phóng to"), QStringLiteral("Nảy")}));
+        QCOMPARE(in->ticked_names(), QStringList{QStringLiteral("Phóng to")});
+        QCOMPARE(animation->anim_checkboxes(QStringLiteral("Combo"))->shown_names(),
+                 QStringList{QStringLiteral("Lắc")});
+
+        // Again at once: the same counts, and the lists are drawn anew again.
+        const QString first_log = scan_log(*window);
+        transitions->trans_checkboxes()->set_ticked(QStringLiteral("Xoay"), true);
+        QVERIFY(scan(*window));
+        QCOMPARE(scan_log(*window), first_log);
+        QVERIFY(first_log.contains(QStringLiteral("[1] Đọc: Mẫu... ✅ Thêm 5 mẫu.\n")));
+        QVERIFY(transitions->trans_checkboxes()->ticked_names().isEmpty());
+        QCOMPARE(in->ticked_names(), QStringList{QStringLiteral("Phóng to")});
+    }
+
+    void nothing_learned_leaves_the_lists_alone() {
+        Workspace ws;
+        write_library({{}, {QStringLiteral("Mờ")}, {}, {}, {}});
+        ws.add_samples({QStringLiteral("sample-numbered"), QStringLiteral("sample-subtitles"),
+                        QStringLiteral("sample-timelines")});
+        ScriptedDialogs dialogs;
+        auto window = ws.open_window(dialogs);
+        window->tab_transitions()->trans_checkboxes()->set_ticked(QStringLiteral("Mờ"), true);
+        const QString library_before = library_file_text();
+        tick_all(*window);
+        QVERIFY(scan(*window));
+        QCOMPARE(scan_log(*window), QStringLiteral("🚀 Đang quét 3 project...\n"
+                                                   "[1] Đọc: Ghép theo số... ⚪ (Không có mới)\n"
+                                                   "[2] Đọc: Phụ đề mẫu... ⚪ (Không có mới)\n"
+                                                   "[3] Đọc: Nhiều timeline... ⚪ (Không có mới)\n"
+                                                   "\n%1\n"
+                                                   "🎉 TỔNG CỘNG: 0 MẪU MỚI\n"
+                                                   "Dữ liệu không đổi, không cần làm mới.")
+                                        .arg(kDivider));
+        QCOMPARE(window->tab_transitions()->trans_checkboxes()->ticked_names(), QStringList{QStringLiteral("Mờ")});
+        QCOMPARE(library_file_text(), library_before);
+    }
+};
+
+SPLICORA_GUI_TEST(ScannerTabTest);
+
+}  // namespace splicora::gui::test
+
+#include "scanner_tab_test.moc"
