@@ -118,7 +118,8 @@ void start_detached(const std::string& program, const std::string& working_dir) 
     if (!working_dir.empty()) posix_spawn_file_actions_addchdir_np(&files.actions, working_dir.c_str());
     SpawnAttributes attributes;
     posix_spawnattr_setflags(&attributes.attributes, POSIX_SPAWN_SETSID);
-    std::vector<char*> argv = argument_pointers({program});
+    const std::vector<std::string> arguments = {program};
+    std::vector<char*> argv = argument_pointers(arguments);
     pid_t pid = 0;
     const int code = ::posix_spawn(&pid, program.c_str(), &files.actions, &attributes.attributes, argv.data(), environ);
     if (code != 0) throw IoError("cannot start " + program + ": " + message(code));
