@@ -31,6 +31,12 @@ int action_mute(Invocation& inv);
 int action_random_cut(Invocation& inv);
 int action_split(Invocation& inv);
 int action_shuffle(Invocation& inv);
+int action_cut_subs(Invocation& inv);
+int action_sync(Invocation& inv);
+int action_sort_by_number(Invocation& inv);
+int action_fit_video_to_audio(Invocation& inv);
+int action_fit_subs_to_audio(Invocation& inv);
+int action_fit_video_to_subs(Invocation& inv);
 int action_list(Invocation& inv);
 int action_learn(Invocation& inv);
 

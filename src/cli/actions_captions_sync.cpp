@@ -1,6 +1,7 @@
 // Actions of the "Captions & Sync" tab.
 #include "cli/actions.h"
 #include "core/batches/captions_sync.h"
+#include "core/chucnang/cat_video.h"
 
 #include <variant>
 
@@ -35,6 +36,23 @@ int action_shuffle(Invocation& inv) {
     if (auto refusal = captions_sync::check_selection(inv.projects)) return refuse(inv, *refusal);
     BatchContext ctx = context(inv);
     return exit_status(inv, captions_sync::run_shuffle(inv.projects, ctx));
+}
+
+int action_cut_subs(Invocation& inv) {
+    const std::string mode = inv.value("mode").value_or(kCutModeNormal);
+    if (mode != kCutModeNormal && mode != kCutModeMerge) {
+        throw UsageError{"option '--mode' of 'cut-subs' is normal or merge, not '" + mode + "'"};
+    }
+    if (auto refusal = captions_sync::check_selection(inv.projects)) return refuse(inv, *refusal);
+    BatchContext ctx = context(inv);
+    return exit_status(inv, captions_sync::run_cut_subs(inv.projects, mode, ctx));
+}
+
+int action_sync(Invocation& inv) {
+    if (auto refusal = captions_sync::check_sync(inv.projects)) return refuse(inv, *refusal);
+    BatchContext ctx = context(inv);
+    return exit_status(
+        inv, captions_sync::run_sync(inv.projects, inv.value("mode").value_or(captions_sync::kSyncInitialMode), ctx));
 }
 
 }  // namespace splicora::cli

@@ -1,8 +1,26 @@
 #include "core/processor.h"
 
+#include "core/chucnang/dongboamthanh_caption.h"
 #include "core/runner.h"
 
 namespace splicora {
+
+std::pair<bool, std::string> VideoProcessor::sync_audio_video(const std::string& project_path, const std::string& mode,
+                                                              const LogFunc& log_func, RunReport* report) {
+    static constexpr runner::Row kRow{"Lỗi: Không đọc được file tại {project_path}", nullptr, nullptr, false};
+    const runner::Steps steps = runner::run_steps(
+        project_path, log_func, kRow, [&](json::Value& data) { return xu_ly_dong_bo_am_thanh(data, mode, log_func); },
+        report);
+    switch (steps.outcome) {
+        case runner::Outcome::Unreadable:
+            return {false, "Error"};
+        case runner::Outcome::NoChange:
+            return {false, "No change"};
+        case runner::Outcome::Changed:
+            break;
+    }
+    return {true, "Success"};
+}
 
 bool VideoProcessor::random_cut_video(const std::string& project_path, const RandomCutOptions& options,
                                       const LogFunc& log_func, RunReport* report) {

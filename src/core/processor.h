@@ -15,6 +15,7 @@
 #include "core/log.h"
 
 #include <string>
+#include <utility>
 
 namespace splicora {
 
@@ -28,6 +29,13 @@ struct RunReport {
 class VideoProcessor {
 public:
     VideoProcessor() = delete;
+
+    // Fits the video to the music or the music to the video; `mode` is the
+    // text of the sync combo box. Gives (true, "Success") after a change,
+    // (false, "No change"), or (false, "Error") when the document cannot be
+    // read. Errors pass to the caller.
+    static std::pair<bool, std::string> sync_audio_video(const std::string& project_path, const std::string& mode,
+                                                         const LogFunc& log_func, RunReport* report = nullptr);
 
     static bool random_cut_video(const std::string& project_path, const RandomCutOptions& options,
                                  const LogFunc& log_func, RunReport* report = nullptr);

@@ -3,6 +3,7 @@
 #include "core/random.h"
 #include "json/error.h"
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -137,6 +138,13 @@ std::string first_attached(const Value& segment, const IdSet& ids) {
         }
     }
     return {};
+}
+
+std::string format_fixed(double value, int decimals) {
+    char buffer[400];  // the longest double in fixed notation has 309 digits before the point
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+    if (ec != std::errc()) return std::to_string(value);
+    return std::string(buffer, end);
 }
 
 }  // namespace splicora::timeline

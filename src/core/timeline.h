@@ -83,4 +83,8 @@ std::string attach(json::Value& materials, std::string_view list, json::Value& s
 // an empty text.
 std::string first_attached(const json::Value& segment, const IdSet& ids);
 
+// A factor for a log line with a fixed number of decimals, rounded to the
+// nearest: format_fixed(1.5, 2) == "1.50". Independent of the locale.
+std::string format_fixed(double value, int decimals);
+
 }  // namespace splicora::timeline

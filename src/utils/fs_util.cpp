@@ -73,19 +73,40 @@ bool remove_file_quietly(std::string_view path) noexcept {
 
 namespace {
 
-std::string system_message(int code) {
-    return std::system_category().message(code);
-}
-
 #ifdef _WIN32
 
 std::wstring wide(std::string_view utf8) { return path_from_utf8(utf8).wstring(); }
 
+std::string narrow(const std::wstring& text) { return utf8_from_path(fs::path(text)); }
+
+// The system's own text for an error code, in the user's language, as
+// UTF-8. (std::system_category() asks for it in the ANSI code page, which
+// garbles every non-English message in a UTF-8 log line.)
+std::string system_message(DWORD code) {
+    wchar_t* buffer = nullptr;
+    const DWORD length = FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0,
+        reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+    std::wstring text;
+    if (length > 0 && buffer) text.assign(buffer, length);
+    if (buffer) LocalFree(buffer);
+    while (!text.empty() && (text.back() == L'\r' || text.back() == L'\n' || text.back() == L' ' || text.back() == L'.'))
+        text.pop_back();
+    if (text.empty()) return "error " + std::to_string(code);
+    try {
+        return narrow(text);
+    } catch (const std::exception&) {
+        return "error " + std::to_string(code);
+    }
+}
+
 [[noreturn]] void fail(std::string_view what, std::string_view path, DWORD code) {
-    throw IoError(std::string(what) + " " + std::string(path) + ": " + system_message(static_cast<int>(code)));
+    throw IoError(std::string(what) + " " + std::string(path) + ": " + system_message(code));
 }
 
 #else
+
+std::string system_message(int code) { return std::system_category().message(code); }
 
 [[noreturn]] void fail(std::string_view what, std::string_view path, int code) {
     throw IoError(std::string(what) + " " + std::string(path) + ": " + system_message(code));
@@ -154,13 +175,22 @@ void write_file_atomic(std::string_view path, const std::function<void(const Byt
 }
 
 std::optional<std::string> environment_variable(const char* name) {
-    const std::wstring wname = path_from_utf8(name).wstring();
-    const DWORD needed = GetEnvironmentVariableW(wname.c_str(), nullptr, 0);
-    if (needed == 0) return std::nullopt;
-    std::wstring value(needed, L'\0');
-    const DWORD got = GetEnvironmentVariableW(wname.c_str(), value.data(), needed);
-    value.resize(got);
-    return utf8_from_path(fs::path(value));
+    const std::wstring wname = wide(name);
+    std::wstring value(256, L'\0');
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        SetLastError(ERROR_SUCCESS);
+        const DWORD got = GetEnvironmentVariableW(wname.c_str(), value.data(), static_cast<DWORD>(value.size()));
+        if (got == 0) {
+            if (GetLastError() != ERROR_SUCCESS) return std::nullopt;  // not set
+            return std::string();                                        // set, but empty
+        }
+        if (got < value.size()) {
+            value.resize(got);
+            return narrow(value);
+        }
+        value.resize(got);  // too small: got is the size needed, with the terminator; try again
+    }
+    return std::nullopt;  // the value kept growing under us
 }
 
 std::string executable_path() {
@@ -170,8 +200,9 @@ std::string executable_path() {
         if (got == 0) return {};
         if (got < buffer.size()) {
             buffer.resize(got);
-            return utf8_from_path(fs::path(buffer));
+            return narrow(buffer);
         }
+        if (buffer.size() >= 32768) return {};  // longer than any path Windows allows
         buffer.resize(buffer.size() * 2);
     }
 }

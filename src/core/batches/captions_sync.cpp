@@ -1,7 +1,10 @@
 #include "core/batches/captions_sync.h"
 
 #include "core/batches/fields.h"
+#include "core/chucnang/cat_video.h"
 #include "core/processor.h"
+#include "core/runner.h"
+#include "json/error.h"
 
 #include <functional>
 
@@ -88,6 +91,69 @@ BatchResult run_shuffle(const Projects& projects, BatchContext& ctx) {
                            [](const std::string& path, const LogFunc& log, RunReport* report) {
                                return VideoProcessor::shuffle_video_segments(path, log, report);
                            });
+}
+
+BatchResult run_cut_subs(const Projects& projects, std::string_view mode, BatchContext& ctx) {
+    BatchResult result;
+    result.total = projects.size();
+    if (projects.empty()) {
+        ctx.log(kNoProjectLine);
+        return result;
+    }
+    const std::string mode_text = mode == kCutModeNormal ? "BÌNH THƯỜNG (Giữ hết)" : "GỘP (Xóa thừa)";
+    ctx.log("✂️ BẮT ĐẦU CẮT VIDEO THEO SUB - CHẾ ĐỘ: " + mode_text);
+    for_each_project(projects, ctx, result, [&](const ProjectEntry& project) {
+        ctx.log("   Đang xử lý: " + project.name + "...");
+        try {
+            const runner::Steps steps = runner::run_steps(
+                project.path, ctx.log, runner::Row{},
+                [&](json::Value& data) { return xu_ly_cat_video_theo_sub_co_san(data, mode, ctx.log); }, nullptr);
+            switch (steps.outcome) {
+                case runner::Outcome::Unreadable:
+                    ctx.log("   ❌ Lỗi đọc dữ liệu.");
+                    break;
+                case runner::Outcome::NoChange:
+                    ctx.log("   ⚠️ Không có thay đổi.");
+                    break;
+                case runner::Outcome::Changed:
+                    if (steps.save_result) {
+                        ++result.succeeded;
+                        ctx.log("   ✅ Thành công!");
+                    } else {
+                        ctx.log("   ❌ Lỗi lưu file.");
+                    }
+                    break;
+            }
+        } catch (...) {
+            const std::string description = describe_current_exception();
+            ++result.failed;
+            result.errors.push_back(project.name + ": " + description);
+            ctx.log("   ❌ Lỗi hệ thống: " + description);
+        }
+    });
+    ctx.log("--- HOÀN TẤT ---");
+    return result;
+}
+
+std::optional<Refusal> check_sync(const Projects& projects) {
+    if (projects.empty()) return Refusal{kSyncNoProjectLine};
+    return std::nullopt;
+}
+
+BatchResult run_sync(const Projects& projects, const std::string& mode, BatchContext& ctx) {
+    BatchResult result;
+    result.total = projects.size();
+    if (projects.empty()) {
+        ctx.log(kSyncNoProjectLine);
+        return result;
+    }
+    ctx.log("Bắt đầu đồng bộ âm thanh (" + mode + ")...");
+    for_each_project(projects, ctx, result, [&](const ProjectEntry& project) {
+        if (VideoProcessor::sync_audio_video(project.path, mode, ctx.log).first) ++result.succeeded;
+    });
+    ctx.log("Hoàn tất! Đã xử lý thành công " + std::to_string(result.succeeded) + "/" + std::to_string(result.total) +
+            " dự án.");
+    return result;
 }
 
 }  // namespace splicora::captions_sync

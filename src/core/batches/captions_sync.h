@@ -7,6 +7,11 @@
 //
 // Each logs its start line, "   Đang xử lý: {name}..." and "   ✅ Thành công!"
 // per project, and "--- HOÀN TẤT ({success_count}/{total}) ---".
+//
+//   cut along subtitles  "THỰC HIỆN CẮT"      reads and saves through the store
+//                                            itself; an error is logged and
+//                                            counted per project
+//   sync                 "Đồng bộ âm thanh"  an error ends the batch
 #pragma once
 
 #include "core/batches/batch.h"
@@ -34,5 +39,22 @@ BatchResult run_mute(const Projects& projects, BatchContext& ctx);
 BatchResult run_random_cut(const Projects& projects, const RandomCutOptions& options, BatchContext& ctx);
 BatchResult run_split(const Projects& projects, BatchContext& ctx);
 BatchResult run_shuffle(const Projects& projects, BatchContext& ctx);
+
+// Cut along subtitles; `mode` is the radio buttons' value, "normal" or
+// "merge". The no-project refusal is check_selection's.
+BatchResult run_cut_subs(const Projects& projects, std::string_view mode, BatchContext& ctx);
+
+inline constexpr const char* kSyncNoProjectLine = "Lỗi: Bạn chưa chọn Project nào để xử lý!";
+// The text the sync combo box shows until the user picks or types another.
+inline constexpr const char* kSyncInitialMode = "Cắt Video";
+// The entries of the sync combo box, in order.
+inline constexpr const char* kSyncModes[] = {"Cắt Video/ảnh dài hơn âm thanh", "Tăng tốc Video/ảnh dài hơn âm thanh",
+                                             "Loop Audio", "Auto Loop Video(nếu video ngắn hơn)"};
+
+std::optional<Refusal> check_sync(const Projects& projects);
+// `mode` is the combo box's text as shown. An error while a project is
+// processed is not caught: it leaves this function and the rest of the
+// batch is not processed.
+BatchResult run_sync(const Projects& projects, const std::string& mode, BatchContext& ctx);
 
 }  // namespace splicora::captions_sync

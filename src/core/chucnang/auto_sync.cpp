@@ -1,0 +1,442 @@
+#include "core/chucnang/auto_sync.h"
+
+#include "json/error.h"
+#include "json/place.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace splicora {
+
+using json::Place;
+using json::Value;
+
+namespace {
+
+constexpr std::string_view kNoNumber = "999999";
+
+// First code points of the runs of ten Unicode decimal digits (Unicode 15).
+constexpr std::array<char32_t, 68> kDigitZeros = {
+    0x30,    0x660,   0x6F0,   0x7C0,   0x966,   0x9E6,   0xA66,   0xAE6,   0xB66,   0xBE6,   0xC66,   0xCE6,
+    0xD66,   0xDE6,   0xE50,   0xED0,   0xF20,   0x1040,  0x1090,  0x17E0,  0x1810,  0x1946,  0x19D0,  0x1A80,
+    0x1A90,  0x1B50,  0x1BB0,  0x1C40,  0x1C50,  0xA620,  0xA8D0,  0xA900,  0xA9D0,  0xA9F0,  0xAA50,  0xABF0,
+    0xFF10,  0x104A0, 0x10D30, 0x11066, 0x110F0, 0x11136, 0x111D0, 0x112F0, 0x11450, 0x114D0, 0x11650, 0x116C0,
+    0x11730, 0x118E0, 0x11950, 0x11C50, 0x11D50, 0x11DA0, 0x11F50, 0x16A60, 0x16AC0, 0x16B50, 0x1D7CE, 0x1D7D8,
+    0x1D7E2, 0x1D7EC, 0x1D7F6, 0x1E140, 0x1E2F0, 0x1E4F0, 0x1E950, 0x1FBF0};
+
+// The value 0-9 of a decimal digit, or -1.
+int digit_value(char32_t c) {
+    auto it = std::upper_bound(kDigitZeros.begin(), kDigitZeros.end(), c);
+    if (it == kDigitZeros.begin()) return -1;
+    const char32_t zero = *(it - 1);
+    return c - zero < 10 ? static_cast<int>(c - zero) : -1;
+}
+
+// Decodes one UTF-8 character at text[i]; a broken sequence gives one byte
+// that is no digit.
+char32_t next_char(std::string_view text, std::size_t& i) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    std::size_t length = lead < 0x80           ? 1
+                         : (lead >> 5) == 0x6  ? 2
+                         : (lead >> 4) == 0xE  ? 3
+                         : (lead >> 3) == 0x1E ? 4
+                                               : 0;
+    if (length == 0 || i + length > text.size()) {
+        ++i;
+        return 0xFFFD;
+    }
+    char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+    for (std::size_t k = 1; k < length; ++k) c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+    i += length;
+    return c;
+}
+
+// The name without its extension: the last dot of the last component and
+// what follows, unless that component's dots are all leading dots.
+std::string_view without_extension(std::string_view name) {
+    const std::size_t slash = name.find_last_of("/\\");
+    const std::size_t component = slash == std::string_view::npos ? 0 : slash + 1;
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos || dot < component) return name;
+    for (std::size_t i = component; i < dot; ++i) {
+        if (name[i] != '.') return name.substr(0, dot);
+    }
+    return name;
+}
+
+// ---- numbers of segments ----
+
+FileNumber segment_number(const Value& segment, const MaterialMap& materials, std::string_view list) {
+    const Value* id = segment.find("material_id");
+    if (!id || !id->is_string()) return FileNumber();
+    const auto it = materials.find(id->as_string());
+    if (it == materials.end()) return FileNumber();
+    return extract_number(get_mat_name(*it->second, list));
+}
+
+// Each element's target start = the sum of the target lengths before it.
+void pack_from(Value& segments, std::int64_t start) {
+    auto items = segments.items();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        Place at_segment("segments", i);
+        items[i].object_at("target_timerange").set("start", start);
+        start = timeline::add_time(start, timeline::target_duration(items[i]));
+    }
+}
+
+void sort_by_number(Value& segments, const MaterialMap& materials, std::string_view list) {
+    segments.stable_sort_by([&](const Value& s) { return segment_number(s, materials, list); });
+}
+
+void sort_by_start(Value& segments) {
+    segments.stable_sort_by([i = std::size_t{0}](const Value& s) mutable {
+        Place at_segment("segments", i++);
+        return timeline::target_start(s);
+    });
+}
+
+// Every audio segment of every audio track, in track and list order; the
+// tracks are left with empty lists. `first` is the first audio track.
+struct GatheredAudio {
+    Value segments = Value::array();
+    Value* first = nullptr;
+    std::size_t first_index = 0;
+};
+
+GatheredAudio gather_audio(Value& data) {
+    GatheredAudio gathered;
+    auto all = timeline::tracks(data);
+    for (std::size_t t = 0; t < all.size(); ++t) {
+        Value& track = all[t];
+        if (!timeline::has_type(track, "audio")) continue;
+        Place at_track("tracks", t);
+        if (Value* segs = track.array_if("segments")) {
+            for (Value& s : segs->items()) gathered.segments.push_back(std::move(s));
+        }
+        track.set("segments", Value::array());
+        if (!gathered.first) {
+            gathered.first = &track;
+            gathered.first_index = t;
+        }
+    }
+    return gathered;
+}
+
+// ---- speed materials ----
+
+class SpeedMaterials {
+public:
+    explicit SpeedMaterials(Value& data) : list_(timeline::ensure_list(timeline::ensure_materials(data), "speeds")) {
+        Place at_materials("materials");
+        auto entries = list_.items();
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            Place at_entry("speeds", i);
+            index_[std::string(entries[i].string_at("id"))] = i;
+        }
+    }
+
+    // Gives the clip `length` and the speed that plays its source in that
+    // time; returns the speed.
+    double fit(Value& video, std::int64_t length) {
+        const std::int64_t source = video.int_at("source_timerange", "duration");
+        const double speed = length > 0 ? static_cast<double>(source) / static_cast<double>(length) : 1.0;
+        video.object_at("target_timerange").set("duration", length);
+        if (const Value* refs = video.array_if("extra_material_refs")) {
+            for (const Value& ref : refs->items()) {
+                if (!ref.is_string()) continue;
+                const auto it = index_.find(ref.as_string());
+                if (it == index_.end()) continue;
+                list_[it->second].set("speed", speed);
+                return speed;
+            }
+        }
+        Value material = Value::object();
+        material.set("curve_speed", nullptr);
+        material.set("id", timeline::create_id());
+        material.set("mode", 0);
+        material.set("speed", speed);
+        material.set("type", "speed");
+        std::string id(material.string_at("id"));
+        index_[id] = list_.size();
+        list_.push_back(std::move(material));
+        timeline::ensure_refs(video).push_back(Value(id));
+        return speed;
+    }
+
+private:
+    Value& list_;
+    std::unordered_map<std::string, std::size_t, timeline::IdHash, std::equal_to<>> index_;
+};
+
+std::string speed_text(double speed) {
+    return timeline::format_fixed(speed, 2) + "x";
+}
+
+Value* first_track(Value& data, bool (*wanted)(const Value&), std::size_t& index) {
+    auto all = timeline::tracks(data);
+    for (std::size_t t = 0; t < all.size(); ++t) {
+        if (wanted(all[t])) {
+            index = t;
+            return &all[t];
+        }
+    }
+    return nullptr;
+}
+
+bool is_text_track(const Value& track) {
+    return timeline::has_type(track, "text");
+}
+
+}  // namespace
+
+// ---- numbers ----
+
+FileNumber::FileNumber(std::string_view digits) {
+    const std::size_t first = digits.find_first_not_of('0');
+    digits_ = first == std::string_view::npos ? (digits.empty() ? std::string(kNoNumber) : "0")
+                                              : std::string(digits.substr(first));
+}
+
+bool FileNumber::is_none() const {
+    return digits_ == kNoNumber;
+}
+
+std::strong_ordering operator<=>(const FileNumber& a, const FileNumber& b) {
+    if (a.digits_.size() != b.digits_.size()) return a.digits_.size() <=> b.digits_.size();
+    const int c = a.digits_.compare(b.digits_);
+    return c < 0 ? std::strong_ordering::less : c > 0 ? std::strong_ordering::greater : std::strong_ordering::equal;
+}
+
+FileNumber extract_number(std::optional<std::string_view> file_name) {
+    if (!file_name || file_name->empty()) return FileNumber();
+    const std::string_view stem = without_extension(*file_name);
+    std::string run, last;
+    bool have_last = false;
+    for (std::size_t i = 0; i < stem.size();) {
+        const int d = digit_value(next_char(stem, i));
+        if (d >= 0) {
+            run.push_back(static_cast<char>('0' + d));
+        } else if (!run.empty()) {
+            last.swap(run);
+            run.clear();
+            have_last = true;
+        }
+    }
+    if (!run.empty()) return FileNumber(run);
+    return have_last ? FileNumber(last) : FileNumber();
+}
+
+MaterialMap get_material_dict(const Value& data, std::string_view list) {
+    MaterialMap map;
+    const Value* materials = data.find("materials");
+    if (!materials) return map;
+    Place at_materials("materials");
+    if (!materials->is_object()) {
+        throw json::DocumentError("member 'materials' is " + std::string(json::kind_name(materials->kind())) +
+                                  ", expected an object");
+    }
+    const Value* entries = materials->array_if(list);
+    if (!entries) return map;
+    auto items = entries->items();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        Place at_entry(list, i);
+        map[std::string(items[i].string_at("id"))] = &items[i];
+    }
+    return map;
+}
+
+std::optional<std::string_view> get_mat_name(const Value& material, std::string_view list) {
+    const bool audio = list == "audios";
+    for (std::string_view member : {audio ? "name" : "material_name", audio ? "material_name" : "name"}) {
+        const Value* v = material.find(member);
+        if (!v) continue;
+        if (v->is_null()) return std::nullopt;
+        return material.string_at(member);
+    }
+    return std::string_view();
+}
+
+// ---- the four operations ----
+
+bool xu_ly_tu_dong_sap_xep(Value& data, const LogFunc& log_func) {
+    const MaterialMap videos = get_material_dict(data, "videos");
+    const MaterialMap audios = get_material_dict(data, "audios");
+    bool modified = false;
+    auto all = timeline::tracks(data);
+    for (std::size_t t = 0; t < all.size(); ++t) {
+        if (!timeline::is_main_video(all[t])) continue;
+        Place at_track("tracks", t);
+        if (Value* segs = all[t].array_if("segments")) {
+            sort_by_number(*segs, videos, "videos");
+            pack_from(*segs, 0);
+        }
+        modified = true;
+    }
+    GatheredAudio audio = gather_audio(data);
+    if (audio.first && !audio.segments.empty()) {
+        Place at_track("tracks", audio.first_index);
+        sort_by_number(audio.segments, audios, "audios");
+        pack_from(audio.segments, 0);
+        audio.first->set("segments", std::move(audio.segments));
+        modified = true;
+    }
+    if (modified) log_func("   -> Đã sắp xếp Video và Audio thẳng hàng.");
+    return modified;
+}
+
+bool xu_ly_chuan_hoa_video_theo_mp3(Value& data, const LogFunc& log_func) {
+    SpeedMaterials speeds(data);
+    const MaterialMap videos = get_material_dict(data, "videos");
+    const MaterialMap audios = get_material_dict(data, "audios");
+    GatheredAudio audio = gather_audio(data);
+    auto gathered = audio.segments.items();
+
+    // Number -> the last gathered audio segment that carries it.
+    std::unordered_map<std::string, std::size_t> by_number;
+    for (std::size_t i = 0; i < gathered.size(); ++i) {
+        const FileNumber n = segment_number(gathered[i], audios, "audios");
+        if (!n.is_none()) by_number[n.digits()] = i;
+    }
+
+    bool modified = false;
+    std::size_t pairs = 0;
+    std::int64_t t = 0;
+    std::vector<std::size_t> placed;  // gathered indices, in the order they were placed
+    std::vector<bool> is_placed(gathered.size(), false);
+    auto all = timeline::tracks(data);
+    for (std::size_t k = 0; k < all.size(); ++k) {
+        if (!timeline::is_main_video(all[k])) continue;
+        Place at_track("tracks", k);
+        auto segs = timeline::segments(all[k]);
+        for (std::size_t s = 0; s < segs.size(); ++s) {
+            Place at_segment("segments", s);
+            Value& video = segs[s];
+            const FileNumber n = segment_number(video, videos, "videos");
+            if (const auto it = n.is_none() ? by_number.end() : by_number.find(n.digits()); it != by_number.end()) {
+                Value& matched = gathered[it->second];
+                const double speed = speeds.fit(video, timeline::target_duration(matched));
+                if (!is_placed[it->second]) {
+                    matched.object_at("target_timerange").set("start", t);
+                    is_placed[it->second] = true;
+                    placed.push_back(it->second);
+                }
+                ++pairs;
+                log_func("      + Video [" + n.digits() + "] theo MP3 [" + n.digits() + "] -> " + speed_text(speed));
+            }
+            video.object_at("target_timerange").set("start", t);
+            t = timeline::add_time(t, timeline::target_duration(video));
+            modified = true;
+        }
+    }
+
+    if (audio.first) {
+        Place at_track("tracks", audio.first_index);
+        Value list = Value::array();
+        list.reserve(gathered.size());
+        for (std::size_t i : placed) list.push_back(std::move(gathered[i]));
+        for (std::size_t i = 0; i < gathered.size(); ++i) {
+            if (is_placed[i]) continue;
+            Place at_segment("segments", list.size());
+            gathered[i].object_at("target_timerange").set("start", t);
+            t = timeline::add_time(t, timeline::target_duration(gathered[i]));
+            list.push_back(std::move(gathered[i]));
+        }
+        audio.first->set("segments", std::move(list));
+        modified = true;
+    }
+    if (modified) log_func("   -> Đã chuẩn hóa Video theo MP3 cho " + std::to_string(pairs) + " cặp.");
+    return modified;
+}
+
+bool xu_ly_chuan_hoa_sub_theo_mp3(Value& data, const LogFunc& log_func) {
+    struct Times {
+        std::int64_t start;
+        std::int64_t duration;
+    };
+    std::vector<Times> audio;
+    auto all = timeline::tracks(data);
+    for (std::size_t t = 0; t < all.size(); ++t) {
+        if (!timeline::has_type(all[t], "audio")) continue;
+        Place at_track("tracks", t);
+        auto segs = timeline::segments(all[t]);
+        for (std::size_t s = 0; s < segs.size(); ++s) {
+            Place at_segment("segments", s);
+            audio.push_back({timeline::target_start(segs[s]), timeline::target_duration(segs[s])});
+        }
+    }
+    std::stable_sort(audio.begin(), audio.end(), [](const Times& a, const Times& b) { return a.start < b.start; });
+
+    std::size_t text_index = 0;
+    Value* text = first_track(data, is_text_track, text_index);
+    Value* subs = text ? text->array_if("segments") : nullptr;
+    if (audio.empty() || !subs || subs->empty()) {
+        log_func("   [LỖI] Không tìm thấy Audio hoặc Subtitle để đồng bộ.");
+        return false;
+    }
+    Place at_track("tracks", text_index);
+    sort_by_start(*subs);
+    const std::size_t count = std::min(audio.size(), subs->size());
+    for (std::size_t i = 0; i < count; ++i) {
+        Place at_segment("segments", i);
+        Value& range = (*subs)[i].object_at("target_timerange");
+        range.set("start", audio[i].start);
+        range.set("duration", audio[i].duration);
+    }
+    log_func("   -> Đã chuẩn hóa " + std::to_string(count) + " đoạn Sub khớp y hệt MP3.");
+    return true;
+}
+
+bool xu_ly_chuan_hoa_video_theo_sub(Value& data, const LogFunc& log_func) {
+    SpeedMaterials speeds(data);
+    std::size_t text_index = 0, video_index = 0;
+    Value* text = first_track(data, is_text_track, text_index);
+    Value* video = first_track(data, timeline::is_main_video, video_index);
+    Value* subs = nullptr;
+    Value* clips = nullptr;
+    {
+        Place at_text("tracks", text_index);
+        subs = text ? text->array_if("segments") : nullptr;
+    }
+    {
+        Place at_video("tracks", video_index);
+        clips = video ? video->array_if("segments") : nullptr;
+    }
+    if (!subs || subs->empty() || !clips || clips->empty()) {
+        log_func("   [LỖI] Không tìm thấy Subtitle hoặc Video để đồng bộ.");
+        return false;
+    }
+    {
+        Place at_text("tracks", text_index);
+        sort_by_start(*subs);
+    }
+    Place at_video("tracks", video_index);
+    sort_by_start(*clips);
+
+    std::int64_t t = 0;
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < clips->size(); ++i) {
+        Place at_segment("segments", i);
+        Value& clip = (*clips)[i];
+        if (i < subs->size()) {
+            Value& sub = (*subs)[i];
+            const double speed = speeds.fit(clip, timeline::target_duration(sub));
+            sub.object_at("target_timerange").set("start", t);
+            ++count;
+            const std::string position = std::to_string(i + 1);
+            log_func("      + Video [" + position + "] ép tốc độ theo Sub [" + position + "] -> " + speed_text(speed));
+        }
+        clip.object_at("target_timerange").set("start", t);
+        t = timeline::add_time(t, timeline::target_duration(clip));
+    }
+    for (std::size_t j = clips->size(); j < subs->size(); ++j) {
+        Value& sub = (*subs)[j];
+        sub.object_at("target_timerange").set("start", t);
+        t = timeline::add_time(t, timeline::target_duration(sub));
+    }
+    log_func("   -> Đã ép Tốc Độ Video theo Sub cho " + std::to_string(count) + " đoạn.");
+    return true;
+}
+
+}  // namespace splicora

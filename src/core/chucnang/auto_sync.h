@@ -1,0 +1,82 @@
+// Number-order arrangement and speed fitting, for projects built from
+// numbered files (clip_1.mp4 ... and 1.mp3 ...).
+//
+// Arrange by number: main-track clips and all audio (gathered into the
+// first audio track) ordered by the number in their file names, packed from 0.
+//   video  [v10][v2][v1][intro]   ->  [v1][v2][v10][intro]
+//   audio  [a2] / [a1]            ->  [a1][a2]  /  (empty)
+//
+// Fit video to numbered audio: each clip takes the length of the audio clip
+// with its number (its speed material set to source / length), and that
+// audio clip moves under it; unmatched audio follows the last clip.
+//   video  [v1 10s][v2 4s]        ->  [v1 5s][v2 8s]
+//   audio  [a2 8s][a1 5s]         ->  [a1 5s][a2 8s]
+//
+// Align subtitles to audio: the n-th subtitle takes the start and length of
+// the n-th audio clip (both in start order).
+//
+// Fit video to subtitles: the n-th clip takes the length of the n-th
+// subtitle; clips and subtitles are packed from 0 together.
+//   video  [v1 6s][v2 6s]         ->  [v1 2s][v2 3s]
+//   text   [s1 2s]   [s2 3s]      ->  [s1 2s][s2 3s]
+//
+// Two clips with the same number are both fitted to that audio clip's
+// length; the audio clip is placed once, under the first of them. Numbers
+// of any length compare by their digits, so clip_00000000000000000000012
+// still sorts after clip_9.
+#pragma once
+
+#include "core/log.h"
+#include "core/timeline.h"
+#include "json/value.h"
+
+#include <compare>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace splicora {
+
+// The number in a file name, kept as its decimal digits without leading
+// zeros ("0" for zero). Fewer digits order first, then digit by digit.
+class FileNumber {
+public:
+    // The number of a name without one: 999999.
+    FileNumber() = default;
+    // ASCII digits; leading zeros are dropped.
+    explicit FileNumber(std::string_view digits);
+
+    const std::string& digits() const { return digits_; }
+    // True for 999999, the number of a name without digits.
+    bool is_none() const;
+
+    friend bool operator==(const FileNumber& a, const FileNumber& b) { return a.digits_ == b.digits_; }
+    friend std::strong_ordering operator<=>(const FileNumber& a, const FileNumber& b);
+
+private:
+    std::string digits_ = "999999";
+};
+
+// The last run of decimal digits (Unicode decimal digits included) in the
+// name without its extension; 999999 for an empty or null name or one
+// without digits. "scene4.cut9.mp4" -> 9, ".mp4" -> 4.
+FileNumber extract_number(std::optional<std::string_view> file_name);
+
+using MaterialMap = std::unordered_map<std::string, const json::Value*, timeline::IdHash, std::equal_to<>>;
+
+// materials[list] by id; a later entry with the same id wins. The pointers
+// stay valid until that list changes.
+MaterialMap get_material_dict(const json::Value& data, std::string_view list = "videos");
+
+// The display name: for "audios" `name` before `material_name`, for other
+// lists the other way round; "" when neither is present, nothing when the
+// member holds null.
+std::optional<std::string_view> get_mat_name(const json::Value& material, std::string_view list);
+
+bool xu_ly_tu_dong_sap_xep(json::Value& data, const LogFunc& log_func);
+bool xu_ly_chuan_hoa_video_theo_mp3(json::Value& data, const LogFunc& log_func);
+bool xu_ly_chuan_hoa_sub_theo_mp3(json::Value& data, const LogFunc& log_func);
+bool xu_ly_chuan_hoa_video_theo_sub(json::Value& data, const LogFunc& log_func);
+
+}  // namespace splicora

@@ -1,0 +1,254 @@
+#include "core/chucnang/cat_video.h"
+
+#include "core/timeline.h"
+#include "json/error.h"
+#include "json/place.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <numeric>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace splicora {
+
+using json::Place;
+using json::Value;
+
+namespace {
+
+// A stretch of the timeline: [start, end).
+struct Stretch {
+    std::int64_t start;
+    std::int64_t end;
+};
+
+// One piece to make: clip `clip` of the track cut to [from, to).
+struct Cut {
+    std::size_t clip;
+    std::int64_t from;
+    std::int64_t to;
+};
+
+std::int64_t difference(std::int64_t a, std::int64_t b) {
+    std::int64_t d = 0;
+    if (__builtin_sub_overflow(a, b, &d)) {
+        throw json::DocumentError("time values out of range (" + std::to_string(a) + " - " + std::to_string(b) + ")");
+    }
+    return d;
+}
+
+// The text clips with a time range, in track and list order.
+std::vector<Stretch> collect_guide(Value& data) {
+    std::vector<Stretch> guide;
+    auto all = timeline::tracks(data);
+    for (std::size_t t = 0; t < all.size(); ++t) {
+        if (!timeline::has_type(all[t], "text")) continue;
+        Place at_track("tracks", t);
+        auto segs = timeline::segments(all[t]);
+        for (std::size_t s = 0; s < segs.size(); ++s) {
+            Place at_segment("segments", s);
+            const Value* range = segs[s].object_if("target_timerange");
+            if (!range) continue;
+            const std::int64_t start = range->int_at("start");
+            guide.push_back({start, timeline::add_time(start, range->int_at("duration"))});
+        }
+    }
+    return guide;
+}
+
+void push_cut(std::vector<Cut>& cuts, Cut cut) {
+    if (static_cast<std::int64_t>(cuts.size()) >= timeline::kMaxPiecesPerClip) {
+        throw json::DocumentError("cutting along the subtitles would make more than " +
+                                  std::to_string(timeline::kMaxPiecesPerClip) + " pieces of one track");
+    }
+    cuts.push_back(cut);
+}
+
+// Normal: every clip cut at each boundary strictly inside it; nothing dropped.
+std::vector<Cut> normal_cuts(const std::vector<Stretch>& clips, const std::vector<std::int64_t>& bounds) {
+    std::vector<Cut> cuts;
+    for (std::size_t c = 0; c < clips.size(); ++c) {
+        const auto [vs, ve] = clips[c];
+        std::int64_t from = vs;
+        auto it = std::upper_bound(bounds.begin(), bounds.end(), vs);
+        for (; it != bounds.end() && *it < ve; ++it) {
+            push_cut(cuts, {c, from, *it});
+            from = *it;
+        }
+        push_cut(cuts, {c, from, ve});
+    }
+    return cuts;
+}
+
+// The clips that may overlap a guide range, found without looking at every
+// clip: clips ordered by start, and a tree holding the latest end of each
+// run of them. Asking for the clips with start < e and end > s visits only
+// the branches that hold one.
+class OverlapIndex {
+public:
+    explicit OverlapIndex(const std::vector<Stretch>& clips) : order_(clips.size()) {
+        std::iota(order_.begin(), order_.end(), std::size_t{0});
+        std::stable_sort(order_.begin(), order_.end(),
+                         [&](std::size_t a, std::size_t b) { return clips[a].start < clips[b].start; });
+        starts_.reserve(order_.size());
+        for (std::size_t i : order_) starts_.push_back(clips[i].start);
+        while (leaves_ < order_.size()) leaves_ *= 2;
+        latest_end_.assign(2 * leaves_, std::numeric_limits<std::int64_t>::min());
+        for (std::size_t i = 0; i < order_.size(); ++i) latest_end_[leaves_ + i] = clips[order_[i]].end;
+        for (std::size_t n = leaves_ - 1; n >= 1; --n) {
+            latest_end_[n] = std::max(latest_end_[2 * n], latest_end_[2 * n + 1]);
+        }
+    }
+
+    // Indices (in list order) of the clips with start < range.end and end > range.start.
+    void candidates(const Stretch& range, std::vector<std::size_t>& out) {
+        out.clear();
+        const auto limit =
+            static_cast<std::size_t>(std::lower_bound(starts_.begin(), starts_.end(), range.end) - starts_.begin());
+        if (limit == 0) return;
+        // Depth first over the nodes that cover leaves [0, limit) and hold a late enough end.
+        stack_.assign(1, Node{1, 0, leaves_});
+        while (!stack_.empty()) {
+            const Node n = stack_.back();
+            stack_.pop_back();
+            if (n.first >= limit || latest_end_[n.index] <= range.start) continue;
+            if (n.width == 1) {
+                out.push_back(order_[n.first]);
+                continue;
+            }
+            const std::size_t half = n.width / 2;
+            stack_.push_back({2 * n.index + 1, n.first + half, half});
+            stack_.push_back({2 * n.index, n.first, half});
+        }
+        std::sort(out.begin(), out.end());
+    }
+
+private:
+    struct Node {
+        std::size_t index;  // 1 is the root; children 2i and 2i + 1
+        std::size_t first;  // first leaf under it
+        std::size_t width;  // leaves under it
+    };
+
+    std::vector<std::size_t> order_;  // clip indices by start
+    std::vector<std::int64_t> starts_;
+    std::size_t leaves_ = 1;
+    std::vector<std::int64_t> latest_end_;
+    std::vector<Node> stack_;
+};
+
+// Merge: for every guide range in start order, the overlap with each clip
+// in list order, when it lasts at least kShortestMergePiece.
+std::vector<Cut> merge_cuts(const std::vector<Stretch>& clips, const std::vector<Stretch>& ranges) {
+    std::vector<Cut> cuts;
+    if (clips.empty()) return cuts;
+    OverlapIndex index(clips);
+    std::vector<std::size_t> found;
+    for (const Stretch& range : ranges) {
+        index.candidates(range, found);
+        for (std::size_t c : found) {
+            const std::int64_t from = std::max(clips[c].start, range.start);
+            const std::int64_t to = std::min(clips[c].end, range.end);
+            if (to < from || difference(to, from) < kShortestMergePiece) continue;
+            push_cut(cuts, {c, from, to});
+        }
+    }
+    return cuts;
+}
+
+// Gives `piece` (a copy of the clip that starts at clip_start) its own id,
+// ranges and references.
+void shape_piece(Value& piece, std::int64_t clip_start, std::int64_t from, std::int64_t to) {
+    piece.set("id", timeline::create_id());
+    const std::int64_t length = difference(to, from);
+    Value& source = piece.object_at("source_timerange");
+    source.set("start", timeline::add_time(source.int_at("start"), difference(from, clip_start)));
+    source.set("duration", length);
+    Value& target = piece.object_at("target_timerange");
+    target.set("start", from);
+    target.set("duration", length);
+    if (piece.contains("extra_material_refs")) piece.set("extra_material_refs", Value::array());
+}
+
+// The pieces, in the order of the cuts. A clip's last piece takes the clip
+// itself instead of a copy; every clip used is checked first, so that an
+// error leaves the track as it was.
+Value make_pieces(std::span<Value> segs, const std::vector<Stretch>& clips, const std::vector<Cut>& cuts) {
+    constexpr std::size_t kUnused = static_cast<std::size_t>(-1);
+    std::vector<std::size_t> last_use(segs.size(), kUnused);
+    std::vector<std::int64_t> furthest(segs.size(), 0);  // the latest cut in each clip, from the clip's start
+    for (std::size_t k = 0; k < cuts.size(); ++k) {
+        const std::size_t c = cuts[k].clip;
+        last_use[c] = k;
+        furthest[c] = std::max(furthest[c], difference(cuts[k].from, clips[c].start));
+    }
+    for (std::size_t c = 0; c < segs.size(); ++c) {
+        if (last_use[c] == kUnused) continue;
+        Place at_segment("segments", c);
+        timeline::add_time(segs[c].object_at("source_timerange").int_at("start"), furthest[c]);
+    }
+    Value pieces = Value::array();
+    pieces.reserve(cuts.size());
+    for (std::size_t k = 0; k < cuts.size(); ++k) {
+        const Cut& cut = cuts[k];
+        Place at_segment("segments", cut.clip);
+        Value piece = last_use[cut.clip] == k ? std::move(segs[cut.clip]) : Value(segs[cut.clip]);
+        shape_piece(piece, clips[cut.clip].start, cut.from, cut.to);
+        pieces.push_back(std::move(piece));
+    }
+    return pieces;
+}
+
+}  // namespace
+
+bool xu_ly_cat_video_theo_sub_co_san(Value& data, std::string_view mode, const LogFunc& log_func) {
+    std::vector<Stretch> ranges = collect_guide(data);
+    if (ranges.empty()) {
+        log_func("⚠️ Không tìm thấy phụ đề (Text) nào!");
+        return false;
+    }
+    std::vector<std::int64_t> bounds;
+    bounds.reserve(2 * ranges.size());
+    for (const Stretch& r : ranges) {
+        bounds.push_back(r.start);
+        bounds.push_back(r.end);
+    }
+    std::sort(bounds.begin(), bounds.end());
+    bounds.erase(std::unique(bounds.begin(), bounds.end()), bounds.end());
+    std::stable_sort(ranges.begin(), ranges.end(),
+                     [](const Stretch& a, const Stretch& b) { return a.start < b.start; });
+
+    const bool normal = mode == kCutModeNormal;
+    const bool merge = mode == kCutModeMerge;
+    log_func("Tìm thấy " + std::to_string(ranges.size()) +
+             " sub. Chế độ: " + (normal ? "Cắt Bình Thường (Giữ All)" : "Cắt Gộp (Xóa Thừa)"));
+    if (!normal && !merge) return false;
+
+    auto all = timeline::tracks(data);
+    for (std::size_t t = 0; t < all.size(); ++t) {
+        Value& track = all[t];
+        if (!timeline::has_type(track, "video")) continue;
+        Place at_track("tracks", t);
+        auto segs = timeline::segments(track);
+        if (segs.empty()) continue;
+
+        std::vector<Stretch> clips;
+        clips.reserve(segs.size());
+        for (std::size_t s = 0; s < segs.size(); ++s) {
+            Place at_segment("segments", s);
+            clips.push_back({timeline::target_start(segs[s]), timeline::target_end(segs[s])});
+        }
+        const std::vector<Cut> cuts = normal ? normal_cuts(clips, bounds) : merge_cuts(clips, ranges);
+        if (cuts.empty()) continue;
+
+        track.set("segments", make_pieces(segs, clips, cuts));
+        log_func("✅ Đã xử lý track video. Số đoạn mới: " + std::to_string(cuts.size()));
+        return true;
+    }
+    return false;
+}
+
+}  // namespace splicora

@@ -1,0 +1,37 @@
+// Audio–video length sync: fit the video to the music, or the music to the
+// video. A = end of the last audio clip, V = end of the last video clip,
+// over every track of the type (main or overlay).
+//
+//   cut         video  [====|====|==]xx      clips past A trimmed to A (or to 0),
+//               audio  [=========]           also effect, sticker, filter clips
+//   speed-up    video  [==|==|=]             starts and lengths divided by V / A,
+//               audio  [=========]           speed multiplied by it
+//   loop audio  video  [=================]
+//               audio  [=====][a1_loop_A][a] copies from A until V
+//   loop video  video  [====][v1][v2][v]     copies from V until A, new ids
+//               audio  [=================]
+//
+// Cut and speed-up hand over to loop video when the video is not longer.
+// A loop whose clips all last 0 (or less) would never reach the end: that
+// track is skipped with a line. A loop that would need more than
+// timeline::kMaxPiecesPerClip copies (all tracks together) is refused as a
+// broken document before anything changes. A `source_timerange`, `video_algorithm` or `time_range` that
+// holds null (CapCut writes that on effect and sticker clips) counts as absent.
+#pragma once
+
+#include "core/log.h"
+#include "json/value.h"
+
+#include <string_view>
+
+namespace splicora {
+
+enum class SyncMode { None, Cut, SpeedUp, LoopAudio, LoopVideo };
+
+// The first of "Cắt", "Tăng tốc", "Loop Audio", "Loop Video" that the text
+// contains (exact, case-sensitive), or None.
+SyncMode select_sync_mode(std::string_view mode_text);
+
+bool xu_ly_dong_bo_am_thanh(json::Value& data, std::string_view mode, const LogFunc& log_func);
+
+}  // namespace splicora

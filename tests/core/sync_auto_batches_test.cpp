@@ -1,0 +1,222 @@
+// The batches of the subtitle cut, the sync and the Auto tab, and the sync
+// entry point, over project folders on disk.
+#include "core/batches/auto_tab.h"
+#include "core/batches/captions_sync.h"
+#include "core/draft_builder.h"
+#include "core/processor.h"
+#include "json/error.h"
+#include "json/writer.h"
+#include "support/test_support.h"
+#include "utils/fs_util.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace splicora {
+namespace {
+
+using json::Value;
+using test::clip;
+using test::document;
+using test::text_clip;
+using test::track;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+constexpr std::int64_t S = 1000000;
+
+// Video of 10 s with two subtitles and 25 s of music.
+std::string project_text() {
+    return json::to_text(document({track("video", {clip("V1", 0, 4 * S), clip("V2", 4 * S, 6 * S)}),
+                                   track("text", {text_clip("T1", S, S), text_clip("T2", 5 * S, 2 * S)}),
+                                   track("audio", {clip("A1", 0, 25 * S)})}));
+}
+
+struct Folder {
+    test::TempDir dir;
+    // A project folder named `name` holding `content` as its document
+    // (no document when `content` is empty).
+    ProjectEntry add(const std::string& name, const std::string& content) {
+        const std::string path = dir / name;
+        std::filesystem::create_directories(path_from_utf8(path));
+        if (!content.empty()) test::write_text(join_path(path, "draft_content.json"), content);
+        return ProjectEntry{name, "Dự án " + name, path};
+    }
+    std::string document_of(const ProjectEntry& p) const {
+        return test::read_text(join_path(p.path, "draft_content.json"));
+    }
+};
+
+BatchContext context(test::LogLines& log) {
+    return BatchContext{log.func(), nullptr, "test"};
+}
+
+TEST(SyncEntryPoint, ResultsByOutcome) {
+    Folder f;
+    const ProjectEntry empty = f.add("empty", "{}");
+    const ProjectEntry same = f.add("same", project_text());
+    const ProjectEntry looped = f.add("looped", project_text());
+    const ProjectEntry held = f.add("held", project_text());
+    std::filesystem::create_directories(path_from_utf8(held.path + "_sync"));  // the rename away fails
+    const ProjectEntry broken = f.add("broken", "{\"tracks\": [");
+
+    test::LogLines log;
+    EXPECT_EQ(VideoProcessor::sync_audio_video(empty.path, "Loop Video", log.func()),
+              (std::pair<bool, std::string>{false, "Error"}));
+    EXPECT_THAT(log.lines, ElementsAre("Lỗi: Không đọc được file tại " + empty.path));
+
+    test::LogLines quiet;
+    EXPECT_EQ(VideoProcessor::sync_audio_video(same.path, "Loop", quiet.func()),
+              (std::pair<bool, std::string>{false, "No change"}));
+    EXPECT_TRUE(quiet.lines.empty());
+    EXPECT_EQ(f.document_of(same), project_text());
+
+    for (const ProjectEntry* p : {&looped, &held}) {
+        test::LogLines lines;
+        RunReport report;
+        EXPECT_EQ(VideoProcessor::sync_audio_video(p->path, "Loop Video", lines.func(), &report),
+                  (std::pair<bool, std::string>{true, "Success"}))
+            << p->id;
+        EXPECT_THAT(lines.lines, ElementsAre("-> Đã lặp lại Video cho khớp nhạc."));
+        EXPECT_TRUE(report.saved);
+        EXPECT_EQ(test::read_json(join_path(p->path, "draft_content.json")).int_at("duration"), 25 * S);
+    }
+
+    try {
+        VideoProcessor::sync_audio_video(broken.path, "Loop Video", log.func());
+        ADD_FAILURE() << "no error";
+    } catch (const Error& e) {
+        EXPECT_THAT(e.what(), HasSubstr(join_path(broken.path, "draft_content.json")));
+    }
+}
+
+TEST(SyncBatch, AnErrorEndsTheBatch) {
+    Folder f;
+    const ProjectEntry first = f.add("a", project_text());
+    const ProjectEntry broken = f.add("b", "not json");
+    const ProjectEntry last = f.add("c", project_text());
+    test::LogLines log;
+    BatchContext ctx = context(log);
+    EXPECT_THROW(captions_sync::run_sync({first, broken, last}, "Cắt Video", ctx), json::ParseError);
+    // The cut hands over to the loop (the video is shorter); the third project is never reached.
+    EXPECT_THAT(log.lines, ElementsAre("Bắt đầu đồng bộ âm thanh (Cắt Video)...",
+                                       "Video ngắn hơn nhạc -> Tự động chuyển sang Loop Video.",
+                                       "-> Đã lặp lại Video cho khớp nhạc."));
+    EXPECT_NE(f.document_of(first), project_text());
+    EXPECT_EQ(f.document_of(last), project_text());
+
+    test::LogLines none;
+    BatchContext none_ctx = context(none);
+    const BatchResult result = captions_sync::run_sync({first, last}, "Không có chế độ", none_ctx);
+    EXPECT_EQ(none.lines.back(), "Hoàn tất! Đã xử lý thành công 0/2 dự án.");
+    EXPECT_EQ(result.succeeded, 0u);
+
+    test::LogLines empty;
+    BatchContext empty_ctx = context(empty);
+    captions_sync::run_sync({}, "Cắt Video", empty_ctx);
+    EXPECT_THAT(empty.lines, ElementsAre("Lỗi: Bạn chưa chọn Project nào để xử lý!"));
+    EXPECT_EQ(captions_sync::check_sync({})->line, "Lỗi: Bạn chưa chọn Project nào để xử lý!");
+}
+
+TEST(CutSubsBatch, EachProjectGetsItsOwnOutcome) {
+    Folder f;
+    const ProjectEntry cut = f.add("cut", project_text());
+    const ProjectEntry missing = f.add("missing", "");
+    const ProjectEntry broken = f.add("broken", "[1,");
+    const std::string no_text = json::to_text(document({track("video", {clip("V1", 0, 4 * S)})}));
+    const ProjectEntry plain = f.add("plain", no_text);
+    test::LogLines log;
+    BatchContext ctx = context(log);
+
+    const BatchResult result = captions_sync::run_cut_subs({cut, missing, broken, plain}, "merge", ctx);
+
+    ASSERT_EQ(log.lines.size(), 13u);
+    EXPECT_THAT(log.lines[8], StartsWith("   ❌ Lỗi hệ thống: "));
+    EXPECT_THAT(log.lines[8], HasSubstr(join_path(broken.path, "draft_content.json")));
+    log.lines[8] = "(error)";
+    EXPECT_THAT(log.lines, ElementsAre("✂️ BẮT ĐẦU CẮT VIDEO THEO SUB - CHẾ ĐỘ: GỘP (Xóa thừa)",
+                                       "   Đang xử lý: Dự án cut...", "Tìm thấy 2 sub. Chế độ: Cắt Gộp (Xóa Thừa)",
+                                       "✅ Đã xử lý track video. Số đoạn mới: 2", "   ✅ Thành công!",
+                                       "   Đang xử lý: Dự án missing...", "   ❌ Lỗi đọc dữ liệu.",
+                                       "   Đang xử lý: Dự án broken...", "(error)", "   Đang xử lý: Dự án plain...",
+                                       "⚠️ Không tìm thấy phụ đề (Text) nào!",
+                                       "   ⚠️ Không có thay đổi.", "--- HOÀN TẤT ---"));
+    EXPECT_EQ(result.total, 4u);
+    EXPECT_EQ(result.succeeded, 1u);
+    EXPECT_EQ(result.failed, 1u);
+    EXPECT_EQ(f.document_of(broken), "[1,");
+    EXPECT_EQ(f.document_of(plain), no_text);
+    EXPECT_EQ(
+        test::read_json(join_path(cut.path, "draft_content.json")).array_at("tracks")[0].array_at("segments").size(),
+        2u);
+
+    test::LogLines empty;
+    BatchContext empty_ctx = context(empty);
+    captions_sync::run_cut_subs({}, "normal", empty_ctx);
+    EXPECT_THAT(empty.lines, ElementsAre("⚠️ Lỗi: Vui lòng tích chọn Project!"));
+}
+
+TEST(AutoBatch, ErrorsAreLoggedAndTheBatchGoesOn) {
+    Folder f;
+    const ProjectEntry broken = f.add("broken", "{\"materials\": [], \"tracks\": []}");
+    const ProjectEntry good = f.add("good", project_text());
+    const ProjectEntry missing = f.add("missing", "");
+    test::LogLines log;
+    BatchContext ctx = context(log);
+
+    const BatchResult result = auto_tab::run_auto_func({broken, good, missing}, auto_tab::AutoAction::VideoToSubs, ctx);
+
+    ASSERT_EQ(log.lines.size(), 9u);
+    EXPECT_EQ(log.lines[0], "⚡ BẮT ĐẦU CHUẨN HÓA VIDEO THEO SUB...");
+    EXPECT_EQ(log.lines[1], "Đang xử lý: Dự án broken...");
+    EXPECT_THAT(log.lines[2], StartsWith("❌ Lỗi: "));
+    EXPECT_THAT(log.lines[2], HasSubstr("member 'materials' is an array, expected an object"));
+    EXPECT_THAT(std::vector<std::string>(log.lines.begin() + 3, log.lines.end()),
+                ElementsAre("Đang xử lý: Dự án good...", "      + Video [1] ép tốc độ theo Sub [1] -> 4.00x",
+                            "      + Video [2] ép tốc độ theo Sub [2] -> 3.00x",
+                            "   -> Đã ép Tốc Độ Video theo Sub cho 2 đoạn.", "Đang xử lý: Dự án missing...",
+                            "--- HOÀN TẤT CHUẨN HÓA VIDEO THEO SUB ---"));
+    EXPECT_EQ(result.failed, 1u);
+    EXPECT_EQ(result.succeeded, 1u);
+    EXPECT_EQ(f.document_of(broken), "{\"materials\": [], \"tracks\": []}");
+
+    // Nothing to align: the operation's line, nothing saved.
+    const std::string no_text =
+        json::to_text(document({track("video", {clip("V1", 0, 4 * S)}), track("audio", {clip("A1", 0, S)})}));
+    const ProjectEntry plain = f.add("plain", no_text);
+    test::LogLines align;
+    BatchContext align_ctx = context(align);
+    auto_tab::run_auto_func({plain}, auto_tab::AutoAction::SubsToAudio, align_ctx);
+    EXPECT_THAT(align.lines, ElementsAre("⚡ BẮT ĐẦU CHUẨN HÓA SUB THEO MP3...", "Đang xử lý: Dự án plain...",
+                                         "   [LỖI] Không tìm thấy Audio hoặc Subtitle để đồng bộ.",
+                                         "--- HOÀN TẤT CHUẨN HÓA SUB THEO MP3 ---"));
+    EXPECT_EQ(f.document_of(plain), no_text);
+
+    test::LogLines empty;
+    BatchContext empty_ctx = context(empty);
+    auto_tab::run_auto_func({}, auto_tab::AutoAction::SortByNumber, empty_ctx);
+    EXPECT_THAT(empty.lines, ElementsAre("⚠️ Lỗi: Vui lòng tích chọn Project!"));
+}
+
+TEST(AutoBatch, StopFlagEndsTheWalkBetweenProjects) {
+    struct StopAfterFirst : BatchControl {
+        void on_progress(std::size_t done, std::size_t) override {
+            if (done == 0) request_stop();
+        }
+    } control;
+    Folder f;
+    const ProjectEntry a = f.add("a", project_text());
+    const ProjectEntry b = f.add("b", project_text());
+    test::LogLines log;
+    BatchContext ctx{log.func(), &control, "sort-by-number"};
+    const BatchResult result = auto_tab::run_auto_func({a, b}, auto_tab::AutoAction::SortByNumber, ctx);
+    EXPECT_TRUE(result.stopped);
+    EXPECT_EQ(result.processed, 1u);
+    EXPECT_EQ(f.document_of(b), project_text());
+}
+
+}  // namespace
+}  // namespace splicora

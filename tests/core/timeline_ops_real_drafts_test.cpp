@@ -1,0 +1,347 @@
+// The subtitle cut, the length sync and the number-order operations on the
+// real drafts: each changes only the members it owns. Every document is
+// compared whole with the one read, after the owned members are taken out
+// of both; what the operation made is checked against what it came from.
+#include "core/chucnang/auto_sync.h"
+#include "core/chucnang/cat_video.h"
+#include "core/chucnang/dongboamthanh_caption.h"
+#include "core/draft_builder.h"
+#include "json/writer.h"
+#include "support/test_support.h"
+#include "utils/fs_util.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <set>
+
+namespace splicora {
+namespace {
+
+using json::Value;
+
+// Each draft is parsed once per test program.
+const Value& read_draft(const std::string& dir, const std::string& name) {
+    static std::map<std::string, Value> parsed;
+    auto it = parsed.find(name);
+    if (it == parsed.end()) {
+        it = parsed.emplace(name, test::read_json(join_path(join_path(dir, name), "draft_content.json"))).first;
+    }
+    return it->second;
+}
+
+Value& segments_of(Value& doc, std::size_t t) {
+    return doc.array_at("tracks")[t].array_at("segments");
+}
+
+bool has_any_type(const Value& track, std::initializer_list<const char*> types) {
+    return std::any_of(types.begin(), types.end(), [&](const char* t) { return timeline::has_type(track, t); });
+}
+
+std::int64_t latest_end(const Value& doc, std::initializer_list<const char*> types) {
+    std::int64_t end = 0;
+    for (const Value& t : doc.array_at("tracks").items()) {
+        if (!has_any_type(t, types)) continue;
+        for (const Value& s : t.array_at("segments").items()) end = std::max(end, timeline::target_end(s));
+    }
+    return end;
+}
+
+// A piece or copy without what the operation gives it of its own.
+Value stripped(Value segment) {
+    for (const char* member : {"id", "target_timerange", "extra_material_refs"}) segment.erase(member);
+    if (Value* source = segment.find("source_timerange"); source && source->is_object()) source->erase("duration");
+    if (Value* source = segment.find("source_timerange"); source && source->is_object()) source->erase("start");
+    return segment;
+}
+
+// ---- cut along subtitles ----
+
+// Normal: the pieces of each clip tile it exactly, in clip order.
+void expect_tiles(const Value& clips, const Value& pieces, const std::string& where) {
+    std::size_t p = 0;
+    for (const Value& c : clips.items()) {
+        const std::int64_t vs = timeline::target_start(c), ve = timeline::target_end(c);
+        std::int64_t at = vs;
+        do {
+            ASSERT_LT(p, pieces.size()) << where;
+            const Value& piece = pieces[p++];
+            ASSERT_EQ(timeline::target_start(piece), at) << where;
+            EXPECT_EQ(piece.int_at("source_timerange", "start"), c.int_at("source_timerange", "start") + (at - vs))
+                << where;
+            EXPECT_EQ(piece.int_at("source_timerange", "duration"), timeline::target_duration(piece)) << where;
+            EXPECT_EQ(stripped(piece), stripped(c)) << where;
+            at += timeline::target_duration(piece);
+        } while (at < ve);
+        EXPECT_EQ(at, ve) << where;
+    }
+    EXPECT_EQ(p, pieces.size()) << where;
+}
+
+// Merge: every piece lies under a text clip and inside a clip it copies.
+void expect_under_text(const Value& before, const Value& clips, const Value& pieces, const std::string& where) {
+    std::vector<std::pair<std::int64_t, std::int64_t>> texts;
+    for (const Value& t : before.array_at("tracks").items()) {
+        if (!timeline::has_type(t, "text")) continue;
+        for (const Value& s : t.array_at("segments").items())
+            texts.emplace_back(timeline::target_start(s), timeline::target_end(s));
+    }
+    for (const Value& piece : pieces.items()) {
+        const std::int64_t from = timeline::target_start(piece), to = timeline::target_end(piece);
+        EXPECT_GE(to - from, kShortestMergePiece) << where;
+        EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](auto t) { return t.first <= from && to <= t.second; }))
+            << where;
+        EXPECT_TRUE(std::any_of(clips.items().begin(), clips.items().end(), [&](const Value& c) {
+            return timeline::target_start(c) <= from && to <= timeline::target_end(c) && stripped(c) == stripped(piece);
+        })) << where;
+    }
+}
+
+TEST(RealDrafts, CutAlongSubtitlesChangesOnlyTheCutTrack) {
+    SPLICORA_REQUIRE_FIXTURES(dir);
+    int cut = 0;
+    for (const std::string& name : test::readable_fixture_names()) {
+        for (const char* mode : {"normal", "merge"}) {
+            const std::string where = name + " " + mode;
+            const Value& before = read_draft(dir, name);
+            Value after = before;
+            test::LogLines log;
+            if (!xu_ly_cat_video_theo_sub_co_san(after, mode, log.func())) {
+                EXPECT_EQ(after, before) << where;
+                continue;
+            }
+            ++cut;
+            std::size_t k = 0;
+            while (segments_of(after, k) == before.array_at("tracks")[k].array_at("segments")) ++k;
+            ASSERT_TRUE(timeline::has_type(after.array_at("tracks")[k], "video")) << where;
+            const Value& clips = before.array_at("tracks")[k].array_at("segments");
+            if (std::string(mode) == "normal") {
+                expect_tiles(clips, segments_of(after, k), where);
+            } else {
+                expect_under_text(before, clips, segments_of(after, k), where);
+            }
+            Value rest_before = before, rest_after = after;
+            rest_before.array_at("tracks")[k].erase("segments");
+            rest_after.array_at("tracks")[k].erase("segments");
+            EXPECT_EQ(test::differences(rest_before, rest_after), std::vector<std::string>{}) << where;
+        }
+    }
+    EXPECT_GE(cut, 8) << "the subtitle drafts were not cut";
+}
+
+// ---- length sync ----
+
+constexpr std::initializer_list<const char*> kSyncedTypes = {"video", "effect", "sticker", "filter", "audio"};
+
+// The document without what the sync owns: `duration`, the appended copies,
+// and the times and speeds of the segments of the synced tracks.
+Value without_sync_members(Value doc, const Value& before) {
+    doc.erase("duration");
+    auto tracks = doc.array_at("tracks").items();
+    for (std::size_t t = 0; t < tracks.size(); ++t) {
+        if (!has_any_type(tracks[t], kSyncedTypes)) continue;
+        Value& segs = tracks[t].array_at("segments");
+        while (segs.size() > before.array_at("tracks")[t].array_at("segments").size()) segs.erase(segs.size() - 1);
+        for (Value& s : segs.items()) {
+            s.erase("target_timerange");
+            s.erase("speed");
+            if (Value* source = s.find("source_timerange"); source && source->is_object()) source->erase("duration");
+            if (Value* va = s.find("video_algorithm"); va && va->is_object()) {
+                if (Value* range = va->find("time_range"); range && range->is_object()) range->erase("duration");
+            }
+        }
+    }
+    return doc;
+}
+
+void check_sync(const Value& before, const Value& after, SyncMode mode, const std::string& where) {
+    EXPECT_EQ(test::differences(without_sync_members(before, before), without_sync_members(after, before)),
+              std::vector<std::string>{})
+        << where;
+    // Copies come from the clips of their own track.
+    for (std::size_t t = 0; t < before.array_at("tracks").size(); ++t) {
+        const Value& old_segments = before.array_at("tracks")[t].array_at("segments");
+        const Value& new_segments = after.array_at("tracks")[t].array_at("segments");
+        for (std::size_t s = old_segments.size(); s < new_segments.size(); ++s) {
+            EXPECT_TRUE(std::any_of(old_segments.items().begin(), old_segments.items().end(),
+                                    [&](const Value& o) { return stripped(o) == stripped(new_segments[s]); }))
+                << where << " track " << t << " copy " << s;
+        }
+    }
+    const std::int64_t audio = latest_end(before, {"audio"}), video = latest_end(before, {"video"});
+    switch (mode) {
+        case SyncMode::Cut:
+            // Everything ends with the music; clips that started later last 0.
+            for (const Value& t : after.array_at("tracks").items()) {
+                if (!has_any_type(t, {"video", "effect", "sticker", "filter"})) continue;
+                for (const Value& s : t.array_at("segments").items()) {
+                    EXPECT_TRUE(timeline::target_end(s) <= audio ||
+                                (timeline::target_duration(s) == 0 && timeline::target_start(s) >= audio))
+                        << where;
+                }
+            }
+            EXPECT_EQ(after.int_at("duration"), audio) << where;
+            break;
+        case SyncMode::SpeedUp:
+            EXPECT_LE(latest_end(after, {"video"}), audio) << where;
+            EXPECT_GE(latest_end(after, {"video"}), audio - 2) << where;
+            break;
+        case SyncMode::LoopAudio:
+            EXPECT_EQ(latest_end(after, {"audio"}), video) << where;
+            break;
+        case SyncMode::LoopVideo:
+            EXPECT_EQ(latest_end(after, {"video"}), audio) << where;
+            break;
+        case SyncMode::None:
+            break;
+    }
+}
+
+TEST(RealDrafts, SyncChangesOnlyTimesSpeedsAndCopies) {
+    SPLICORA_REQUIRE_FIXTURES(dir);
+    int synced = 0;
+    for (const std::string& name : test::readable_fixture_names()) {
+        for (const char* mode_text : {"Cắt Video", "Tăng tốc", "Loop Audio", "Loop Video"}) {
+            const std::string where = name + " " + mode_text;
+            const Value& before = read_draft(dir, name);
+            Value after = before;
+            test::LogLines log;
+            const std::int64_t audio = latest_end(before, {"audio"}), video = latest_end(before, {"video"});
+            const bool modified = xu_ly_dong_bo_am_thanh(after, mode_text, log.func());
+            SyncMode mode = select_sync_mode(mode_text);
+            if ((mode == SyncMode::Cut || mode == SyncMode::SpeedUp) && video <= audio) mode = SyncMode::LoopVideo;
+            if (!modified) {
+                EXPECT_EQ(test::differences(without_sync_members(before, before), without_sync_members(after, before)),
+                          std::vector<std::string>{})
+                    << where;
+                continue;
+            }
+            ++synced;
+            check_sync(before, after, mode, where);
+        }
+    }
+    EXPECT_GE(synced, 6);  // two drafts whose music and video differ in length, in three modes each
+}
+
+// CapCut writes "source_timerange": null on effect clips: with music added
+// to the effect-track draft, the cut trims its effects and nothing fails.
+TEST(RealDrafts, CutTrimsRealEffectClipsWithNullSourceRanges) {
+    SPLICORA_REQUIRE_FIXTURES(dir);
+    const Value original = read_draft(dir, "cc580-win-effect-tracks");
+    Value before = original;
+    Value music = before.array_at("tracks")[0];
+    music.set("type", "audio");
+    Value& only = music.array_at("segments");
+    while (only.size() > 1) only.erase(only.size() - 1);
+    only[0].object_at("target_timerange").set("start", 0);
+    only[0].object_at("target_timerange").set("duration", 5000000);
+    before.array_at("tracks").push_back(std::move(music));
+    Value after = before;
+    test::LogLines log;
+    ASSERT_TRUE(xu_ly_dong_bo_am_thanh(after, "Cắt Video", log.func()));
+    EXPECT_EQ(log.lines, std::vector<std::string>{"-> Đã cắt ngắn video và hiệu ứng khớp với nhạc."});
+    int trimmed_effects = 0;
+    for (std::size_t t = 0; t < before.array_at("tracks").size(); ++t) {
+        if (!timeline::has_type(before.array_at("tracks")[t], "effect")) continue;
+        for (std::size_t s = 0; s < segments_of(before, t).size(); ++s) {
+            const Value& b = segments_of(before, t)[s];
+            const Value& a = segments_of(after, t)[s];
+            EXPECT_TRUE(a.at("source_timerange").is_null());
+            if (timeline::target_end(b) > 5000000) {
+                ++trimmed_effects;
+                EXPECT_EQ(timeline::target_end(a), std::max<std::int64_t>(5000000, timeline::target_start(b)));
+            }
+        }
+    }
+    EXPECT_GE(trimmed_effects, 30);
+    check_sync(before, after, SyncMode::Cut, "cc580-win-effect-tracks with music");
+}
+
+// ---- number order ----
+
+using AutoOp = bool (*)(Value&, const LogFunc&);
+
+// The document without what the number-order operations own: the segments
+// of the main video tracks, of every audio track and of the first text
+// track (compared apart, as a set by id, without their times and new speed
+// references), and the speed each speed material holds and the ones added.
+struct Owned {
+    Value rest;
+    std::vector<std::string> pool;  // the taken segments, stripped, as text, sorted
+};
+
+Owned split_owned(Value doc, const Value& before) {
+    Owned out;
+    const std::size_t old_count = before.at("materials").array_at("speeds").size();
+    std::set<std::string> added;  // ids of the speed materials the operation added
+    if (Value* speeds = doc.object_at("materials").array_if("speeds")) {
+        for (std::size_t i = old_count; i < speeds->size(); ++i)
+            added.insert(std::string((*speeds)[i].string_at("id")));
+        while (speeds->size() > old_count) speeds->erase(speeds->size() - 1);
+        for (Value& m : speeds->items()) m.erase("speed");
+    }
+    bool first_text = true;
+    for (Value& t : doc.array_at("tracks").items()) {
+        const bool text = timeline::has_type(t, "text") && std::exchange(first_text, false);
+        if (!(timeline::is_main_video(t) || timeline::has_type(t, "audio") || text)) continue;
+        for (Value& s : t.array_at("segments").items()) {
+            s.erase("target_timerange");
+            if (Value* refs = s.array_if("extra_material_refs")) {
+                refs->remove_if(
+                    [&](const Value& r) { return r.is_string() && added.count(std::string(r.as_string())); });
+            }
+            out.pool.push_back(json::to_text(s));
+        }
+        t.set("segments", Value::array());
+    }
+    std::sort(out.pool.begin(), out.pool.end());
+    out.rest = std::move(doc);
+    return out;
+}
+
+TEST(RealDrafts, NumberOrderOperationsChangeOnlyTheirTracks) {
+    SPLICORA_REQUIRE_FIXTURES(dir);
+    const std::pair<const char*, AutoOp> ops[] = {
+        {"sort", xu_ly_tu_dong_sap_xep},
+        {"video to audio", xu_ly_chuan_hoa_video_theo_mp3},
+        {"subtitles to audio", xu_ly_chuan_hoa_sub_theo_mp3},
+        {"video to subtitles", xu_ly_chuan_hoa_video_theo_sub},
+    };
+    int changed = 0;
+    for (const std::string& name : test::readable_fixture_names()) {
+        for (const auto& [op_name, op] : ops) {
+            const std::string where = name + " " + op_name;
+            const Value& before = read_draft(dir, name);
+            Value after = before;
+            test::LogLines log;
+            if (op(after, log.func())) ++changed;
+            const Owned a = split_owned(before, before), b = split_owned(after, before);
+            EXPECT_EQ(test::differences(a.rest, b.rest), std::vector<std::string>{}) << where;
+            EXPECT_EQ(a.pool, b.pool) << where;
+            if (op == xu_ly_tu_dong_sap_xep) {
+                // Main clips in number order, packed from 0.
+                for (const Value& t : after.array_at("tracks").items()) {
+                    if (!timeline::is_main_video(t)) continue;
+                    const MaterialMap videos = get_material_dict(after);
+                    std::int64_t at = 0;
+                    FileNumber last("0");
+                    for (const Value& s : t.array_at("segments").items()) {
+                        EXPECT_EQ(timeline::target_start(s), at) << where;
+                        at += timeline::target_duration(s);
+                        const auto it = videos.find(s.string_at("material_id"));
+                        const FileNumber n =
+                            it == videos.end() ? FileNumber() : extract_number(get_mat_name(*it->second, "videos"));
+                        EXPECT_LE(last, n) << where;
+                        last = n;
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GE(changed, 20);
+}
+
+}  // namespace
+}  // namespace splicora
