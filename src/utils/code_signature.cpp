@@ -4,9 +4,10 @@
 #include "utils/processes.h"
 
 #ifdef _WIN32
+#include <windows.h>
+// After windows.h:
 #include <softpub.h>
 #include <wincrypt.h>
-#include <windows.h>
 #include <wintrust.h>
 #endif
 

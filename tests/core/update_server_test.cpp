@@ -1,3 +1,4 @@
+#include "utils/fs_util.h"
 #include "utils/update_server.h"
 #include "json/error.h"
 
@@ -101,7 +102,8 @@ TEST(UpdateAddresses, TheHostRuleAlsoServesRedirects) {
 
 void set_variable(const char* name, const char* value) {
 #ifdef _WIN32
-    _putenv_s(name, value ? value : "");
+    // The wide form: the narrow one reads the value in the ANSI code page.
+    _wputenv_s(path_from_utf8(name).wstring().c_str(), path_from_utf8(value ? value : "").wstring().c_str());
 #else
     if (value) {
         setenv(name, value, 1);
