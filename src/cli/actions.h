@@ -39,6 +39,14 @@ int action_fit_subs_to_audio(Invocation& inv);
 int action_fit_video_to_subs(Invocation& inv);
 int action_list(Invocation& inv);
 int action_learn(Invocation& inv);
+int action_add_keyframes(Invocation& inv);
+int action_clear_keyframes(Invocation& inv);
+int action_add_transitions(Invocation& inv);
+int action_remove_transitions(Invocation& inv);
+int action_add_effects(Invocation& inv);
+int action_clear_effects(Invocation& inv);
+int action_add_animations(Invocation& inv);
+int action_clear_animations(Invocation& inv);
 
 // Points the template library at --library FILE (or the default file) and
 // loads it; every action that reads the library calls this first.

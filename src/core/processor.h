@@ -11,7 +11,11 @@
 // project folder was left under its temporary name.
 #pragma once
 
+#include "core/chucnang/animation_caption.h"
 #include "core/chucnang/cat_ngau_nhien.h"
+#include "core/chucnang/effects_caption.h"
+#include "core/chucnang/keyframes_caption.h"
+#include "core/chucnang/transitions_caption.h"
 #include "core/log.h"
 
 #include <string>
@@ -37,6 +41,22 @@ public:
     static std::pair<bool, std::string> sync_audio_video(const std::string& project_path, const std::string& mode,
                                                          const LogFunc& log_func, RunReport* report = nullptr);
 
+    static bool add_keyframes(const std::string& project_path, const KeyframeOptions& config,
+                              const LogFunc& log_func, RunReport* report = nullptr);
+    static bool delete_all_keyframes(const std::string& project_path, const LogFunc& log_func,
+                                     RunReport* report = nullptr);
+    static bool apply_transitions(const std::string& project_path, const TransitionOptions& config,
+                                  const LogFunc& log_func, RunReport* report = nullptr);
+    static bool remove_transitions(const std::string& project_path, const LogFunc& log_func,
+                                   RunReport* report = nullptr);
+    static bool apply_video_effects(const std::string& project_path, const EffectOptions& config,
+                                    const LogFunc& log_func, RunReport* report = nullptr);
+    static bool clear_video_effects(const std::string& project_path, const LogFunc& log_func,
+                                    RunReport* report = nullptr);
+    static bool apply_animations_multi(const std::string& project_path, const AnimationOptions& config,
+                                       const LogFunc& log_func, RunReport* report = nullptr);
+    static bool clear_animations(const std::string& project_path, const LogFunc& log_func,
+                                 RunReport* report = nullptr);
     static bool random_cut_video(const std::string& project_path, const RandomCutOptions& options,
                                  const LogFunc& log_func, RunReport* report = nullptr);
     static bool split_video_only(const std::string& project_path, const LogFunc& log_func,

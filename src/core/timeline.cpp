@@ -40,6 +40,15 @@ std::int64_t seconds_to_micros(double seconds) {
     return static_cast<std::int64_t>(micros);  // truncates toward zero
 }
 
+std::int64_t scale_time(std::int64_t micros, double factor) {
+    const double scaled = static_cast<double>(micros) * factor;
+    if (!(scaled > -9.2e18 && scaled < 9.2e18)) {
+        throw json::DocumentError("time " + std::to_string(micros) + " scaled by " + std::to_string(factor) +
+                                  " is out of range");
+    }
+    return static_cast<std::int64_t>(scaled);  // truncates toward zero
+}
+
 std::int64_t add_time(std::int64_t a, std::int64_t b) {
     std::int64_t sum = 0;
     if (__builtin_add_overflow(a, b, &sum)) {
@@ -87,6 +96,30 @@ std::int64_t target_start(const Value& segment) { return segment.int_at("target_
 
 std::int64_t target_duration(const Value& segment) { return segment.int_at("target_timerange", "duration"); }
 
+namespace {
+
+Value xy(double x, double y) {
+    Value v = Value::object();
+    v.set("x", x);
+    v.set("y", y);
+    return v;
+}
+
+}  // namespace
+
+void reset_clip_transform(Value& segment) {
+    Value* clip = segment.find("clip");
+    if (!clip) clip = &segment.set("clip", Value::object());
+    if (!clip->is_object()) {
+        throw json::DocumentError("member 'clip' is " + std::string(json::kind_name(clip->kind())) +
+                                  ", expected an object");
+    }
+    clip->set("scale", xy(1.0, 1.0));
+    clip->set("transform", xy(0.0, 0.0));
+    clip->set("rotation", 0.0);
+    clip->set("alpha", 1.0);
+}
+
 Value& ensure_materials(Value& document) {
     if (Value* m = document.find("materials")) {
         if (!m->is_object()) {
@@ -113,6 +146,7 @@ IdSet material_ids(const Value& materials, std::string_view list) {
     if (!materials.is_object()) return ids;
     const Value* entries = materials.find(list);
     if (!entries || !entries->is_array()) return ids;
+    ids.reserve(entries->size());
     for (const Value& entry : entries->items()) {
         if (!entry.is_object()) continue;
         const Value* id = entry.find("id");
@@ -138,6 +172,28 @@ std::string first_attached(const Value& segment, const IdSet& ids) {
         }
     }
     return {};
+}
+
+const Value& record_member(const Value& record, std::string_view what, std::string_view name) {
+    if (!record.is_object()) {
+        throw InvalidInput(std::string(what) + " record is " + json::kind_name(record.kind()) +
+                           ", expected an object");
+    }
+    if (const Value* value = record.find(name)) return *value;
+    std::string message(what);
+    message += " record ";
+    const Value* record_name = record.find("name");
+    if (record_name && record_name->is_string()) {
+        message += '\'';
+        message += record_name->as_string();
+        message += '\'';
+    } else {
+        message += "without a name";
+    }
+    message += " lacks the member '";
+    message += name;
+    message += '\'';
+    throw InvalidInput(message);
 }
 
 std::string format_fixed(double value, int decimals) {

@@ -29,6 +29,11 @@ std::string create_id();
 // Seconds typed by the user → microseconds, truncated toward zero.
 std::int64_t seconds_to_micros(double seconds);
 
+// A time scaled by a factor (a fraction of a clip or of the timeline),
+// computed as a real and truncated toward zero: scale_time(3000000, 0.29)
+// is 869999. A result beyond the 64-bit range is a DocumentError.
+std::int64_t scale_time(std::int64_t micros, double factor);
+
 // Sums of times from a document: a DocumentError instead of an overflow
 // when a (broken) document holds times near the 64-bit limit.
 std::int64_t add_time(std::int64_t a, std::int64_t b);
@@ -57,6 +62,12 @@ inline std::int64_t target_end(const json::Value& segment) {
     return add_time(target_start(segment), target_duration(segment));
 }
 
+// Puts a segment into the neutral placement: clip.scale 1.0/1.0,
+// clip.transform 0.0/0.0, clip.rotation 0.0, clip.alpha 1.0, each replaced
+// whole; other members of `clip` stay. A segment without `clip` gets one at
+// its end.
+void reset_clip_transform(json::Value& segment);
+
 // `materials` of the document, added as an empty object at the end when absent.
 json::Value& ensure_materials(json::Value& document);
 // materials[list], added as an empty array at the end of materials when absent.
@@ -67,7 +78,10 @@ json::Value& ensure_refs(json::Value& segment);
 // A set of material ids that can be asked with a string_view.
 struct IdHash {
     using is_transparent = void;
-    std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+    // Deliberately not noexcept: the standard library then keeps each
+    // element's hash beside it, so a lookup compares texts only when the
+    // hashes agree (ids share long prefixes) and growing never hashes again.
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
 };
 using IdSet = std::unordered_set<std::string, IdHash, std::equal_to<>>;
 
@@ -82,6 +96,11 @@ std::string attach(json::Value& materials, std::string_view list, json::Value& s
 // The first id in the segment's extra_material_refs that is in `ids`, or
 // an empty text.
 std::string first_attached(const json::Value& segment, const IdSet& ids);
+
+// A member of a template record that an operation copies; absent is an
+// InvalidInput naming the record: "transition record 'Mix' lacks the
+// member 'path'". `what` is "transition", "animation", ...
+const json::Value& record_member(const json::Value& record, std::string_view what, std::string_view name);
 
 // A factor for a log line with a fixed number of decimals, rounded to the
 // nearest: format_fixed(1.5, 2) == "1.50". Independent of the locale.

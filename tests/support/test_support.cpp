@@ -2,6 +2,7 @@
 
 #include "core/draft_manager.h"
 #include "json/reader.h"
+#include "json/writer.h"
 #include "utils/fs_util.h"
 
 #include <atomic>
@@ -87,3 +88,9 @@ struct ShortPause {
 }  // namespace
 
 }  // namespace splicora::test
+
+namespace splicora::json {
+
+void PrintTo(const Value& value, std::ostream* os) { *os << to_text(value); }
+
+}  // namespace splicora::json

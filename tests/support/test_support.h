@@ -50,6 +50,11 @@ struct LogLines {
 
 }  // namespace splicora::test
 
+namespace splicora::json {
+// Failure messages show values as JSON text.
+void PrintTo(const Value& value, std::ostream* os);
+}  // namespace splicora::json
+
 // Skips the current test with a clear message when the real drafts are absent.
 #define SPLICORA_REQUIRE_FIXTURES(var)                                                            \
     auto var##_opt = ::splicora::test::real_fixtures_dir();                                      \

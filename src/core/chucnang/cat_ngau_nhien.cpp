@@ -19,13 +19,6 @@ namespace {
 constexpr std::int64_t kSplitLength = 5000000;
 constexpr std::int64_t kMinPieceLength = 5000000;
 
-Value xy(double x, double y) {
-    Value v = Value::object();
-    v.set("x", x);
-    v.set("y", y);
-    return v;
-}
-
 // A piece length of the random cut: 5 to 7 seconds in whole microseconds.
 std::int64_t draw_piece_length() {
     return static_cast<std::int64_t>(uniform_real(5.0, 7.0) * static_cast<double>(timeline::kMicrosPerSecond));
@@ -62,16 +55,7 @@ std::int64_t timeline_end_by_last_segments(Value& data) {
 }  // namespace
 
 void sanitize_segment(Value& segment) {
-    Value* clip = segment.find("clip");
-    if (!clip) clip = &segment.set("clip", Value::object());
-    if (!clip->is_object()) {
-        throw json::DocumentError("member 'clip' is " + std::string(json::kind_name(clip->kind())) +
-                                  ", expected an object");
-    }
-    clip->set("scale", xy(1.0, 1.0));
-    clip->set("transform", xy(0.0, 0.0));
-    clip->set("rotation", 0.0);
-    clip->set("alpha", 1.0);
+    timeline::reset_clip_transform(segment);
     segment.set("common_keyframes", Value::array());
     if (segment.contains("uniform_scale")) {
         Value uniform = Value::object();

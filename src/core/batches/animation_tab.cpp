@@ -1,0 +1,111 @@
+#include "core/batches/animation_tab.h"
+
+#include "core/batches/fields.h"
+#include "core/processor.h"
+#include "json/error.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace splicora::animation_tab {
+namespace {
+
+constexpr const char* kNoProjectLine = "Lỗi: Chưa chọn project!";
+constexpr const char* kBadGapLine = "Lỗi: Số lượng video cách nhau phải là số nguyên!";
+constexpr const char* kBadPercentLine = "Lỗi: Thời gian (%) phải lớn hơn 0!";
+
+}  // namespace
+
+std::string kind_of(std::string_view category) {
+    if (category == "In") return "in";
+    if (category == "Out") return "out";
+    if (category == "Combo") return "group";
+    throw InvalidInput("unknown animation category '" + std::string(category) + "'");
+}
+
+std::vector<json::Value> chosen_animations(const json::Value& library, std::string_view category,
+                                           const std::set<std::string>& ticked) {
+    std::vector<json::Value> chosen;
+    const json::Value* animation = library.is_object() ? library.find("Animation") : nullptr;
+    const json::Value* map = animation && animation->is_object() ? animation->find(category) : nullptr;
+    if (!map || !map->is_object()) return chosen;
+    for (const json::Member& entry : map->members()) {
+        if (ticked.contains(std::string(entry.name()))) chosen.push_back(entry.value);
+    }
+    return chosen;
+}
+
+Checked<std::int64_t> check_interval(std::string_view gap_text) {
+    const auto gap = fields::parse_whole(gap_text);
+    if (!gap) return Refusal{kBadGapLine};
+    return std::clamp<std::int64_t>(*gap, 0, std::numeric_limits<std::int64_t>::max() - 1) + 1;
+}
+
+double read_percent(std::string_view text) {
+    return fields::parse_real(text).value_or(100.0);
+}
+
+Checked<AnimationBatch> check_apply_animations(const Projects& projects, std::string_view category,
+                                               std::vector<json::Value> chosen, std::string_view percent_text,
+                                               std::int64_t step) {
+    if (projects.empty()) return Refusal{kNoProjectLine};
+    const std::string kind = kind_of(category);
+    if (chosen.empty()) return Refusal{"Lỗi: Hãy tích chọn hiệu ứng trong tab " + std::string(category) + "!"};
+    const double percent = read_percent(percent_text);
+    // An animation of no or negative length is no animation.
+    if (percent <= 0.0) return Refusal{kBadPercentLine};
+    AnimationBatch batch;
+    batch.options.chosen_anims = std::move(chosen);
+    batch.options.duration_percent = percent;
+    batch.options.type = kind;
+    batch.options.step = std::max<std::int64_t>(1, step);
+    batch.category = std::string(category);
+    return batch;
+}
+
+std::optional<Refusal> check_selection(const Projects& projects) {
+    if (projects.empty()) return Refusal{kNoProjectLine};
+    return std::nullopt;
+}
+
+std::string mode_text(std::int64_t step) {
+    if (step <= 1) return "LIỀN MẠCH";
+    return "CÁCH " + std::to_string(step - 1) + " BỎ 1";
+}
+
+BatchResult run_apply_animations(const Projects& projects, const AnimationBatch& batch, BatchContext& ctx) {
+    BatchResult result;
+    result.total = projects.size();
+    if (projects.empty()) {
+        ctx.log(kNoProjectLine);
+        return result;
+    }
+    ctx.log("--- Đang áp dụng (" + mode_text(batch.options.step) + ") " +
+            std::to_string(batch.options.chosen_anims.size()) + " hiệu ứng " + batch.category + " ---");
+    for_each_project(projects, ctx, result, [&](const ProjectEntry& project) {
+        if (VideoProcessor::apply_animations_multi(project.path, batch.options, ctx.log)) {
+            ++result.succeeded;
+            ctx.log(" + Thành công: " + project.name);
+        }
+    });
+    return result;
+}
+
+BatchResult run_clear_animations(const Projects& projects, BatchContext& ctx) {
+    BatchResult result;
+    result.total = projects.size();
+    if (auto refusal = check_selection(projects)) {
+        ctx.log(refusal->line);
+        return result;
+    }
+    ctx.log("--- Đang XÓA sạch Animations ---");
+    for_each_project(projects, ctx, result, [&](const ProjectEntry& project) {
+        if (VideoProcessor::clear_animations(project.path, ctx.log)) {
+            ++result.succeeded;
+            ctx.log(" + Đã dọn dẹp: " + project.name);
+        }
+    });
+    return result;
+}
+
+}  // namespace splicora::animation_tab

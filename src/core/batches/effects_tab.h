@@ -1,0 +1,41 @@
+// The batches of the "Effect" tab.
+//
+//   apply   "THÊM EFFECTS"        "--- Bắt đầu thêm {count} hiệu ứng ---",
+//                                 " + Thành công: {name}" per project that changed
+//   clear   "Xóa tất cả Effect"   "--- Bắt đầu XÓA sạch toàn bộ hiệu ứng ---",
+//                                 " + Đã dọn dẹp xong: {name}" per project that changed
+//
+// The queue holds effect names in click order, each once (queue_effect);
+// the operation looks the records up in the library itself. After every
+// apply batch that started (whatever its outcome) the tab empties its
+// queue. The runner entry points catch every error of a project, log it
+// and go on with the next; such projects are counted in `failed`.
+#pragma once
+
+#include "core/batches/batch.h"
+#include "core/chucnang/effects_caption.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace splicora::effects_tab {
+
+// Appends `name` unless the queue holds it already; true when appended.
+bool queue_effect(std::vector<std::string>& queue, const std::string& name);
+
+// The percent field: a whole number, anything else gives 100.
+std::int64_t read_percent(std::string_view text);
+
+// Projects, then the queue, then the percent (zero or below is refused
+// when it is used, over the whole timeline).
+Checked<EffectOptions> check_apply_effects(const Projects& projects, const std::vector<std::string>& queue,
+                                           std::string_view percent_text, bool each_clip);
+// The refusal when no project is ticked (both buttons).
+std::optional<Refusal> check_selection(const Projects& projects);
+
+BatchResult run_apply_effects(const Projects& projects, const EffectOptions& options, BatchContext& ctx);
+BatchResult run_clear_effects(const Projects& projects, BatchContext& ctx);
+
+}  // namespace splicora::effects_tab

@@ -1,0 +1,137 @@
+#include "core/chucnang/animation_caption.h"
+
+#include "core/material_index.h"
+#include "core/timeline.h"
+#include "json/error.h"
+#include "json/place.h"
+
+#include <algorithm>
+
+namespace splicora {
+
+using json::Place;
+using json::Value;
+
+namespace {
+
+// Every animation material must carry an id; the index holds the text ones.
+MaterialIndex index_materials(const Value& materials) {
+    Place at_materials("materials");
+    auto entries = materials.array_at("material_animations").items();
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        Place at_entry("material_animations", i);
+        entries[i].at("id");
+    }
+    return MaterialIndex(materials, "material_animations");
+}
+
+Value make_entry(const Value& record, const Value& kind, std::int64_t start, std::int64_t duration) {
+    Value entry = Value::object();
+    entry.reserve(7);
+    entry.set("id", timeline::record_member(record, "animation", "effect_id"));
+    entry.set("type", kind);
+    entry.set("start", start);
+    entry.set("duration", duration);
+    entry.set("path", timeline::record_member(record, "animation", "path"));
+    const Value* name = record.find("name");
+    entry.set("name", name ? *name : Value(""));
+    entry.set("resource_id", timeline::record_member(record, "animation", "effect_id"));
+    return entry;
+}
+
+// The index of the segment's animation material, or nothing.
+std::optional<std::size_t> attached_material(const Value& segment, const MaterialIndex& index) {
+    const Value* refs = segment.array_if("extra_material_refs");
+    if (!refs) return std::nullopt;
+    for (const Value& ref : refs->items()) {
+        if (!ref.is_string()) continue;
+        if (auto at = index.find(ref.as_string())) return at;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+bool xu_ly_them_animation_lan_luot(Value& data, const AnimationOptions& config, const LogFunc& log_func) {
+    const std::vector<Value>& chosen = config.chosen_anims;
+    const double fraction = config.duration_percent / 100.0;
+    const std::uint64_t step = static_cast<std::uint64_t>(std::max<std::int64_t>(1, config.step));
+    const Value kind = config.type ? Value(*config.type) : Value();
+    const bool is_out = config.type && *config.type == "out";
+
+    Value& materials = data.object_at("materials");
+    if (!materials.contains("material_animations")) materials.set("material_animations", Value::array());
+    // Only this list grows below, so the references stay valid.
+    Value& animations = materials.array_at("material_animations");
+    MaterialIndex index = index_materials(materials);
+
+    std::uint64_t met = 0;      // every video segment
+    std::uint64_t applied = 0;  // segments given an animation
+    auto all = timeline::tracks(data);
+    for (std::size_t t = 0; t < all.size(); ++t) {
+        if (!timeline::has_type(all[t], "video")) continue;
+        Place at_track("tracks", t);
+        auto segs = timeline::segments(all[t]);
+        for (std::size_t s = 0; s < segs.size(); ++s, ++met) {
+            if (met % step != 0) continue;
+            Place at_segment("segments", s);
+            Value& segment = segs[s];
+            if (chosen.empty()) throw InvalidInput("no animation chosen for the clips");
+            const Value& record = chosen[applied % chosen.size()];
+            const std::int64_t length = segment.int_at("target_timerange", "duration");
+            // At or beyond the clip's length the exact product no longer
+            // matters (start 0, the whole clip), however large the percent.
+            const bool whole_clip = static_cast<double>(length) * fraction >= static_cast<double>(length);
+            const std::int64_t scaled = whole_clip ? length : timeline::scale_time(length, fraction);
+            const std::int64_t start = is_out ? std::max<std::int64_t>(0, timeline::add_time(length, -scaled)) : 0;
+            Value entry = make_entry(record, kind, start, std::min(scaled, length));
+
+            if (const auto at = attached_material(segment, index)) {
+                Place at_material("material_animations", *at);
+                Value& list = animations[*at].array_at("animations");
+                list.remove_if([&](const Value& old) { return old.at("type") == kind; });
+                list.push_back(std::move(entry));
+            } else {
+                std::string id = timeline::create_id();
+                Value material = Value::object();
+                material.set("id", id);
+                Value entries = Value::array();
+                entries.push_back(std::move(entry));
+                material.set("animations", std::move(entries));
+                material.set("type", "sticker_animation");
+                animations.push_back(std::move(material));
+                index.add(animations.size() - 1);
+                timeline::ensure_refs(segment).push_back(Value(id));
+            }
+            ++applied;
+        }
+    }
+    log_func("-> Đã áp dụng cho " + std::to_string(applied) + " clips (Tổng số clip: " + std::to_string(met) +
+             ", Cách nhau: " + std::to_string(step - 1) + ")");
+    return applied > 0;
+}
+
+bool xu_ly_xoa_animation(Value& data, const LogFunc& log_func) {
+    Value* materials = data.find("materials");
+    if (!materials) return false;
+    Value* animations = materials->find("material_animations");
+    if (!animations) return false;
+    const MaterialIndex ids = index_materials(*materials);
+
+    auto all = timeline::tracks(data);
+    for (std::size_t t = 0; t < all.size(); ++t) {
+        if (!timeline::has_type(all[t], "video")) continue;
+        Place at_track("tracks", t);
+        auto segs = timeline::segments(all[t]);
+        for (std::size_t s = 0; s < segs.size(); ++s) {
+            Place at_segment("segments", s);
+            timeline::ensure_refs(segs[s]).remove_if(
+                [&](const Value& ref) { return ref.is_string() && ids.contains(ref.as_string()); });
+        }
+    }
+    *animations = Value::array();
+    log_func("-> Đã xóa sạch Animation.");
+    return true;
+}
+
+}  // namespace splicora

@@ -1,0 +1,165 @@
+#include "core/chucnang/effects_caption.h"
+
+#include "core/library_manager.h"
+#include "core/material_index.h"
+#include "core/timeline.h"
+#include "json/error.h"
+#include "json/place.h"
+
+namespace splicora {
+
+using json::Place;
+using json::Value;
+
+namespace {
+
+constexpr int kRenderIndex = 11000;
+
+// The ids of materials[key]; the member, when present, must be an array.
+MaterialIndex _lay_set_id_materials(const Value& materials, std::string_view key) {
+    if (const Value* list = materials.find(key); list && !list->is_array()) {
+        throw json::DocumentError("member '" + std::string(key) + "' is " + json::kind_name(list->kind()) +
+                                  ", expected an array");
+    }
+    return MaterialIndex(materials, key);
+}
+
+Value copied_or(const Value& record, std::string_view name, Value fallback) {
+    const Value* value = record.find(name);
+    return value ? *value : std::move(fallback);
+}
+
+Value effect_track(const std::string& material_id, std::int64_t length) {
+    Value range = Value::object();
+    range.set("start", 0);
+    range.set("duration", length);
+    Value segment = Value::object();
+    segment.set("id", timeline::create_id());
+    segment.set("material_id", material_id);
+    segment.set("target_timerange", std::move(range));
+    segment.set("render_index", kRenderIndex);
+    segment.set("extra_material_refs", Value::array());
+    Value segments = Value::array();
+    segments.push_back(std::move(segment));
+    Value track = Value::object();
+    track.set("id", timeline::create_id());
+    track.set("type", "effect");
+    track.set("segments", std::move(segments));
+    return track;
+}
+
+// The library's record under `name`, or nullptr when it has none (or an
+// empty one).
+const Value* find_record(const std::string& name) {
+    const Value* effects = LibraryManager::data().find("Effects");
+    if (!effects || !effects->is_object()) return nullptr;
+    const Value* record = effects->find(name);
+    if (!record || !record->truthy()) return nullptr;
+    if (!record->is_object()) {
+        throw InvalidInput("effect record '" + name + "' is " + json::kind_name(record->kind()) +
+                           ", expected an object");
+    }
+    return record;
+}
+
+}  // namespace
+
+Value create_effect_obj(const Value& record, const std::string& queued_name, bool each_seg) {
+    Value material = Value::object();
+    material.reserve(14);
+    material.set("id", timeline::create_id());
+    material.set("effect_id", copied_or(record, "effect_id", Value()));
+    material.set("resource_id", copied_or(record, "resource_id", Value()));
+    material.set("name", copied_or(record, "name", Value(queued_name)));
+    material.set("type", "video_effect");
+    material.set("path", copied_or(record, "path", Value()));
+    material.set("category_id", copied_or(record, "category_id", Value("100000")));
+    material.set("category_name", copied_or(record, "category_name", Value("Project Import")));
+    material.set("render_index", kRenderIndex);
+    material.set("platform", "all");
+    material.set("apply_target_type", each_seg ? 0 : 2);
+    material.set("source_platform", 1);
+    material.set("value", 1.0);
+    material.set("enable_mask", true);
+    return material;
+}
+
+bool xu_ly_them_hieu_ung(Value& data, const EffectOptions& config, const LogFunc& log_func) {
+    if (config.selected_effects.empty()) return false;
+    const double fraction = config.time_percent / 100.0;
+    timeline::ensure_list(timeline::ensure_materials(data), "video_effects");
+
+    bool modified = false;
+    for (const std::string& name : config.selected_effects) {
+        const Value* record = find_record(name);
+        if (!record) {
+            log_func("⚠️ Bỏ qua: Không tìm thấy dữ liệu gốc của '" + name + "'");
+            continue;
+        }
+        Value material = create_effect_obj(*record, name, config.each_seg);
+        const std::string id(material.string_at("id"));
+        // Looked up afresh: adding `tracks` below moves the document's members.
+        data.object_at("materials").array_at("video_effects").push_back(std::move(material));
+        if (!config.each_seg) {
+            const std::int64_t length = timeline::scale_time(data.int_or("duration", 0), fraction);
+            Value* tracks = data.array_if("tracks");
+            if (!tracks) tracks = &data.set("tracks", Value::array());
+            tracks->push_back(effect_track(id, length));
+        } else {
+            auto all = timeline::tracks(data);
+            for (std::size_t t = 0; t < all.size(); ++t) {
+                if (!timeline::has_type(all[t], "video")) continue;
+                Place at_track("tracks", t);
+                auto segs = timeline::segments(all[t]);
+                for (std::size_t s = 0; s < segs.size(); ++s) {
+                    Place at_segment("segments", s);
+                    timeline::ensure_refs(segs[s]).push_back(Value(id));
+                }
+            }
+        }
+        modified = true;
+    }
+    return modified;
+}
+
+bool xu_ly_xoa_hieu_ung(Value& data, const LogFunc& log_func) {
+    Value* materials = data.find("materials");
+    if (!materials || !materials->is_object() || !materials->contains("video_effects")) {
+        if (materials && !materials->is_object()) {
+            throw json::DocumentError("member 'materials' is " + std::string(json::kind_name(materials->kind())) +
+                                      ", expected an object");
+        }
+        log_func("Không tìm thấy hiệu ứng video nào để xóa.");
+        return false;
+    }
+    const MaterialIndex ids = _lay_set_id_materials(*materials, "video_effects");
+    if (ids.empty()) return false;
+
+    Value* tracks = data.array_if("tracks");
+    if (!tracks) tracks = &data.set("tracks", Value::array());
+    tracks->remove_if([](const Value& track) { return timeline::has_type(track, "effect"); });
+
+    std::size_t clips = 0;
+    auto all = tracks->items();
+    for (std::size_t t = 0; t < all.size(); ++t) {
+        if (!timeline::has_type(all[t], "video")) continue;
+        Place at_track("tracks", t);
+        auto segs = timeline::segments(all[t]);
+        for (std::size_t s = 0; s < segs.size(); ++s) {
+            Place at_segment("segments", s);
+            Value* refs = segs[s].array_if("extra_material_refs");
+            if (!refs) continue;
+            const std::size_t removed =
+                refs->remove_if([&](const Value& ref) { return ref.is_string() && ids.contains(ref.as_string()); });
+            if (removed > 0) ++clips;
+        }
+    }
+    Value& list = data.object_at("materials").at("video_effects");  // afresh: `tracks` may have been added
+    const std::size_t effects = list.size();
+    list = Value::array();
+    log_func("-> Đã xóa " + std::to_string(effects) + " hiệu ứng khỏi kho và gỡ khỏi " + std::to_string(clips) +
+             " clip.");
+    return true;
+}
+
+}  // namespace splicora

@@ -1,0 +1,41 @@
+// Video effects from the template library, over the whole timeline or on
+// every clip, and removing all video effects again.
+//
+// Whole timeline (queue [A, B], 100 %):
+//   video   [clip 1][clip 2][clip 3]
+//   effect  [========== A ==========]     a new track per effect
+//   effect  [========== B ==========]
+// Per clip: one material per effect, referenced by every video segment:
+//   video   [clip 1 +A+B][clip 2 +A+B][clip 3 +A+B]
+//
+// Adding never reuses or replaces; removing drops every effect material,
+// every track of type "effect" (CapCut's own included) and the effect
+// references of video segments.
+#pragma once
+
+#include "core/log.h"
+#include "json/value.h"
+
+#include <string>
+#include <vector>
+
+namespace splicora {
+
+struct EffectOptions {
+    std::vector<std::string> selected_effects;  // names of the library's "Effects", in this order
+    bool each_seg = false;                      // per clip; else over the whole timeline
+    double time_percent = 100.0;                // whole timeline: length in percent of `duration`
+};
+
+// Looks every queued name up in the library's "Effects" (LibraryManager);
+// a name it lacks is logged and skipped.
+bool xu_ly_them_hieu_ung(json::Value& data, const EffectOptions& config, const LogFunc& log_func);
+
+// Removes every effect material, every effect track and the references.
+bool xu_ly_xoa_hieu_ung(json::Value& data, const LogFunc& log_func);
+
+// A new effect material from one record; `queued_name` names it when the
+// record has no name. apply_target_type: 0 per clip, 2 whole timeline.
+json::Value create_effect_obj(const json::Value& record, const std::string& queued_name, bool each_seg);
+
+}  // namespace splicora

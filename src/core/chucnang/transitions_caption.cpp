@@ -1,0 +1,169 @@
+#include "core/chucnang/transitions_caption.h"
+
+#include "core/material_index.h"
+#include "json/error.h"
+#include "json/place.h"
+
+#include <string>
+
+namespace splicora {
+
+using json::Place;
+using json::Value;
+
+namespace {
+
+// The set of ids of materials[key]; empty when materials is not an object
+// or the member is absent or not an array. It reads the list, so it serves
+// only until the list changes.
+MaterialIndex _lay_set_id_materials(const Value& materials, std::string_view key) {
+    return MaterialIndex(materials, key);
+}
+
+// Strips the given transition ids from one segment's references; other
+// entries (and entries that are not text) keep their order. Returns whether
+// the array got shorter.
+bool _xoa_refs_transition_trong_segment(Value& segment, const MaterialIndex& transition_ids) {
+    Value* refs = segment.find("extra_material_refs");
+    if (!refs || !refs->is_array() || transition_ids.empty()) return false;
+    return refs->remove_if(
+               [&](const Value& ref) { return ref.is_string() && transition_ids.contains(ref.as_string()); }) > 0;
+}
+
+bool is_listed(const Value& refs, std::size_t at, const MaterialIndex& ids) {
+    if (at >= refs.size()) return false;
+    const Value& ref = refs[at];
+    return ref.is_string() && ids.contains(ref.as_string());
+}
+
+// Where a new transition id enters `refs`: behind a leading speed id and a
+// placeholder id right after it; 0, 1 or 2.
+std::size_t _tim_vi_tri_chen_transition(const Value& refs, const MaterialIndex& speed_ids,
+                                        const MaterialIndex& placeholder_ids) {
+    std::size_t at = 0;
+    if (is_listed(refs, at, speed_ids)) ++at;
+    if (is_listed(refs, at, placeholder_ids)) ++at;
+    return at;
+}
+
+// A track's segments for the transition walk: absent or null is none.
+Value* segment_list(Value& track) {
+    Value* segs = track.find("segments");
+    if (!segs || segs->is_null()) return nullptr;
+    if (!segs->is_array()) {
+        throw json::DocumentError("member 'segments' is " + std::string(json::kind_name(segs->kind())) +
+                                  ", expected an array");
+    }
+    return segs;
+}
+
+}  // namespace
+
+Value create_transition_obj(const Value& effect_data, double duration_s) {
+    Value material = Value::object();
+    material.reserve(17);
+    material.set("id", timeline::create_id());
+    material.set("type", "transition");
+    material.set("name", timeline::record_member(effect_data, "transition", "name"));
+    material.set("effect_id", timeline::record_member(effect_data, "transition", "effect_id"));
+    material.set("resource_id", timeline::record_member(effect_data, "transition", "resource_id"));
+    material.set("third_resource_id", timeline::record_member(effect_data, "transition", "effect_id"));
+    material.set("source_platform", 1);
+    material.set("path", timeline::record_member(effect_data, "transition", "path"));
+    material.set("duration", timeline::seconds_to_micros(duration_s));
+    const Value* overlap = effect_data.find("is_overlap");
+    material.set("is_overlap", overlap ? overlap->truthy() : true);
+    material.set("platform", "all");
+    material.set("category_id", "100000");
+    material.set("category_name", "");
+    material.set("request_id", "");
+    material.set("is_ai_transition", false);
+    material.set("video_path", "");
+    material.set("task_id", "");
+    return material;
+}
+
+bool xu_ly_them_transitions(Value& data, const TransitionOptions& config, const LogFunc& log_func) {
+    const std::vector<Value>& chosen = config.effects_data;
+    if (chosen.empty()) return false;
+
+    Value* materials = data.find("materials");
+    if (!materials || !materials->is_object()) materials = &data.set("materials", Value::object());
+    if (Value* list = materials->find("transitions"); !list || !list->is_array()) {
+        materials->set("transitions", Value::array());
+    }
+    const MaterialIndex speed_ids = _lay_set_id_materials(*materials, "speeds");
+    const MaterialIndex placeholder_ids = _lay_set_id_materials(*materials, "placeholder_infos");
+    const MaterialIndex old_ids = _lay_set_id_materials(*materials, "transitions");
+
+    auto all = timeline::tracks(data);
+    if (!old_ids.empty()) {
+        for (std::size_t t = 0; t < all.size(); ++t) {
+            if (!timeline::has_type(all[t], "video")) continue;
+            Place at_track("tracks", t);
+            Value* segs = segment_list(all[t]);
+            if (!segs) continue;
+            for (Value& segment : segs->items()) {
+                if (segment.is_object()) _xoa_refs_transition_trong_segment(segment, old_ids);
+            }
+        }
+    }
+    Value& made = materials->set("transitions", Value::array());
+
+    bool modified = false;
+    for (std::size_t t = 0; t < all.size(); ++t) {
+        if (!timeline::has_type(all[t], "video")) continue;
+        Place at_track("tracks", t);
+        Value* segs = segment_list(all[t]);
+        if (!segs || segs->size() < 2) continue;
+        auto items = segs->items();
+        for (std::size_t i = 0; i + 1 < items.size(); ++i) {
+            Place at_segment("segments", i);
+            Value& segment = items[i];
+            if (!segment.is_object()) {
+                throw json::DocumentError(std::string("segment is ") + json::kind_name(segment.kind()) +
+                                          ", expected an object");
+            }
+            Value material = create_transition_obj(chosen[i % chosen.size()], config.duration_s);
+            Value id = material.at("id");
+            made.push_back(std::move(material));
+            Value* refs = segment.find("extra_material_refs");
+            if (!refs || !refs->is_array()) refs = &segment.set("extra_material_refs", Value::array());
+            refs->insert(_tim_vi_tri_chen_transition(*refs, speed_ids, placeholder_ids), std::move(id));
+        }
+        log_func("   + Đã chèn " + std::to_string(made.size()) +
+                 " Transitions (Đúng schema materials + đúng vị trí refs).");
+        modified = true;
+    }
+    return modified;
+}
+
+bool xu_ly_xoa_transitions(Value& data, const LogFunc& log_func) {
+    Value* materials = data.find("materials");
+    if (!materials || !materials->is_object()) {
+        log_func("Không tìm thấy mục materials, không có gì để xóa.");
+        return false;
+    }
+    const MaterialIndex ids = _lay_set_id_materials(*materials, "transitions");
+    if (ids.empty()) {
+        log_func("Dự án hiện không có Transitions nào.");
+        return false;
+    }
+    std::size_t segments = 0;
+    auto all = timeline::tracks(data);
+    for (std::size_t t = 0; t < all.size(); ++t) {
+        if (!timeline::has_type(all[t], "video")) continue;
+        Place at_track("tracks", t);
+        Value* segs = segment_list(all[t]);
+        if (!segs) continue;
+        for (Value& segment : segs->items()) {
+            if (segment.is_object() && _xoa_refs_transition_trong_segment(segment, ids)) ++segments;
+        }
+    }
+    materials->set("transitions", Value::array());
+    log_func("-> Đã xóa sạch Transitions (Gỡ " + std::to_string(ids.size()) + " hiệu ứng khỏi " +
+             std::to_string(segments) + " segments).");
+    return true;
+}
+
+}  // namespace splicora

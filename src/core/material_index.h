@@ -1,0 +1,58 @@
+// One material list by id: where the first entry of each id stands.
+//
+//   materials.transitions [ {id "A1…"}, {id "B2…"}, {id "A1…"} ]
+//   index                 "A1…" → 0, "B2…" → 1
+//
+// Only positions are kept, in one flat table, and ids are compared with the
+// list's own texts: building the index copies no id, and a lookup touches
+// one table slot unless the hashes agree. The index reads the list it was
+// made from, so that list must stay where it is; entries may be appended
+// (tell the index with add()), but changing or removing entries leaves it
+// stale. Entries that are not objects, or whose id is not a non-empty text,
+// are left out.
+#pragma once
+
+#include "json/value.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace splicora {
+
+class MaterialIndex {
+public:
+    // An empty index over no list.
+    MaterialIndex() = default;
+    // materials[list]; absent, not an array, or materials not an object: empty.
+    MaterialIndex(const json::Value& materials, std::string_view list);
+
+    // The position of the first entry with this id.
+    std::optional<std::size_t> find(std::string_view id) const;
+    bool contains(std::string_view id) const { return find(id).has_value(); }
+    // Distinct ids.
+    std::size_t size() const { return count_; }
+    bool empty() const { return count_ == 0; }
+
+    // The entry at `position` was appended to the list; a later entry of an
+    // id the index knows is not taken.
+    void add(std::size_t position);
+
+private:
+    static constexpr std::uint32_t kFree = 0xFFFFFFFFu;
+    struct Slot {
+        std::size_t hash = 0;
+        std::uint32_t position = kFree;
+    };
+
+    std::string_view id_at(std::size_t position) const;
+    void grow();
+
+    const json::Value* list_ = nullptr;
+    std::vector<Slot> slots_;  // a power of two long, at most half full
+    std::size_t count_ = 0;
+};
+
+}  // namespace splicora

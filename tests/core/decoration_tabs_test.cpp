@@ -1,0 +1,341 @@
+// The batches of the KeyFrames, Transitions, Effect and Animation tabs:
+// their input checks, lines, counts, and how an error ends a batch.
+#include "core/batches/animation_tab.h"
+#include "core/batches/effects_tab.h"
+#include "core/batches/keyframes_tab.h"
+#include "core/batches/transitions_tab.h"
+#include "core/library_manager.h"
+#include "json/error.h"
+#include "json/reader.h"
+#include "support/test_support.h"
+#include "utils/fs_util.h"
+
+#include <gtest/gtest.h>
+
+#include <variant>
+
+namespace splicora {
+namespace {
+
+using json::Value;
+
+constexpr const char* kTwoClips = R"({"duration": 6000000, "tracks": [{"type": "video", "segments": [
+    {"id": "A", "target_timerange": {"start": 0, "duration": 3000000}, "extra_material_refs": [],
+     "common_keyframes": [{"id": "k"}]},
+    {"id": "B", "target_timerange": {"start": 3000000, "duration": 3000000}, "extra_material_refs": []}]}],
+    "materials": {"material_animations": []}})";
+
+// Project folders named P1, P2, ... holding the given documents.
+class Batches : public ::testing::Test {
+protected:
+    Projects make_projects(const std::vector<std::string>& documents) {
+        Projects projects;
+        for (std::size_t i = 0; i < documents.size(); ++i) {
+            const std::string id = "P" + std::to_string(i + 1);
+            const std::string path = dir_ / id;
+            test::write_text(join_path(path, "draft_content.json"), documents[i]);
+            projects.push_back({id, "Dự án " + id, path});
+        }
+        return projects;
+    }
+    static std::string document(const ProjectEntry& p) {
+        return test::read_text(join_path(p.path, "draft_content.json"));
+    }
+    BatchContext context() { return BatchContext{log_.func(), nullptr, "test"}; }
+
+    test::TempDir dir_;
+    test::LogLines log_;
+};
+
+const Projects kOne{{"x", "x", "/nowhere"}};
+
+// ---- KeyFrames ----
+
+keyframes_tab::Form form_with(std::initializer_list<std::pair<const char*, std::vector<std::string>>> ticked) {
+    keyframes_tab::Form form = keyframes_tab::default_form();
+    for (const auto& [key, values] : ticked) {
+        for (keyframes_tab::Card& card : form.cards) {
+            if (card.key != key) continue;
+            card.ticked = true;
+            for (std::size_t i = 0; i < values.size(); ++i) card.fields[i].second = values[i];
+        }
+    }
+    return form;
+}
+
+std::string refusal_of(const auto& checked) {
+    const auto* refusal = std::get_if<Refusal>(&checked);
+    return refusal ? refusal->line : "";
+}
+
+TEST(KeyframesTab, ChecksInTheTabsOrder) {
+    const std::string no_project = "⚠️ Lỗi: Chưa chọn project nào!";
+    const std::string bad_range = "Lỗi: Thời gian nhập vào không hợp lệ!";
+    const std::string no_card = "⚠️ Bạn chưa tích chọn loại hiệu ứng nào (Zoom/Move)!";
+    auto form = form_with({});
+    EXPECT_EQ(refusal_of(keyframes_tab::check_add_keyframes({}, form)), no_project);
+    // A bad range field is reported even when no card is ticked; blanks alone are not a number.
+    for (const char* text : {"abc", "  ", "1,5"}) {
+        form.global_max = text;
+        EXPECT_EQ(refusal_of(keyframes_tab::check_add_keyframes(kOne, form)), bad_range) << text;
+    }
+    form.global_max = "";  // empty counts as 0
+    EXPECT_EQ(refusal_of(keyframes_tab::check_add_keyframes(kOne, form)), no_card);
+    // Letters in an unticked card change nothing; in a ticked card they end the click.
+    form.cards[1].fields[1].second = "abc";
+    EXPECT_EQ(refusal_of(keyframes_tab::check_add_keyframes(kOne, form)), no_card);
+    form.cards[1].ticked = true;
+    try {
+        keyframes_tab::check_add_keyframes(kOne, form);
+        FAIL() << "no error";
+    } catch (const InvalidInput& e) {
+        EXPECT_STREQ(e.what(), "field 'End(%)' of the keyframe option 'zoom_out' is not a number: \"abc\"");
+    }
+}
+
+TEST(KeyframesTab, OptionsRecord) {
+    auto form = form_with({{"zoom_in", {"", " 120 "}}, {"move_y", {"150", "0", "500"}}});
+    form.global_min = " 5 ";
+    form.anim_duration = "abc";  // not a number: 2.0 silently
+    form.main_track_only = false;
+    form.full_duration = true;
+    const auto checked = keyframes_tab::check_add_keyframes(kOne, form);
+    const auto& options = std::get<KeyframeOptions>(checked);
+    EXPECT_EQ(options.global_min_s, 5.0);
+    EXPECT_EQ(options.global_max_s, 0.0);
+    EXPECT_EQ(options.anim_duration, 2.0);
+    EXPECT_TRUE(options.is_full_dur);
+    EXPECT_FALSE(options.alternate_mode);
+    EXPECT_EQ(options.step, 0);
+    ASSERT_EQ(options.options.size(), 2u);
+    EXPECT_EQ(options.options.at("zoom_in"), (KeyframeFields{{"Start(%)", 0.0}, {"End(%)", 120.0}}));
+    EXPECT_EQ(options.options.at("move_y").at("Y2"), 500.0);
+    form.anim_duration = "";
+    EXPECT_EQ(std::get<KeyframeOptions>(keyframes_tab::check_add_keyframes(kOne, form)).anim_duration, 2.0);
+}
+
+TEST(KeyframesTab, RangeText) {
+    const std::pair<std::pair<double, double>, const char*> cases[] = {{{0, 0}, "TOÀN BỘ VIDEO"},
+                                                                       {{5, 0}, "TOÀN BỘ VIDEO"},
+                                                                       {{0, 12.5}, "Từ 0.0s đến 12.5s"},
+                                                                       {{10, 20}, "Từ 10.0s đến 20.0s"}};
+    for (const auto& [range, text] : cases) {
+        KeyframeOptions o;
+        o.global_min_s = range.first;
+        o.global_max_s = range.second;
+        EXPECT_EQ(keyframes_tab::range_text(o), text);
+    }
+}
+
+TEST_F(Batches, KeyframesAddAndClear) {
+    const Projects projects = make_projects({kTwoClips, "{}", kTwoClips});
+    const auto checked = keyframes_tab::check_add_keyframes(projects, form_with({{"zoom_in", {}}}));
+    BatchContext ctx = context();
+    const BatchResult result = keyframes_tab::run_add_keyframes(projects, std::get<KeyframeOptions>(checked), ctx);
+    EXPECT_EQ(result.succeeded, 2u);
+    EXPECT_EQ(log_.lines, (std::vector<std::string>{
+                              "--- Thêm KF (TOÀN BỘ VIDEO) ---", "   Xử lý: Dự án P1...",
+                              "-> Tìm thấy 2 clip. Đang xử lý...", "-> Hoàn tất: 2/2 clip đã xử lý (Làm tất cả).",
+                              "   Xử lý: Dự án P2...", "Lỗi: Không tìm thấy draft_content.json",
+                              "   Xử lý: Dự án P3...", "-> Tìm thấy 2 clip. Đang xử lý...",
+                              "-> Hoàn tất: 2/2 clip đã xử lý (Làm tất cả).", "--- Hoàn tất 2 dự án ---"}));
+
+    // Clearing: P2 is unreadable, so 2 of 3.
+    log_.lines.clear();
+    BatchContext ctx2 = context();
+    EXPECT_EQ(keyframes_tab::run_clear_keyframes(projects, ctx2).succeeded, 2u);
+    EXPECT_EQ(log_.lines.front(), "--- Bắt đầu dọn dẹp Keyframes ---");
+    EXPECT_EQ(log_.lines[1], "Đang dọn dẹp dự án: Dự án P1");
+    EXPECT_EQ(log_.lines.back(), "--- Hoàn tất! Đã dọn sạch 2/3 dự án ---");
+    EXPECT_EQ(keyframes_tab::check_clear_keyframes({})->line, "Lỗi: Vui lòng chọn ít nhất một dự án để xóa Keyframes!");
+}
+
+TEST_F(Batches, AnErrorEndsAKeyframesBatch) {
+    const Projects projects = make_projects({kTwoClips, "not json", kTwoClips});
+    const auto checked = keyframes_tab::check_add_keyframes(projects, form_with({{"zoom_in", {}}}));
+    BatchContext ctx = context();
+    EXPECT_THROW(keyframes_tab::run_add_keyframes(projects, std::get<KeyframeOptions>(checked), ctx), json::ParseError);
+    EXPECT_NE(document(projects[0]), kTwoClips);  // saved before the error
+    EXPECT_EQ(document(projects[1]), "not json");
+    EXPECT_EQ(document(projects[2]), kTwoClips);  // never reached
+    EXPECT_EQ(log_.lines.back(), "   Xử lý: Dự án P2...");
+}
+
+// ---- Transitions ----
+
+TEST(TransitionsTab, DurationAndChecks) {
+    const std::pair<const char*, double> durations[] = {{"7", 5.0},   {"5", 5.0},   {"abc", 0.5}, {"", 0.5},
+                                                        {"1,5", 0.5}, {" 2 ", 2.0}, {"0.3", 0.3}};
+    for (const auto& [text, value] : durations) EXPECT_EQ(transitions_tab::read_duration(text), value) << text;
+
+    const std::vector<Value> one{json::parse(R"({"name": "A"})")};
+    EXPECT_EQ(refusal_of(transitions_tab::check_apply_transitions({}, one, "0.5")), "Lỗi: Chưa chọn project!");
+    EXPECT_EQ(refusal_of(transitions_tab::check_apply_transitions(kOne, {}, "0.5")),
+              "Lỗi: Hãy chọn ít nhất 1 hiệu ứng!");
+    for (const char* text : {"0", "-1", " -0.5 "}) {
+        EXPECT_EQ(refusal_of(transitions_tab::check_apply_transitions(kOne, one, text)),
+                  "Lỗi: Thời lượng Transition phải lớn hơn 0!")
+            << text;
+    }
+    EXPECT_EQ(std::get<TransitionOptions>(transitions_tab::check_apply_transitions(kOne, one, "9")).duration_s, 5.0);
+    EXPECT_EQ(transitions_tab::check_selection({})->line, "Lỗi: Chưa chọn project!");
+
+    // Records follow the library's order, not the order of ticking.
+    const Value library = json::parse(R"({"Transitions": {"Mờ dần": {"name": "Mờ dần"}, "Wipe": {"name": "Wipe"},
+                                                            "Zoom": {"name": "Zoom"}}})");
+    const auto chosen = transitions_tab::chosen_transitions(library, {"Zoom", "Mờ dần", "Unknown"});
+    ASSERT_EQ(chosen.size(), 2u);
+    EXPECT_EQ(chosen[0].string_at("name"), "Mờ dần");
+    EXPECT_EQ(chosen[1].string_at("name"), "Zoom");
+}
+
+TEST_F(Batches, TransitionsApplyAndRemove) {
+    const Projects projects = make_projects({kTwoClips, R"({"tracks": []})"});
+    const std::vector<Value> records{
+        json::parse(R"({"name": "Mix", "effect_id": "1", "resource_id": "2", "path": "p"})")};
+    const auto checked = transitions_tab::check_apply_transitions(projects, records, "1");
+    BatchContext ctx = context();
+    EXPECT_EQ(transitions_tab::run_apply_transitions(projects, std::get<TransitionOptions>(checked), ctx).succeeded,
+              1u);
+    EXPECT_EQ(log_.lines,
+              (std::vector<std::string>{"--- Bắt đầu chèn Transitions (Vòng lặp 1 hiệu ứng) ---",
+                                        "   + Đã chèn 1 Transitions (Đúng schema materials + đúng vị trí refs).",
+                                        "Thành công: Dự án P1"}));
+    log_.lines.clear();
+    BatchContext ctx2 = context();
+    EXPECT_EQ(transitions_tab::run_remove_transitions(projects, ctx2).succeeded, 1u);
+    EXPECT_EQ(log_.lines,
+              (std::vector<std::string>{
+                  "--- Bắt đầu XÓA Transitions ---", "-> Đã xóa sạch Transitions (Gỡ 1 hiệu ứng khỏi 1 segments).",
+                  "Đã xóa thành công: Dự án P1", "Không tìm thấy mục materials, không có gì để xóa."}));
+
+    // A record without path ends the batch at the first project it reaches.
+    const Projects more = make_projects({R"({"tracks": []})", kTwoClips, kTwoClips});
+    const std::vector<Value> broken{json::parse(R"({"name": "Mix", "effect_id": "1", "resource_id": "2"})")};
+    BatchContext ctx3 = context();
+    EXPECT_THROW(
+        transitions_tab::run_apply_transitions(
+            more, std::get<TransitionOptions>(transitions_tab::check_apply_transitions(more, broken, "")), ctx3),
+        InvalidInput);
+    EXPECT_EQ(document(more[1]), kTwoClips);
+    EXPECT_EQ(document(more[2]), kTwoClips);
+}
+
+// ---- Effect ----
+
+class EffectsBatches : public Batches {
+protected:
+    void SetUp() override {
+        saved_ = LibraryManager::data();
+        LibraryManager::data().at("Effects").set("Glow", json::parse(R"({"name": "Glow", "effect_id": "9"})"));
+    }
+    void TearDown() override { LibraryManager::data() = saved_; }
+    Value saved_;
+};
+
+TEST(EffectsTab, QueueAndChecks) {
+    std::vector<std::string> queue;
+    EXPECT_TRUE(effects_tab::queue_effect(queue, "B"));
+    EXPECT_TRUE(effects_tab::queue_effect(queue, "A"));
+    EXPECT_FALSE(effects_tab::queue_effect(queue, "B"));
+    EXPECT_EQ(queue, (std::vector<std::string>{"B", "A"}));
+
+    const std::pair<const char*, std::int64_t> percents[] = {{" 75 ", 75}, {"50.5", 100}, {"", 100}, {"-5", -5}};
+    for (const auto& [text, value] : percents) EXPECT_EQ(effects_tab::read_percent(text), value) << text;
+
+    EXPECT_EQ(refusal_of(effects_tab::check_apply_effects({}, queue, "100", false)), "Lỗi: Chưa chọn project!");
+    EXPECT_EQ(refusal_of(effects_tab::check_apply_effects(kOne, {}, "100", false)),
+              "Lỗi: Danh sách hiệu ứng trống. Hãy chọn từ kho bên trái!");
+    // Zero or below is refused where it is used: over the whole timeline.
+    EXPECT_EQ(refusal_of(effects_tab::check_apply_effects(kOne, queue, "0", false)),
+              "Lỗi: Thời gian (%) phải lớn hơn 0!");
+    EXPECT_EQ(refusal_of(effects_tab::check_apply_effects(kOne, queue, "-5", false)),
+              "Lỗi: Thời gian (%) phải lớn hơn 0!");
+    const auto per_clip = effects_tab::check_apply_effects(kOne, queue, "0", true);
+    ASSERT_TRUE(std::holds_alternative<EffectOptions>(per_clip));
+    EXPECT_TRUE(std::get<EffectOptions>(per_clip).each_seg);
+    const auto ok = effects_tab::check_apply_effects(kOne, queue, "abc", false);
+    EXPECT_EQ(std::get<EffectOptions>(ok).time_percent, 100.0);
+    EXPECT_EQ(std::get<EffectOptions>(ok).selected_effects, queue);
+}
+
+TEST_F(EffectsBatches, CaughtErrorsLetTheBatchGoOn) {
+    const Projects projects = make_projects({"not json", kTwoClips});
+    BatchContext ctx = context();
+    const BatchResult result = effects_tab::run_apply_effects(projects, EffectOptions{{"Glow"}, false, 100}, ctx);
+    EXPECT_EQ(result.succeeded, 1u);
+    EXPECT_EQ(result.failed, 1u);
+    ASSERT_EQ(log_.lines.size(), 3u);
+    EXPECT_EQ(log_.lines[0], "--- Bắt đầu thêm 1 hiệu ứng ---");
+    EXPECT_EQ(log_.lines[1].rfind("Lỗi hệ thống khi áp dụng Effect: ", 0), 0u);
+    EXPECT_EQ(log_.lines[2], " + Thành công: Dự án P2");
+
+    log_.lines.clear();
+    BatchContext ctx2 = context();
+    const BatchResult cleared = effects_tab::run_clear_effects(projects, ctx2);
+    EXPECT_EQ(cleared.succeeded, 1u);
+    EXPECT_EQ(cleared.failed, 1u);
+    EXPECT_EQ(log_.lines.front(), "--- Bắt đầu XÓA sạch toàn bộ hiệu ứng ---");
+    EXPECT_EQ(log_.lines[2], "-> Đã xóa 1 hiệu ứng khỏi kho và gỡ khỏi 0 clip.");
+    EXPECT_EQ(log_.lines.back(), " + Đã dọn dẹp xong: Dự án P2");
+}
+
+// ---- Animation ----
+
+TEST(AnimationTab, Checks) {
+    const std::pair<const char*, std::int64_t> gaps[] = {{"2", 3}, {"0", 1}, {"-3", 1}, {" 1 ", 2}};
+    for (const auto& [text, step] : gaps) {
+        EXPECT_EQ(std::get<std::int64_t>(animation_tab::check_interval(text)), step) << text;
+    }
+    for (const char* text : {"1.5", "abc", ""}) {
+        EXPECT_EQ(refusal_of(animation_tab::check_interval(text)), "Lỗi: Số lượng video cách nhau phải là số nguyên!");
+    }
+    EXPECT_EQ(animation_tab::mode_text(1), "LIỀN MẠCH");
+    EXPECT_EQ(animation_tab::mode_text(3), "CÁCH 2 BỎ 1");
+    EXPECT_EQ(animation_tab::kind_of("Combo"), "group");
+
+    const std::vector<Value> one{json::parse(R"({"name": "A"})")};
+    EXPECT_EQ(refusal_of(animation_tab::check_apply_animations({}, "In", one, "100", 1)), "Lỗi: Chưa chọn project!");
+    EXPECT_EQ(refusal_of(animation_tab::check_apply_animations(kOne, "Combo", {}, "100", 1)),
+              "Lỗi: Hãy tích chọn hiệu ứng trong tab Combo!");
+    EXPECT_EQ(refusal_of(animation_tab::check_apply_animations(kOne, "In", one, "0", 1)),
+              "Lỗi: Thời gian (%) phải lớn hơn 0!");
+    const std::pair<const char*, double> percents[] = {{"30.5", 30.5}, {"abc", 100.0}, {"", 100.0}};
+    for (const auto& [text, value] : percents) {
+        const auto batch =
+            std::get<animation_tab::AnimationBatch>(animation_tab::check_apply_animations(kOne, "Out", one, text, 3));
+        EXPECT_EQ(batch.options.duration_percent, value) << text;
+        EXPECT_EQ(batch.options.type, "out");
+        EXPECT_EQ(batch.options.step, 3);
+    }
+
+    // The ticks of one category only, in the library's order.
+    const Value library = json::parse(R"({"Animation": {"In": {"Lắc": {"name": "Lắc"}},
+        "Out": {"B": {"name": "B"}, "A": {"name": "A"}, "Lắc": {"name": "Lắc out"}}, "Combo": {}}})");
+    const auto chosen = animation_tab::chosen_animations(library, "Out", {"A", "B"});
+    ASSERT_EQ(chosen.size(), 2u);
+    EXPECT_EQ(chosen[0].string_at("name"), "B");
+    EXPECT_EQ(animation_tab::chosen_animations(library, "Combo", {"A"}).size(), 0u);
+}
+
+TEST_F(Batches, AnimationsApplyAndClear) {
+    const Projects projects = make_projects({kTwoClips, R"({"tracks": [], "materials": {"material_animations": []}})"});
+    const std::vector<Value> records{json::parse(R"({"name": "Lắc", "effect_id": "1", "path": "p"})")};
+    const auto batch =
+        std::get<animation_tab::AnimationBatch>(animation_tab::check_apply_animations(projects, "Out", records, "", 2));
+    BatchContext ctx = context();
+    EXPECT_EQ(animation_tab::run_apply_animations(projects, batch, ctx).succeeded, 1u);
+    EXPECT_EQ(log_.lines, (std::vector<std::string>{"--- Đang áp dụng (CÁCH 1 BỎ 1) 1 hiệu ứng Out ---",
+                                                    "-> Đã áp dụng cho 1 clips (Tổng số clip: 2, Cách nhau: 1)",
+                                                    " + Thành công: Dự án P1",
+                                                    "-> Đã áp dụng cho 0 clips (Tổng số clip: 0, Cách nhau: 1)"}));
+    log_.lines.clear();
+    BatchContext ctx2 = context();
+    EXPECT_EQ(animation_tab::run_clear_animations(projects, ctx2).succeeded, 2u);
+    EXPECT_EQ(log_.lines, (std::vector<std::string>{"--- Đang XÓA sạch Animations ---", "-> Đã xóa sạch Animation.",
+                                                    " + Đã dọn dẹp: Dự án P1", "-> Đã xóa sạch Animation.",
+                                                    " + Đã dọn dẹp: Dự án P2"}));
+}
+
+}  // namespace
+}  // namespace splicora

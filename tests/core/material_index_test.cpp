@@ -1,0 +1,55 @@
+#include "core/material_index.h"
+
+#include "json/reader.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace splicora {
+namespace {
+
+using json::Value;
+
+TEST(MaterialIndex, FirstEntryOfEachTextId) {
+    const Value materials = json::parse(R"({"speeds": [
+        {"id": "A"}, {"id": "B"}, {"id": "A"}, "not an entry", {"id": 7}, {"id": ""}, {"name": "no id"},
+        {"id": "a much longer identifier than fits inline"}]})");
+    const MaterialIndex index(materials, "speeds");
+    EXPECT_EQ(index.size(), 3u);
+    EXPECT_EQ(index.find("A"), 0u);  // the first of two
+    EXPECT_EQ(index.find("B"), 1u);
+    EXPECT_EQ(index.find("a much longer identifier than fits inline"), 7u);
+    for (const char* absent : {"", "7", "C", "a", "A "}) EXPECT_FALSE(index.contains(absent)) << absent;
+
+    for (const char* text : {R"({})", R"({"speeds": null})", R"({"speeds": {}})", R"([])"}) {
+        EXPECT_TRUE(MaterialIndex(json::parse(text), "speeds").empty()) << text;
+    }
+}
+
+TEST(MaterialIndex, FollowsAListThatGrows) {
+    Value materials = json::parse(R"({"material_animations": [{"id": "X"}]})");
+    Value& list = materials.at("material_animations");
+    MaterialIndex index(materials, "material_animations");
+    // Far past the first table size, with short (inline) and long ids.
+    for (int i = 0; i < 3000; ++i) {
+        Value entry = Value::object();
+        entry.set("id", (i % 2 ? "id-" : "a-longer-identifier-") + std::to_string(i));
+        list.push_back(std::move(entry));
+        index.add(list.size() - 1);
+    }
+    Value again = Value::object();
+    again.set("id", "X");
+    list.push_back(std::move(again));
+    index.add(list.size() - 1);  // an id it knows: the first stays
+    EXPECT_EQ(index.size(), 3001u);
+    EXPECT_EQ(index.find("X"), 0u);
+    for (int i = 0; i < 3000; i += 7) {
+        EXPECT_EQ(index.find((i % 2 ? "id-" : "a-longer-identifier-") + std::to_string(i)),
+                  static_cast<std::size_t>(i + 1));
+    }
+    EXPECT_FALSE(index.contains("id-3000"));
+}
+
+}  // namespace
+}  // namespace splicora
