@@ -1,0 +1,33 @@
+// The texts of the start-up window, in one place.
+#pragma once
+
+#include <QString>
+
+namespace splicora::gui::startup_texts {
+
+inline QString window_title(const QString& version) {
+    return QStringLiteral("Splicora v%1").arg(version);
+}
+inline QString program_name() {
+    return QStringLiteral("Splicora");
+}
+inline QString version_line(const QString& version) {
+    return QStringLiteral("v%1").arg(version);
+}
+inline QString checking() {
+    return QStringLiteral("Đang kiểm tra phiên bản...");
+}
+inline QString new_version_found(const QString& version) {
+    return QStringLiteral("Phát hiện bản mới: v%1").arg(version);
+}
+inline QString update_now(const QString& version) {
+    return QStringLiteral("⬇️ CẬP NHẬT NGAY (v%1)").arg(version);
+}
+inline QString update_starting() {
+    return QStringLiteral("Đang khởi động...");
+}
+inline QString skip() {
+    return QStringLiteral("Bỏ qua");
+}
+
+}  // namespace splicora::gui::startup_texts
