@@ -26,10 +26,15 @@ std::map<QString, std::string> documents(const Workspace& ws) {
     return {{kNumbered, ws.document(kNumbered)}, {kSubtitles, ws.document(kSubtitles)}};
 }
 
-// The question as the user reads it for the newest batch on disk.
+// The question as the user reads it for the newest batch of `action` on
+// disk (an undo makes a batch of its own, so it is not always the newest).
 QString expected_question(const QString& action, int projects) {
-    const std::vector<backups::BatchInfo> batches = backups::list_batches();
-    const QString time = batches.empty() ? QStringLiteral("?") : QString::fromStdString(batches.front().time);
+    QString time = QStringLiteral("?");
+    for (const backups::BatchInfo& batch : backups::list_batches()) {
+        if (QString::fromStdString(batch.action) != action) continue;
+        time = QString::fromStdString(batch.time);
+        break;
+    }
     return QStringLiteral("Hoàn tác lô '%1' (%2)?\n"
                           "%3 dự án sẽ được khôi phục về như trước lô này.\n"
                           "Dự án nào đã được sửa tiếp sau lô này sẽ được giữ nguyên.")
