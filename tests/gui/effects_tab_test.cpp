@@ -15,7 +15,7 @@
 namespace splicora::gui::test {
 namespace {
 
-const QString kNumbered = QStringLiteral("sample-numbered");  // "Ghép theo số", 4 clips, 12 s
+const QString kNumbered = QStringLiteral("sample-numbered");  // "Ghép theo số", 4 clips, 18 s
 const QString kOverlay = QStringLiteral("sample-overlay");    // "Lớp phủ & hiệu ứng"
 
 QStringList effect_names() {
@@ -119,10 +119,56 @@ private slots:
                                                QStringLiteral("Lỗi: Danh sách hiệu ứng trống. Hãy chọn từ kho bên trái!"),
                                                QStringLiteral("Lỗi: Chưa chọn project!")}));
         QCOMPARE(queue(*tab), std::vector<std::string>{"Lấp lánh"});
+
+        // A percent of zero over the whole timeline is refused before the
+        // batch starts: the queue stays for another try, nothing is written.
+        tick_all(*window);
+        tab->eff_time_spin()->setText(QStringLiteral("0"));
+        const std::string before = ws.document(kNumbered);
+        tab->btn_apply_effects()->click();
+        QVERIFY(!window->busy());
+        QCOMPARE(logged(*window).last(), QStringLiteral("Lỗi: Thời gian (%) phải lớn hơn 0!"));
+        QCOMPARE(queue(*tab), std::vector<std::string>{"Lấp lánh"});
+        QCOMPARE(tab->selected_eff_listbox()->toPlainText(), QStringLiteral("Lấp lánh"));
+        QCOMPARE(ws.document(kNumbered), before);
+    }
+
+    // What the tab hands to the batch from the percent field: a whole number
+    // with blanks around is taken, anything else gives 100 % of the 18 s
+    // timeline, and the field keeps what was typed.
+    void percent_as_the_batch_sees_it_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<int>("percent");
+        QTest::newRow("blanks around 40") << " 40 " << 40;
+        QTest::newRow("above 100") << "150" << 150;
+        QTest::newRow("a decimal") << "50.5" << 100;
+        QTest::newRow("empty") << "" << 100;
+        QTest::newRow("letters") << "abc" << 100;
+    }
+
+    void percent_as_the_batch_sees_it() {
+        QFETCH(QString, field);
+        QFETCH(int, percent);
+        Workspace ws;
+        write_library({effect_names(), {}, {}, {}, {}});
+        ws.add_samples({kNumbered});
+        ScriptedDialogs dialogs;
+        auto window = ws.open_window(dialogs);
+        EffectsTab* tab = window->tab_effect();
+        click_effect(*tab, QStringLiteral("Glow FX"));
+        tab->eff_time_spin()->setText(field);
+        tick_all(*window);
+        tab->btn_apply_effects()->click();
+        QVERIFY(wait_for_batch(*window));
+        const qint64 length = document_of(ws, kNumbered)[QStringLiteral("duration")].toInteger();
+        QCOMPARE(length, qint64(18'000'000));
+        QCOMPARE(effect_track_segments(document_of(ws, kNumbered)),
+                 (QList<QPair<QString, qint64>>{{QStringLiteral("Glow FX"), length * percent / 100}}));
+        QCOMPARE(tab->eff_time_spin()->text(), field);
     }
 
     // Over the whole timeline at " 75 " percent: one effect track per queued
-    // name, 75 % of the 12 s timeline; the queue is emptied afterwards.
+    // name, 75 % of the 18 s timeline; the queue is emptied afterwards.
     void adds_the_queue_and_empties_it() {
         Workspace ws;
         write_library({effect_names(), {}, {}, {}, {}});
@@ -171,6 +217,34 @@ private slots:
         QCOMPARE(clip_effects_along(document_of(ws, kNumbered)),
                  QStringList(4, QStringLiteral("Glow FX")));
         QVERIFY(queue(*tab).empty());
+    }
+
+    // The queue is emptied after a batch that started even when no project
+    // reported success; the failure is logged and nothing is written.
+    void a_batch_without_a_success_still_empties_the_queue() {
+        Workspace ws;
+        write_library({effect_names(), {}, {}, {}, {}});
+        ws.add_project(QStringLiteral("broken"), QStringLiteral("Hỏng"), "{ not json");
+        ScriptedDialogs dialogs;
+        auto window = ws.open_window(dialogs);
+        EffectsTab* tab = window->tab_effect();
+        click_effect(*tab, QStringLiteral("Mưa rơi"));
+        click_effect(*tab, QStringLiteral("Glow FX"));
+        tick_all(*window);
+        tab->btn_apply_effects()->click();
+        QVERIFY(window->busy());
+        QVERIFY(wait_for_batch(*window));
+        const QStringList lines = logged(*window);
+        QCOMPARE(lines.value(1), QStringLiteral("--- Bắt đầu thêm 2 hiệu ứng ---"));
+        QCOMPARE(lines.size(), 3);
+        QVERIFY2(lines[2].startsWith(QStringLiteral("Lỗi hệ thống khi áp dụng Effect: ")), qPrintable(lines[2]));
+        QCOMPARE(ws.document(QStringLiteral("broken")), std::string("{ not json"));
+        QVERIFY(queue(*tab).empty());
+        QVERIFY(tab->selected_eff_listbox()->toPlainText().isEmpty());
+
+        // The next clicks start a new queue.
+        click_effect(*tab, QStringLiteral("Glow FX"));
+        QCOMPARE(tab->selected_eff_listbox()->toPlainText(), QStringLiteral("Glow FX"));
     }
 
     void clearing_leaves_the_queue() {

@@ -39,9 +39,13 @@ void add_real(Workspace& ws, const QString& fixture, const QString& name) {
     ws.add_project(fixture, name, document);
 }
 
+// Presses the button and waits for the scan. The scan runs on the worker
+// thread: the click returns while it runs, with the button disabled.
 bool scan(MainWindow& window) {
-    window.tab_scanner()->btn_import_project()->click();
-    return wait_for_batch(window);
+    QPushButton* button = window.tab_scanner()->btn_import_project();
+    button->click();
+    if (!window.busy() || button->isEnabled()) return false;
+    return wait_for_batch(window) && button->isEnabled();
 }
 
 }  // namespace
