@@ -13,6 +13,7 @@
 #include "gui/texts.h"
 #include "gui/widgets/log_pane.h"
 #include "gui/widgets/project_list.h"
+#include "gui/widgets/undo_button.h"
 #include "utils/config_handler.h"
 #include "utils/file_helper.h"
 #include "utils/fs_util.h"
@@ -76,7 +77,8 @@ MainWindow::MainWindow(Dialogs& dialogs, MainWindowOptions options, QWidget* par
     });
 
     refresh_projects();
-    for (const QString& line : options_.startup_lines) write_log(line);
+    log_text_->append_lines(options_.startup_lines);
+    btn_undo_->refresh();
 }
 
 MainWindow::~MainWindow() {
@@ -191,7 +193,9 @@ void MainWindow::setup_right_area() {
 
     auto* log_row = new QHBoxLayout;
     btn_clear_log_ = new QPushButton(text::label(text::kClearLogButton), column);
+    btn_undo_ = new UndoButton(*this, column);
     log_row->addWidget(btn_clear_log_);
+    log_row->addWidget(btn_undo_);
     log_row->addStretch(1);
     layout->addLayout(log_row);
 
@@ -257,6 +261,12 @@ void MainWindow::set_busy(bool busy) {
                                          btn_save_, project_scroll_, btn_refresh_})
         widget->setEnabled(!busy);
     for (TabPage* page : pages()) page->set_actions_enabled(!busy);
+    // Every batch leaves a backup batch behind: what undo would put back
+    // is read again once one has ended.
+    if (busy)
+        btn_undo_->setEnabled(false);
+    else
+        btn_undo_->refresh();
     btn_stop_->setEnabled(busy);
     if (busy) {
         progress_bar_->setFormat(text::ui(text::kProgressFormat));

@@ -1,5 +1,6 @@
 // The main window: the path bar on top, the seven tabs on the left, and on
-// the right the project list, the log pane and the batch controls.
+// the right the project list, the log pane, the batch controls and the
+// undo button.
 //
 //   ┌ Capcut Path: [.................] [...] ┬ [Save Config] ┐
 //   │ Export Path: [.................] [...] ┘               │
@@ -11,7 +12,7 @@
 //   │                                      │ System Logs     │
 //   │                                      │ [12:00:01] ...  │
 //   │                                      │ [ k / n ][Dừng] │
-//   │                                      │ [Clear Log]      │
+//   │                                      │ [Clear Log][↩]  │
 //   └──────────────────────────────────────┴─────────────────┘
 //
 // The window composes; each tab builds its own page (tabs/), the list and
@@ -50,14 +51,15 @@ class ProjectList;
 class ScannerTab;
 class TabPage;
 class TransitionsTab;
+class UndoButton;
 
 struct MainWindowOptions {
     // The folder the CapCut path field starts with when the settings name
     // none that exists and CapCut's default folder is absent. Never saved
     // unless the user saves the settings.
     std::optional<QString> fallback_projects;
-    // Lines from the start (before the log pane existed), logged after the
-    // first refresh.
+    // Lines written at the start before the log pane existed, with their
+    // "[HH:MM:SS] " stamps; the pane shows them after the first refresh.
     QStringList startup_lines;
 };
 
@@ -106,6 +108,7 @@ public:
     QPushButton* btn_refresh() const { return btn_refresh_; }
     LogPane* log_text() const { return log_text_; }
     QPushButton* btn_clear_log() const { return btn_clear_log_; }
+    UndoButton* btn_undo() const { return btn_undo_; }
     QPushButton* btn_stop() const { return btn_stop_; }
     QProgressBar* progress_bar() const { return progress_bar_; }
 
@@ -145,6 +148,7 @@ private:
     QProgressBar* progress_bar_ = nullptr;
     QPushButton* btn_stop_ = nullptr;
     QPushButton* btn_clear_log_ = nullptr;
+    UndoButton* btn_undo_ = nullptr;
 };
 
 }  // namespace splicora::gui

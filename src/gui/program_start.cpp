@@ -1,7 +1,10 @@
 #include "gui/program_start.h"
 
+#include "core/rename_journal.h"
 #include "gui/dialogs.h"
 #include "gui/main_window.h"
+#include "gui/startup_window.h"
+#include "gui/style.h"
 #include "gui/texts.h"
 #include "json/error.h"
 #include "utils/fs_util.h"
@@ -52,20 +55,51 @@ bool clean_old_backup(const std::string& program_file, std::chrono::milliseconds
     return true;
 }
 
-int start_program(QApplication& app, const ProgramOptions& options) {
+StartSteps::StartSteps()
+    : remove_leftover([] { clean_old_backup(executable_path()); }),
+      recover_folders([](const LogFunc& log) { rename_journal::recover(log); }) {}
+
+int start_program(QApplication& app, const ProgramOptions& options, StartSteps steps) {
+    std::ostream& out = steps.out ? *steps.out : std::cout;
+    // 1. The update leftover; the start goes on whatever happens to it.
     try {
-        clean_old_backup(executable_path());
+        if (steps.remove_leftover) steps.remove_leftover();
     } catch (...) {
-        // The start goes on whatever happened to the leftover.
     }
-    QtDialogs dialogs;
+
+    // 2. Folders left under their temporary name by a save cut short. The
+    // log pane does not exist yet: its lines keep the time they were written.
+    QStringList recovered;
+    try {
+        if (steps.recover_folders) {
+            steps.recover_folders([&](const std::string& line) {
+                const std::string stamped = time_stamp() + line;
+                out << stamped << std::endl;
+                recovered << QString::fromStdString(stamped);
+            });
+        }
+    } catch (...) {
+        std::cerr << describe_current_exception() << std::endl;
+    }
+
+    // 3. The start-up window, in the same dark appearance as the main
+    // window; 4. its hand-over makes the main window.
+    style::apply_dark_appearance(app);
+    QtDialogs qt_dialogs;
+    Dialogs& dialogs = steps.dialogs ? *steps.dialogs : qt_dialogs;
     std::unique_ptr<MainWindow> window;
-    const auto hand_over = [&] {
-        window = std::make_unique<MainWindow>(dialogs, MainWindowOptions{options.fallback_projects, {}});
-        window->show();
-    };
-    hand_over();
-    return app.exec();
+    MainWindowOptions window_options{options.fallback_projects, recovered};
+    StartupWindow startup(
+        [&] {
+            window = std::make_unique<MainWindow>(dialogs, window_options);
+            window->show();
+        },
+        steps.update);
+    startup.show();
+
+    // 5. One event loop, until the main window (or the start-up window,
+    // before the hand-over) is closed.
+    return steps.event_loop ? steps.event_loop() : app.exec();
 }
 
 }  // namespace splicora::gui

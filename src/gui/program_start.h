@@ -1,18 +1,27 @@
 // Program start, in this order (start_program):
 //
 //   clean_old_backup()          "<program file>.old" left by an update
+//   rename_journal::recover()   project folders a cut-short save left under
+//                               their temporary name get their own back; its
+//                               lines go to standard output now and to the
+//                               main window's log pane once it exists
+//   StartupWindow               asks the update server; when nothing newer is
+//                               published (or the user skips) it closes and
+//                               calls the hand-over
 //   the hand-over               makes and shows the main window
 //   the event loop              until the user closes the main window
-//
-// A start-up window that checks for a newer version goes in front of the
-// hand-over and calls it when it has finished.
 #pragma once
+
+#include "core/log.h"
+#include "utils/updater.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <chrono>
+#include <functional>
 #include <optional>
+#include <ostream>
 #include <string>
 
 class QApplication;
@@ -36,7 +45,27 @@ QString program_usage();
 // on standard output. Any failure is ignored. True when a file was deleted.
 bool clean_old_backup(const std::string& program_file, std::chrono::milliseconds pause = std::chrono::seconds(1));
 
+class Dialogs;
+
+// What the start does at each step; the defaults are the program's own.
+// Tests put recording stand-ins in their place.
+struct StartSteps {
+    // clean_old_backup() of the running program file.
+    std::function<void()> remove_leftover;
+    // rename_journal::recover(): one line per folder it renamed or left.
+    std::function<void(const LogFunc&)> recover_folders;
+    // The start-up window's version check and update.
+    UpdateContext update;
+    // Standard output; the platform's dialogs.
+    std::ostream* out = nullptr;
+    Dialogs* dialogs = nullptr;
+    // Runs the event loop and returns the exit status: QApplication::exec().
+    std::function<int()> event_loop;
+
+    StartSteps();
+};
+
 // The whole start, in order; returns the program's exit status.
-int start_program(QApplication& app, const ProgramOptions& options);
+int start_program(QApplication& app, const ProgramOptions& options, StartSteps steps = StartSteps());
 
 }  // namespace splicora::gui

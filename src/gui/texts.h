@@ -57,6 +57,16 @@ inline constexpr const char* kStopTip = "Dừng lô sau dự án đang xử lý"
 inline constexpr const char* kBatchErrorLine = "❌ Lỗi hệ thống, đã dừng: {error}";
 inline constexpr const char* kProgressFormat = "%v / %m";
 
+// ---- undo: the newest batch put back ----
+inline constexpr const char* kUndoButton = "↩ Hoàn tác";
+inline constexpr const char* kUndoTip = "Hoàn tác lô gần nhất: '{action}' ({time}, {n} dự án)";
+inline constexpr const char* kUndoNothingTip = "Chưa có lô nào để hoàn tác";
+inline constexpr const char* kUndoTitle = "Xác nhận hoàn tác";
+inline constexpr const char* kUndoQuestion =
+    "Hoàn tác lô '{action}' ({time})?\n"
+    "{n} dự án sẽ được khôi phục về như trước lô này.\n"
+    "Dự án nào đã được sửa tiếp sau lô này sẽ được giữ nguyên.";
+
 // ---- Captions & Sync ----
 inline constexpr const char* kCutSubsHeading = "CẮT VIDEO THEO SUB";
 inline constexpr const char* kCutModeNormalText = "Cắt bình thường (Giữ tất cả)";
@@ -147,8 +157,11 @@ inline constexpr const char* kIntervalAfterLabel = "video";
 inline constexpr const char* kApplyIntervalButton = "CHÈN CÁCH KHOẢNG";
 
 // Replaces "{key}" by value.
+inline QString fill(QString text, const char* key, const QString& value) {
+    return text.replace(QString::fromUtf8(key), value);
+}
 inline QString fill(const char* utf8, const char* key, const QString& value) {
-    return ui(utf8).replace(QString::fromUtf8(key), value);
+    return fill(ui(utf8), key, value);
 }
 
 }  // namespace splicora::gui::text
