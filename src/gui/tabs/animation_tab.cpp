@@ -49,23 +49,7 @@ QString AnimationTab::current_category() const {
 }
 
 void AnimationTab::setup_animation_tab() {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(12, 12, 12, 12);
-
-    auto* header = new QHBoxLayout;
-    header->addWidget(bold_label(text::kAnimationsHeading, this));
-    header->addStretch(1);
-    auto* settings_title = bold_label(text::kSettingsTitle, this);
-    settings_title->setFixedWidth(kSettingsWidth);
-    settings_title->setAlignment(Qt::AlignCenter);
-    header->addWidget(settings_title);
-    layout->addLayout(header);
-
-    auto* columns = new QHBoxLayout;
-    columns->addWidget(build_list_panel(), 1);
-    columns->addWidget(vertical_divider(this));
-    columns->addWidget(build_settings_panel());
-    layout->addLayout(columns, 1);
+    two_column_page(this, text::kAnimationsHeading, build_list_panel(), build_settings_panel());
 
     connect(anim_search_, &QLineEdit::textChanged, this, [this] { filter_animations(); });
     on_click(btn_clear_, [this] { handle_clear_animation(); });

@@ -3,6 +3,7 @@
 #include "gui/style.h"
 #include "gui/texts.h"
 
+#include <QBoxLayout>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -64,6 +65,26 @@ QLineEdit* centred_entry(const char* value, int width, QWidget* parent) {
     entry->setAlignment(Qt::AlignCenter);
     entry->setFixedWidth(width);
     return entry;
+}
+
+void two_column_page(QWidget* page, const char* heading, QWidget* list_panel, QWidget* settings_panel) {
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(12, 12, 12, 12);
+
+    auto* header = new QHBoxLayout;
+    header->addWidget(bold_label(heading, page));
+    header->addStretch(1);
+    auto* settings_title = bold_label(text::kSettingsTitle, page);
+    settings_title->setFixedWidth(kSettingsWidth);
+    settings_title->setAlignment(Qt::AlignCenter);
+    header->addWidget(settings_title);
+    layout->addLayout(header);
+
+    auto* columns = new QHBoxLayout;
+    columns->addWidget(list_panel, 1);
+    columns->addWidget(vertical_divider(page));
+    columns->addWidget(settings_panel);
+    layout->addLayout(columns, 1);
 }
 
 }  // namespace splicora::gui::template_layout

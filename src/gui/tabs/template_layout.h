@@ -35,4 +35,9 @@ QPushButton* filled_button(const char* label, const char* color, const char* hov
 // A short field with its text centred.
 QLineEdit* centred_entry(const char* value, int width, QWidget* parent);
 
+// Lays `page` out as the sketch above: a heading row (`heading` on the left,
+// the settings title centred over the settings column), then `list_panel`
+// taking the free width, the divider and `settings_panel`.
+void two_column_page(QWidget* page, const char* heading, QWidget* list_panel, QWidget* settings_panel);
+
 }  // namespace splicora::gui::template_layout

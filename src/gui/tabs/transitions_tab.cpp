@@ -26,23 +26,7 @@ CheckListModel* TransitionsTab::trans_checkboxes() const {
 }
 
 void TransitionsTab::render_transitions_tab() {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(12, 12, 12, 12);
-
-    auto* header = new QHBoxLayout;
-    header->addWidget(bold_label(text::kTransitionsHeading, this));
-    header->addStretch(1);
-    auto* settings_title = bold_label(text::kSettingsTitle, this);
-    settings_title->setFixedWidth(kSettingsWidth);
-    settings_title->setAlignment(Qt::AlignCenter);
-    header->addWidget(settings_title);
-    layout->addLayout(header);
-
-    auto* columns = new QHBoxLayout;
-    columns->addWidget(build_list_panel(), 1);
-    columns->addWidget(vertical_divider(this));
-    columns->addWidget(build_settings_panel());
-    layout->addLayout(columns, 1);
+    two_column_page(this, text::kTransitionsHeading, build_list_panel(), build_settings_panel());
 
     connect(trans_search_, &QLineEdit::textChanged, this, [this] { filter_transitions(); });
     on_click(btn_delete_, [this] { handle_delete_transitions(); });
