@@ -2,8 +2,8 @@
 
 namespace splicora::cli {
 
-const std::vector<ActionSpec>& actions() {
-    static const std::vector<ActionSpec> table = {
+const std::vector<ActionEntry>& actions() {
+    static const std::vector<ActionEntry> table = {
         {"list",
          "Refresh List",
          {{"projects", ArgKind::Required, "DIR  the projects folder (default: capcut_path of config.json, else "

@@ -10,16 +10,16 @@ namespace splicora::cli {
 
 enum class ArgKind { None, Required, Optional };  // Optional: only as --name=VALUE
 
-struct OptionSpec {
+struct OptionEntry {
     const char* name;  // without the leading "--"
     ArgKind arg;
     const char* help;
 };
 
-struct ActionSpec {
+struct ActionEntry {
     const char* name;
     const char* mirrors;  // the button's text; nullptr for actions of the command line's own
-    std::vector<OptionSpec> options;
+    std::vector<OptionEntry> options;
     bool takes_projects;
     int (*handler)(Invocation&);
     // For an action that takes no projects: the name of its one optional
@@ -28,7 +28,7 @@ struct ActionSpec {
     const char* summary = nullptr;
 };
 
-const std::vector<ActionSpec>& actions();
+const std::vector<ActionEntry>& actions();
 
 // Handlers, by area.
 int action_mute(Invocation& inv);

@@ -36,9 +36,9 @@ int refuse(const Invocation& inv, const Refusal& refusal) {
 
 namespace {
 
-const ActionSpec* find_action(const std::string& name) {
-    for (const ActionSpec& spec : actions()) {
-        if (name == spec.name) return &spec;
+const ActionEntry* find_action(const std::string& name) {
+    for (const ActionEntry& entry : actions()) {
+        if (name == entry.name) return &entry;
     }
     return nullptr;
 }
@@ -53,30 +53,30 @@ void print_usage(std::ostream& out) {
         << "  --library FILE   the template library (default: user_libraries.json here)\n"
         << "  --no-time        log lines without the [HH:MM:SS] stamp\n\n"
         << "actions:\n";
-    for (const ActionSpec& spec : actions()) {
-        std::string name = spec.name;
+    for (const ActionEntry& entry : actions()) {
+        std::string name = entry.name;
         name.resize(std::max<std::size_t>(name.size(), 20), ' ');
-        if (spec.mirrors) {
-            out << "  " << name << " \"" << spec.mirrors << "\"\n";
+        if (entry.mirrors) {
+            out << "  " << name << " \"" << entry.mirrors << "\"\n";
         } else {
-            out << "  " << name << " " << spec.summary << "\n";
+            out << "  " << name << " " << entry.summary << "\n";
         }
     }
     out << "\nExit status: 0 done, 1 a project failed with an error, 2 usage error or refused input.\n";
 }
 
-void print_action_help(std::ostream& out, const ActionSpec& spec) {
-    out << "usage: splicora-cli " << spec.name << (spec.options.empty() ? "" : " [OPTIONS]")
-        << (spec.takes_projects ? " PROJECT_DIR..." : "")
-        << (spec.operand ? std::string(" [") + spec.operand + "]" : std::string()) << "\n\n";
-    if (spec.mirrors) {
-        out << "Runs the button \"" << spec.mirrors << "\" over the given projects, in the given order.\n";
+void print_action_help(std::ostream& out, const ActionEntry& entry) {
+    out << "usage: splicora-cli " << entry.name << (entry.options.empty() ? "" : " [OPTIONS]")
+        << (entry.takes_projects ? " PROJECT_DIR..." : "")
+        << (entry.operand ? std::string(" [") + entry.operand + "]" : std::string()) << "\n\n";
+    if (entry.mirrors) {
+        out << "Runs the button \"" << entry.mirrors << "\" over the given projects, in the given order.\n";
     } else {
-        out << spec.summary << "\n";
+        out << entry.summary << "\n";
     }
-    if (!spec.options.empty()) {
+    if (!entry.options.empty()) {
         out << "\noptions:\n";
-        for (const OptionSpec& option : spec.options) {
+        for (const OptionEntry& option : entry.options) {
             std::string name = std::string("--") + option.name;
             if (option.arg == ArgKind::Optional) name += "[=VALUE]";
             name.resize(std::max<std::size_t>(name.size(), 22), ' ');
@@ -113,7 +113,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     bool help = false;
     bool version = false;
     bool end_of_options = false;
-    const ActionSpec* spec = nullptr;
+    const ActionEntry* entry = nullptr;
     std::vector<std::string> rest;  // the action's own tokens
 
     try {
@@ -133,9 +133,9 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
                 inv.library_file = args[++i];
             } else if (!end_of_options && arg.rfind("--library=", 0) == 0) {
                 inv.library_file = arg.substr(10);
-            } else if (!spec && (end_of_options || arg.rfind("-", 0) != 0)) {
-                spec = find_action(arg);
-                if (!spec) throw UsageError{"unknown action '" + arg + "' (see splicora-cli --help)"};
+            } else if (!entry && (end_of_options || arg.rfind("-", 0) != 0)) {
+                entry = find_action(arg);
+                if (!entry) throw UsageError{"unknown action '" + arg + "' (see splicora-cli --help)"};
             } else {
                 rest.push_back(arg);
             }
@@ -144,15 +144,15 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
             out << "splicora-cli " SPLICORA_VERSION "\n";
             return kExitOk;
         }
-        if (!spec) {
+        if (!entry) {
             print_usage(help ? out : err);
             return help ? kExitOk : kExitUsage;
         }
         if (help) {
-            print_action_help(out, *spec);
+            print_action_help(out, *entry);
             return kExitOk;
         }
-        inv.action = spec->name;
+        inv.action = entry->name;
 
         std::vector<std::string> folders;
         end_of_options = false;
@@ -163,22 +163,22 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
                 continue;
             }
             if (end_of_options || arg.rfind("--", 0) != 0) {
-                if (spec->operand) {
-                    if (inv.operand) throw UsageError{"'" + std::string(spec->name) + "' takes one " + spec->operand};
+                if (entry->operand) {
+                    if (inv.operand) throw UsageError{"'" + std::string(entry->name) + "' takes one " + entry->operand};
                     inv.operand = arg;
                     continue;
                 }
-                if (!spec->takes_projects) throw UsageError{"'" + std::string(spec->name) + "' takes no project folders"};
+                if (!entry->takes_projects) throw UsageError{"'" + std::string(entry->name) + "' takes no project folders"};
                 folders.push_back(arg);
                 continue;
             }
             const std::size_t eq = arg.find('=');
             const std::string name = arg.substr(2, eq == std::string::npos ? std::string::npos : eq - 2);
-            const OptionSpec* option = nullptr;
-            for (const OptionSpec& candidate : spec->options) {
+            const OptionEntry* option = nullptr;
+            for (const OptionEntry& candidate : entry->options) {
                 if (name == candidate.name) option = &candidate;
             }
-            if (!option) throw UsageError{"unknown option '--" + name + "' for '" + spec->name + "'"};
+            if (!option) throw UsageError{"unknown option '--" + name + "' for '" + entry->name + "'"};
             std::string value;
             if (eq != std::string::npos) {
                 if (option->arg == ArgKind::None) throw UsageError{"option '--" + name + "' takes no value"};
@@ -218,7 +218,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         err << "splicora-cli: " << describe(e) << '\n';
     }
     try {
-        return spec->handler(inv);
+        return entry->handler(inv);
     } catch (const UsageError& usage) {
         err << "splicora-cli: " << usage.message << '\n';
         return kExitUsage;

@@ -21,8 +21,8 @@ std::optional<double> read_field(std::string_view text, double empty_value) {
 
 }  // namespace
 
-const std::vector<CardSpec>& cards() {
-    static const std::vector<CardSpec> table = {
+const std::vector<CardEntry>& cards() {
+    static const std::vector<CardEntry> table = {
         {"zoom_in", "Zoom In (Phóng to)", {{"Start(%)", "100"}, {"End(%)", "150"}}},
         {"zoom_out", "Zoom Out (Thu nhỏ)", {{"Start(%)", "150"}, {"End(%)", "100"}}},
         {"move_x", "Di chuyển Ngang (X)", {{"Start(%)", "150"}, {"X1", "0"}, {"X2", "500"}}},
@@ -33,9 +33,9 @@ const std::vector<CardSpec>& cards() {
 
 Form default_form() {
     Form form;
-    for (const CardSpec& spec : cards()) {
-        Card card{spec.key, false, {}};
-        for (const auto& [name, text] : spec.fields) card.fields.emplace_back(name, text);
+    for (const CardEntry& entry : cards()) {
+        Card card{entry.key, false, {}};
+        for (const auto& [name, text] : entry.fields) card.fields.emplace_back(name, text);
         form.cards.push_back(std::move(card));
     }
     return form;

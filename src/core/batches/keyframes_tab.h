@@ -26,13 +26,13 @@ inline constexpr const char* kClearQuestion = "Bạn có chắc chắn muốn x�
 
 // One option card: its key, the check box text and its fields with the
 // texts they are pre-filled with.
-struct CardSpec {
+struct CardEntry {
     const char* key;
     const char* text;
     std::vector<std::pair<const char*, const char*>> fields;
 };
 // zoom_in, zoom_out, move_x, move_y, in the order the tab shows them.
-const std::vector<CardSpec>& cards();
+const std::vector<CardEntry>& cards();
 
 // What the tab's widgets hold.
 struct Card {

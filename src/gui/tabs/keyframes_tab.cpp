@@ -61,7 +61,7 @@ QWidget *KeyframesTab::build_left_column() {
   auto *cards = new QWidget(scroll);
   auto *cards_layout = new QVBoxLayout(cards);
   cards_layout->setSpacing(10);
-  for (const keyframes_tab::CardSpec &card : keyframes_tab::cards())
+  for (const keyframes_tab::CardEntry &card : keyframes_tab::cards())
     add_kf_option_row(card, cards, cards_layout);
   cards_layout->addStretch(1);
   scroll->setWidget(cards);
@@ -69,7 +69,7 @@ QWidget *KeyframesTab::build_left_column() {
   return column;
 }
 
-void KeyframesTab::add_kf_option_row(const keyframes_tab::CardSpec &card,
+void KeyframesTab::add_kf_option_row(const keyframes_tab::CardEntry &card,
                                      QWidget *parent, QVBoxLayout *layout) {
   auto *frame = new QFrame(parent);
   frame->setObjectName(QString::fromUtf8("kf_card_") +

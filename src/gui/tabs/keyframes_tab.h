@@ -63,7 +63,7 @@ public:
 private:
   QWidget *build_left_column();
   QWidget *build_right_column();
-  void add_kf_option_row(const keyframes_tab::CardSpec &card, QWidget *parent,
+  void add_kf_option_row(const keyframes_tab::CardEntry &card, QWidget *parent,
                          QVBoxLayout *layout);
 
   std::vector<KfEntry> kf_entries_;
