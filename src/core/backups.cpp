@@ -2,6 +2,7 @@
 
 #include "core/diagnostics.h"
 #include "core/draft_manager.h"
+#include "core/log.h"
 #include "json/error.h"
 #include "json/reader.h"
 #include "json/writer.h"
@@ -38,23 +39,8 @@ std::int64_t now_us() {
         .count();
 }
 
-std::tm local_time(std::int64_t unix_us) {
-    const std::time_t t = static_cast<std::time_t>(unix_us / 1000000);
-    std::tm local{};
-#ifdef _WIN32
-    localtime_s(&local, &t);
-#else
-    localtime_r(&t, &local);
-#endif
-    return local;
-}
-
 std::string format_time(std::int64_t unix_us, const char* format) {
-    const std::tm local = local_time(unix_us);
-    char buf[64];
-    std::snprintf(buf, sizeof buf, format, local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
-                  local.tm_min, local.tm_sec);
-    return buf;
+    return format_local_time(static_cast<std::time_t>(unix_us / 1000000), format);
 }
 
 // The action as a folder-name part: lower-case letters, digits and "-".

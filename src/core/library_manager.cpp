@@ -2,6 +2,7 @@
 
 #include "core/diagnostics.h"
 #include "core/hieuung/danhsach_animation.h"
+#include "core/log.h"
 #include "core/hieuung/danhsachchuyencanh.h"
 #include "core/hieuung/danhsachhieuung.h"
 #include "json/error.h"
@@ -87,17 +88,7 @@ std::string file_locked() {
 }
 
 std::string date_time_now() {
-    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm local{};
-#ifdef _WIN32
-    localtime_s(&local, &now);
-#else
-    localtime_r(&now, &local);
-#endif
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%04d%02d%02d-%02d%02d%02d", local.tm_year + 1900, local.tm_mon + 1,
-                  local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
-    return buf;
+    return format_local_time(std::time(nullptr), "%04d%02d%02d-%02d%02d%02d");
 }
 
 // Moves the unreadable file out of the way of the save, under a name that

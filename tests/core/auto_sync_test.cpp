@@ -107,9 +107,8 @@ struct Numbered {
         m.set("speeds", Value::array());
         m.set("videos", Value::array());
     }
-    // A video clip whose material carries `file`.
-    static Value video(const std::string& id, const std::string& file, std::int64_t start, std::int64_t length,
-                       std::int64_t source_length) {
+    // A video clip of material "M-<id>" (named by name()).
+    static Value video(const std::string& id, std::int64_t start, std::int64_t length, std::int64_t source_length) {
         Value v = clip(id, start, length, 0, "M-" + id);
         v.object_at("source_timerange").set("duration", source_length);
         v.set("extra_material_refs", Value::array());
@@ -131,10 +130,10 @@ std::vector<std::string> ids(const Value& track) {
 
 TEST(ArrangeByNumber, OrdersVideoAndGathersAudio) {
     Numbered p(
-        {track("video", {Numbered::video("a", "", 0, 4 * S, 4 * S), Numbered::video("b", "", 4 * S, 2 * S, 2 * S),
-                         Numbered::video("c", "", 6 * S, 3 * S, 3 * S), Numbered::video("d", "", 9 * S, S, S),
-                         Numbered::video("e", "", 20 * S, 5 * S, 5 * S)}),
-         track("video", {Numbered::video("o", "", 0, S, S)}, 2),
+        {track("video", {Numbered::video("a", 0, 4 * S, 4 * S), Numbered::video("b", 4 * S, 2 * S, 2 * S),
+                         Numbered::video("c", 6 * S, 3 * S, 3 * S), Numbered::video("d", 9 * S, S, S),
+                         Numbered::video("e", 20 * S, 5 * S, 5 * S)}),
+         track("video", {Numbered::video("o", 0, S, S)}, 2),
          track("audio", {clip("x", 0, 2 * S, 0, "M-x"), clip("y", 2 * S, S, 0, "M-y")}),
          track("audio", {clip("z", 9 * S, 3 * S, 0, "M-z")}, 1), track("text", {text_clip("t", 0, S)})});
     p.name("a", "10.mp4", false);
@@ -174,8 +173,8 @@ TEST(ArrangeByNumber, OrdersVideoAndGathersAudio) {
 TEST(FitVideoToAudio, ClipsTakeTheirAudioLengthAndSpeed) {
     // Videos 3 (10 s of source), 5 (no audio), 3 again; audio intro, 3 (5 s), 7.
     Numbered p(
-        {track("video", {Numbered::video("v3", "", 0, 10 * S, 10 * S), Numbered::video("v5", "", 10 * S, 4 * S, 4 * S),
-                         Numbered::video("w3", "", 14 * S, 6 * S, 3 * S)}),
+        {track("video", {Numbered::video("v3", 0, 10 * S, 10 * S), Numbered::video("v5", 10 * S, 4 * S, 4 * S),
+                         Numbered::video("w3", 14 * S, 6 * S, 3 * S)}),
          track("audio", {clip("intro", 0, 2 * S, 0, "M-intro"), clip("a3", 2 * S, 5 * S, 0, "M-a3")}),
          track("audio", {clip("a7", 0, S, 0, "M-a7")}, 1)});
     p.name("v3", "3.mp4", false);
@@ -225,7 +224,7 @@ TEST(FitVideoToAudio, ClipsTakeTheirAudioLengthAndSpeed) {
 
 TEST(FitVideoToAudio, ZeroLengthAudioAndMissingMembers) {
     Numbered p(
-        {track("video", {Numbered::video("v1", "", 0, 4 * S, 4 * S)}), track("audio", {clip("a1", 0, 0, 0, "M-a1")})});
+        {track("video", {Numbered::video("v1", 0, 4 * S, 4 * S)}), track("audio", {clip("a1", 0, 0, 0, "M-a1")})});
     p.name("v1", "1.mp4", false);
     p.name("a1", "1.mp3", true);
     p.doc.erase("materials");  // no materials: added with the speed list
@@ -236,7 +235,7 @@ TEST(FitVideoToAudio, ZeroLengthAudioAndMissingMembers) {
     EXPECT_THAT(log.lines, ElementsAre("   -> Đã chuẩn hóa Video theo MP3 cho 0 cặp."));
 
     Numbered zero(
-        {track("video", {Numbered::video("v1", "", 0, 4 * S, 4 * S)}), track("audio", {clip("a1", 0, 0, 0, "M-a1")})});
+        {track("video", {Numbered::video("v1", 0, 4 * S, 4 * S)}), track("audio", {clip("a1", 0, 0, 0, "M-a1")})});
     zero.name("v1", "1.mp4", false);
     zero.name("a1", "1.mp3", true);
     test::LogLines zero_log;
@@ -260,7 +259,7 @@ TEST(FitVideoToAudio, ZeroLengthAudioAndMissingMembers) {
          "tracks[0].segments[0]: member 'source_timerange' missing"},
     };
     for (const Broken& c : cases) {
-        Numbered b({track("video", {Numbered::video("v1", "", 0, 4 * S, 4 * S)}),
+        Numbered b({track("video", {Numbered::video("v1", 0, 4 * S, 4 * S)}),
                     track("audio", {clip("a1", 0, S, 0, "M-a1")})});
         b.name("v1", "1.mp4", false);
         b.name("a1", "1.mp3", true);

@@ -171,7 +171,9 @@ TEST(SyncAudioVideo, HandOversAndNothingToDo) {
         test::LogLines log;
         EXPECT_EQ(xu_ly_dong_bo_am_thanh(doc, c.mode, log.func()), c.modified) << c.name;
         EXPECT_EQ(log.lines, c.lines) << c.name;
-        if (!c.modified && c.lines.size() < 2) EXPECT_EQ(doc, before) << c.name;
+        if (!c.modified && c.lines.size() < 2) {
+            EXPECT_EQ(doc, before) << c.name;
+        }
     }
     // No audio track at all.
     Value silent = document({track("video", {clip("V1", 0, 5 * S)})});
@@ -308,7 +310,9 @@ TEST(SyncAudioVideo, BrokenDocumentsAreErrors) {
         } catch (const json::DocumentError& e) {
             EXPECT_THAT(e.what(), ::testing::HasSubstr(c.message_part)) << c.name;
         }
-        if (std::string(c.name).starts_with("endless")) EXPECT_EQ(c.doc, before) << c.name;
+        if (std::string(c.name).starts_with("endless")) {
+            EXPECT_EQ(c.doc, before) << c.name;
+        }
     }
 }
 
