@@ -10,6 +10,7 @@
 #pragma once
 
 #include "core/backups.h"
+#include "core/batches/outcome.h"
 #include "core/log.h"
 #include "core/project.h"
 
@@ -50,6 +51,8 @@ struct BatchResult {
     std::size_t failed = 0;     // projects whose error was caught and logged
     std::vector<std::string> errors;  // their one-line descriptions, for standard error
     bool stopped = false;       // the user stopped the batch
+    // One per project the batch went through, in its order.
+    std::vector<ProjectOutcome> outcomes;
 };
 
 // The tab's error line when it refuses to start (no project, a bad field).
