@@ -1,6 +1,8 @@
 // Read + write of a draft, the way every action does it:
 //   bench_roundtrip generate FILE [VIDEO_CLIPS]   write a large generated draft
+//   bench_roundtrip compact FILE [MEGABYTES]      write a dense draft on one line, as CapCut does (68 MB)
 //   bench_roundtrip measure FILE                  read, parse, write; report figures
+//   bench_roundtrip once FILE                     one read and one write into nothing (for a profiler)
 // bench/roundtrip.sh runs both and Python's json module on the same files.
 #include "json/reader.h"
 #include "json/writer.h"
@@ -44,6 +46,12 @@ int generate(const char* file, int clips) {
     return 0;
 }
 
+int generate_compact(const char* file, double megabytes) {
+    const auto doc = splicora::bench::make_draft(splicora::bench::compact_shape(megabytes));
+    splicora::write_file_atomic(file, [&](const splicora::ByteSink& sink) { splicora::bench::write_compact(doc, sink); });
+    return 0;
+}
+
 struct Round {
     double read_s, write_s;
 };
@@ -60,6 +68,24 @@ Round round_trip(const char* file, const std::string& out_file) {
                           [&](std::string_view piece) { std::fwrite(piece.data(), 1, piece.size(), f); });
     std::fclose(f);
     return {read_s, seconds_since(t1)};
+}
+
+// Kept apart so that a profiler shows reading and writing as two calls.
+[[gnu::noinline]] splicora::json::Value read_once(const char* file) {
+    if (std::getenv("SPLICORA_BENCH_IN_MEMORY")) return splicora::json::parse(splicora::read_file(file));
+    return splicora::json::parse_file(file);
+}
+
+[[gnu::noinline]] std::size_t write_once(const splicora::json::Value& doc) {
+    std::size_t bytes = 0;
+    splicora::json::write(doc, splicora::json::Layout::Draft, [&](std::string_view piece) { bytes += piece.size(); });
+    return bytes;
+}
+
+int once(const char* file) {
+    const splicora::json::Value doc = read_once(file);
+    std::printf("%zu bytes written\n", write_once(doc));
+    return 0;
 }
 
 int measure(const char* file) {
@@ -96,11 +122,15 @@ int main(int argc, char** argv) {
         if (argc >= 3 && std::strcmp(argv[1], "generate") == 0) {
             return generate(argv[2], argc >= 4 ? std::atoi(argv[3]) : 20000);
         }
+        if (argc >= 3 && std::strcmp(argv[1], "compact") == 0) {
+            return generate_compact(argv[2], argc >= 4 ? std::atof(argv[3]) : 68.0);
+        }
         if (argc == 3 && std::strcmp(argv[1], "measure") == 0) return measure(argv[2]);
+        if (argc == 3 && std::strcmp(argv[1], "once") == 0) return once(argv[2]);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;
     }
-    std::fprintf(stderr, "usage: bench_roundtrip generate FILE [VIDEO_CLIPS] | measure FILE\n");
+    std::fprintf(stderr, "usage: bench_roundtrip generate FILE [VIDEO_CLIPS] | compact FILE [MEGABYTES] | measure FILE | once FILE\n");
     return 2;
 }

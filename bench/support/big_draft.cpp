@@ -1,5 +1,9 @@
 #include "support/big_draft.h"
 
+#include "json/writer.h"
+
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <random>
 #include <string>
@@ -25,6 +29,10 @@ public:
     }
 
     double real() { return std::uniform_real_distribution<double>(0.0, 1.0)(rng_); }
+    // A single-precision real as CapCut stores it: 0.6000000238418579.
+    double single(double lo, double hi) {
+        return static_cast<double>(static_cast<float>(std::uniform_real_distribution<double>(lo, hi)(rng_)));
+    }
 
 private:
     std::mt19937_64 rng_;
@@ -44,8 +52,37 @@ Value xy(double x, double y) {
     return v;
 }
 
+// Scale keyframes at the start, the middle and the end of a clip.
+Value scale_keyframes(Maker& m, std::int64_t duration) {
+    Value all = Value::array();
+    for (const char* property : {"KFTypeScaleX", "KFTypeScaleY"}) {
+        Value list = Value::array();
+        for (std::int64_t at : {std::int64_t{0}, duration / 2, duration - 33333}) {
+            Value k = Value::object();
+            k.set("curveType", "Line");
+            k.set("graphID", "");
+            k.set("id", m.id());
+            k.set("left_control", xy(0.0, 0.0));
+            k.set("right_control", xy(0.0, 0.0));
+            k.set("string_value", "");
+            k.set("time_offset", at);
+            Value values = Value::array();
+            values.push_back(m.single(0.8, 1.6));
+            k.set("values", std::move(values));
+            list.push_back(std::move(k));
+        }
+        Value track = Value::object();
+        track.set("id", m.id());
+        track.set("keyframe_list", std::move(list));
+        track.set("material_id", "");
+        track.set("property_type", property);
+        all.push_back(std::move(track));
+    }
+    return all;
+}
+
 Value segment(Maker& m, const std::string& material_id, std::int64_t start, std::int64_t duration, Value refs,
-              bool has_source) {
+              bool has_source, bool keyframes = false) {
     Value s = Value::object();
     s.set("caption_info", nullptr);
     s.set("cartoon", false);
@@ -60,7 +97,7 @@ Value segment(Maker& m, const std::string& material_id, std::int64_t start, std:
     clip.set("transform", xy(0.0, m.real() < 0.5 ? 0.0 : -0.7333333333333333));
     s.set("clip", std::move(clip));
     s.set("color_correct_alg_result", "");
-    s.set("common_keyframes", Value::array());
+    s.set("common_keyframes", keyframes ? scale_keyframes(m, duration) : Value::array());
     s.set("desc", "");
     s.set("digital_human_template_group_id", "");
     for (const char* flag : {"enable_adjust", "enable_adjust_mask", "enable_color_correct_adjust",
@@ -119,13 +156,29 @@ Value small_material(Maker& m, const char* type) {
     return v;
 }
 
-Value media_material(Maker& m, const std::string& name, std::int64_t duration, bool audio) {
+Value media_material(Maker& m, const std::string& name, std::int64_t duration, bool audio, bool dense = false) {
     Value v = Value::object();
     v.set("aigc_type", "none");
     v.set("category_id", "");
     v.set("category_name", audio ? "local" : "");
     v.set("check_flag", 62978047);
     v.set("create_time", 1734339600);
+    if (dense && !audio) {
+        const double left = m.single(0.0, 0.1), right = m.single(0.9, 1.0);
+        const double top = m.single(0.0, 0.1), bottom = m.single(0.9, 1.0);
+        Value crop = Value::object();
+        crop.set("lower_left_x", left);
+        crop.set("lower_left_y", bottom);
+        crop.set("lower_right_x", right);
+        crop.set("lower_right_y", bottom);
+        crop.set("upper_left_x", left);
+        crop.set("upper_left_y", top);
+        crop.set("upper_right_x", right);
+        crop.set("upper_right_y", top);
+        v.set("crop", std::move(crop));
+        v.set("crop_ratio", "free");
+        v.set("crop_scale", 1.0);
+    }
     v.set("duration", duration);
     v.set("extra_type_option", 0);
     v.set("has_audio", true);
@@ -170,7 +223,7 @@ json::Value make_draft(const DraftShape& shape) {
         segs.reserve(clips);
         for (int i = 0; i < clips; ++i) {
             std::snprintf(name, sizeof name, "clip_%05d.mp4", i + 1);
-            Value video = media_material(m, name, shape.clip_length * 3, false);
+            Value video = media_material(m, name, shape.clip_length * 3, false, shape.dense);
             const std::string video_id(video.string_at("id"));
             materials.array_at("videos").push_back(std::move(video));
             Value refs = Value::array();
@@ -185,7 +238,8 @@ json::Value make_draft(const DraftShape& shape) {
                 refs.push_back(extra.at("id"));
                 materials.array_at(list).push_back(std::move(extra));
             }
-            segs.push_back(segment(m, video_id, i * shape.clip_length, shape.clip_length, std::move(refs), true));
+            segs.push_back(segment(m, video_id, i * shape.clip_length, shape.clip_length, std::move(refs), true,
+                                   shape.dense && i % 3 == 0));
         }
         track(tracks, m, "video", flag, std::move(segs));
     };
@@ -261,6 +315,101 @@ json::Value make_draft(const DraftShape& shape) {
     doc.set("update_time", 1734339600);
     doc.set("version", 360000);
     return doc;
+}
+
+DraftShape compact_shape(double megabytes) {
+    // About 5,820 bytes of compact text per video clip with its share of
+    // subtitles, audio, overlay and effects (measured on this generator).
+    const int clips = std::max(10, static_cast<int>(std::lround(megabytes * 1e6 / 5820.0)));
+    DraftShape shape;
+    shape.video_clips = clips;
+    shape.subtitles = clips;
+    shape.audio_clips = clips / 4;
+    shape.overlay_clips = clips / 10;
+    shape.effect_segments = clips / 100;
+    shape.clip_length = 2766666;  // frame-rounded, as CapCut's times are
+    shape.dense = true;
+    return shape;
+}
+
+namespace {
+
+class CompactWriter {
+public:
+    explicit CompactWriter(const std::function<void(std::string_view)>& sink) : sink_(sink) { out_.reserve(kFlushAt + 4096); }
+
+    void value(const Value& v) {
+        switch (v.kind()) {
+            case json::Kind::Null: out_ += "null"; break;
+            case json::Kind::Bool: out_ += v.as_bool() ? "true" : "false"; break;
+            case json::Kind::Int: out_ += std::to_string(v.as_int()); break;
+            case json::Kind::Real: json::append_real(out_, v.as_real()); break;
+            case json::Kind::BigInt: out_ += v.big_integer_token(); break;
+            case json::Kind::String: text(v.as_string()); break;
+            case json::Kind::Array: {
+                out_ += '[';
+                bool first = true;
+                for (const Value& item : v.items()) {
+                    if (!first) out_ += ',';
+                    first = false;
+                    value(item);
+                }
+                out_ += ']';
+                break;
+            }
+            case json::Kind::Object: {
+                out_ += '{';
+                bool first = true;
+                for (const json::Member& member : v.members()) {
+                    if (!first) out_ += ',';
+                    first = false;
+                    text(member.name());
+                    out_ += ':';
+                    value(member.value);
+                }
+                out_ += '}';
+                break;
+            }
+        }
+        if (out_.size() >= kFlushAt) flush();
+    }
+
+    void flush() {
+        if (!out_.empty()) sink_(out_);
+        out_.clear();
+    }
+
+private:
+    static constexpr std::size_t kFlushAt = 1u << 20;
+
+    void text(std::string_view s) {
+        out_ += '"';
+        for (const char c : s) {
+            const auto u = static_cast<unsigned char>(c);
+            if (c == '"' || c == '\\') {
+                out_ += '\\';
+                out_ += c;
+            } else if (u < 0x20) {
+                char buf[8];
+                std::snprintf(buf, sizeof buf, "\\u%04x", u);
+                out_ += buf;
+            } else {
+                out_ += c;
+            }
+        }
+        out_ += '"';
+    }
+
+    const std::function<void(std::string_view)>& sink_;
+    std::string out_;
+};
+
+}  // namespace
+
+void write_compact(const json::Value& value, const std::function<void(std::string_view)>& sink) {
+    CompactWriter writer(sink);
+    writer.value(value);
+    writer.flush();
 }
 
 }  // namespace splicora::bench
