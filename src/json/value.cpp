@@ -3,6 +3,7 @@
 #include "json/error.h"
 
 #include <cmath>
+#include <cstddef>
 #include <limits>
 #include <new>
 
@@ -51,16 +52,6 @@ Value::Value(IntTag, std::int64_t i) noexcept {
 Value::Value(RealTag, double d) noexcept {
     store<double>(0, d);
     set_tag(Tag::Real);
-}
-
-Value::Value(std::string_view text) {
-    if (text.size() <= kInlineMax) {
-        std::memcpy(raw_, text.data(), text.size());
-        raw_[14] = static_cast<unsigned char>(text.size());
-        set_tag(Tag::SmallStr);
-    } else {
-        set_heap_string(text, Tag::HeapStr);
-    }
 }
 
 void Value::set_heap_string(std::string_view text, Tag t) {
@@ -130,8 +121,6 @@ Value& Value::operator=(Value&& other) noexcept {
     }
     return *this;
 }
-
-Value::~Value() { destroy(); }
 
 void Value::destroy() noexcept {
     switch (tag()) {
@@ -227,55 +216,14 @@ void Value::copy_from(const Value& other) {
 
 // ---- scalars ----
 
-Kind Value::kind() const noexcept {
-    switch (tag()) {
-        case Tag::Null: return Kind::Null;
-        case Tag::Bool: return Kind::Bool;
-        case Tag::Int: return Kind::Int;
-        case Tag::Real: return Kind::Real;
-        case Tag::SmallStr:
-        case Tag::HeapStr:
-        case Tag::ImmortalStr: return Kind::String;
-        case Tag::Array: return Kind::Array;
-        case Tag::Object: return Kind::Object;
-        case Tag::BigInt: return Kind::BigInt;
-    }
-    return Kind::Null;
-}
-
 void Value::wrong_kind(const char* expected) const {
     throw DocumentError(std::string("expected ") + expected + ", found " + kind_name(kind()));
-}
-
-bool Value::as_bool() const {
-    if (!is_bool()) wrong_kind("a boolean");
-    return raw_[0] != 0;
-}
-
-std::int64_t Value::as_int() const {
-    if (!is_int()) wrong_kind("an integer");
-    return load<std::int64_t>(0);
-}
-
-double Value::as_real() const {
-    if (!is_real()) wrong_kind("a real");
-    return load<double>(0);
 }
 
 double Value::as_number() const {
     if (is_int()) return static_cast<double>(load<std::int64_t>(0));
     if (is_real()) return load<double>(0);
     wrong_kind("a number");
-}
-
-std::string_view Value::load_string_view() const noexcept {
-    if (tag() == Tag::SmallStr) return {reinterpret_cast<const char*>(raw_), raw_[14]};
-    return {static_cast<const char*>(ptr()), load<std::uint32_t>(8)};
-}
-
-std::string_view Value::as_string() const {
-    if (!is_string()) wrong_kind("text");
-    return load_string_view();
 }
 
 std::string_view Value::big_integer_token() const {
@@ -313,16 +261,6 @@ void Value::clear() {
 }
 
 // ---- arrays ----
-
-std::span<Value> Value::items() {
-    require_array();
-    return {container_items<Value>(), container_size()};
-}
-
-std::span<const Value> Value::items() const {
-    require_array();
-    return {container_items<Value>(), container_size()};
-}
 
 Value& Value::operator[](std::size_t index) {
     require_array();
@@ -395,8 +333,10 @@ Value Value::adopt_array(Value* first, std::size_t count) {
     Value v = array();
     if (count == 0) return v;
     Block* b = allocate_block<Value>(count);
-    Value* items = block_items<Value>(b);
-    for (std::size_t i = 0; i < count; ++i) new (items + i) Value(std::move(first[i]));
+    // A Value holds no pointer to itself: moving is copying its bytes, and
+    // the values left behind become null.
+    std::memcpy(static_cast<void*>(block_items<Value>(b)), first, count * sizeof(Value));
+    for (std::size_t i = 0; i < count; ++i) first[i].set_tag(Tag::Null);
     b->size = static_cast<std::uint32_t>(count);
     v.store<void*>(0, b);
     return v;
@@ -406,26 +346,16 @@ Value Value::adopt_object(Value* pairs, std::size_t count) {
     Value v = object();
     if (count == 0) return v;
     Block* b = allocate_block<Member>(count);
-    Member* items = block_items<Member>(b);
-    for (std::size_t i = 0; i < count; ++i) {
-        new (items + i) Member{std::move(pairs[2 * i]), std::move(pairs[2 * i + 1])};
-    }
+    // A Member is a name and a value side by side, as they lie on the stack.
+    static_assert(offsetof(Member, key) == 0 && offsetof(Member, value) == sizeof(Value));
+    std::memcpy(static_cast<void*>(block_items<Member>(b)), pairs, count * sizeof(Member));
+    for (std::size_t i = 0; i < 2 * count; ++i) pairs[i].set_tag(Tag::Null);
     b->size = static_cast<std::uint32_t>(count);
     v.store<void*>(0, b);
     return v;
 }
 
 // ---- objects ----
-
-std::span<Member> Value::members() {
-    require_object();
-    return {container_items<Member>(), container_size()};
-}
-
-std::span<const Member> Value::members() const {
-    require_object();
-    return {container_items<Member>(), container_size()};
-}
 
 Member* Value::find_member(std::string_view name) const noexcept {
     Member* items = container_items<Member>();

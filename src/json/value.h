@@ -56,7 +56,15 @@ public:
     Value(T i) noexcept : Value(IntTag{}, static_cast<std::int64_t>(i)) {}
     template <class T, std::enable_if_t<std::is_floating_point_v<T>, int> = 0>
     Value(T d) noexcept : Value(RealTag{}, static_cast<double>(d)) {}
-    Value(std::string_view text);
+    Value(std::string_view text) {
+        if (text.size() <= kInlineMax) {
+            std::memcpy(raw_, text.data(), text.size());
+            raw_[14] = static_cast<unsigned char>(text.size());
+            set_tag(Tag::SmallStr);
+        } else {
+            set_heap_string(text, Tag::HeapStr);
+        }
+    }
     Value(const char* text) : Value(std::string_view(text)) {}
     Value(const std::string& text) : Value(std::string_view(text)) {}
 
@@ -72,9 +80,15 @@ public:
     Value(Value&& other) noexcept;
     Value& operator=(const Value& other);
     Value& operator=(Value&& other) noexcept;
-    ~Value();
+    ~Value() {
+        if (owns_block()) destroy();
+    }
 
-    Kind kind() const noexcept;
+    Kind kind() const noexcept {
+        constexpr Kind kinds[] = {Kind::Null,  Kind::Bool,   Kind::Int,    Kind::Real,   Kind::String,
+                                  Kind::String, Kind::Array, Kind::Object, Kind::BigInt, Kind::String};
+        return kinds[static_cast<unsigned>(tag())];
+    }
     bool is_null() const noexcept { return tag() == Tag::Null; }
     bool is_bool() const noexcept { return tag() == Tag::Bool; }
     bool is_int() const noexcept { return tag() == Tag::Int; }
@@ -88,11 +102,26 @@ public:
     bool is_big_int() const noexcept { return tag() == Tag::BigInt; }
 
     // Scalars; a value of another kind is a DocumentError.
-    bool as_bool() const;
-    std::int64_t as_int() const;
-    double as_real() const;
+    bool as_bool() const {
+        if (!is_bool()) wrong_kind("a boolean");
+        return raw_[0] != 0;
+    }
+    std::int64_t as_int() const {
+        if (!is_int()) wrong_kind("an integer");
+        return load<std::int64_t>(0);
+    }
+    double as_real() const {
+        if (!is_real()) wrong_kind("a real");
+        return load<double>(0);
+    }
     double as_number() const;  // an integer or a real
-    std::string_view as_string() const;
+    std::string_view as_string() const {
+        if (!is_string()) wrong_kind("text");
+        return load_string_view();
+    }
+    // For the writers: the text lives in the Value's own 16 bytes, which can
+    // all be read.
+    bool inline_text() const noexcept { return tag() == Tag::SmallStr; }
     std::string str() const { return std::string(as_string()); }
     std::string_view big_integer_token() const;
 
@@ -105,8 +134,14 @@ public:
     bool empty() const { return size() == 0; }
 
     // ---- arrays (a DocumentError when this is not an array) ----
-    std::span<Value> items();
-    std::span<const Value> items() const;
+    std::span<Value> items() {
+        require_array();
+        return {container_items<Value>(), container_size()};
+    }
+    std::span<const Value> items() const {
+        require_array();
+        return {container_items<Value>(), container_size()};
+    }
     Value& operator[](std::size_t index);
     const Value& operator[](std::size_t index) const;
     Value& push_back(Value v);
@@ -168,9 +203,19 @@ public:
     friend bool operator!=(const Value& a, const Value& b) { return !(a == b); }
 
     // For the reader: builds a container from values on its stack, moving
-    // them. adopt_object takes 2 * count values: name, value, name, value...
+    // them (the values left behind are null). adopt_object takes 2 * count
+    // values: name, value, name, value...
     static Value adopt_array(Value* first, std::size_t count);
     static Value adopt_object(Value* pairs, std::size_t count);
+    // For the reader: text of at most 14 bytes at p, where at least 16 bytes
+    // can be read.
+    static Value short_text(const char* p, std::size_t n) noexcept {
+        Value v;
+        std::memcpy(v.raw_, p, 16);
+        v.raw_[14] = static_cast<unsigned char>(n);
+        v.set_tag(Tag::SmallStr);
+        return v;
+    }
 
 private:
     enum class Tag : std::uint8_t { Null, Bool, Int, Real, SmallStr, HeapStr, Array, Object, BigInt, ImmortalStr };
@@ -194,8 +239,15 @@ private:
         std::memcpy(raw_ + offset, &v, sizeof v);
     }
     void* ptr() const noexcept { return load<void*>(0); }
-    std::string_view load_string_view() const noexcept;
+    std::string_view load_string_view() const noexcept {
+        if (tag() == Tag::SmallStr) return {reinterpret_cast<const char*>(raw_), raw_[14]};
+        return {static_cast<const char*>(ptr()), load<std::uint32_t>(8)};
+    }
     void set_heap_string(std::string_view text, Tag t);
+    // HeapStr, Array, Object and BigInt own a block.
+    bool owns_block() const noexcept {
+        return static_cast<unsigned>(tag()) - static_cast<unsigned>(Tag::HeapStr) <= 3u;
+    }
     void destroy() noexcept;
     void copy_from(const Value& other);
     [[noreturn]] void wrong_kind(const char* expected) const;
@@ -238,6 +290,16 @@ struct Member {
 
 static_assert(sizeof(Value) == 16);
 static_assert(sizeof(Member) == 32);
+
+inline std::span<Member> Value::members() {
+    require_object();
+    return {container_items<Member>(), container_size()};
+}
+
+inline std::span<const Member> Value::members() const {
+    require_object();
+    return {container_items<Member>(), container_size()};
+}
 
 // ---- templates ----
 

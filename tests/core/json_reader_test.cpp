@@ -1,9 +1,11 @@
 #include "json/error.h"
 #include "json/reader.h"
 #include "json/writer.h"
+#include "support/test_support.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace splicora::json {
@@ -121,6 +123,49 @@ TEST(JsonReader, NestingIsBounded) {
         FAIL() << "no error";
     } catch (const ParseError& e) {
         EXPECT_NE(std::string(e.what()).find("nesting deeper than"), std::string::npos) << e.what();
+    }
+}
+
+TEST(JsonReader, RealsBeyondTheDoubleRangeAreRefusedAndTinyOnesAreZero) {
+    // A real too large for a double is refused wherever RapidJSON's own
+    // check let it through (it used to come back as a zero).
+    for (const char* text : {"[2e308]", "[-2e308]", "[0.2e310]", "[17976931348623159e292]"}) {
+        EXPECT_THROW(parse(text), ParseError) << text;
+    }
+    const std::pair<const char*, const char*> zeros[] = {
+        {"[0e400]", "0.0"}, {"[-0.0e99999]", "-0.0"}, {"[1e-99999999999999999999]", "0.0"}, {"[-5e-400]", "-0.0"}};
+    for (const auto& [text, written] : zeros) EXPECT_EQ(to_text(parse(text)[0]), written) << text;
+    EXPECT_EQ(to_text(parse("[1.7976931348623157e308]")[0]), "1.7976931348623157e+308");
+}
+
+// A file is read in pieces: tokens that cross a piece, and texts longer
+// than a piece, read as the same text in memory does.
+TEST(JsonReader, AFileReadInPiecesEqualsTheTextInMemory) {
+    std::string long_text(700 << 10, 'x');
+    for (std::size_t i = 0; i < long_text.size(); i += 4099) long_text[i] = '"';  // escaped on the way out
+    Value doc = Value::object();
+    doc.set("long", long_text);
+    Value numbers = Value::array();
+    for (int i = 0; i < 60000; ++i) {
+        numbers.push_back(i % 3 == 0 ? Value(1234567.0 + i / 7.0) : Value(std::int64_t{9000000000} + i));
+        numbers.push_back("\u00e9 text " + std::to_string(i));
+    }
+    doc.set("numbers", std::move(numbers));
+    doc.set("after", Value::array());
+    const std::string text = to_text(doc);
+    ASSERT_GT(text.size(), 2u << 20);
+    test::TempDir dir;
+    test::write_text(dir / "doc.json", text);
+    const Value from_file = parse_file(dir / "doc.json");
+    EXPECT_EQ(from_file, doc);
+    EXPECT_EQ(to_text(from_file), text);
+    // A fault far into the file is named at its place.
+    test::write_text(dir / "bad.json", text.substr(0, text.size() - 1) + ",]");
+    try {
+        parse_file(dir / "bad.json");
+        ADD_FAILURE() << "accepted";
+    } catch (const ParseError& e) {
+        EXPECT_EQ(e.line(), static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
     }
 }
 

@@ -49,6 +49,11 @@ TEST(JsonWriter, RealsInTheirShortestForm) {
         {-0.0, "-0.0"},
         {-1.5, "-1.5"},
         {1.0182337649086284, "1.0182337649086284"},
+        {-1080.0, "-1080.0"},
+        {123456789012345.0, "123456789012345.0"},
+        {9007199254740991.0, "9007199254740991.0"},
+        {9007199254740992.0, "9007199254740992.0"},
+        {9007199254740994.0, "9007199254740994.0"},
         {0.6000000238418579, "0.6000000238418579"},
         {5e-324, "5e-324"},
         {1.7976931348623157e308, "1.7976931348623157e+308"},
@@ -64,6 +69,28 @@ TEST(JsonWriter, TextEscapesInBothLayouts) {
     const Value v("é\t\x1b/\x7f\xE2\x80\xA8\"\\\n😀");
     EXPECT_EQ(to_text(v, Layout::Draft), "\"é\\t\\u001b/\x7f\xE2\x80\xA8\\\"\\\\\\n😀\"");
     EXPECT_EQ(to_text(v, Layout::Ascii), "\"\\u00e9\\t\\u001b/\\u007f\\u2028\\\"\\\\\\n\\ud83d\\ude00\"");
+}
+
+// Text is scanned many bytes at a time: a character that needs an escape
+// is found wherever it falls in the text.
+TEST(JsonWriter, EscapesAtEveryPlaceOfAText) {
+    const std::pair<std::string, std::string> specials[] = {
+        {"\"", "\\\""}, {"\\", "\\\\"}, {"\n", "\\n"}, {std::string(1, '\0'), "\\u0000"}, {"\x1f", "\\u001f"}};
+    for (std::size_t length = 1; length <= 40; ++length) {
+        for (std::size_t at = 0; at < length; ++at) {
+            for (const auto& [raw, escaped] : specials) {
+                std::string text(length, 'a');
+                text.replace(at, 1, raw);
+                const std::string expected =
+                    "\"" + std::string(at, 'a') + escaped + std::string(length - at - 1, 'a') + "\"";
+                ASSERT_EQ(to_text(Value(text)), expected) << "length " << length << " at " << at;
+                ASSERT_EQ(parse(expected).as_string(), text) << "length " << length << " at " << at;
+            }
+        }
+        // Bytes from U+0080 up pass unchanged in the draft layout.
+        const std::string plain = std::string(length, 'b') + "\xC3\xA9\x7F";
+        ASSERT_EQ(to_text(Value(plain)), "\"" + plain + "\"");
+    }
 }
 
 TEST(JsonWriter, AsciiLayoutOfTheSettingsFile) {
