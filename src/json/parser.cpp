@@ -20,15 +20,6 @@
 namespace splicora::json::detail {
 namespace {
 
-struct StopTable {
-    std::array<bool, 256> stop{};
-    StopTable() {
-        for (int c = 0; c < 0x20; ++c) stop[c] = true;
-        stop['"'] = stop['\\'] = true;
-    }
-};
-const StopTable kStops;
-
 inline bool is_digit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
 
 // Member names hash by whole words; equal hashes are only a hint, the names

@@ -226,11 +226,11 @@ private:
     std::size_t plain_run(std::string_view s, std::size_t from) const {
         const auto* p = reinterpret_cast<const unsigned char*>(s.data());
         const std::size_t n = s.size();
-        std::size_t i = from;
         if (!ascii_) {
             // The draft layout escapes what the scan stops at.
-            i = static_cast<std::size_t>(detail::skip_plain(s.data() + i, s.data() + n) - s.data());
+            return static_cast<std::size_t>(detail::find_stop(s.data() + from, s.data() + n) - s.data());
         }
+        std::size_t i = from;
         for (; i + 8 <= n; i += 8) {
             std::uint64_t w;
             std::memcpy(&w, p + i, 8);
