@@ -30,7 +30,8 @@ void prepare_heap(std::size_t bytes) noexcept {
     // Blocks below glibc's mmap threshold come from the heap; populating them
     // and giving them back leaves populated free memory at the heap's top,
     // which the tree's small allocations then use. A high trim threshold
-    // keeps it there between documents.
+    // keeps it there between documents. Huge pages, where the system gives
+    // them, mean fewer faults and fewer misses while the tree is walked.
     static const bool tuned = [] {
         mallopt(M_MMAP_THRESHOLD, 32 << 20);
         mallopt(M_TRIM_THRESHOLD, 512 << 20);
@@ -49,7 +50,10 @@ void prepare_heap(std::size_t bytes) noexcept {
         const std::size_t page = 4096;
         auto begin = (reinterpret_cast<std::uintptr_t>(p) + page - 1) & ~(page - 1);
         auto end = (reinterpret_cast<std::uintptr_t>(p) + size) & ~(page - 1);
-        if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+        if (end > begin) {
+            madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+            madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+        }
         blocks[count++] = p;
     }
     for (std::size_t i = count; i > 0; --i) std::free(blocks[i - 1]);
