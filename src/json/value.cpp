@@ -1,5 +1,6 @@
 #include "json/value.h"
 
+#include "json/block_pool.h"
 #include "json/error.h"
 
 #include <cmath>
@@ -57,7 +58,7 @@ Value::Value(RealTag, double d) noexcept {
 void Value::set_heap_string(std::string_view text, Tag t) {
     if (text.size() > std::numeric_limits<std::uint32_t>::max()) throw Error("text longer than 4 GB");
     set_tag(Tag::Null);  // stays valid if the allocation throws
-    char* p = new char[text.size() == 0 ? 1 : text.size()];
+    char* p = static_cast<char*>(detail::allocate_block(text.size()));
     std::memcpy(p, text.data(), text.size());
     store<void*>(0, p);
     store<std::uint32_t>(8, static_cast<std::uint32_t>(text.size()));
@@ -125,19 +126,19 @@ Value& Value::operator=(Value&& other) noexcept {
 void Value::destroy() noexcept {
     switch (tag()) {
         case Tag::HeapStr:
-        case Tag::BigInt: delete[] static_cast<char*>(ptr()); break;
+        case Tag::BigInt: detail::free_block(ptr(), load<std::uint32_t>(8)); break;
         case Tag::Array:
             if (Block* b = block()) {
                 Value* items = block_items<Value>(b);
                 for (std::uint32_t i = 0; i < b->size; ++i) items[i].~Value();
-                ::operator delete(b);
+                detail::free_block(b, block_bytes<Value>(b->capacity));
             }
             break;
         case Tag::Object:
             if (Block* b = block()) {
                 Member* items = block_items<Member>(b);
                 for (std::uint32_t i = 0; i < b->size; ++i) items[i].~Member();
-                ::operator delete(b);
+                detail::free_block(b, block_bytes<Member>(b->capacity));
             }
             break;
         default: break;
@@ -148,7 +149,7 @@ void Value::destroy() noexcept {
 template <class T>
 Value::Block* Value::allocate_block(std::size_t capacity) {
     if (capacity > std::numeric_limits<std::uint32_t>::max()) throw Error("array or object too large");
-    auto* b = static_cast<Block*>(::operator new(sizeof(Block) + capacity * sizeof(T)));
+    auto* b = static_cast<Block*>(detail::allocate_block(block_bytes<T>(capacity)));
     b->size = 0;
     b->capacity = static_cast<std::uint32_t>(capacity);
     return b;
@@ -169,7 +170,7 @@ void Value::grow(std::size_t min_capacity) {
             from[i].~T();
         }
         b->size = old->size;
-        ::operator delete(old);
+        detail::free_block(old, block_bytes<T>(old->capacity));
     }
     store<void*>(0, b);
 }

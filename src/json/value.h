@@ -265,6 +265,10 @@ private:
     }
     Block* block() const noexcept { return static_cast<Block*>(ptr()); }
     template <class T>
+    static std::size_t block_bytes(std::size_t capacity) noexcept {
+        return sizeof(Block) + capacity * sizeof(T);
+    }
+    template <class T>
     static Block* allocate_block(std::size_t capacity);
     template <class T>
     void grow(std::size_t min_capacity);

@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <string>
+#include <thread>
+#include <vector>
 
 namespace splicora::json {
 namespace {
@@ -141,6 +144,52 @@ TEST(JsonValue, TruthValue) {
     }
     for (const char* truthy : {"true", "1", "-0.5", "\" \"", "[0]", "{\"a\":null}", "99999999999999999999"}) {
         EXPECT_TRUE(parse(truthy).truthy()) << truthy;
+    }
+}
+
+// Trees keep their blocks in per-thread lists of freed blocks: a tree made
+// on one thread, changed and freed on another, and threads that end while
+// their blocks live on, leave every tree whole.
+TEST(JsonValue, TreesMadeOnOneThreadAndFreedOnAnother) {
+    const auto make = [](int seed) {
+        Value doc = Value::object();
+        Value items = Value::array();
+        for (int i = 0; i < 2000; ++i) {
+            Value item = Value::object();
+            item.set("id", "A2713BEA-9750-457c-913D-" + std::to_string(1000000000 + seed * 10000 + i));
+            item.set("name_longer_than_fourteen", std::string(static_cast<std::size_t>(i % 300), 'x'));
+            Value list = Value::array();
+            for (int k = 0; k < i % 40; ++k) list.push_back(k);
+            item.set("list", std::move(list));
+            items.push_back(std::move(item));
+        }
+        doc.set("items", std::move(items));
+        return doc;
+    };
+    std::vector<std::string> expected;
+    for (int seed = 0; seed < 6; ++seed) expected.push_back(to_text(make(seed)));
+
+    for (int round = 0; round < 3; ++round) {
+        std::vector<Value> made(6);
+        std::vector<std::thread> makers;
+        for (int seed = 0; seed < 6; ++seed) {
+            makers.emplace_back([&, seed] { made[static_cast<std::size_t>(seed)] = make(seed); });
+        }
+        for (std::thread& t : makers) t.join();  // their lists go to the threads that follow
+        std::vector<std::thread> changers;
+        for (int seed = 0; seed < 6; ++seed) {
+            changers.emplace_back([&, seed] {
+                Value& items = made[static_cast<std::size_t>(seed)].array_at("items");
+                for (std::size_t i = 0; i < items.size(); i += 2) items[i].set("list", Value::array());
+                const Value fresh = make(seed);  // made here, its copies kept, itself freed here
+                for (std::size_t i = 0; i < items.size(); i += 2) {
+                    items[i].set("list", fresh.array_at("items")[i].at("list"));
+                }
+            });
+        }
+        for (std::thread& t : changers) t.join();
+        for (std::size_t seed = 0; seed < made.size(); ++seed) EXPECT_EQ(to_text(made[seed]), expected[seed]);
+        made.clear();  // freed here, on this thread
     }
 }
 

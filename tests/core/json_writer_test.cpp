@@ -81,15 +81,15 @@ TEST(JsonWriter, EscapesAtEveryPlaceOfAText) {
             for (const auto& [raw, escaped] : specials) {
                 std::string text(length, 'a');
                 text.replace(at, 1, raw);
-                const std::string expected =
-                    "\"" + std::string(at, 'a') + escaped + std::string(length - at - 1, 'a') + "\"";
+                std::string expected(1, '"');
+                expected.append(at, 'a').append(escaped).append(length - at - 1, 'a').push_back('"');
                 ASSERT_EQ(to_text(Value(text)), expected) << "length " << length << " at " << at;
                 ASSERT_EQ(parse(expected).as_string(), text) << "length " << length << " at " << at;
             }
         }
         // Bytes from U+0080 up pass unchanged in the draft layout.
         const std::string plain = std::string(length, 'b') + "\xC3\xA9\x7F";
-        ASSERT_EQ(to_text(Value(plain)), "\"" + plain + "\"");
+        ASSERT_EQ(to_text(Value(plain)), std::string(1, '"').append(plain).append(1, '"'));
     }
 }
 
