@@ -151,26 +151,12 @@ TEST(JsonReader, TheFileReaderRefusesTheSameAtEveryPieceSize) {
 
 TEST(JsonReader, Utf8FaultsAreFoundWhereverAPieceEnds) {
     const std::string faults[] = {
-        "\xC0\xAF",
-        "\xC1\xBF",
-        "\xE0\x80\xAF",
-        "\xE0\x9F\xBF",
-        "\xF0\x80\x80\xAF",
-        "\xF0\x8F\xBF\xBF",  // overlong
-        "\xED\xA0\x80",
-        "\xED\xBF\xBF",  // surrogates
-        "\xF4\x90\x80\x80",
-        "\xF5\x80\x80\x80",
-        "\xF8\x88\x80\x80\x80",
-        "\xFF",  // above U+10FFFF
-        "\x80",
-        "\xBF",
-        "\xC3",
-        "\xE2\x82",
-        "\xF0\x9F\x98",
-        "\xE2\x82\x41",
-        "\xF0\x9F\x41\x80",  // cut short
-    };
+        // overlong forms
+        "\xC0\xAF", "\xC1\xBF", "\xE0\x80\xAF", "\xE0\x9F\xBF", "\xF0\x80\x80\xAF", "\xF0\x8F\xBF\xBF",
+        // surrogates, and above U+10FFFF
+        "\xED\xA0\x80", "\xED\xBF\xBF", "\xF4\x90\x80\x80", "\xF5\x80\x80\x80", "\xF8\x88\x80\x80\x80", "\xFF",
+        // continuation bytes alone, and sequences cut short
+        "\x80", "\xBF", "\xC3", "\xE2\x82", "\xF0\x9F\x98", "\xE2\x82\x41", "\xF0\x9F\x41\x80"};
     test::TempDir dir;
     const std::string path = dir / "draft_content.json";
     for (const std::string& fault : faults) {
