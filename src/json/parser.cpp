@@ -292,11 +292,10 @@ private:
                 return scratch_;
             }
             if (*q == '\\') {
-                if (source_.end() - q < 12) {
-                    // An escape (two of them for a surrogate pair) may
-                    // continue past the bytes ready.
-                    const char* keep = q;
-                    more(keep, q);
+                // An escape (two of them for a surrogate pair) may continue
+                // past the bytes ready.
+                const char* keep = q;
+                while (source_.end() - q < 12 && more(keep, q)) {
                 }
                 q = escape(q);
             } else if (q != source_.end()) {

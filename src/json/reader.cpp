@@ -1,7 +1,7 @@
-// JSON text → value tree: the bytes are checked here (no byte-order mark,
-// UTF-8, no NUL), the grammar is parser.cpp's. A text in memory is checked
-// whole before it is parsed; a file is read in pieces, each checked before
-// the parser gets it.
+// JSON text → value tree. The bytes are checked here, by one checker (no
+// byte-order mark, UTF-8, no NUL): a text in memory whole before it is
+// parsed, a file piece by piece before the parser gets each piece. The
+// grammar and the tree are parser.cpp's.
 #include "json/reader.h"
 
 #include "json/error.h"
@@ -9,63 +9,120 @@
 #include "json/parser.h"
 #include "utils/fs_util.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace splicora::json {
 namespace {
 
-// Offset of the first byte that breaks UTF-8 (RFC 3629: no overlong forms,
-// no surrogates, nothing above U+10FFFF), or npos.
-std::size_t find_invalid_utf8(std::string_view text) {
-    const auto* s = reinterpret_cast<const unsigned char*>(text.data());
-    const std::size_t n = text.size();
-    std::size_t i = 0;
-    while (i < n) {
-        if (i + 32 <= n) {
-            std::uint64_t w[4];
-            std::memcpy(w, s + i, 32);
-            if (((w[0] | w[1] | w[2] | w[3]) & 0x8080808080808080ull) == 0) {
-                i += 32;
+// UTF-8 (RFC 3629: no overlong forms, no surrogates, nothing above
+// U+10FFFF) and NUL bytes, checked as the bytes arrive: the input may come
+// in pieces, and a sequence may be split between two of them. A fault is
+// placed at the first byte of the sequence that it breaks.
+class Utf8Checker {
+public:
+    enum class Fault { None, InvalidUtf8, Nul };
+    struct Found {
+        Fault fault = Fault::None;
+        std::size_t offset = std::string_view::npos;  // from the start of the input
+    };
+
+    // `start`: the offset in the input of the first byte to be checked.
+    explicit Utf8Checker(std::size_t start = 0) : checked_(start) {}
+
+    // Checks the next `n` bytes of the input and returns the first fault in
+    // them, or in the sequence they continue.
+    Found check(const unsigned char* s, std::size_t n) {
+        const std::size_t base = checked_;
+        checked_ += n;
+        std::size_t i = 0;
+        while (i < n) {
+            if (need_ > 0) {
+                if (s[i] < lo_ || s[i] > hi_) return {Fault::InvalidUtf8, lead_};
+                lo_ = 0x80, hi_ = 0xBF;
+                --need_;
+                ++i;
                 continue;
             }
-        }
-        if (i + 8 <= n) {
-            std::uint64_t word;
-            std::memcpy(&word, s + i, 8);
-            if ((word & 0x8080808080808080ull) == 0) {
-                i += 8;
-                continue;
+            if (i + 32 <= n) {
+                std::uint64_t w[4];
+                std::memcpy(w, s + i, 32);
+                if (((w[0] | w[1] | w[2] | w[3]) & 0x8080808080808080ull) == 0 && !has_zero_byte(w)) {
+                    i += 32;
+                    continue;
+                }
             }
-        }
-        const unsigned char c = s[i];
-        if (c < 0x80) {
+            const unsigned char c = s[i];
+            if (c == 0) return {Fault::Nul, base + i};
+            if (c >= 0x80) {
+                if (c >= 0xC2 && c <= 0xDF) {
+                    need_ = 1, lo_ = 0x80, hi_ = 0xBF;
+                } else if (c >= 0xE0 && c <= 0xEF) {
+                    need_ = 2, lo_ = c == 0xE0 ? 0xA0 : 0x80, hi_ = c == 0xED ? 0x9F : 0xBF;
+                } else if (c >= 0xF0 && c <= 0xF4) {
+                    need_ = 3, lo_ = c == 0xF0 ? 0x90 : 0x80, hi_ = c == 0xF4 ? 0x8F : 0xBF;
+                } else {
+                    return {Fault::InvalidUtf8, base + i};
+                }
+                lead_ = base + i;
+            }
             ++i;
+        }
+        return {};
+    }
+
+    // The bytes at the end of what was checked that begin a sequence still
+    // incomplete (0 to 3); at the end of the input they are a fault at
+    // their first byte.
+    std::size_t pending() const { return need_ > 0 ? checked_ - lead_ : 0; }
+    std::size_t pending_offset() const { return lead_; }
+
+private:
+    static bool has_zero_byte(const std::uint64_t w[4]) {
+        for (int k = 0; k < 4; ++k) {
+            if ((w[k] - 0x0101010101010101ull) & ~w[k] & 0x8080808080808080ull) return true;
+        }
+        return false;
+    }
+    std::size_t checked_;
+    std::size_t lead_ = 0;
+    int need_ = 0;
+    unsigned char lo_ = 0x80, hi_ = 0xBF;
+};
+
+bool begins_with_bom(std::string_view text) {
+    return text.size() >= 3 && std::memcmp(text.data(), "\xEF\xBB\xBF", 3) == 0;
+}
+
+struct Fault {
+    std::size_t offset;
+    const char* reason;
+};
+
+// What is wrong with the bytes of a whole text, before any JSON is read: a
+// byte-order mark, else the first UTF-8 fault, else the first NUL.
+std::optional<Fault> first_byte_fault(std::string_view text) {
+    if (begins_with_bom(text)) return Fault{0, "the text begins with a byte-order mark"};
+    const auto* s = reinterpret_cast<const unsigned char*>(text.data());
+    std::size_t nul = std::string_view::npos;
+    for (std::size_t from = 0; from <= text.size();) {
+        Utf8Checker checker(from);
+        const Utf8Checker::Found found = checker.check(s + from, text.size() - from);
+        if (found.fault == Utf8Checker::Fault::InvalidUtf8) return Fault{found.offset, "invalid UTF-8"};
+        if (found.fault == Utf8Checker::Fault::Nul) {
+            if (nul == std::string_view::npos) nul = found.offset;
+            from = found.offset + 1;
             continue;
         }
-        auto cont = [&](std::size_t k, unsigned char lo = 0x80, unsigned char hi = 0xBF) {
-            return i + k < n && s[i + k] >= lo && s[i + k] <= hi;
-        };
-        if (c >= 0xC2 && c <= 0xDF) {
-            if (!cont(1)) return i;
-            i += 2;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            const unsigned char lo = c == 0xE0 ? 0xA0 : 0x80;
-            const unsigned char hi = c == 0xED ? 0x9F : 0xBF;
-            if (!cont(1, lo, hi) || !cont(2)) return i;
-            i += 3;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            const unsigned char lo = c == 0xF0 ? 0x90 : 0x80;
-            const unsigned char hi = c == 0xF4 ? 0x8F : 0xBF;
-            if (!cont(1, lo, hi) || !cont(2) || !cont(3)) return i;
-            i += 4;
-        } else {
-            return i;
-        }
+        if (checker.pending() > 0) return Fault{checker.pending_offset(), "invalid UTF-8"};
+        break;
     }
-    return std::string_view::npos;
+    if (nul != std::string_view::npos) return Fault{nul, "NUL character"};
+    return std::nullopt;
 }
 
 [[noreturn]] void fail_at(std::string_view text, std::size_t offset, const std::string& reason) {
@@ -100,175 +157,130 @@ std::size_t estimate_tree_bytes(std::string_view sample, std::uint64_t total_siz
 // Texts in memory larger than this get their heap made ready first.
 constexpr std::size_t kPrepareHeapAbove = 4u << 20;
 
-// UTF-8 checked as the bytes arrive, in pieces: a sequence may be split
-// between two pieces.
-class Utf8Checker {
-public:
-    // The offset (within the piece) of the first byte that breaks UTF-8 or is
-    // a NUL, or npos.
-    std::size_t check(const unsigned char* s, std::size_t n) {
-        std::size_t i = 0;
-        while (i < n) {
-            if (need_ == 0) {
-                if (i + 32 <= n) {
-                    std::uint64_t w[4];
-                    std::memcpy(w, s + i, 32);
-                    const std::uint64_t any = w[0] | w[1] | w[2] | w[3];
-                    if ((any & 0x8080808080808080ull) == 0 && !has_zero_byte(w)) {
-                        i += 32;
-                        continue;
-                    }
-                }
-                const unsigned char c = s[i];
-                if (c == 0) return i;
-                if (c < 0x80) {
-                    ++i;
-                    continue;
-                }
-                if (c >= 0xC2 && c <= 0xDF) {
-                    need_ = 1, lo_ = 0x80, hi_ = 0xBF;
-                } else if (c >= 0xE0 && c <= 0xEF) {
-                    need_ = 2, lo_ = c == 0xE0 ? 0xA0 : 0x80, hi_ = c == 0xED ? 0x9F : 0xBF;
-                } else if (c >= 0xF0 && c <= 0xF4) {
-                    need_ = 3, lo_ = c == 0xF0 ? 0x90 : 0x80, hi_ = c == 0xF4 ? 0x8F : 0xBF;
-                } else {
-                    return i;
-                }
-                ++i;
-                continue;
-            }
-            if (s[i] < lo_ || s[i] > hi_) return i;
-            lo_ = 0x80, hi_ = 0xBF;
-            --need_;
-            ++i;
-        }
-        return std::string_view::npos;
-    }
-    bool incomplete() const { return need_ != 0; }
-
-private:
-    static bool has_zero_byte(const std::uint64_t w[4]) {
-        for (int k = 0; k < 4; ++k) {
-            if ((w[k] - 0x0101010101010101ull) & ~w[k] & 0x8080808080808080ull) return true;
-        }
-        return false;
-    }
-    int need_ = 0;
-    unsigned char lo_ = 0x80, hi_ = 0xBF;
-};
-
-// A file read in pieces into one buffer, for the parser. Bytes that break
-// UTF-8, a NUL or a byte-order mark end the text there (the parse then
-// fails, and the reader names the fault). A token longer than a piece
-// grows the buffer, so each byte is read once and moved a bounded number
-// of times.
+// A file read in pieces into one buffer, for the parser. The parser only
+// ever gets whole, valid UTF-8 sequences: a sequence split between two
+// pieces is held back until the next piece completes it, and a byte-order
+// mark, bytes that break UTF-8 or a NUL end the text there (the parse then
+// fails, and the reader names the fault). A token longer than a piece grows
+// the buffer, so that each byte is moved a bounded number of times.
 class FilePieces final : public detail::TextSource {
 public:
-    static constexpr std::size_t kPiece = 256u << 10;
-
-    explicit FilePieces(FileReader& file) : file_(file), buffer_(kPiece + 1) {
+    FilePieces(FileReader& file, std::size_t piece)
+        : file_(file), piece_(std::max<std::size_t>(piece, 1)), buffer_(piece_ + kMaxHeld + 1) {
         begin_ = end_ = buffer_.data();
         buffer_[0] = '\0';
         read_more(0);
-        if (end_ - begin_ >= 3 && std::memcmp(begin_, "\xEF\xBB\xBF", 3) == 0) stop_at(begin_);
     }
 
     bool refill(const char* keep) override {
         if (done_) return false;
         const std::size_t kept = static_cast<std::size_t>(end_ - keep);
         offset_ += static_cast<std::size_t>(keep - begin_);
-        if (kept + kPiece / 2 > buffer_.size() - 1) {
-            std::vector<char> bigger(2 * buffer_.size());
+        if (kept > piece_ / 2 && kept + kMaxHeld + piece_ + 1 > buffer_.size()) {
+            std::vector<char> bigger(std::max(2 * buffer_.size(), kept + kMaxHeld + piece_ + 1));
             std::memcpy(bigger.data(), keep, kept);
             buffer_.swap(bigger);
         } else {
             std::memmove(buffer_.data(), keep, kept);
         }
-        begin_ = buffer_.data();
-        end_ = begin_ + kept;
         read_more(kept);
         return true;
     }
 
     std::string_view first_piece() const { return first_piece_; }
     bool stopped_early() const { return stopped_early_; }
+    // Where the text handed to the parser ends, as an offset in the file.
+    std::size_t handed() const { return offset_ + static_cast<std::size_t>(end_ - begin_); }
 
 private:
-    // Fills the buffer after its first `kept` bytes.
+    static constexpr std::size_t kMaxHeld = 3;  // the start of a sequence of up to 4 bytes
+
+    // After the first `kept` bytes of the buffer: the bytes held back, then
+    // the next piece of the file; at least one byte more, or the end.
     void read_more(std::size_t kept) {
-        char* at = buffer_.data() + kept;
-        const std::size_t got = file_.read(at, buffer_.size() - 1 - kept);
-        if (first_piece_.empty() && offset_ == 0) first_piece_.assign(at, got);
-        end_ = at + got;
-        *const_cast<char*>(end_) = '\0';
-        if (got == 0) {
-            done_ = true;
-            if (utf8_.incomplete()) stopped_early_ = true;
-            return;
-        }
-        const std::size_t bad = utf8_.check(reinterpret_cast<const unsigned char*>(at), got);
-        if (bad != std::string_view::npos) stop_at(at + bad);
+        char* const base = buffer_.data();
+        begin_ = base;
+        std::size_t ready = kept;
+        do {
+            std::memcpy(base + ready, held_, held_size_);
+            const std::size_t room = buffer_.size() - 1 - ready - held_size_;
+            const std::size_t got = file_.read(base + ready + held_size_, std::min(piece_, room));
+            if (!started_) first_piece_.assign(base + ready + held_size_, got);
+            if (got == 0) {
+                stop(held_size_ > 0);  // a sequence cut short by the end
+                break;
+            }
+            const Utf8Checker::Found found =
+                utf8_.check(reinterpret_cast<const unsigned char*>(base + ready + held_size_), got);
+            std::size_t end = ready + held_size_ + got;
+            if (found.fault != Utf8Checker::Fault::None) {
+                end = found.offset - offset_;
+                stop(true);
+            } else {
+                held_size_ = utf8_.pending();
+                end -= held_size_;
+                std::memcpy(held_, base + end, held_size_);
+            }
+            started_ = true;
+            if (offset_ == 0 && end >= 3 && !bom_checked_) {
+                bom_checked_ = true;
+                if (begins_with_bom(std::string_view(base, end))) {
+                    end = 0;
+                    stop(true);
+                }
+            }
+            ready = end;
+        } while (ready == kept && !done_);
+        end_ = base + ready;
+        buffer_[ready] = '\0';
     }
-    void stop_at(const char* at) {
-        end_ = at;
-        *const_cast<char*>(end_) = '\0';
-        done_ = stopped_early_ = true;
+    void stop(bool early) {
+        done_ = true;
+        stopped_early_ = early;
     }
 
     FileReader& file_;
-    std::vector<char> buffer_;  // room for the bytes and the NUL after them
+    const std::size_t piece_;
+    std::vector<char> buffer_;  // room for the bytes, the held ones, a piece and the NUL after them
+    char held_[kMaxHeld] = {};
+    std::size_t held_size_ = 0;
+    bool started_ = false;
+    bool bom_checked_ = false;
     bool done_ = false;
     bool stopped_early_ = false;
     Utf8Checker utf8_;
     std::string first_piece_;
 };
 
-// What is wrong with the bytes of a whole text, before any JSON is read: a
-// byte-order mark, else the first byte that breaks UTF-8, else the first
-// NUL.
-void check_bytes(std::string_view text) {
-    if (text.size() >= 3 && std::memcmp(text.data(), "\xEF\xBB\xBF", 3) == 0) {
-        fail_at(text, 0, "the text begins with a byte-order mark");
-    }
-    if (const std::size_t bad = find_invalid_utf8(text); bad != std::string_view::npos) {
-        fail_at(text, bad, "invalid UTF-8");
-    }
-    if (const void* nul = std::memchr(text.data(), '\0', text.size())) {
-        fail_at(text, static_cast<std::size_t>(static_cast<const char*>(nul) - text.data()), "NUL character");
-    }
-}
-
 }  // namespace
 
-Value parse_file(std::string_view path) {
+Value parse_file(std::string_view path, std::size_t piece_size) {
     FileReader file(path);
-    FilePieces pieces(file);
+    FilePieces pieces(file, piece_size);
     prepare_heap(estimate_tree_bytes(pieces.first_piece(), file.size()));
+    std::optional<detail::SyntaxError> error;
     try {
         Value tree = detail::parse_text(pieces);
         if (!pieces.stopped_early()) return tree;
-    } catch (const detail::SyntaxError&) {
+    } catch (detail::SyntaxError& e) {
+        if (!pieces.stopped_early()) error = std::move(e);
     }
     // Failed: the line and column need the text up to the place, and the
     // faults are named as parse() names them, bytes before JSON.
     const std::string text = read_file(path);
-    check_bytes(text);
-    try {
-        detail::WholeText whole(text.c_str(), text.size());
-        detail::parse_text(whole);
-    } catch (const detail::SyntaxError& e) {
-        fail_at(text, e.offset, e.reason);
-    }
-    fail_at(text, text.size(), "the file changed while it was read");
+    if (const std::optional<Fault> fault = first_byte_fault(text)) fail_at(text, fault->offset, fault->reason);
+    // The text stopped at a fault that the file read again no longer holds.
+    if (!error) fail_at(text, pieces.handed(), "the file changed while it was read");
+    fail_at(text, error->offset, error->reason);
 }
 
 namespace {
 
 // text.data()[text.size()] is a NUL byte.
 Value parse_terminated(std::string_view text) {
-    check_bytes(text);
+    if (const std::optional<Fault> fault = first_byte_fault(text)) fail_at(text, fault->offset, fault->reason);
     if (text.size() > kPrepareHeapAbove) {
-        prepare_heap(estimate_tree_bytes(text.substr(0, FilePieces::kPiece), text.size()));
+        prepare_heap(estimate_tree_bytes(text.substr(0, kFilePiece), text.size()));
     }
     detail::WholeText whole(text.data(), text.size());
     try {
