@@ -1,6 +1,8 @@
 #include "gui/main_window.h"
 
+#include "base/diagnostics.h"
 #include "core/library_manager.h"
+#include "core/log.h"
 #include "gui/dialogs.h"
 #include "gui/style.h"
 #include "gui/tabs/animation_tab.h"
@@ -48,6 +50,15 @@ QLabel* title_label(const char* label, bool bold, bool italic, QWidget* parent) 
 
 MainWindow::MainWindow(Dialogs& dialogs, MainWindowOptions options, QWidget* parent)
     : QMainWindow(parent), dialogs_(dialogs), options_(std::move(options)), runner_(new BatchRunner(this)) {
+    // 0. The developer's lines ("[SYSTEM] ...", "[ERROR] ...", ...) stay on
+    // standard output and reach the log pane too, from any thread.
+    set_diagnostic_sink([this](std::string_view line) {
+        write_to_standard_output(line);
+        const QString stamped =
+            QString::fromStdString(time_stamp()) + QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
+        QMetaObject::invokeMethod(
+            this, [this, stamped] { log_text_->append_lines({stamped}); }, Qt::QueuedConnection);
+    });
     // 1. The window.
     setWindowTitle(text::ui(text::kWindowTitle));
     resize(1200, 900);
@@ -82,6 +93,7 @@ MainWindow::MainWindow(Dialogs& dialogs, MainWindowOptions options, QWidget* par
 }
 
 MainWindow::~MainWindow() {
+    set_diagnostic_sink({});
     runner_->stop_and_wait();
 }
 
