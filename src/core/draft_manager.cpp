@@ -148,7 +148,7 @@ DraftManager::TopLevel compare_top_level(const std::string& path, const std::opt
 DraftManager::TopLevel DraftManager::top_level_state() const {
     const std::string top = top_level_path();
     if (content_path_ == top) return TopLevel::NotTimelines;
-    if (has_read_) return top_level_;
+    if (top_level_) return *top_level_;
     std::optional<std::string> now;
     if (is_regular_file(content_path_)) now = read_file(content_path_);
     return compare_top_level(top, now);
@@ -157,9 +157,10 @@ DraftManager::TopLevel DraftManager::top_level_state() const {
 std::optional<std::string> DraftManager::read_bytes() {
     has_read_ = false;
     read_bytes_.reset();
-    top_level_ = TopLevel::NotTimelines;
+    top_level_.reset();
     if (path_exists(content_path_)) read_bytes_ = read_file(content_path_);
-    if (content_path_ != top_level_path()) top_level_ = compare_top_level(top_level_path(), read_bytes_);
+    top_level_ = content_path_ == top_level_path() ? TopLevel::NotTimelines
+                                                   : compare_top_level(top_level_path(), read_bytes_);
     has_read_ = true;
     return read_bytes_;
 }
@@ -219,7 +220,7 @@ DraftManager::SaveResult DraftManager::save_with(const std::string& after_digest
     // What the save replaces: the bytes read, or (a save without a read)
     // what is there now.
     std::optional<std::string> current;
-    TopLevel top = top_level_;
+    TopLevel top = top_level_.value_or(TopLevel::NotTimelines);
     if (!has_read_) {
         try {
             if (is_regular_file(content_path_)) current = read_file(content_path_);
@@ -285,9 +286,11 @@ DraftManager::SaveResult DraftManager::save_with(const std::string& after_digest
         e.add_context(content_path_);
         throw;
     }
-    // The next save through this store replaces what this one wrote.
+    // The next save through this store replaces what this one wrote; the
+    // top-level copy is as this save left it.
     has_read_ = false;
     read_bytes_.reset();
+    top_level_ = top;
 
     delete_side_files(parent_path(content_path_));
     if (result.top_level_written) delete_side_files(root_folder_);

@@ -114,11 +114,12 @@ private:
 
     std::string root_folder_;
     std::string content_path_;
-    // What read_content found: the bytes parsed (nothing: no file), and
-    // whether the top-level copy held the same bytes.
+    // What read_content found: the bytes parsed (nothing: no file).
     bool has_read_ = false;
     std::optional<std::string> read_bytes_;
-    TopLevel top_level_ = TopLevel::NotTimelines;
+    // Whether the top-level copy held the same bytes, as the last read or
+    // save found it; nothing before either.
+    std::optional<TopLevel> top_level_;
 };
 
 // Renames a folder; false when `to` already exists or the rename fails.

@@ -170,11 +170,11 @@ TEST(CutSubsBatch, EachProjectGetsItsOwnOutcome) {
     const BatchResult result = captions_sync::run_cut_subs({cut, missing, broken, plain}, "merge", ctx);
 
     const std::string no_document = "không có draft_content.json trong thư mục \"" + missing.path + "\"";
-    ASSERT_EQ(log.lines.size(), 18u);
+    ASSERT_EQ(log.lines.size(), 17u);
     EXPECT_THAT(log.lines[9], StartsWith("   ❌ Lỗi hệ thống: "));
     EXPECT_THAT(log.lines[9], HasSubstr(join_path(broken.path, "draft_content.json")));
-    EXPECT_THAT(log.lines[17], StartsWith("   ⚠️ Dự án broken: không đọc được tài liệu ("));
-    log.lines[9] = log.lines[17] = "(error)";
+    EXPECT_THAT(log.lines[16], StartsWith("   ⚠️ Dự án broken: không đọc được tài liệu ("));
+    log.lines[9] = log.lines[16] = "(error)";
     EXPECT_THAT(log.lines, ElementsAre("✂️ BẮT ĐẦU CẮT VIDEO THEO SUB - CHẾ ĐỘ: GỘP (Xóa thừa)",
                                        "   Đang xử lý: Dự án cut...", "Tìm thấy 2 sub. Chế độ: Cắt Gộp (Xóa Thừa)",
                                        "✅ Đã xử lý track video. Số đoạn mới: 2", "   ✅ Thành công!",
