@@ -58,6 +58,10 @@ public:
     // The result of the last batch that ended (empty before the first, and
     // for a job that threw).
     const BatchResult& last_result() const { return last_result_; }
+    // From any thread: one line for the log pane, stamped now and handed
+    // over through the same queue as the batch's lines, so that lines
+    // written while a batch runs keep their order.
+    void post_line(std::string line);
     // Asks a running batch to stop and blocks until it has ended (closing
     // the window). Lines not yet handed over are dropped.
     void stop_and_wait();
@@ -71,7 +75,6 @@ signals:
 
 private:
     class Control;
-    void post_line(std::string line);  // worker thread
     void deliver();                    // interface thread
     void on_thread_finished();
     void finish();

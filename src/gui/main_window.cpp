@@ -2,7 +2,6 @@
 
 #include "base/diagnostics.h"
 #include "core/library_manager.h"
-#include "core/log.h"
 #include "gui/dialogs.h"
 #include "gui/style.h"
 #include "gui/tabs/animation_tab.h"
@@ -51,13 +50,11 @@ QLabel* title_label(const char* label, bool bold, bool italic, QWidget* parent) 
 MainWindow::MainWindow(Dialogs& dialogs, MainWindowOptions options, QWidget* parent)
     : QMainWindow(parent), dialogs_(dialogs), options_(std::move(options)), runner_(new BatchRunner(this)) {
     // 0. The developer's lines ("[SYSTEM] ...", "[ERROR] ...", ...) stay on
-    // standard output and reach the log pane too, from any thread.
+    // standard output and reach the log pane too, from any thread, in order
+    // with the lines of a batch that runs.
     set_diagnostic_sink([this](std::string_view line) {
         write_to_standard_output(line);
-        const QString stamped =
-            QString::fromStdString(time_stamp()) + QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
-        QMetaObject::invokeMethod(
-            this, [this, stamped] { log_text_->append_lines({stamped}); }, Qt::QueuedConnection);
+        runner_->post_line(std::string(line));
     });
     // 1. The window.
     setWindowTitle(text::ui(text::kWindowTitle));

@@ -82,7 +82,13 @@ ScanResult run_import_from_project(const Projects& projects, const ScanLog& log,
         const BatchResult walked = run_batch(projects, ctx, frame,
                                              [&](const ProjectEntry& project, const runner::StepContext&) {
             ++number;
-            write("[" + std::to_string(number) + "] Đọc: " + project.name + "... ");
+            // Appended piece by piece: GCC 12 warns (wrongly) about "[" + std::string.
+            std::string reading = "[";
+            reading += std::to_string(number);
+            reading += "] Đọc: ";
+            reading += project.name;
+            reading += "... ";
+            write(reading);
             auto read = runner::read(project);
             if (auto* skipped = std::get_if<ProjectOutcome>(&read)) {
                 write(skipped->skip == SkipReason::NoDocument ? std::string("❌ (Không có file)\n")
