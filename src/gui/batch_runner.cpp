@@ -32,11 +32,13 @@ BatchRunner::~BatchRunner() {
 bool BatchRunner::start(std::string action, Job job) {
     if (thread_) return false;
     control_ = std::make_shared<Control>(this);
+    result_ = BatchResult{};
     auto control = control_;
     thread_ = QThread::create([this, control, action = std::move(action), job = std::move(job)] {
         BatchContext ctx{[this](const std::string& line) { post_line(line); }, control.get(), action};
         try {
-            job(ctx);
+            result_ = job(ctx);
+            if (!result_.ended_by.empty()) std::cerr << result_.ended_by << std::endl;
         } catch (...) {
             const std::string description = describe_current_exception();
             std::cerr << description << std::endl;
@@ -111,6 +113,8 @@ void BatchRunner::on_thread_finished() {
 
 void BatchRunner::finish() {
     if (!thread_) return;
+    last_result_ = std::move(result_);
+    result_ = BatchResult{};
     thread_->deleteLater();
     thread_ = nullptr;
     control_.reset();

@@ -6,8 +6,8 @@
 
 #include "json/error.h"
 #include "json/memory.h"
+#include "base/files.h"
 #include "json/parser.h"
-#include "utils/fs_util.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -7,7 +7,7 @@
 // as a labelled check box does.
 #pragma once
 
-#include "core/project.h"
+#include "utils/project.h"
 
 #include <QAbstractTableModel>
 #include <QTreeView>
