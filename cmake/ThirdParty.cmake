@@ -1,5 +1,6 @@
-# RapidJSON is header-only. Its headers are copied into the build tree so that
-# a cross build never puts the host's /usr/include on its include path.
+# RapidJSON is header-only; the tests and the fuzz targets read with it to
+# check our reader. Its headers are copied into the build tree so that a
+# cross build never puts the host's /usr/include on its include path.
 find_path(SPLICORA_RAPIDJSON_DIR rapidjson/reader.h
   PATHS /usr/include /usr/local/include
   NO_CMAKE_FIND_ROOT_PATH NO_DEFAULT_PATH)

@@ -92,6 +92,75 @@ private:
 constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
+// Numbers that the reader has always refused as too big, by RapidJSON's
+// rules (its reader fed ours until we parsed ourselves): an integer part
+// past about 1.8e307 followed by more digits, or a positive exponent above
+// 308 plus the fraction digits it reads into its mantissa. Some of them
+// are finite ("0e309"), some larger reals pass them ("2e308", which we
+// refuse once it is read). Only tokens off the fast paths get here: more
+// than 18 digits, or an exponent.
+bool too_big_as_ever(std::string_view t) {
+    std::size_t i = 0;
+    const std::size_t n = t.size();
+    const bool minus = t[0] == '-';
+    if (minus) ++i;
+    std::uint64_t whole = 0;
+    double d = 0;
+    bool real = false;  // the digits went on past 64 bits, into d
+    int significant = 0;
+    if (i < n && t[i] == '0') {
+        ++i;
+    } else {
+        const std::uint64_t limit = minus ? 0x0CCCCCCCCCCCCCCCull : 0x1999999999999999ull;
+        const unsigned last = minus ? 8 : 5;
+        for (; i < n && is_digit(t[i]); ++i) {
+            const auto digit = static_cast<unsigned>(t[i] - '0');
+            if (!real && whole >= limit && (whole != limit || digit > last)) {
+                d = static_cast<double>(whole);
+                real = true;
+            }
+            if (!real) {
+                whole = whole * 10 + digit;
+                ++significant;
+                continue;
+            }
+            if (d >= 1.7976931348623157e307) return true;
+            d = d * 10 + digit;
+        }
+    }
+    int fraction = 0;  // digits after the point taken into the mantissa
+    if (i < n && t[i] == '.') {
+        ++i;
+        if (!real) {
+            for (; i < n && is_digit(t[i]) && whole <= 0x1FFFFFFFFFFFFFull; ++i) {
+                whole = whole * 10 + static_cast<unsigned>(t[i] - '0');
+                ++fraction;
+                if (whole != 0) ++significant;
+            }
+            d = static_cast<double>(whole);
+        }
+        for (; i < n && is_digit(t[i]); ++i) {
+            if (significant < 17) {
+                d = d * 10 + (t[i] - '0');
+                ++fraction;
+                if (d > 0) ++significant;
+            }
+        }
+    }
+    if (i < n && (t[i] == 'e' || t[i] == 'E')) {
+        ++i;
+        if (i < n && t[i] == '-') return false;
+        if (i < n && t[i] == '+') ++i;
+        const long long most = 308LL + fraction;
+        long long exponent = 0;
+        for (; i < n && is_digit(t[i]); ++i) {
+            exponent = exponent * 10 + (t[i] - '0');
+            if (exponent > most) return true;
+        }
+    }
+    return false;
+}
+
 class Parser {
 public:
     explicit Parser(TextSource& source) : source_(source), p_(source.begin()) { values_.reserve(256); }
@@ -481,21 +550,22 @@ private:
             if (q == source_.end() && more(start, q)) continue;  // the token may go on
             p_ = q;
             const std::string_view token(start, static_cast<std::size_t>(q - start));
+            if (!real && exact && digits <= 18) {
+                const auto i = static_cast<std::int64_t>(mantissa);
+                return Value(minus ? -i : i);
+            }
+            // Both the digits and the power of ten exact: one correctly
+            // rounded division.
+            if (real && !exponent && exact && mantissa < (1ull << 53) && fraction <= 22) {
+                const double d = static_cast<double>(mantissa) / kPowersOfTen[fraction];
+                return Value(minus ? -d : d);
+            }
+            if (too_big_as_ever(token)) fail(start, "Number too big to be stored in double");
             if (!real) {
-                if (exact && digits <= 18) {
-                    const auto i = static_cast<std::int64_t>(mantissa);
-                    return Value(minus ? -i : i);
-                }
                 std::int64_t i = 0;
                 const auto [end, ec] = std::from_chars(token.data(), token.data() + token.size(), i);
                 if (ec == std::errc() && end == token.data() + token.size()) return Value(i);
                 return Value::big_integer(token);
-            }
-            // Both the digits and the power of ten exact: one correctly
-            // rounded division.
-            if (!exponent && exact && mantissa < (1ull << 53) && fraction <= 22) {
-                const double d = static_cast<double>(mantissa) / kPowersOfTen[fraction];
-                return Value(minus ? -d : d);
             }
             return Value(real_from_token(token, start));
         }

@@ -233,12 +233,17 @@ TEST(JsonReader, NestingIsBounded) {
 
 TEST(JsonReader, RealsBeyondTheDoubleRangeAreRefusedAndTinyOnesAreZero) {
     // A real too large for a double is refused, whatever its spelling (one
-    // such as 2e308 used to come back as a zero).
-    for (const char* text : {"[2e308]", "[-2e308]", "[0.2e310]", "[17976931348623159e292]"}) {
+    // such as 2e308 used to come back as a zero). So is a positive exponent
+    // beyond 308 and the digits after the point, even on a zero, and an
+    // integer of more than 308 digits, as they always were.
+    for (const char* text : {"[2e308]", "[-2e308]", "[0.2e310]", "[17976931348623159e292]", "[0e400]",
+                             "[-0.0e99999]", "[1e309]"}) {
         EXPECT_THROW(parse(text), ParseError) << text;
     }
+    EXPECT_THROW(parse("[" + std::string(309, '9') + "]"), ParseError);
+    EXPECT_EQ(parse("[0.000e310]")[0].as_real(), 0.0);
     const std::pair<const char*, const char*> zeros[] = {
-        {"[0e400]", "0.0"}, {"[-0.0e99999]", "-0.0"}, {"[1e-99999999999999999999]", "0.0"}, {"[-5e-400]", "-0.0"}};
+        {"[1e-99999999999999999999]", "0.0"}, {"[-5e-400]", "-0.0"}, {"[-0.0e-99999]", "-0.0"}};
     for (const auto& [text, written] : zeros) EXPECT_EQ(to_text(parse(text)[0]), written) << text;
     EXPECT_EQ(to_text(parse("[1.7976931348623157e308]")[0]), "1.7976931348623157e+308");
 }
