@@ -158,16 +158,23 @@ void* cut(Local& local, std::size_t size) {
 
 }  // namespace
 
+// The first use of a thread's lists, by an allocation or a free (a tree
+// made on one thread may be freed on another): the hand-over at the
+// thread's end is registered.
+static void start_lists(Local& local) {
+    if (!local.started) {
+        local.started = true;
+        Reaper* volatile registered = &t_reaper;
+        (void)registered;
+    }
+}
+
 void* allocate_block(std::size_t size) {
     if (size > kLargestPooled) return ::operator new(size);
     const std::size_t c = class_of(size);
     Local& local = t_local;
     if (local.ended) return Shared::instance().allocate_locked(c);
-    if (!local.started) {
-        local.started = true;
-        Reaper* volatile registered = &t_reaper;  // the hand-over at the thread's end
-        (void)registered;
-    }
+    start_lists(local);
     List& list = local.lists[c];
     if (!list.head && Shared::instance().has(c)) list = Shared::instance().take(c);
     if (FreeBlock* b = list.head) {
@@ -190,6 +197,7 @@ void free_block(void* block, std::size_t size) noexcept {
         Shared::instance().free_locked(c, block);
         return;
     }
+    start_lists(local);
     auto* b = static_cast<FreeBlock*>(block);
     List& list = local.lists[c];
     b->next = list.head;
