@@ -35,6 +35,31 @@ json::Value changed(const std::string& document, int mark) {
 constexpr const char* kDocA = R"({"tracks":[],"materials":{},"name":"A é"})";
 constexpr const char* kDocB = R"({"tracks":[{"type":"video","segments":[]}],"duration":5})";
 
+// The digest of a document written in pieces (as a save writes it) is the
+// digest of its bytes whole, wherever the pieces break; one byte more, less
+// or changed gives another. Digests recorded by earlier versions (FNV-1a)
+// still match their bytes, so an undo of an older batch still knows them.
+TEST(Backups, DigestsDoNotDependOnThePiecesAndOldOnesStillMatch) {
+    std::string bytes;
+    for (int i = 0; i < 5000; ++i) bytes += static_cast<char>(i * 7919 % 251);
+    const std::string whole = backups::digest(bytes);
+    for (const std::size_t piece : {1u, 3u, 31u, 32u, 33u, 4096u}) {
+        backups::Digester digester;
+        for (std::size_t at = 0; at < bytes.size(); at += piece) digester.add(std::string_view(bytes).substr(at, piece));
+        EXPECT_EQ(digester.result(), whole) << piece;
+    }
+    std::string changed_byte = bytes;
+    changed_byte[4321] ^= 1;
+    for (const std::string& other : {changed_byte, bytes.substr(1), bytes + " "}) {
+        EXPECT_NE(backups::digest(other), whole);
+        EXPECT_FALSE(backups::matches(other, whole));
+    }
+    EXPECT_TRUE(backups::matches(bytes, whole));
+    const std::string earlier = "13:fc3b8ad2bd60c733";  // FNV-1a of {"tracks":[]}
+    EXPECT_TRUE(backups::matches(R"({"tracks":[]})", earlier));
+    EXPECT_FALSE(backups::matches(R"({"tracks":{}})", earlier));
+}
+
 TEST(Backups, OneBatchPerButtonPressKeepsTheReplacedBytes) {
     // Every test program keeps its backups in a folder of its own, set while
     // the program starts: never in the working directory.

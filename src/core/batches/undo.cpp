@@ -42,7 +42,7 @@ ProjectOutcome restore_one(const ProjectEntry& project, const backups::ProjectRe
         ctx.log("   ❌ Không đọc được bản sao lưu: " + describe(e));
         return with(start, OutcomeKind::Failed, describe(e));
     }
-    if (backups::digest(kept) != record.before) {
+    if (!backups::matches(kept, record.before)) {
         ctx.log("   ❌ Bản sao lưu bị hỏng, không khôi phục: " + record.backup);
         return with(start, OutcomeKind::Failed, record.backup + ": the backup does not hold the bytes it was made of");
     }
@@ -61,8 +61,9 @@ ProjectOutcome restore_one(const ProjectEntry& project, const backups::ProjectRe
             ctx.log("   Tài liệu đã giống bản sao lưu, không cần khôi phục.");
             return start;  // NoChange
         }
-        const std::string now = current ? backups::digest(*current) : std::string();
-        const bool as_left = std::find(record.after.begin(), record.after.end(), now) != record.after.end();
+        const bool as_left = current && std::any_of(record.after.begin(), record.after.end(), [&](const std::string& after) {
+                                 return backups::matches(*current, after);
+                             });
         if (!as_left && !options.force) {
             ctx.log("   ⚠️ Bỏ qua: tài liệu đã bị sửa sau lô này nên được giữ nguyên.");
             return with(start, OutcomeKind::Skipped,
