@@ -12,7 +12,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <system_error>
 #include <thread>
@@ -180,21 +182,41 @@ std::optional<json::Value> DraftManager::read_content() {
     }
 }
 
-DraftManager::SaveResult DraftManager::save(const json::Value& data, backups::Batch* batch) {
-    // The digest of what will be written, known before anything is: the
-    // backup record names it, so an undo can tell whether the document
-    // changed again since.
-    backups::Digester after;
-    json::write(data, json::Layout::Draft, [&](std::string_view piece) { after.add(piece); });
-    return save_with(
-        after.result(), [&](const ByteSink& sink) { json::write(data, json::Layout::Draft, sink); }, batch);
+DraftManager::SaveResult DraftManager::save(const json::Value& data, backups::Batch* batch, const Pausing& pausing) {
+    return save_with([&](const ByteSink& sink) { json::write(data, json::Layout::Draft, sink); }, batch, pausing);
 }
 
-DraftManager::SaveResult DraftManager::save_bytes(std::string_view bytes, backups::Batch* batch) {
-    return save_with(backups::digest(bytes), [&](const ByteSink& sink) { sink(bytes); }, batch);
+DraftManager::SaveResult DraftManager::save_bytes(std::string_view bytes, backups::Batch* batch,
+                                                  const Pausing& pausing) {
+    return save_with([&](const ByteSink& sink) { sink(bytes); }, batch, pausing);
 }
 
 namespace {
+
+// Whether the file at `path` holds exactly `bytes` (nothing: no file
+// there), read in pieces and compared as they come.
+bool file_holds(const std::string& path, const std::optional<std::string>& bytes) {
+    std::error_code ec;
+    const bool exists = fs::is_regular_file(path_from_utf8(path), ec);
+    if (!exists || !bytes) return exists == bytes.has_value();
+    if (fs::file_size(path_from_utf8(path), ec) != bytes->size() || ec) return false;
+    std::ifstream in(path_from_utf8(path), std::ios::binary);
+    if (!in) throw IoError("cannot open " + path);
+    std::vector<char> piece(1 << 20);
+    std::size_t at = 0;
+    while (at < bytes->size()) {
+        in.read(piece.data(), static_cast<std::streamsize>(std::min(piece.size(), bytes->size() - at)));
+        const auto got = static_cast<std::size_t>(in.gcount());
+        if (got == 0) {
+            if (in.bad()) throw IoError("cannot read " + path);
+            return false;  // shorter than it was a moment ago
+        }
+        if (std::memcmp(piece.data(), bytes->data() + at, got) != 0) return false;
+        at += got;
+    }
+    if (in.bad()) throw IoError("cannot read " + path);
+    return in.peek() == std::ifstream::traits_type::eof();
+}
 
 // Deletes CapCut's cached side files in `folder`; a file that cannot be
 // deleted is left.
@@ -209,8 +231,8 @@ void delete_side_files(const std::string& folder) {
 
 }  // namespace
 
-DraftManager::SaveResult DraftManager::save_with(const std::string& after_digest, const Producer& produce,
-                                                 backups::Batch* batch) {
+DraftManager::SaveResult DraftManager::save_with(const Producer& produce, backups::Batch* batch,
+                                                 const Pausing& pausing) {
     SaveResult result;
     fs::path root = path_from_utf8(root_folder_);
     if (!root.has_filename()) root = root.parent_path();
@@ -232,7 +254,6 @@ DraftManager::SaveResult DraftManager::save_with(const std::string& after_digest
         }
     }
     const std::optional<std::string>& before = has_read_ ? read_bytes_ : current;
-    const std::optional<std::string> before_digest = before ? std::optional(backups::digest(*before)) : std::nullopt;
     const std::string mirror = top == TopLevel::InStep ? top_level_path() : std::string();
 
     // The journal record is on disk before the document is written and the
@@ -240,22 +261,38 @@ DraftManager::SaveResult DraftManager::save_with(const std::string& after_digest
     // crash in between.
     std::optional<rename_journal::Record> record;
     try {
-        backups::Keeping keeping(batch, root_folder_, content_path_, before, after_digest, mirror);
+        std::optional<backups::Keeping> keeping;
         bool replaced = false;
         try {
             record.emplace(original, temporary, content_path_, mirror);
+            // The new document in its temporary file (and in the top-level
+            // copy's), serialized once; the digest is taken of the bytes as
+            // they go, for the backup record, which names it so that an undo
+            // can tell whether the document changed again since.
+            backups::Digester after;
+            std::optional<PendingFile> copy;
+            const auto write_to = [&](const ByteSink& first, const ByteSink* second) {
+                produce([&](std::string_view piece) {
+                    after.add(piece);
+                    first(piece);
+                    if (second) (*second)(piece);
+                });
+            };
             PendingFile document(content_path_, [&](const ByteSink& sink) {
-                produce(sink);
+                if (mirror.empty()) {
+                    write_to(sink, nullptr);
+                } else {
+                    copy.emplace(mirror, [&](const ByteSink& copy_sink) { write_to(sink, &copy_sink); });
+                }
                 if (fault::fails(fault::Point::DocumentWritten, content_path_)) {
                     throw IoError("cannot write " + content_path_ + ": " + std::generic_category().message(EIO));
                 }
             });
-            std::optional<PendingFile> copy;
-            if (!mirror.empty()) copy.emplace(mirror, produce);
+            keeping.emplace(batch, root_folder_, content_path_, before, after.result(), mirror);
             // Edit exactly what was read: another program (CapCut saves an
             // open project by itself) may have written either file since.
             for (const std::string& path : {content_path_, mirror}) {
-                if (!path.empty() && backups::file_digest(path) != before_digest) {
+                if (!path.empty() && !file_holds(path, before)) {
                     throw DocumentChanged(path + ": changed by another program since it was read; nothing was written");
                 }
             }
@@ -278,7 +315,7 @@ DraftManager::SaveResult DraftManager::save_with(const std::string& after_digest
             }
         } catch (...) {
             // A document replaced and not put back keeps its backup.
-            if (!replaced) keeping.abandon();
+            if (keeping && !replaced) keeping->abandon();
             if (record) record->clear();
             throw;
         }
@@ -298,6 +335,7 @@ DraftManager::SaveResult DraftManager::save_with(const std::string& after_digest
         record->clear();
         return result;
     }
+    if (pausing) pausing();
     std::this_thread::sleep_for(rename_pause());
     auto rename_back = [&] {
         return !fault::fails(fault::Point::RenameBack, temporary) && rename_folder(temporary, original);

@@ -11,10 +11,10 @@
 // timeline's: when the two held the same bytes, a save writes both, else
 // only the timeline's (top_level_state() tells which).
 //
-// Saving keeps the bytes it replaces in the backup batch (core/backups.h),
-// writes the document whole (to a temporary file moved over the old one),
-// deletes CapCut's cached side files next to it, and renames the project
-// folder to "<name>_sync" and back, which makes a running CapCut reload the
+// Saving writes the document whole to a temporary file, keeps the bytes it
+// replaces in the backup batch (core/backups.h), moves the new file over
+// the old one, deletes CapCut's cached side files next to it, and renames
+// the project folder to "<name>_sync" and back, which makes a running CapCut reload the
 // project. The pair of names is recorded in the rename journal
 // (core/rename_journal.h) while the folder is away.
 //
@@ -91,15 +91,23 @@ public:
         std::string stranded_folder;   // set when the folder could not be renamed back
         bool top_level_written = false;  // the project folder's own copy was written too
     };
-    // Keeps the backup (in `batch`; nullptr: a batch of its own), checks
-    // that the document is still what was read, writes, deletes the side
-    // files, renames away and back. An error while keeping the backup or
-    // writing, and DocumentChanged, pass on; then the document is as it
-    // was and nothing else has happened.
-    SaveResult save(const json::Value& data, backups::Batch* batch = nullptr);
+    // Told once the folder is away, before the pause: the document is
+    // written and `data` is not looked at again, so a batch may go on with
+    // its next project (and drop this one's tree) while this save waits
+    // out its pause and renames the folder back.
+    using Pausing = std::function<void()>;
+
+    // Writes the document (serialized once: its digest is taken of the
+    // bytes as they are written), keeps the backup (in `batch`; nullptr: a
+    // batch of its own) from the bytes read, checks that the document is
+    // still what was read, replaces it, deletes the side files, renames
+    // away and back. An error while writing or keeping the backup, and
+    // DocumentChanged, pass on; then the document is as it was and nothing
+    // else has happened.
+    SaveResult save(const json::Value& data, backups::Batch* batch = nullptr, const Pausing& pausing = {});
     // The same with the document's bytes as they are (an undo puts a kept
     // document back byte for byte).
-    SaveResult save_bytes(std::string_view bytes, backups::Batch* batch = nullptr);
+    SaveResult save_bytes(std::string_view bytes, backups::Batch* batch = nullptr, const Pausing& pausing = {});
     // save(data).renamed
     bool save_content(const json::Value& data) { return save(data).renamed; }
 
@@ -110,7 +118,7 @@ public:
 
 private:
     using Producer = std::function<void(const std::function<void(std::string_view)>&)>;
-    SaveResult save_with(const std::string& after_digest, const Producer& produce, backups::Batch* batch);
+    SaveResult save_with(const Producer& produce, backups::Batch* batch, const Pausing& pausing);
 
     std::string root_folder_;
     std::string content_path_;

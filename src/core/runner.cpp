@@ -115,13 +115,18 @@ std::variant<Draft, ProjectOutcome> read(const ProjectEntry& project) {
 }
 
 ProjectOutcome save(const ProjectEntry& project, Draft& draft, const StepContext& ctx) {
-    return save_through(project, draft.store, ctx,
-                        [&](DraftManager& store) { return store.save(draft.document, ctx.backup); });
+    return save_through(project, draft.store, ctx, [&](DraftManager& store) {
+        return store.save(draft.document, ctx.backup, [&] {
+            if (ctx.pausing) ctx.pausing();
+            draft.document = json::Value();  // freed during the pause, out of the batch's way
+        });
+    });
 }
 
 ProjectOutcome save_bytes(const ProjectEntry& project, DraftManager& store, std::string_view bytes,
                           const StepContext& ctx) {
-    return save_through(project, store, ctx, [&](DraftManager& s) { return s.save_bytes(bytes, ctx.backup); });
+    return save_through(project, store, ctx,
+                        [&](DraftManager& s) { return s.save_bytes(bytes, ctx.backup, ctx.pausing); });
 }
 
 std::string skip_line(const ProjectOutcome& outcome) {

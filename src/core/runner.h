@@ -39,6 +39,10 @@ namespace splicora::runner {
 struct StepContext {
     LogFunc log;
     backups::Batch* backup = nullptr;  // the batch's backups; nullptr: a save makes a batch of its own
+    // Told when the step's save has renamed the folder away and only its
+    // pause and the rename back remain (see DraftManager::Pausing); empty:
+    // nobody waits for that.
+    std::function<void()> pausing;
 };
 
 // A project's document as read: the store keeps the bytes for the save.
@@ -55,7 +59,8 @@ ProjectOutcome outcome_for(const ProjectEntry& project);
 std::variant<Draft, ProjectOutcome> read(const ProjectEntry& project);
 
 // Saves the document: Done, Stranded, Skipped (changed meanwhile) or
-// Failed (the backup or the write failed). Logs the line of a folder left
+// Failed (the backup or the write failed). The document's tree is dropped
+// once it is written, while the folder is away. Logs the line of a folder left
 // under its temporary name, and the line saying that the top-level copy
 // was left because it differed. Nothing else is logged; nothing throws.
 ProjectOutcome save(const ProjectEntry& project, Draft& draft, const StepContext& ctx);
