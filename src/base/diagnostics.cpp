@@ -8,6 +8,7 @@ namespace {
 
 std::mutex g_mutex;
 std::function<void(std::string_view)> g_sink;
+thread_local DiagnosticCapture* t_capture = nullptr;
 
 }  // namespace
 
@@ -17,7 +18,18 @@ void write_to_standard_output(std::string_view line) {
     std::fflush(stdout);
 }
 
+DiagnosticCapture::DiagnosticCapture(std::function<void(std::string_view)> capture)
+    : capture_(std::move(capture)), outer_(t_capture) {
+    t_capture = this;
+}
+
+DiagnosticCapture::~DiagnosticCapture() { t_capture = outer_; }
+
 void diagnostic(std::string_view line) {
+    if (t_capture) {
+        t_capture->capture_(line);
+        return;
+    }
     std::lock_guard lock(g_mutex);
     if (g_sink) {
         g_sink(line);

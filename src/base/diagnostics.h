@@ -17,4 +17,21 @@ void set_diagnostic_sink(std::function<void(std::string_view)> sink);
 // What diagnostic() does without a sink: the line on standard output.
 void write_to_standard_output(std::string_view line);
 
+// While it lives, the lines of the thread that made it go to `capture`
+// instead: a batch that runs a project's step on a thread of its own holds
+// them back with the project's log lines, and hands them on in the same
+// order once the project's lines are due.
+class DiagnosticCapture {
+public:
+    explicit DiagnosticCapture(std::function<void(std::string_view)> capture);
+    ~DiagnosticCapture();
+    DiagnosticCapture(const DiagnosticCapture&) = delete;
+    DiagnosticCapture& operator=(const DiagnosticCapture&) = delete;
+
+private:
+    friend void diagnostic(std::string_view line);
+    std::function<void(std::string_view)> capture_;
+    DiagnosticCapture* outer_;
+};
+
 }  // namespace splicora

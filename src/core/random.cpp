@@ -10,12 +10,19 @@ RandomEngine make_seeded() {
     return RandomEngine(seq);
 }
 
+thread_local RandomEngine* t_borrowed = nullptr;
+
 }  // namespace
 
 RandomEngine& random_engine() {
+    if (t_borrowed) return *t_borrowed;
     thread_local RandomEngine engine = make_seeded();
     return engine;
 }
+
+BorrowedEngine::BorrowedEngine(RandomEngine& engine) : outer_(t_borrowed) { t_borrowed = &engine; }
+
+BorrowedEngine::~BorrowedEngine() { t_borrowed = outer_; }
 
 void seed_random_engine(std::uint64_t seed) { random_engine().seed(seed); }
 

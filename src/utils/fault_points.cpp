@@ -8,6 +8,7 @@ namespace {
 
 std::atomic<bool> g_installed{false};
 std::mutex g_mutex;
+std::recursive_mutex g_calls;  // a batch's steps run on several threads: the hook sees one call at a time (it may save, and ask again, itself)
 Hook g_hook;
 
 }  // namespace
@@ -25,7 +26,9 @@ bool fails(Point point, std::string_view subject) {
         std::lock_guard lock(g_mutex);
         hook = g_hook;
     }
-    return hook && hook(point, subject);
+    if (!hook) return false;
+    std::lock_guard calls(g_calls);
+    return hook(point, subject);
 }
 
 }  // namespace splicora::fault

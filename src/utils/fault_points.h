@@ -27,7 +27,8 @@ enum class Point {
 // project folder), so a hook can single out one of several writes.
 using Hook = std::function<bool(Point point, std::string_view subject)>;
 
-// Installs a hook for the whole process; an empty hook removes it.
+// Installs a hook for the whole process; an empty hook removes it. The
+// hook is called from whichever thread runs the step, one call at a time.
 void set_hook(Hook hook);
 
 // Asked by the step itself: true when the step must fail.

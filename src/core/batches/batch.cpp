@@ -1,5 +1,7 @@
 #include "core/batches/batch.h"
 
+#include "core/batches/in_flight.h"
+
 #include "json/error.h"
 
 #include <algorithm>
@@ -75,35 +77,46 @@ BatchResult run_batch(const Projects& projects, BatchContext& ctx, const BatchFr
     BatchResult result;
     result.total = projects.size();
     if (!frame.start_line.empty()) ctx.log(frame.start_line);
-    const runner::StepContext step_ctx{ctx.log, &backup};
+    // Each project as its lines are handed on, in the batch's order.
+    const auto reported = [&](std::size_t i, ProjectOutcome outcome) {
+        count(result, outcome);
+        ++result.processed;
+        result.outcomes.push_back(std::move(outcome));
+        const ProjectOutcome& last = result.outcomes.back();
+        if (frame.after) frame.after(projects[i], last);
+        if (last.kind == OutcomeKind::Failed && frame.failure_ends_batch && result.ended_by.empty()) {
+            result.ended_by = last.error;
+            ctx.log(batch_error_line(last.error));
+        }
+    };
+    ProjectsInFlight in_flight(ctx.log, &backup, reported);
     for (std::size_t i = 0; i < projects.size(); ++i) {
         const ProjectEntry& project = projects[i];
         if (ctx.control) ctx.control->on_progress(i, projects.size());
         backup.set_project(project);
-        if (frame.before) ctx.log(frame.before(project));
-        ProjectOutcome outcome;
-        try {
-            outcome = step(project, step_ctx);
-        } catch (...) {
-            outcome = runner::outcome_for(project);
-            outcome.kind = OutcomeKind::Failed;
-            outcome.reason = outcome.error = describe_current_exception();
-        }
-        count(result, outcome);
-        ++result.processed;
-        result.outcomes.push_back(outcome);
-        if (frame.after) frame.after(project, result.outcomes.back());
-        if (outcome.kind == OutcomeKind::Failed && frame.failure_ends_batch) {
-            result.ended_by = outcome.error;
-            ctx.log(batch_error_line(outcome.error));
-            break;
-        }
+        std::vector<std::string> first_lines;
+        if (frame.before) first_lines.push_back(frame.before(project));
+        const auto ended = in_flight.start(i, project.path, std::move(first_lines),
+                                           [&](const runner::StepContext& step_ctx) {
+                                               try {
+                                                   return step(project, step_ctx);
+                                               } catch (...) {
+                                                   ProjectOutcome outcome = runner::outcome_for(project);
+                                                   outcome.kind = OutcomeKind::Failed;
+                                                   outcome.reason = outcome.error = describe_current_exception();
+                                                   return outcome;
+                                               }
+                                           });
+        if (ended == OutcomeKind::Failed && frame.failure_ends_batch) break;
         if (ctx.control && ctx.control->stop_requested() && i + 1 < projects.size()) {
+            in_flight.finish();
             result.stopped = true;
             ctx.log(stop_line(i + 1, projects.size()));
             break;
         }
     }
+    // Every folder has its own name again before the batch reports its end.
+    in_flight.finish();
     if (ctx.control) ctx.control->on_progress(result.processed, projects.size());
     if (frame.settle) {
         frame.settle(result);

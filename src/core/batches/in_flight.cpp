@@ -1,0 +1,156 @@
+#include "core/batches/in_flight.h"
+
+#include "base/diagnostics.h"
+#include "base/files.h"
+#include "core/random.h"
+#include "json/error.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <system_error>
+#include <thread>
+
+namespace splicora {
+namespace {
+
+// The project folder's own name, as the save renames it. Two projects of
+// one name in different places count as one: at worst the second waits a
+// moment for nothing.
+std::string folder_key(const std::string& folder) {
+    std::filesystem::path path = path_from_utf8(folder).lexically_normal();
+    if (!path.has_filename()) path = path.parent_path();
+    std::string key = utf8_from_path(path.filename());
+    // Windows' names ignore case.
+    std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return std::tolower(c); });
+    return key;
+}
+
+}  // namespace
+
+struct ProjectsInFlight::Project {
+    enum class State { Working, Pausing, Ended };
+    struct Line {
+        bool diagnostic;
+        std::string text;
+    };
+
+    std::size_t index = 0;
+    std::string folder;
+    std::vector<Line> lines;  // written by the step's thread, read once it has ended
+    State state = State::Working;
+    ProjectOutcome outcome;
+    std::thread thread;
+};
+
+ProjectsInFlight::ProjectsInFlight(LogFunc log, backups::Batch* backup, Reported reported)
+    : log_(std::move(log)), backup_(backup), reported_(std::move(reported)), engine_(random_engine()) {}
+
+ProjectsInFlight::~ProjectsInFlight() {
+    for (const auto& project : projects_) {
+        if (project->thread.joinable()) project->thread.join();
+    }
+}
+
+std::optional<OutcomeKind> ProjectsInFlight::start(std::size_t index, const std::string& folder,
+                                                   std::vector<std::string> first_lines, Step step) {
+    const std::string key = folder_key(folder);
+    for (;;) {
+        const Project* same = nullptr;
+        {
+            std::lock_guard lock(mutex_);
+            for (const auto& project : projects_) {
+                if (project->folder == key && project->state != Project::State::Ended) same = project.get();
+            }
+        }
+        if (!same) break;
+        report(same);  // its folder must have its name back before it is read again
+    }
+    while (projects_.size() >= kMostInFlight) report(projects_.front().get());
+
+    auto made = std::make_unique<Project>();
+    Project& project = *made;
+    project.index = index;
+    project.folder = key;
+    for (std::string& line : first_lines) project.lines.push_back({false, std::move(line)});
+    {
+        std::lock_guard lock(mutex_);
+        projects_.push_back(std::move(made));
+    }
+    try {
+        project.thread = std::thread([this, &project, step] { run(project, step); });
+    } catch (const std::system_error&) {
+        run(project, step);  // no thread to be had: the step runs here, pause and all
+    }
+    std::optional<OutcomeKind> ended;
+    {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return project.state != Project::State::Working; });
+        if (project.state == Project::State::Ended) ended = project.outcome.kind;
+    }
+    report(nullptr);
+    return ended;
+}
+
+void ProjectsInFlight::finish() {
+    while (!projects_.empty()) report(projects_.back().get());
+}
+
+void ProjectsInFlight::run(Project& project, const Step& step) {
+    BorrowedEngine engine(engine_);
+    DiagnosticCapture capture([&project](std::string_view line) { project.lines.push_back({true, std::string(line)}); });
+    runner::StepContext ctx;
+    ctx.log = [&project](const std::string& line) { project.lines.push_back({false, line}); };
+    ctx.backup = backup_;
+    ctx.pausing = [this, &project] {
+        {
+            std::lock_guard lock(mutex_);
+            project.state = Project::State::Pausing;
+        }
+        changed_.notify_all();
+    };
+    ProjectOutcome outcome;
+    try {
+        outcome = step(ctx);
+    } catch (...) {
+        outcome.kind = OutcomeKind::Failed;
+        outcome.reason = outcome.error = describe_current_exception();
+    }
+    {
+        std::lock_guard lock(mutex_);
+        project.outcome = std::move(outcome);
+        project.state = Project::State::Ended;
+    }
+    changed_.notify_all();
+}
+
+void ProjectsInFlight::report(const Project* until) {
+    while (!projects_.empty()) {
+        Project* front = projects_.front().get();
+        {
+            std::unique_lock lock(mutex_);
+            if (front->state != Project::State::Ended) {
+                if (!until) return;
+                changed_.wait(lock, [&] { return front->state == Project::State::Ended; });
+            }
+        }
+        if (front->thread.joinable()) front->thread.join();
+        std::unique_ptr<Project> done;
+        {
+            std::lock_guard lock(mutex_);
+            done = std::move(projects_.front());
+            projects_.pop_front();
+        }
+        for (const Project::Line& line : done->lines) {
+            if (line.diagnostic) {
+                diagnostic(line.text);
+            } else {
+                log_(line.text);
+            }
+        }
+        reported_(done->index, std::move(done->outcome));
+        if (done.get() == until) return;
+    }
+}
+
+}  // namespace splicora

@@ -1,0 +1,247 @@
+// A batch goes on with its next project while the folders of the projects
+// before it wait out their pause; what the user sees stays as if the
+// projects ran one after the other. The fault seam of the rename back holds
+// a folder away until the test has seen what it needs, so nothing here
+// depends on how fast the machine is.
+#include "base/diagnostics.h"
+#include "core/batches/batch.h"
+#include "core/batches/captions_sync.h"
+#include "core/batches/undo.h"
+#include "core/draft_manager.h"
+#include "core/rename_journal.h"
+#include "core/runner.h"
+#include "utils/fault_points.h"
+#include "utils/fs_util.h"
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <filesystem>
+#include <mutex>
+
+namespace splicora {
+namespace {
+
+using test::read_text;
+using test::TempDir;
+using test::write_text;
+
+const char* kTwoClips = R"({"tracks":[{"type":"video","segments":[
+    {"id":"A","source_timerange":{"start":0,"duration":12000000},"target_timerange":{"start":0,"duration":12000000}},
+    {"id":"B","source_timerange":{"start":0,"duration":3000000},"target_timerange":{"start":12000000,"duration":3000000}}]}]})";
+
+std::string project_with(const TempDir& tmp, const std::string& name, const std::string& document = kTwoClips) {
+    const std::string project = tmp / name;
+    write_text(join_path(project, DraftManager::kDocumentName), document);
+    return project;
+}
+
+bool away(const std::string& project) { return path_exists(project + DraftManager::kSyncSuffix); }
+
+std::size_t journal_records() {
+    std::error_code ec;
+    std::size_t n = 0;
+    for (std::filesystem::directory_iterator it(path_from_utf8(rename_journal::journal_dir()), ec), end;
+         !ec && it != end; it.increment(ec)) {
+        ++n;
+    }
+    return n;
+}
+
+// The pause of every save, for one test.
+class PauseFor {
+public:
+    explicit PauseFor(std::chrono::milliseconds pause) { DraftManager::set_rename_pause(pause); }
+    ~PauseFor() { DraftManager::set_rename_pause(std::chrono::milliseconds(0)); }
+};
+
+// One flag that one thread raises and another waits for (at most a minute,
+// so that a batch that never overlaps fails instead of hanging).
+class Latch {
+public:
+    void raise() {
+        {
+            std::lock_guard lock(mutex_);
+            raised_ = true;
+        }
+        changed_.notify_all();
+    }
+    bool wait() {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, std::chrono::minutes(1), [&] { return raised_; });
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool raised_ = false;
+};
+
+BatchFrame mute_like_frame(std::vector<std::string>& lines) {
+    BatchFrame frame;
+    frame.start_line = "start";
+    frame.before = [](const ProjectEntry& project) { return "before " + project.name; };
+    frame.after = [&lines](const ProjectEntry& project, const ProjectOutcome& outcome) {
+        lines.push_back("after " + project.name + (is_success(outcome) ? " done" : " not done"));
+    };
+    frame.closing = [](const BatchResult& result) -> std::optional<std::string> {
+        return "closing " + std::to_string(result.succeeded) + "/" + std::to_string(result.total);
+    };
+    return frame;
+}
+
+// Each project's step: one line from the operation, which changes the
+// document (and, for project B, notes whether A's folder is away then).
+ProjectStep changing_step(const std::function<void(const ProjectEntry&)>& while_working = {}) {
+    return [while_working](const ProjectEntry& project, const runner::StepContext& ctx) {
+        return runner::run(project, ctx, runner::Row{}, [&](json::Value& data) {
+            if (while_working) while_working(project);
+            ctx.log("working on " + project.name);
+            data.set("changed_by", project.name);
+            return true;
+        });
+    };
+}
+
+TEST(BatchOverlap, TheNextProjectIsWorkedOnWhileTheFolderBeforeIsAwayAndTheLinesKeepTheirOrder) {
+    TempDir tmp;
+    // B is a project with timelines: its store writes a diagnostic line,
+    // which keeps its place among B's lines.
+    const std::string b = tmp / "b";
+    write_text(join_path(b, "Timelines/T1/draft_content.json"), kTwoClips);
+    const Projects projects = {{"a", "A", project_with(tmp, "a")}, {"b", "B", b}, {"c", "C", project_with(tmp, "c")}};
+    Latch b_worked;
+    bool a_away_while_b_worked = false;
+    fault::ScopedHook hold_a([&](fault::Point point, std::string_view subject) {
+        // A's folder comes back only once B has been worked on.
+        if (point == fault::Point::RenameBack && subject == projects[0].path + DraftManager::kSyncSuffix) {
+            EXPECT_TRUE(b_worked.wait()) << "B was not worked on while A's folder was away";
+        }
+        return false;
+    });
+    std::vector<std::string> lines;
+    set_diagnostic_sink([&](std::string_view line) { lines.push_back("diagnostic: " + std::string(line)); });
+    BatchContext ctx{[&](const std::string& line) { lines.push_back(line); }, nullptr, "overlap"};
+    const BatchResult result =
+        run_batch(projects, ctx, mute_like_frame(lines), changing_step([&](const ProjectEntry& project) {
+                      if (project.name != "B") return;
+                      a_away_while_b_worked = away(projects[0].path);
+                      b_worked.raise();
+                  }));
+    set_diagnostic_sink({});
+
+    EXPECT_TRUE(a_away_while_b_worked);
+    EXPECT_EQ(result.succeeded, 3u);
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "start",
+                         "before A",
+                         "working on A",
+                         "after A done",
+                         "before B",
+                         "diagnostic: --- [DEBUG] Đã tìm thấy file đích tại: " +
+                             join_path(b, "Timelines/T1/draft_content.json"),
+                         "working on B",
+                         "after B done",
+                         "before C",
+                         "working on C",
+                         "after C done",
+                         "closing 3/3",
+                     }));
+    for (const ProjectEntry& project : projects) EXPECT_FALSE(away(project.path)) << project.name;
+    EXPECT_EQ(journal_records(), 0u);
+}
+
+// Whichever way a batch ends (the last project done, a stop, an undo), no
+// folder is left away when it returns, even with the pause of the program.
+TEST(BatchOverlap, NoFolderIsAwayWhenABatchAStopOrAnUndoReturns) {
+    PauseFor pause(DraftManager::kRenamePause);
+    struct StopAfterFirst : BatchControl {
+        void on_progress(std::size_t done, std::size_t) override {
+            if (done == 1) request_stop();
+        }
+    };
+    const std::function<BatchResult(const Projects&, BatchContext&)> runs[] = {
+        [](const Projects& projects, BatchContext& ctx) { return captions_sync::run_mute(projects, ctx); },
+        [](const Projects& projects, BatchContext& ctx) {
+            StopAfterFirst stop;
+            ctx.control = &stop;
+            BatchResult result = captions_sync::run_split(projects, ctx);
+            ctx.control = nullptr;
+            EXPECT_TRUE(result.stopped);
+            return result;
+        },
+        [](const Projects& projects, BatchContext& ctx) {
+            captions_sync::run_split(projects, ctx);
+            const auto last = undo::check_undo("");
+            return undo::run_undo(std::get<backups::BatchInfo>(last), {}, ctx).batch;
+        },
+    };
+    for (const auto& run : runs) {
+        TempDir tmp;
+        const Projects projects = {{"a", "A", project_with(tmp, "a")}, {"b", "B", project_with(tmp, "b")},
+                                   {"c", "C", project_with(tmp, "c")}};
+        test::LogLines log;
+        BatchContext ctx{log.func(), nullptr, "split"};
+        const BatchResult result = run(projects, ctx);
+        EXPECT_GE(result.succeeded, 1u);
+        for (const ProjectEntry& project : projects) {
+            EXPECT_TRUE(is_directory(project.path)) << project.name;
+            EXPECT_FALSE(away(project.path)) << project.name;
+        }
+        EXPECT_EQ(journal_records(), 0u);
+    }
+}
+
+// A project listed twice is read again only once its folder has its name
+// back: both changes are in the document.
+TEST(BatchOverlap, AFolderMetTwiceWaitsForItsOwnRenameBack) {
+    PauseFor pause(DraftManager::kRenamePause);
+    TempDir tmp;
+    const std::string a = project_with(tmp, "a");
+    const Projects projects = {{"a", "A", a}, {"a", "A again", a}};
+    std::vector<std::string> lines;
+    BatchContext ctx{[&](const std::string& line) { lines.push_back(line); }, nullptr, "twice"};
+    int round = 0;
+    const BatchResult result =
+        run_batch(projects, ctx, BatchFrame{}, [&](const ProjectEntry& project, const runner::StepContext& step) {
+            return runner::run(project, step, runner::Row{}, [&](json::Value& data) {
+                data.set("round " + std::to_string(++round), project.name);
+                return true;
+            });
+        });
+    EXPECT_EQ(result.succeeded, 2u) << testing::PrintToString(lines);
+    const std::string document = read_text(join_path(a, DraftManager::kDocumentName));
+    EXPECT_NE(document.find("\"round 1\": \"A\""), std::string::npos);
+    EXPECT_NE(document.find("\"round 2\": \"A again\""), std::string::npos);
+    EXPECT_FALSE(away(a));
+}
+
+// A folder that does not come back is reported at its own place, as a
+// failure, with its line; the projects after it go on and come after it.
+TEST(BatchOverlap, AFolderThatStaysAwayIsReportedInItsPlace) {
+    TempDir tmp;
+    const Projects projects = {{"a", "A", project_with(tmp, "a")}, {"b", "B", project_with(tmp, "b")}};
+    fault::ScopedHook keep_a_away([&](fault::Point point, std::string_view subject) {
+        return point == fault::Point::RenameBack && subject == projects[0].path + DraftManager::kSyncSuffix;
+    });
+    std::vector<std::string> lines;
+    BatchContext ctx{[&](const std::string& line) { lines.push_back(line); }, nullptr, "stranded"};
+    const BatchResult result = run_batch(projects, ctx, mute_like_frame(lines), changing_step());
+    ASSERT_EQ(result.outcomes.size(), 2u);
+    EXPECT_EQ(result.outcomes[0].kind, OutcomeKind::Stranded);
+    EXPECT_EQ(result.outcomes[1].kind, OutcomeKind::Done);
+    const auto at = [&](const std::string& prefix) {
+        return std::find_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; }) -
+               lines.begin();
+    };
+    EXPECT_LT(at("⚠️ Không đổi lại được tên thư mục dự án"), at("after A not done"));
+    EXPECT_LT(at("after A not done"), at("before B"));
+    EXPECT_EQ(journal_records(), 1u);  // the next start renames A back
+    EXPECT_EQ(rename_journal::recover([](const std::string&) {}).renamed, 1u);
+    EXPECT_FALSE(away(projects[0].path));
+}
+
+}  // namespace
+}  // namespace splicora
