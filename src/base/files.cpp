@@ -2,13 +2,16 @@
 
 #include "base/error.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <system_error>
 
 #ifdef _WIN32
 #include <windows.h>
 #else
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -69,21 +72,28 @@ std::string read_file(std::string_view path) {
     HANDLE h = CreateFileW(wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) fail("cannot open", path, GetLastError());
+    // Straight into the text, sized from the file: no copy through a buffer.
     std::string bytes;
     LARGE_INTEGER size{};
-    if (GetFileSizeEx(h, &size) && size.QuadPart > 0) bytes.reserve(static_cast<std::size_t>(size.QuadPart));
-    char buffer[1 << 16];
+    if (GetFileSizeEx(h, &size) && size.QuadPart > 0) bytes.resize(static_cast<std::size_t>(size.QuadPart));
+    std::size_t have = 0;
+    char more[1 << 12];  // past the size the file had: whether it grew meanwhile
     for (;;) {
+        const bool within = have < bytes.size();
+        const DWORD want =
+            within ? static_cast<DWORD>(std::min<std::size_t>(bytes.size() - have, 1u << 30)) : DWORD{sizeof more};
         DWORD got = 0;
-        if (!ReadFile(h, buffer, sizeof buffer, &got, nullptr)) {
+        if (!ReadFile(h, within ? bytes.data() + have : more, want, &got, nullptr)) {
             const DWORD code = GetLastError();
             CloseHandle(h);
             fail("cannot read", path, code);
         }
         if (got == 0) break;
-        bytes.append(buffer, got);
+        if (!within) bytes.append(more, got);
+        have += got;
     }
     CloseHandle(h);
+    bytes.resize(have);
     return bytes;
 }
 
@@ -105,16 +115,32 @@ std::string read_file(std::string_view path) {
     if (fd < 0) fail("cannot open", path, errno);
     std::string bytes;
     struct stat st {};
+    std::size_t expected = 0;
     if (::fstat(fd, &st) == 0) {
         if (S_ISDIR(st.st_mode)) {
             ::close(fd);
             fail("cannot read", path, EISDIR);
         }
-        if (st.st_size > 0) bytes.reserve(static_cast<std::size_t>(st.st_size));
+        if (st.st_size > 0) expected = static_cast<std::size_t>(st.st_size);
     }
-    char buffer[1 << 16];
+    // Straight into the text, sized from the file: no copy through a
+    // buffer. A large file's memory is asked for in huge pages where the
+    // system gives them, so that filling it costs a few page faults, not
+    // one per 4 KB.
+    bytes.reserve(expected);
+#if defined(MADV_HUGEPAGE)
+    if (expected >= (8u << 20)) {
+        const auto begin = (reinterpret_cast<std::uintptr_t>(bytes.data()) + 4095) & ~std::uintptr_t{4095};
+        const auto end = (reinterpret_cast<std::uintptr_t>(bytes.data()) + expected) & ~std::uintptr_t{4095};
+        if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+    }
+#endif
+    bytes.resize(expected);
+    std::size_t have = 0;
+    char more[1 << 12];  // past the size the file had: whether it grew meanwhile
     for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        const bool within = have < bytes.size();
+        const ssize_t got = within ? ::read(fd, bytes.data() + have, bytes.size() - have) : ::read(fd, more, sizeof more);
         if (got < 0) {
             if (errno == EINTR) continue;
             const int code = errno;
@@ -122,8 +148,10 @@ std::string read_file(std::string_view path) {
             fail("cannot read", path, code);
         }
         if (got == 0) break;
-        bytes.append(buffer, static_cast<std::size_t>(got));
+        if (!within) bytes.append(more, static_cast<std::size_t>(got));
+        have += static_cast<std::size_t>(got);
     }
+    bytes.resize(have);
     ::close(fd);
     return bytes;
 }

@@ -156,7 +156,7 @@ DraftManager::TopLevel DraftManager::top_level_state() const {
     return compare_top_level(top, now);
 }
 
-std::optional<std::string> DraftManager::read_bytes() {
+const std::optional<std::string>& DraftManager::read_bytes() {
     has_read_ = false;
     read_bytes_.reset();
     top_level_.reset();

@@ -76,8 +76,9 @@ public:
     // for an encrypted draft). The bytes read are kept for the save.
     std::optional<json::Value> read_content();
     // The document's bytes as they are, kept for the save like
-    // read_content's (an undo compares and replaces bytes, never parses).
-    std::optional<std::string> read_bytes();
+    // read_content's (an undo compares and replaces bytes, never parses);
+    // valid until the next read or save.
+    const std::optional<std::string>& read_bytes();
 
     // The project folder's own draft_content.json beside a timeline's
     // document: NotTimelines when the document in use is that file itself.

@@ -56,7 +56,7 @@ ProjectOutcome restore_one(const ProjectEntry& project, const backups::ProjectRe
             ctx.log("   ❌ Dự án không còn dùng tài liệu " + record.document + ", không khôi phục.");
             return with(start, OutcomeKind::Failed, record.folder + ": the project now uses " + store.content_path());
         }
-        const std::optional<std::string> current = store.read_bytes();
+        const std::optional<std::string>& current = store.read_bytes();
         if (current == kept) {
             ctx.log("   Tài liệu đã giống bản sao lưu, không cần khôi phục.");
             return start;  // NoChange
