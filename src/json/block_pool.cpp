@@ -7,7 +7,11 @@
 #include <utility>
 #include <vector>
 
-#if defined(__SANITIZE_ADDRESS__)
+// On Windows too: with the MinGW runtime a thread's thread_local storage
+// may be gone before the destructors that hand its lists on run, so the
+// lists would be used after they are freed (and the system's heap has its
+// own per-size lists there).
+#if defined(__SANITIZE_ADDRESS__) || defined(_WIN32)
 #define SPLICORA_SYSTEM_BLOCKS 1
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)

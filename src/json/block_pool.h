@@ -9,9 +9,9 @@
 //
 // Memory in the lists is kept for the next tree (as the system's allocator
 // keeps freed memory), never given back; a thread that ends hands its lists
-// to the next thread. Builds with AddressSanitizer (and a build that
-// defines SPLICORA_SYSTEM_BLOCKS) use the system's allocator for every
-// block, so that it sees each one.
+// to the next thread. Builds with AddressSanitizer (so that it sees each
+// block), Windows builds (see block_pool.cpp) and a build that defines
+// SPLICORA_SYSTEM_BLOCKS use the system's allocator for every block.
 #pragma once
 
 #include <cstddef>
