@@ -335,8 +335,11 @@ DraftManager::SaveResult DraftManager::save_with(const Producer& produce, backup
         record->clear();
         return result;
     }
+    // The pause counts from the rename away: what the caller does when told
+    // (dropping the document's tree) takes none of it from the folder.
+    const auto away = std::chrono::steady_clock::now();
     if (pausing) pausing();
-    std::this_thread::sleep_for(rename_pause());
+    std::this_thread::sleep_until(away + rename_pause());
     auto rename_back = [&] {
         return !fault::fails(fault::Point::RenameBack, temporary) && rename_folder(temporary, original);
     };

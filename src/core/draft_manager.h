@@ -92,10 +92,11 @@ public:
         std::string stranded_folder;   // set when the folder could not be renamed back
         bool top_level_written = false;  // the project folder's own copy was written too
     };
-    // Told once the folder is away, before the pause: the document is
-    // written and `data` is not looked at again, so a batch may go on with
-    // its next project (and drop this one's tree) while this save waits
-    // out its pause and renames the folder back.
+    // Told once the folder is away, as its pause begins (the pause counts
+    // from the rename, so the time taken here is not added to it): the
+    // document is written and `data` is not looked at again, so a batch may
+    // drop this one's tree and go on with its next project while this save
+    // waits out its pause and renames the folder back.
     using Pausing = std::function<void()>;
 
     // Writes the document (serialized once: its digest is taken of the

@@ -117,8 +117,10 @@ std::variant<Draft, ProjectOutcome> read(const ProjectEntry& project) {
 ProjectOutcome save(const ProjectEntry& project, Draft& draft, const StepContext& ctx) {
     return save_through(project, draft.store, ctx, [&](DraftManager& store) {
         return store.save(draft.document, ctx.backup, [&] {
+            // Freed during the pause, before the batch goes on with the next
+            // project: never two trees at once for one step after the other.
+            draft.document = json::Value();
             if (ctx.pausing) ctx.pausing();
-            draft.document = json::Value();  // freed during the pause, out of the batch's way
         });
     });
 }
