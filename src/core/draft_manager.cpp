@@ -15,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <system_error>
 #include <thread>
@@ -202,16 +203,17 @@ bool file_holds(const std::string& path, const std::optional<std::string>& bytes
     if (fs::file_size(path_from_utf8(path), ec) != bytes->size() || ec) return false;
     std::ifstream in(path_from_utf8(path), std::ios::binary);
     if (!in) throw IoError("cannot open " + path);
-    std::vector<char> piece(1 << 20);
+    constexpr std::size_t kPiece = 1 << 17;
+    const auto piece = std::make_unique_for_overwrite<char[]>(kPiece);
     std::size_t at = 0;
     while (at < bytes->size()) {
-        in.read(piece.data(), static_cast<std::streamsize>(std::min(piece.size(), bytes->size() - at)));
+        in.read(piece.get(), static_cast<std::streamsize>(std::min(kPiece, bytes->size() - at)));
         const auto got = static_cast<std::size_t>(in.gcount());
         if (got == 0) {
             if (in.bad()) throw IoError("cannot read " + path);
             return false;  // shorter than it was a moment ago
         }
-        if (std::memcmp(piece.data(), bytes->data() + at, got) != 0) return false;
+        if (std::memcmp(piece.get(), bytes->data() + at, got) != 0) return false;
         at += got;
     }
     if (in.bad()) throw IoError("cannot read " + path);

@@ -13,7 +13,9 @@
 namespace splicora::json {
 namespace {
 
-constexpr std::size_t kFlushAt = 1u << 20;
+// Small enough to stay in the allocator's reused memory (a larger buffer is
+// fresh pages, zeroed and faulted in, for every document written).
+constexpr std::size_t kFlushAt = 1u << 17;
 constexpr const char* kHex = "0123456789abcdef";
 
 // What a byte needs when written inside quotes: 0 = itself, 1 = escape.
