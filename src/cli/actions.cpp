@@ -75,6 +75,19 @@ const std::vector<ActionEntry>& actions() {
          action_add_animations},
         {"clear-animations", "Xóa Animation", {}, true, action_clear_animations},
         {"learn", "CẬP NHẬT TỪ CÁC PROJECT ĐANG CHỌN", {}, true, action_learn},
+        {"show",
+         nullptr,
+         {{"svg", ArgKind::Required,
+           "FILE  also draw each timeline as SVG; with several projects FILE is a folder that gets one "
+           "<project folder>.svg per project"},
+          {"before", ArgKind::Required,
+           "BATCH  also the document that backup batch kept (its name, or a beginning only it has), drawn above "
+           "the current one"}},
+         true,
+         action_show,
+         nullptr,
+         "Prints each project's timeline, one line per track (segments, length, muted clips, keyframes, "
+         "transitions, effects, animations); changes nothing."},
         {"backups",
          nullptr,
          {{"limit", ArgKind::Required, "MB  size limit of the backups (2048); deletes the oldest batches now"}},

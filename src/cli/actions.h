@@ -56,6 +56,7 @@ int action_clear_animations(Invocation& inv);
 // loads it; every action that reads the library calls this first.
 void open_library(const Invocation& inv);
 int action_backups(Invocation& inv);
+int action_show(Invocation& inv);
 int action_undo(Invocation& inv);
 
 }  // namespace splicora::cli

@@ -48,6 +48,7 @@ void print_usage(std::ostream& out) {
         << "usage:\n"
         << "  splicora-cli list [--projects DIR]\n"
         << "  splicora-cli ACTION [OPTIONS] PROJECT_DIR...\n"
+        << "  splicora-cli show [--svg FILE] [--before BATCH] PROJECT_DIR...\n"
         << "  splicora-cli --help | ACTION --help | --version\n\n"
         << "global options:\n"
         << "  --library FILE   the template library (default: user_libraries.json here)\n"

@@ -2,6 +2,7 @@
 //
 //   splicora-cli list [--projects DIR]
 //   splicora-cli ACTION [OPTIONS] PROJECT_DIR...
+//   splicora-cli show [--svg FILE] [--before BATCH] PROJECT_DIR...
 //   splicora-cli --help | ACTION --help | --version
 //
 // Log lines go to `out` with "[HH:MM:SS] " in front (--no-time drops it);

@@ -18,6 +18,14 @@ public:
     void on_progress(std::size_t done, std::size_t total) override {
         emit runner_->progress(static_cast<int>(done), static_cast<int>(total));
     }
+    void on_walk_end(const BatchResult& result) noexcept override {
+        try {
+            std::lock_guard lock(runner_->queue_mutex_);
+            runner_->walked_ = result;
+        } catch (...) {
+            // Out of memory: the window goes without the batch's outcomes.
+        }
+    }
 
 private:
     BatchRunner* runner_;
@@ -31,6 +39,11 @@ BatchRunner::~BatchRunner() {
 
 bool BatchRunner::start(std::string action, Job job) {
     if (thread_) return false;
+    {
+        std::lock_guard lock(queue_mutex_);
+        walked_ = BatchResult();
+    }
+    last_result_ = BatchResult();
     control_ = std::make_shared<Control>(this);
     auto control = control_;
     thread_ = QThread::create([this, control, action = std::move(action), job = std::move(job)] {
@@ -115,6 +128,11 @@ void BatchRunner::finish() {
     thread_ = nullptr;
     control_.reset();
     worker_done_ = false;
+    {
+        std::lock_guard lock(queue_mutex_);
+        last_result_ = std::move(walked_);
+        walked_ = BatchResult();
+    }
     emit finished();
 }
 

@@ -52,6 +52,10 @@ public:
     bool running() const { return thread_ != nullptr; }
     // The batch ends after the project in hand; the core logs the stop line.
     void request_stop();
+    // What the last batch's walk over its projects reported (outcomes, backup
+    // batch), once finished() has been sent; empty for a batch that walked
+    // no projects.
+    const BatchResult& last_result() const { return last_result_; }
     // Asks a running batch to stop and blocks until it has ended (closing
     // the window). Lines not yet handed over are dropped.
     void stop_and_wait();
@@ -76,6 +80,8 @@ private:
     std::deque<QString> queue_;
     bool delivery_posted_ = false;  // a deliver() is queued
     bool worker_done_ = false;      // the job has returned; lines may remain
+    BatchResult walked_;            // set by the worker when a walk ends (under queue_mutex_)
+    BatchResult last_result_;       // the finished batch's, on the interface thread
 };
 
 }  // namespace splicora::gui

@@ -13,6 +13,7 @@
 #include "gui/texts.h"
 #include "gui/widgets/log_pane.h"
 #include "gui/widgets/project_list.h"
+#include "gui/widgets/timeline_preview.h"
 #include "gui/widgets/undo_button.h"
 #include "utils/config_handler.h"
 #include "utils/file_helper.h"
@@ -26,6 +27,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -67,6 +69,7 @@ MainWindow::MainWindow(Dialogs& dialogs, MainWindowOptions options, QWidget* par
     outer_->addLayout(container_, 1);
     setup_left_tabs();
     setup_right_area();
+    setup_preview();
 
     connect(runner_, &BatchRunner::started, this, [this] { set_busy(true); });
     connect(runner_, &BatchRunner::finished, this, [this] { set_busy(false); });
@@ -207,6 +210,20 @@ void MainWindow::setup_right_area() {
     });
 
     container_->addWidget(column);
+}
+
+// The preview of the highlighted project goes under the tabs, in a
+// splitter that lets the user give either more room.
+void MainWindow::setup_preview() {
+    auto* left = new QSplitter(Qt::Vertical, centralWidget());
+    left->setChildrenCollapsible(false);
+    delete container_->replaceWidget(tabview_, left);
+    left->addWidget(tabview_);
+    preview_ = new TimelinePreview(left);
+    left->addWidget(preview_);
+    left->setStretchFactor(0, 3);
+    left->setStretchFactor(1, 1);
+    preview_->follow(project_scroll_, runner_, [this](const QString& line) { write_log(line); });
 }
 
 const std::vector<ProjectEntry>& MainWindow::all_projects() const {

@@ -12,7 +12,8 @@
 //   │                                      │ System Logs     │
 //   │                                      │ [12:00:01] ...  │
 //   │                                      │ [ k / n ][Dừng] │
-//   │                                      │ [Clear Log][↩]  │
+//   │──────────────────────────────────────│ [Clear Log][↩]  │
+//   │ timeline of the highlighted project  │                 │
 //   └──────────────────────────────────────┴─────────────────┘
 //
 // The window composes; each tab builds its own page (tabs/), the list and
@@ -50,6 +51,7 @@ class LogPane;
 class ProjectList;
 class ScannerTab;
 class TabPage;
+class TimelinePreview;
 class TransitionsTab;
 class UndoButton;
 
@@ -109,6 +111,7 @@ public:
     LogPane* log_text() const { return log_text_; }
     QPushButton* btn_clear_log() const { return btn_clear_log_; }
     UndoButton* btn_undo() const { return btn_undo_; }
+    TimelinePreview* preview() const { return preview_; }
     QPushButton* btn_stop() const { return btn_stop_; }
     QProgressBar* progress_bar() const { return progress_bar_; }
 
@@ -119,6 +122,7 @@ private:
     void setup_top_settings();
     void setup_left_tabs();
     void setup_right_area();
+    void setup_preview();
     void set_busy(bool busy);
     std::vector<TabPage*> pages() const;
 
@@ -149,6 +153,7 @@ private:
     QPushButton* btn_stop_ = nullptr;
     QPushButton* btn_clear_log_ = nullptr;
     UndoButton* btn_undo_ = nullptr;
+    TimelinePreview* preview_ = nullptr;
 };
 
 }  // namespace splicora::gui

@@ -67,6 +67,33 @@ inline constexpr const char* kUndoQuestion =
     "{n} dự án sẽ được khôi phục về như trước lô này.\n"
     "Dự án nào đã được sửa tiếp sau lô này sẽ được giữ nguyên.";
 
+// ---- the timeline preview of the highlighted project ----
+inline constexpr const char* kPreviewHint = "Bấm vào tên một dự án để xem timeline của nó.";
+inline constexpr const char* kPreviewLoading = "Đang đọc {name}…";
+inline constexpr const char* kPreviewBefore = "Trước";
+inline constexpr const char* kPreviewAfter = "Sau";
+// {duration}, {tracks}, {segments}
+inline constexpr const char* kPreviewStats = "{duration} · {tracks} track · {segments} đoạn";
+inline constexpr const char* kPreviewLeftOut = " · {count} chỗ không vẽ được (xem log)";
+inline constexpr const char* kPreviewNoTracks = "(không có track nào)";
+inline constexpr const char* kPreviewMoreTracks = "+{count} track nữa";
+inline constexpr const char* kPreviewNoDocument = "Không có draft_content.json trong {path}";
+inline constexpr const char* kPreviewUnreadable = "Không đọc được timeline: {error}";
+inline constexpr const char* kPreviewNoKept = "lô {batch} không giữ tài liệu nào của dự án này";
+// Log lines: {name} is the project, {text} what could not be shown.
+inline constexpr const char* kPreviewProblemLine = "⚠️ Xem trước '{name}': {text}";
+inline constexpr const char* kPreviewMoreProblemsLine = "⚠️ Xem trước '{name}': còn {count} chỗ như vậy";
+// Tool tip of a segment: {name}, {start}, {end}, then one line per detail.
+inline constexpr const char* kPreviewTip = "{name}\n{start} – {end}";
+inline constexpr const char* kPreviewTipSpeed = "Tốc độ ×{speed}";
+inline constexpr const char* kPreviewTipMuted = "Tắt tiếng";
+inline constexpr const char* kPreviewTipKeyframes = "{count} keyframe";
+inline constexpr const char* kPreviewTipIn = "Animation vào: {name}";
+inline constexpr const char* kPreviewTipOut = "Animation ra: {name}";
+inline constexpr const char* kPreviewTipCombo = "Animation: {name}";
+inline constexpr const char* kPreviewTipEffect = "Hiệu ứng: {name}";
+inline constexpr const char* kPreviewTipTransition = "Chuyển cảnh sang clip sau: {name}";
+
 // ---- Captions & Sync ----
 inline constexpr const char* kCutSubsHeading = "CẮT VIDEO THEO SUB";
 inline constexpr const char* kCutModeNormalText = "Cắt bình thường (Giữ tất cả)";

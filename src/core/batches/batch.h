@@ -23,12 +23,18 @@
 
 namespace splicora {
 
+struct BatchResult;
+
 class BatchControl {
 public:
     virtual ~BatchControl() = default;
     // Before project `done` (counting from 0) of `total`, and once more with
     // done == total at the end.
     virtual void on_progress(std::size_t done, std::size_t total) { (void)done, (void)total; }
+    // Once the walk over the projects has ended, also when an error ended
+    // it: the outcomes so far and the backup batch the walk saved into.
+    // Called on the batch's thread; must not throw.
+    virtual void on_walk_end(const BatchResult& result) noexcept { (void)result; }
     void request_stop() noexcept { stop_.store(true); }
     bool stop_requested() const noexcept { return stop_.load(); }
 
@@ -53,6 +59,9 @@ struct BatchResult {
     bool stopped = false;       // the user stopped the batch
     // One per project the batch went through, in its order.
     std::vector<ProjectOutcome> outcomes;
+    // The backup batch that holds the documents this batch replaced; empty
+    // when it saved nothing.
+    std::string backup_batch;
 };
 
 // The tab's error line when it refuses to start (no project, a bad field).
@@ -80,6 +89,18 @@ template <class Body>
 void for_each_project(const Projects& projects, BatchContext& ctx, BatchResult& result, Body&& body) {
     result.total = projects.size();
     backups::BatchScope backup(ctx.action);
+    struct WalkEnd {
+        const backups::BatchScope& backup;
+        BatchContext& ctx;
+        BatchResult& result;
+        ~WalkEnd() {
+            try {
+                result.backup_batch = backup.id();
+            } catch (...) {
+            }
+            if (ctx.control) ctx.control->on_walk_end(result);
+        }
+    } walk_end{backup, ctx, result};
     for (std::size_t i = 0; i < projects.size(); ++i) {
         if (ctx.control) ctx.control->on_progress(i, projects.size());
         backup.set_project(projects[i]);

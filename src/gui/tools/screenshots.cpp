@@ -6,9 +6,11 @@
 // "sample-..."), and of real drafts to learn templates from. The "Quét
 // CapCut" tab learns from every project, so that the template tabs list
 // real names (a few of them ticked or queued); then the log shows a split
-// batch run over the first two sample projects. The settings and the
-// template library go to a scratch data folder, never to the current
-// directory.
+// batch run over two sample projects, and the preview the first of them
+// before and after the split (preview-split.png); then the ticked
+// transitions go between the clips of a third sample, shown before and
+// after (preview-transitions.png). The settings and the template library
+// go to a scratch data folder, never to the current directory.
 #include "core/draft_manager.h"
 #include "gui/dialogs.h"
 #include "gui/main_window.h"
@@ -20,6 +22,7 @@
 #include "gui/widgets/button_list.h"
 #include "gui/widgets/check_list.h"
 #include "gui/widgets/project_list.h"
+#include "gui/widgets/timeline_preview.h"
 #include "utils/app_paths.h"
 
 #include <QApplication>
@@ -33,6 +36,7 @@
 #include <chrono>
 #include <iostream>
 #include <iterator>
+#include <vector>
 
 namespace {
 
@@ -61,6 +65,18 @@ void run_batch(splicora::gui::MainWindow& window, QAbstractButton* button) {
 void tick_first(splicora::gui::CheckListModel* list, int count) {
     const QStringList names = list->names();
     for (int i = 0; i < count && i < names.size(); ++i) list->set_ticked(names[i], true);
+}
+
+// Highlights a project as a click on its name would, and waits until the
+// preview shows it.
+bool highlight(splicora::gui::MainWindow& window, int row) {
+    auto* preview = window.preview();
+    QEventLoop wait;
+    QObject::connect(preview, &splicora::gui::TimelinePreview::shown, &wait, &QEventLoop::quit);
+    QTimer::singleShot(60000, &wait, &QEventLoop::quit);
+    window.project_scroll()->setCurrentIndex(window.project_scroll()->model()->index(row, 0));
+    if (preview->loading()) wait.exec();
+    return !preview->loading() && preview->after();
 }
 
 bool save(QWidget& window, const QString& file) {
@@ -103,26 +119,38 @@ int main(int argc, char** argv) {
     for (const char* category : splicora::gui::AnimationTab::sub_tab_names)
         tick_first(window.tab_animation()->anim_checkboxes(QLatin1String(category)), 1);
 
-    // A split over the first two sample projects, so that the log and the
-    // progress bar show a batch.
-    int ticked = 0;
-    for (int row = 0; row < list->rowCount(); ++row) {
-        const bool sample = QString::fromStdString(list->projects()[static_cast<std::size_t>(row)].id)
-                                .startsWith(QLatin1String("sample-"));
-        list->set_checked(row, sample && ticked < 2);
-        if (sample && ticked < 2) ++ticked;
+    // A split over two sample projects, so that the log and the progress bar
+    // show a batch and the preview the first of them before and after.
+    auto row_of = [&](const char* id) {
+        for (int row = 0; row < list->rowCount(); ++row)
+            if (list->projects()[static_cast<std::size_t>(row)].id == id) return row;
+        return -1;
+    };
+    const int subtitles = row_of("sample-subtitles"), numbered = row_of("sample-numbered"),
+              overlay = row_of("sample-overlay");
+    if (subtitles < 0 || numbered < 0 || overlay < 0) {
+        std::cerr << "splicora_screenshots: PROJECTS_DIR lacks sample-subtitles, sample-numbered or sample-overlay\n";
+        return 1;
     }
+    for (int row = 0; row < list->rowCount(); ++row) list->set_checked(row, row == subtitles || row == numbered);
     window.tabview()->setCurrentWidget(window.tab_sync());
     run_batch(window, window.tab_sync()->btn_split());
+    bool ok = highlight(window, subtitles) && save(window, out + QLatin1String("/preview-split.png"));
 
     // One picture per tab, in the order of the tab bar.
     const char* const files[] = {"main-scanner.png",     "main-animation.png", "main-effect.png",
                                  "main-transitions.png", "main-keyframes.png", "main-captions-sync.png",
                                  "main-auto.png"};
-    bool ok = window.tabview()->count() == static_cast<int>(std::size(files));
+    ok &= window.tabview()->count() == static_cast<int>(std::size(files));
     for (int i = 0; ok && i < window.tabview()->count(); ++i) {
         window.tabview()->setCurrentIndex(i);
         ok &= save(window, out + QLatin1Char('/') + QLatin1String(files[i]));
     }
+
+    // The ticked transitions between the clips of a third sample.
+    for (int row = 0; row < list->rowCount(); ++row) list->set_checked(row, row == overlay);
+    window.tabview()->setCurrentWidget(window.tab_transitions());
+    run_batch(window, window.tab_transitions()->btn_apply_transitions());
+    ok &= highlight(window, overlay) && save(window, out + QLatin1String("/preview-transitions.png"));
     return ok ? 0 : 1;
 }

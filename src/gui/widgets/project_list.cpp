@@ -118,13 +118,29 @@ ProjectList::ProjectList(QWidget* parent) : QTreeView(parent), model_(new Projec
     setItemDelegate(new CheckOnClickDelegate(this));
     setRootIsDecorated(false);
     setUniformRowHeights(true);
-    setSelectionMode(QAbstractItemView::NoSelection);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
     setFocusPolicy(Qt::StrongFocus);
     setAllColumnsShowFocus(false);
     header()->setStretchLastSection(false);
     header()->setSectionResizeMode(kNameColumn, QHeaderView::Stretch);
     header()->setSectionResizeMode(kStatusColumn, QHeaderView::ResizeToContents);
     header()->setSectionsMovable(false);
+}
+
+void ProjectList::mousePressEvent(QMouseEvent* event) {
+    // The delegate takes the press on the name for the tick; the row is
+    // highlighted all the same.
+    const QModelIndex index = indexAt(event->position().toPoint());
+    QTreeView::mousePressEvent(event);
+    if (index.isValid() && event->button() == Qt::LeftButton && index.row() != currentIndex().row())
+        setCurrentIndex(model_->index(index.row(), 0));
+}
+
+void ProjectList::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    QTreeView::currentChanged(current, previous);
+    if (current.isValid() && current.row() != previous.row() && current.row() < model_->rowCount())
+        emit highlighted(model_->projects()[static_cast<std::size_t>(current.row())]);
 }
 
 }  // namespace splicora::gui

@@ -4,7 +4,9 @@
 //
 // Rows live in a model, so two thousand projects cost one list view, not
 // two thousand widgets. A click anywhere on the name ticks or unticks it,
-// as a labelled check box does.
+// as a labelled check box does, and highlights the row; a click on the
+// status, or the arrow keys, highlight without ticking. The highlighted
+// project is the one the preview shows.
 #pragma once
 
 #include "core/project.h"
@@ -46,6 +48,14 @@ class ProjectList : public QTreeView {
 public:
     explicit ProjectList(QWidget* parent = nullptr);
     ProjectListModel* model() const { return model_; }
+
+signals:
+    // Another row was highlighted (clicked or reached with the keys).
+    void highlighted(const splicora::ProjectEntry& project);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
 private:
     ProjectListModel* model_;
