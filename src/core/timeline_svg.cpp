@@ -59,6 +59,34 @@ void number(std::string& out, double v) {
     out += s;
 }
 
+// ` name="value"`
+void attr(std::string& out, const char* name, double value) {
+    out += ' ';
+    out += name;
+    out += "=\"";
+    number(out, value);
+    out += '"';
+}
+
+// ` x="…" y="…" width="…" height="…"`
+void area(std::string& out, double x, double y, double width, double height) {
+    attr(out, "x", x);
+    attr(out, "y", y);
+    attr(out, "width", width);
+    attr(out, "height", height);
+}
+
+// Path data: a command letter and its numbers, separated by blanks.
+void path_step(std::string& d, char command, std::initializer_list<double> numbers) {
+    d += command;
+    bool first = true;
+    for (const double n : numbers) {
+        if (!first) d += ' ';
+        first = false;
+        number(d, n);
+    }
+}
+
 void integer(std::string& out, std::uint64_t v) {
     char buf[24];
     const auto r = std::to_chars(buf, buf + sizeof buf, v);
@@ -96,11 +124,10 @@ public:
         height += kLegendHeight;
 
         out_.reserve(4096 + segments() * 260);
-        out_ += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"";
-        number(out_, kWidth);
-        out_ += "\" height=\"";
-        number(out_, height);
-        out_ += "\" viewBox=\"0 0 ";
+        out_ += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\"";
+        attr(out_, "width", kWidth);
+        attr(out_, "height", height);
+        out_ += " viewBox=\"0 0 ";
         number(out_, kWidth);
         out_ += ' ';
         number(out_, height);
@@ -166,15 +193,15 @@ private:
     void text(const char* cls, double x, double y, std::string_view content, const char* anchor = nullptr) {
         out_ += "<text class=\"";
         out_ += cls;
-        out_ += "\" x=\"";
-        number(out_, x);
-        out_ += "\" y=\"";
-        number(out_, y);
+        out_ += '"';
+        attr(out_, "x", x);
+        attr(out_, "y", y);
         if (anchor) {
-            out_ += "\" text-anchor=\"";
+            out_ += " text-anchor=\"";
             out_ += anchor;
+            out_ += '"';
         }
-        out_ += "\">";
+        out_ += '>';
         append_xml_escaped(out_, content);
         out_ += "</text>\n";
     }
@@ -202,15 +229,12 @@ private:
         out_ += "<g class=\"ruler\">\n";
         for (std::int64_t t = 0; t <= span_; t += step) {
             const double x = x_of(t);
-            out_ += "<line class=\"tick\" x1=\"";
-            number(out_, x);
-            out_ += "\" y1=\"";
-            number(out_, base - 6);
-            out_ += "\" x2=\"";
-            number(out_, x);
-            out_ += "\" y2=\"";
-            number(out_, base);
-            out_ += "\"/>\n";
+            out_ += "<line class=\"tick\"";
+            attr(out_, "x1", x);
+            attr(out_, "y1", base - 6);
+            attr(out_, "x2", x);
+            attr(out_, "y2", base);
+            out_ += "/>\n";
             // The last labels stand left of their tick, inside the picture.
             if (x + 60 > kWidth) text("tick-label", x - 3, base - 8, ruler_label(t, step), "end");
             else text("tick-label", x + 3, base - 8, ruler_label(t, step));
@@ -225,15 +249,9 @@ private:
         out_ += cls;
         out_ += "\" data-track=\"";
         integer(out_, t.index);
-        out_ += "\">\n<rect class=\"lane\" x=\"";
-        number(out_, kLabelWidth);
-        out_ += "\" y=\"";
-        number(out_, top);
-        out_ += "\" width=\"";
-        number(out_, kPlotWidth);
-        out_ += "\" height=\"";
-        number(out_, kRowHeight);
-        out_ += "\"/>\n";
+        out_ += "\">\n<rect class=\"lane\"";
+        area(out_, kLabelWidth, top, kPlotWidth, kRowHeight);
+        out_ += "/>\n";
 
         std::string label = "#" + std::to_string(t.index + 1) + " " + (t.type.empty() ? "(no type)" : t.type);
         if (!t.name.empty()) label += " " + t.name;
@@ -253,15 +271,9 @@ private:
             if (s.muted) out_ += " muted";
             out_ += "\" fill=\"";
             out_ += fill;
-            out_ += "\" x=\"";
-            number(out_, x0);
-            out_ += "\" y=\"";
-            number(out_, y0);
-            out_ += "\" width=\"";
-            number(out_, w);
-            out_ += "\" height=\"";
-            number(out_, h);
-            out_ += "\" data-track=\"";
+            out_ += '"';
+            area(out_, x0, y0, w, h);
+            out_ += " data-track=\"";
             integer(out_, t.index);
             out_ += "\" data-segment=\"";
             integer(out_, s.index);
@@ -326,45 +338,21 @@ private:
     }
 
     static void diamond(std::string& d, double x, double y, double r) {
-        d += 'M';
-        number(d, x);
-        d += ' ';
-        number(d, y - r);
-        d += 'l';
-        number(d, r);
-        d += ' ';
-        number(d, r);
-        d += ' ';
-        number(d, -r);
-        d += ' ';
-        number(d, r);
-        d += ' ';
-        number(d, -r);
-        d += ' ';
-        number(d, -r);
+        path_step(d, 'M', {x, y - r});
+        path_step(d, 'l', {r, r, -r, r, -r, -r});
         d += 'z';
     }
 
     // A small triangle on the bottom edge pointing into the box.
     static void triangle(std::string& d, double x, double bottom, int direction) {
-        d += 'M';
-        number(d, x);
-        d += ' ';
-        number(d, bottom);
-        d += 'v';
-        number(d, -8);
-        d += 'l';
-        number(d, 6.0 * direction);
-        d += ' ';
-        number(d, 8);
+        path_step(d, 'M', {x, bottom});
+        path_step(d, 'v', {-8});
+        path_step(d, 'l', {6.0 * direction, 8});
         d += 'z';
     }
 
     static void square(std::string& d, double x, double y) {
-        d += 'M';
-        number(d, x);
-        d += ' ';
-        number(d, y);
+        path_step(d, 'M', {x, y});
         d += "h5v5h-5z";
     }
 
@@ -385,12 +373,9 @@ private:
             x += 24 + kCharWidth * static_cast<double>(words.size());
         };
         auto box = [&](std::uint32_t colour) {
-            std::string s = "<rect x=\"";
-            number(s, x);
-            s += "\" y=\"";
-            number(s, top + 1);
-            s += "\" width=\"10\" height=\"10\" fill=\"" + hex_colour(colour) + "\"/>\n";
-            return s;
+            std::string s = "<rect";
+            area(s, x, top + 1, 10, 10);
+            return s + " fill=\"" + hex_colour(colour) + "\"/>\n";
         };
         auto mark = [&](const char* cls, void (*draw)(std::string&, double, double)) {
             std::string d;

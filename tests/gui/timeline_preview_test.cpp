@@ -43,6 +43,14 @@ void click(MainWindow& window, const QString& name, int column = 0) {
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
 }
 
+// The window over the workspace, at its own size and on show.
+std::unique_ptr<MainWindow> open_shown(Workspace& ws, ScriptedDialogs& dialogs) {
+    auto window = ws.open_window(dialogs);
+    window->resize(1200, 900);
+    window->show();
+    return window;
+}
+
 bool wait_shown(TimelinePreview* preview) {
     return QTest::qWaitFor([&] { return !preview->loading(); }, 30000);
 }
@@ -67,9 +75,7 @@ private slots:
         Workspace ws;
         ws.add_samples({kNumbered, kSubtitles});
         ScriptedDialogs dialogs;
-        auto window = ws.open_window(dialogs);
-        window->resize(1200, 900);
-        window->show();
+        auto window = open_shown(ws, dialogs);
         TimelinePreview* preview = window->preview();
         QVERIFY(preview);
         QVERIFY(!preview->after());
@@ -157,9 +163,7 @@ private slots:
         Workspace ws;
         ws.add_samples({kSubtitles});
         ScriptedDialogs dialogs;
-        auto window = ws.open_window(dialogs);
-        window->resize(1200, 900);
-        window->show();
+        auto window = open_shown(ws, dialogs);
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         TimelinePreview* preview = window->preview();
         click(*window, kSubtitlesName, 1);
@@ -175,9 +179,7 @@ private slots:
         Workspace ws;
         ws.add_samples({kNumbered, kSubtitles});
         ScriptedDialogs dialogs;
-        auto window = ws.open_window(dialogs);
-        window->resize(1200, 900);
-        window->show();
+        auto window = open_shown(ws, dialogs);
         TimelinePreview* preview = window->preview();
         click(*window, kSubtitlesName);  // ticks and highlights
         QVERIFY(wait_shown(preview));
