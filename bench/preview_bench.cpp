@@ -13,7 +13,8 @@
 // Prints the median, fastest and slowest of REPEATS runs, in wall time and
 // in the processor time of the thread, and the machine's load average.
 //
-//   bench_preview [VIDEO_CLIPS] [REPEATS]
+//   bench_preview [VIDEO_CLIPS] [REPEATS] [model] [plain]
+//     model: step 1 only (for a profiler); plain: the draft without the decorations
 #include "core/chucnang/animation_caption.h"
 #include "core/chucnang/keyframes_caption.h"
 #include "core/chucnang/transitions_caption.h"
@@ -76,7 +77,7 @@ void time_it(const char* what, int repeats, const std::function<void()>& run) {
                 wall[wall.size() / 2], wall.front(), wall.back(), cpu[cpu.size() / 2]);
 }
 
-json::Value decorated_draft(int clips) {
+json::Value draft(int clips, bool decorated) {
     bench::DraftShape shape;
     shape.video_clips = clips;
     shape.overlay_clips = clips / 10;
@@ -84,6 +85,7 @@ json::Value decorated_draft(int clips) {
     shape.audio_clips = clips / 4;
     shape.effect_segments = 200;
     json::Value doc = bench::make_draft(shape);
+    if (!decorated) return doc;
     const LogFunc quiet = [](const std::string&) {};
     TransitionOptions transitions;
     transitions.effects_data.push_back(json::parse(R"({"name": "Mix", "effect_id": "1", "resource_id": "2", "path": "p"})"));
@@ -106,14 +108,20 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const int clips = argc > 1 ? std::atoi(argv[1]) : 20000;
     const int repeats = argc > 2 ? std::atoi(argv[2]) : 11;
+    bool model_only = false, plain = false;
+    for (int i = 3; i < argc; ++i) {
+        model_only |= std::string(argv[i]) == "model";
+        plain |= std::string(argv[i]) == "plain";
+    }
     std::printf("load average at start: %s\n", load_average().c_str());
 
-    const json::Value doc = decorated_draft(clips);
+    const json::Value doc = draft(clips, !plain);
     TimelineModel model = build_timeline_model(doc);
     std::printf("draft: %d clips; %zu tracks, %zu segments; span %s\n", clips, model.tracks.size(),
                 model.segment_count(), format_time(model.span()).c_str());
 
     time_it("build the model", repeats, [&] { model = build_timeline_model(doc); });
+    if (model_only) return 0;
 
     std::size_t svg_bytes = 0;
     const SvgPanel one[] = {{"", &model}};
@@ -155,7 +163,10 @@ int main(int argc, char** argv) {
         ticker.start();
         const auto start = Clock::now();
         preview.show_project(ProjectEntry{"big", "Dự án lớn", folder});
-        QTest::qWaitFor([&] { return !preview.loading(); }, 120000);
+        if (!QTest::qWaitFor([&] { return !preview.loading(); }, 120000)) {
+            std::printf("the preview did not show the draft within 2 minutes\n");
+            return 1;
+        }
         reads.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
         ticker.stop();
         worst_delays.push_back(worst);

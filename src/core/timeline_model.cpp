@@ -8,8 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <cstdio>
-#include <functional>
+#include <cstring>
 
 namespace splicora {
 namespace {
@@ -167,16 +166,24 @@ class Builder {
 public:
     Builder(TimelineModel& model, const Value& materials)
         : model_(model),
-          videos_(materials, "videos"),
-          audios_(materials, "audios"),
-          texts_(materials, "texts"),
-          text_templates_(materials, "text_templates"),
-          video_effects_(materials, "video_effects"),
-          filters_(materials, "effects"),
-          stickers_(materials, "stickers"),
-          transitions_(materials, "transitions"),
-          animations_(materials, "material_animations"),
-          materials_(materials) {}
+          transitions_(materials, "transitions", MaterialKind::None),
+          animations_(materials, "material_animations", MaterialKind::None) {
+        const std::pair<const char*, MaterialKind> own[] = {
+            {"videos", MaterialKind::Video},         {"audios", MaterialKind::Audio},
+            {"texts", MaterialKind::Text},           {"video_effects", MaterialKind::Effect},
+            {"effects", MaterialKind::Filter},       {"stickers", MaterialKind::Sticker},
+            {"text_templates", MaterialKind::Text}};
+        sources_.reserve(std::size(own));
+        for (const auto& [name, kind] : own) {
+            if (!list_of(materials, name)) continue;
+            sources_.emplace_back(materials, name, kind);
+            // Effects attached to clips are video effects too.
+            if (kind == MaterialKind::Effect) video_effects_ = &sources_.back();
+        }
+        attachable_.add_ids(transitions_.list);
+        attachable_.add_ids(animations_.list);
+        attachable_.add_ids(video_effects_ ? video_effects_->list : nullptr);
+    }
 
     void problem(std::string line, bool left_out) {
         ++model_.problem_count;
@@ -186,7 +193,8 @@ public:
 
     // Runs part(); a DocumentError becomes a problem line saying what is
     // not shown.
-    void attempt(const char* not_shown, const std::function<void()>& part) {
+    template <class Part>
+    void attempt(const char* not_shown, Part&& part) {
         try {
             part();
         } catch (const json::DocumentError& e) {
@@ -222,6 +230,7 @@ public:
             segments = nullptr;
         }
         if (segments) {
+            preferred_ = preferred_source(t.type);
             t.segments.reserve(segments->size());
             for (std::size_t j = 0; j < segments->size(); ++j) {
                 json::Place at_segment("segments", j);
@@ -238,15 +247,48 @@ public:
     }
 
 private:
+    // The members a segment is read for, found in one pass over its members
+    // (a segment holds about fifty).
+    struct SegmentMembers {
+        const Value* range = nullptr;
+        const Value* material = nullptr;
+        const Value* speed = nullptr;
+        const Value* volume = nullptr;
+        const Value* keyframes = nullptr;
+        const Value* refs = nullptr;
+
+        explicit SegmentMembers(const Value& seg) {
+            for (const json::Member& m : seg.members()) {
+                const std::string_view name = m.name();
+                switch (name.size()) {
+                    case 5: if (name == "speed") speed = &m.value; break;
+                    case 6: if (name == "volume") volume = &m.value; break;
+                    case 11: if (name == "material_id") material = &m.value; break;
+                    case 16:
+                        if (name == "target_timerange") range = &m.value;
+                        else if (name == "common_keyframes") keyframes = &m.value;
+                        break;
+                    case 19: if (name == "extra_material_refs") refs = &m.value; break;
+                    default: break;
+                }
+            }
+        }
+    };
+
+    [[noreturn]] static void wrong_kind(std::string_view member, const Value& v, const char* expected) {
+        throw json::DocumentError("member '" + std::string(member) + "' is " + json::kind_name(v.kind()) +
+                                  ", expected " + expected);
+    }
+
     TimelineSegment segment(const Value& seg, std::size_t index) {
         if (!seg.is_object()) {
             throw json::DocumentError(std::string("is ") + json::kind_name(seg.kind()) + ", expected an object");
         }
+        const SegmentMembers m(seg);
         TimelineSegment s;
         s.index = index;
-        const Value* range = seg.find("target_timerange");
-        const Value* start = range && range->is_object() ? range->find("start") : nullptr;
-        const Value* duration = range && range->is_object() ? range->find("duration") : nullptr;
+        const Value* start = m.range && m.range->is_object() ? m.range->find("start") : nullptr;
+        const Value* duration = m.range && m.range->is_object() ? m.range->find("duration") : nullptr;
         if (!start || !start->is_int() || !duration || !duration->is_int()) {
             (void)seg.int_at("target_timerange", "start");  // throws, naming what is wrong
             (void)seg.int_at("target_timerange", "duration");
@@ -256,43 +298,36 @@ private:
         if (s.start < 0 || s.duration < 0) throw json::DocumentError("target_timerange holds a negative time");
         (void)timeline::add_time(s.start, s.duration);  // an end beyond the 64-bit range is refused here
 
-        attempt("its material", [&] { material(seg, s); });
+        attempt("its material", [&] { material(m.material, s); });
         attempt("its speed", [&] {
-            const double speed = seg.number_or("speed", 1.0);
-            if (speed > 0) s.speed = speed;
+            if (!m.speed) return;
+            if (!m.speed->is_number()) wrong_kind("speed", *m.speed, "a number");
+            if (m.speed->as_number() > 0) s.speed = m.speed->as_number();
         });
-        attempt("its volume", [&] { s.muted = seg.number_or("volume", 1.0) == 0.0; });
-        attempt("its keyframes", [&] { keyframes(seg, s); });
-        attempt("its transition, animations and effects", [&] { attached(seg, s); });
+        attempt("its volume", [&] {
+            if (!m.volume) return;
+            if (!m.volume->is_number()) wrong_kind("volume", *m.volume, "a number");
+            s.muted = m.volume->as_number() == 0.0;
+        });
+        attempt("its keyframes", [&] { keyframes(m.keyframes, s); });
+        attempt("its transition, animations and effects", [&] { attached(m.refs, s); });
         return s;
     }
 
-    void material(const Value& seg, TimelineSegment& s) {
-        const Value* id_value = seg.find("material_id");
+    void material(const Value* id_value, TimelineSegment& s) {
         if (!id_value || (id_value->is_string() && id_value->as_string().empty())) return;
-        if (!id_value->is_string()) {
-            throw json::DocumentError(std::string("member 'material_id' is ") + json::kind_name(id_value->kind()) +
-                                      ", expected text");
-        }
+        if (!id_value->is_string()) wrong_kind("material_id", *id_value, "text");
         const std::string_view id = id_value->as_string();
-        struct Kind {
-            const MaterialIndex& index;
-            const char* list;
-            MaterialKind kind;
-        };
-        const std::array<Kind, 7> kinds{{{videos_, "videos", MaterialKind::Video},
-                                         {audios_, "audios", MaterialKind::Audio},
-                                         {texts_, "texts", MaterialKind::Text},
-                                         {video_effects_, "video_effects", MaterialKind::Effect},
-                                         {filters_, "effects", MaterialKind::Filter},
-                                         {stickers_, "stickers", MaterialKind::Sticker},
-                                         {text_templates_, "text_templates", MaterialKind::Text}}};
-        for (const Kind& k : kinds) {
-            const std::optional<std::size_t> at = k.index.find(id);
+        std::optional<std::size_t> hash;
+        for (std::size_t k = 0; k <= sources_.size(); ++k) {
+            // The list the track's type names first, then all in order.
+            Source* source = k == 0 ? preferred_ : &sources_[k - 1];
+            if (!source || (k > 0 && source == preferred_)) continue;
+            const std::optional<std::size_t> at = source->find(id, hash);
             if (!at) continue;
-            const Value& entry = materials_.at(k.list)[*at];
-            s.kind = k.kind;
-            switch (k.kind) {
+            const Value& entry = (*source->list)[*at];
+            s.kind = source->kind;
+            switch (source->kind) {
                 case MaterialKind::Video:
                     if (text_member(entry, "type") == "photo") s.kind = MaterialKind::Photo;
                     s.name = first_text(entry, {"material_name", "name"});
@@ -312,10 +347,10 @@ private:
                 false);
     }
 
-    void keyframes(const Value& seg, TimelineSegment& s) {
-        const Value* groups = seg.find("common_keyframes");
+    void keyframes(const Value* groups, TimelineSegment& s) {
         if (!groups || groups->is_null()) return;
-        if (!groups->is_array()) seg.array_at("common_keyframes");  // throws, naming the member
+        if (!groups->is_array()) wrong_kind("common_keyframes", *groups, "an array");
+        if (groups->empty()) return;
         std::vector<std::int64_t> offsets;
         for (std::size_t g = 0; g < groups->size(); ++g) {
             json::Place at_group("common_keyframes", g);
@@ -340,36 +375,37 @@ private:
         s.keyframes = std::move(offsets);
     }
 
-    void attached(const Value& seg, TimelineSegment& s) {
-        const Value* refs = seg.find("extra_material_refs");
+    void attached(const Value* refs, TimelineSegment& s) {
         if (!refs || refs->is_null()) return;
-        if (!refs->is_array()) seg.array_at("extra_material_refs");  // throws, naming the member
+        if (!refs->is_array()) wrong_kind("extra_material_refs", *refs, "an array");
         bool animation_found = false;
         for (const Value& ref : refs->items()) {
             if (!ref.is_string()) continue;
             const std::string_view id = ref.as_string();
+            if (!attachable_.may_hold(HashFilter::quick_hash(id))) continue;  // a speed, a canvas, ...
+            std::optional<std::size_t> hash;
             if (!s.transition) {
-                if (const auto at = transitions_.find(id)) {
-                    const Value& entry = materials_.at("transitions")[*at];
+                if (const auto at = transitions_.find(id, hash)) {
+                    const Value& entry = (*transitions_.list)[*at];
                     s.transition = SegmentTransition{one_line(first_text(entry, {"name"})), lenient_time(entry, "duration")};
                     continue;
                 }
             }
             if (!animation_found) {
-                if (const auto at = animations_.find(id)) {
+                if (const auto at = animations_.find(id, hash)) {
                     animation_found = true;
-                    animations(*at, s);
+                    animations((*animations_.list)[*at], s);
                     continue;
                 }
             }
-            if (const auto at = video_effects_.find(id)) {
-                s.effects.push_back(one_line(first_text(materials_.at("video_effects")[*at], {"name"})));
+            if (!video_effects_) continue;
+            if (const auto at = video_effects_->find(id, hash)) {
+                s.effects.push_back(one_line(first_text((*video_effects_->list)[*at], {"name"})));
             }
         }
     }
 
-    void animations(std::size_t position, TimelineSegment& s) {
-        const Value& entry = materials_.at("material_animations")[position];
+    static void animations(const Value& entry, TimelineSegment& s) {
         const Value* list = entry.find("animations");
         if (!list || !list->is_array()) return;
         for (const Value& a : list->items()) {
@@ -397,10 +433,100 @@ private:
         t.end = latest;
     }
 
+    // A material list with its index, and the kind of segment whose own
+    // material it holds. Documents list materials mostly in the order their
+    // segments use them, so the entry after the last one found is tried
+    // first: when it is the one, the index is not asked (and the id not
+    // hashed). Only where every entry has an id of its own, so that the
+    // entry found is the first of its id, as the index would find.
+    struct Source {
+        const Value* list;
+        MaterialIndex index;
+        MaterialKind kind;
+        bool unique;
+        std::size_t next = 0;
+
+        Source(const Value& materials, std::string_view name, MaterialKind k)
+            : list(list_of(materials, name)),
+              index(materials, name),
+              kind(k),
+              unique(list && index.size() == list->size()) {}
+
+        std::optional<std::size_t> find(std::string_view id, std::optional<std::size_t>& hash) {
+            if (!list) return std::nullopt;
+            if (unique && next < list->size() && text_member((*list)[next], "id") == id) return next++;
+            if (!hash) hash = MaterialIndex::hash(id);
+            const std::optional<std::size_t> at = index.find(id, *hash);
+            if (at) next = *at + 1;
+            return at;
+        }
+    };
+
+    static const Value* list_of(const Value& materials, std::string_view name) {
+        const Value* list = materials.is_object() ? materials.find(name) : nullptr;
+        return list && list->is_array() ? list : nullptr;
+    }
+
+    // The source a track's type names: videos for "video", texts for "text", ...
+    Source* preferred_source(std::string_view type) {
+        static const std::pair<std::string_view, MaterialKind> by_type[] = {
+            {"video", MaterialKind::Video},   {"audio", MaterialKind::Audio},   {"text", MaterialKind::Text},
+            {"effect", MaterialKind::Effect}, {"filter", MaterialKind::Filter}, {"sticker", MaterialKind::Sticker}};
+        for (const auto& [name, kind] : by_type) {
+            if (name != type) continue;
+            for (Source& source : sources_) {
+                if (source.kind == kind) return &source;
+            }
+        }
+        return nullptr;
+    }
+
+    // Whether an id may be one of a few lists' ids, told from a quick hash
+    // of it (two bits of a small table per id): most ids a clip refers to
+    // (speeds, canvases, sound channels, ...) are turned away without a look
+    // into the lists' indexes.
+    class HashFilter {
+    public:
+        // Mixes the first and last eight bytes (ids are UUIDs, random at
+        // both ends) and the length; any text gets a hash, good enough to
+        // turn most strangers away.
+        static std::size_t quick_hash(std::string_view id) {
+            std::uint64_t a = 0, b = 0;
+            const std::size_t n = std::min<std::size_t>(id.size(), 8);
+            std::memcpy(&a, id.data(), n);
+            std::memcpy(&b, id.data() + id.size() - n, n);
+            std::uint64_t h = (a * 0x9E3779B97F4A7C15ull) ^ (b + id.size()) * 0xC2B2AE3D27D4EB4Full;
+            h ^= h >> 29;
+            return static_cast<std::size_t>(h * 0x94D049BB133111EBull ^ (h >> 32));
+        }
+        void add(std::size_t hash) {
+            bits_[bit(hash) / 64] |= std::uint64_t{1} << (bit(hash) % 64);
+            bits_[bit(hash >> 24) / 64] |= std::uint64_t{1} << (bit(hash >> 24) % 64);
+        }
+        bool may_hold(std::size_t hash) const {
+            return (bits_[bit(hash) / 64] >> (bit(hash) % 64) & 1) && (bits_[bit(hash >> 24) / 64] >> (bit(hash >> 24) % 64) & 1);
+        }
+        void add_ids(const Value* list) {
+            if (!list) return;
+            for (const Value& entry : list->items()) {
+                if (!entry.is_object()) continue;
+                const Value* id = entry.find("id");
+                if (id && id->is_string()) add(quick_hash(id->as_string()));
+            }
+        }
+
+    private:
+        static constexpr std::size_t kBits = std::size_t{1} << 19;
+        static std::size_t bit(std::size_t hash) { return hash & (kBits - 1); }
+        std::vector<std::uint64_t> bits_ = std::vector<std::uint64_t>(kBits / 64);
+    };
+
     TimelineModel& model_;
-    MaterialIndex videos_, audios_, texts_, text_templates_, video_effects_, filters_, stickers_, transitions_,
-        animations_;
-    const Value& materials_;
+    std::vector<Source> sources_;              // in the order a segment's material_id is looked up
+    Source* preferred_ = nullptr;              // the one the track in hand names
+    Source* video_effects_ = nullptr;          // one of sources_
+    HashFilter attachable_;                    // transitions, animations, video effects
+    Source transitions_, animations_;          // attached to clips
 };
 
 }  // namespace
@@ -497,31 +623,47 @@ TimelineModel build_timeline_model(const json::Value& document) {
 
 // ---- times ----
 
-std::string format_time(std::int64_t micros, bool millis) {
-    std::string out;
+namespace {
+
+void append_digits(std::string& out, std::int64_t value, int width) {
+    char buf[24];
+    int n = 0;
+    do {
+        buf[n++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value > 0 || n < width);
+    while (n > 0) out += buf[--n];
+}
+
+}  // namespace
+
+void append_time(std::string& out, std::int64_t micros, bool millis) {
     if (micros < 0) {
         out += '-';
         micros = micros == INT64_MIN ? INT64_MAX : -micros;
     }
     const std::int64_t total_ms = micros / 1000;
-    const std::int64_t ms = total_ms % 1000;
     const std::int64_t total_s = total_ms / 1000;
-    const std::int64_t s = total_s % 60;
     const std::int64_t total_m = total_s / 60;
-    const std::int64_t m = total_m % 60;
     const std::int64_t h = total_m / 60;
-    char buf[64];
     if (h > 0) {
-        std::snprintf(buf, sizeof buf, "%lld:%02lld:%02lld", static_cast<long long>(h), static_cast<long long>(m),
-                      static_cast<long long>(s));
+        append_digits(out, h, 1);
+        out += ':';
+        append_digits(out, total_m % 60, 2);
     } else {
-        std::snprintf(buf, sizeof buf, "%lld:%02lld", static_cast<long long>(m), static_cast<long long>(s));
+        append_digits(out, total_m % 60, 1);
     }
-    out += buf;
+    out += ':';
+    append_digits(out, total_s % 60, 2);
     if (millis) {
-        std::snprintf(buf, sizeof buf, ".%03lld", static_cast<long long>(ms));
-        out += buf;
+        out += '.';
+        append_digits(out, total_ms % 1000, 3);
     }
+}
+
+std::string format_time(std::int64_t micros, bool millis) {
+    std::string out;
+    append_time(out, micros, millis);
     return out;
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <map>
 #include <cstdio>
 #include <optional>
 
@@ -20,6 +22,7 @@ constexpr double kRowGap = 4;
 constexpr double kPanelGap = 22;
 constexpr double kLegendHeight = 40;
 constexpr double kCharWidth = 6.6;    // of the 11 px box labels, on average
+constexpr const char* kLegendTypes[] = {"video", "audio", "text", "effect", "sticker", "filter"};
 
 // The length of one UTF-8 sequence starting with `lead`, or 0 when `lead`
 // cannot start one.
@@ -99,14 +102,18 @@ std::string hex_colour(std::uint32_t rgb) {
     return buf;
 }
 
-// A CSS class name from a track type: letters, digits and '-' only.
+// A CSS class name from a track type: lower-case letters, digits and '-' only.
 std::string class_name(std::string_view type) {
     std::string out;
     for (const char c : type) {
         if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-') out += c;
         else if (c >= 'A' && c <= 'Z') out += static_cast<char>(c - 'A' + 'a');
     }
-    return out.empty() ? "other" : out;
+    // A CSS identifier cannot begin with a digit or a hyphen.
+    if (out.empty()) return "other";
+    if (out[0] != '-' && (out[0] < '0' || out[0] > '9')) return out;
+    std::string prefixed(1, 't');
+    return prefixed += out;
 }
 
 class Writer {
@@ -141,8 +148,16 @@ public:
                 ".seg{stroke:#101010;stroke-width:0.5}.muted{fill-opacity:0.35;stroke:#e0e0e0;stroke-dasharray:3 2}"
                 ".name{fill:#101010;font-size:11px}.transition{fill:#ffffff;stroke:#101010;stroke-width:0.6}"
                 ".anim{fill:#fde047}.kf{fill:#f43f5e}.fx{fill:#e9d5ff;stroke:#6b21a8;stroke-width:0.5}"
-                ".legend{fill:#c0c0c0;font-size:11px}"
-                "</style>\n";
+                ".legend{fill:#c0c0c0;font-size:11px}";
+        // One fill per track type on show, and for those of the legend.
+        std::map<std::string, std::uint32_t> fills;
+        for (const char* type : kLegendTypes) fills.emplace(class_name(type), track_colour(type));
+        for (const SvgPanel& p : panels_) {
+            if (!p.model) continue;
+            for (const TimelineTrack& t : p.model->tracks) fills.emplace(class_name(t.type), track_colour(t.type));
+        }
+        for (const auto& [cls, colour] : fills) out_ += ".seg." + cls + ",.swatch." + cls + "{fill:" + hex_colour(colour) + "}";
+        out_ += "</style>\n";
         out_ += "<rect class=\"bg\" x=\"0\" y=\"0\" width=\"100%\" height=\"100%\"/>\n";
         text("title", 16, 28, title_);
         text("sub", 16, 48, subtitle());
@@ -253,15 +268,21 @@ private:
         area(out_, kLabelWidth, top, kPlotWidth, kRowHeight);
         out_ += "/>\n";
 
-        std::string label = "#" + std::to_string(t.index + 1) + " " + (t.type.empty() ? "(no type)" : t.type);
+        std::string label(1, '#');
+        label += std::to_string(t.index + 1);
+        label += ' ';
+        label += t.type.empty() ? "(no type)" : t.type;
         if (!t.name.empty()) label += " " + t.name;
         text("label", 12, top + 12, fit_text(label, 26));
         std::string detail = std::to_string(t.segments.size()) + " segments";
         if (!t.main) detail += t.flag ? " · flag " + std::to_string(*t.flag) : " · flag not a number";
         text("detail", 12, top + 23, detail);
 
-        const std::string fill = hex_colour(track_colour(t.type));
         std::string transitions, keyframes, animations, effects;
+        // Marks closer than half a unit to the last one of their kind would
+        // only draw over it: a 3-hour timeline has far more clips than units.
+        Marks transition_marks{transitions}, keyframe_marks{keyframes}, animation_marks{animations},
+            effect_marks{effects};
         const double y0 = top + 2, h = kRowHeight - 4;
         for (const TimelineSegment& s : t.segments) {
             const double x0 = x_of(s.start);
@@ -269,8 +290,6 @@ private:
             out_ += "<rect class=\"seg ";
             out_ += cls;
             if (s.muted) out_ += " muted";
-            out_ += "\" fill=\"";
-            out_ += fill;
             out_ += '"';
             area(out_, x0, y0, w, h);
             out_ += " data-track=\"";
@@ -278,28 +297,27 @@ private:
             out_ += "\" data-segment=\"";
             integer(out_, s.index);
             out_ += "\"><title>";
-            append_xml_escaped(out_, tooltip(s));
+            tooltip(s);
             out_ += "</title></rect>\n";
-            const std::string caption = label_of(s);
-            if (w >= 28 && !caption.empty()) {
-                text("name", x0 + 3, y0 + 14, fit_text(caption, static_cast<std::size_t>((w - 6) / kCharWidth)));
+            if (w >= 28) {
+                const std::string caption = label_of(s);
+                if (!caption.empty()) {
+                    text("name", x0 + 3, y0 + 14, fit_text(caption, static_cast<std::size_t>((w - 6) / kCharWidth)));
+                }
             }
 
             const double x1 = x0 + w;
-            if (s.transition) diamond(transitions, x1, y0 + 4, 4.5);
+            if (s.transition && transition_marks.fresh(x1)) diamond(transitions, x1, y0 + 4, 4.5);
             for (const std::int64_t offset : s.keyframes) {
                 const double x = x_of(s.start + std::clamp<std::int64_t>(offset, 0, s.duration));
-                diamond(keyframes, x, y0 + h - 3, 2.5);
+                if (keyframe_marks.fresh(x)) diamond(keyframes, x, y0 + h - 3, 2.5);
             }
             for (const SegmentAnimation& a : s.animations) {
-                if (a.kind == AnimationKind::Out) triangle(animations, x1 - 1, y0 + h, -1);
-                else if (a.kind == AnimationKind::In) triangle(animations, x0 + 1, y0 + h, 1);
-                else {
-                    triangle(animations, x0 + 1, y0 + h, 1);
-                    triangle(animations, x1 - 1, y0 + h, -1);
-                }
+                const bool in = a.kind != AnimationKind::Out, out = a.kind != AnimationKind::In;
+                if (in && animation_marks.fresh(x0)) triangle(animations, x0 + 1, y0 + h, 1);
+                if (out && animation_marks.fresh(x1)) triangle(animations, x1 - 1, y0 + h, -1);
             }
-            if (!s.effects.empty()) square(effects, x0 + 2, y0 + 1);
+            if (!s.effects.empty() && effect_marks.fresh(x0)) square(effects, x0 + 2, y0 + 1);
         }
         path("transition", transitions);
         path("kf", keyframes);
@@ -318,24 +336,54 @@ private:
         return caption;
     }
 
-    static std::string tooltip(const TimelineSegment& s) {
-        std::string tip = s.name.empty() ? std::string("(") + material_kind_name(s.kind) + ")" : s.name;
-        tip += " · " + format_time(s.start) + " – " + format_time(s.end());
+    // What the box's <title> says: material, time range, decorations.
+    void tooltip(const TimelineSegment& s) {
+        if (s.name.empty()) {
+            out_ += '(';
+            out_ += material_kind_name(s.kind);
+            out_ += ')';
+        } else {
+            append_xml_escaped(out_, s.name);
+        }
+        out_ += " · ";
+        append_time(out_, s.start);
+        out_ += " – ";
+        append_time(out_, s.end());
         if (s.speed != 1.0) {
             char buf[32];
             std::snprintf(buf, sizeof buf, " · speed ×%.2f", s.speed);
-            tip += buf;
+            out_ += buf;
         }
-        if (s.muted) tip += " · muted";
-        if (s.keyframe_points) tip += " · " + std::to_string(s.keyframe_points) + " keyframes";
+        if (s.muted) out_ += " · muted";
+        if (s.keyframe_points) {
+            out_ += " · ";
+            integer(out_, s.keyframe_points);
+            out_ += " keyframes";
+        }
         for (const SegmentAnimation& a : s.animations) {
-            tip += a.kind == AnimationKind::In ? " · in: " : a.kind == AnimationKind::Out ? " · out: " : " · animation: ";
-            tip += a.name;
+            out_ += a.kind == AnimationKind::In ? " · in: " : a.kind == AnimationKind::Out ? " · out: " : " · animation: ";
+            append_xml_escaped(out_, a.name);
         }
-        for (const std::string& e : s.effects) tip += " · effect: " + e;
-        if (s.transition) tip += " · transition: " + s.transition->name;
-        return tip;
+        for (const std::string& e : s.effects) {
+            out_ += " · effect: ";
+            append_xml_escaped(out_, e);
+        }
+        if (s.transition) {
+            out_ += " · transition: ";
+            append_xml_escaped(out_, s.transition->name);
+        }
     }
+
+    // Where the last mark of one kind went.
+    struct Marks {
+        std::string& path;
+        double last = -1e9;
+        bool fresh(double x) {
+            if (std::abs(x - last) < 0.5) return false;
+            last = x;
+            return true;
+        }
+    };
 
     static void diamond(std::string& d, double x, double y, double r) {
         path_step(d, 'M', {x, y - r});
@@ -372,10 +420,10 @@ private:
             text("legend", x + 14, top + 10, words);
             x += 24 + kCharWidth * static_cast<double>(words.size());
         };
-        auto box = [&](std::uint32_t colour) {
-            std::string s = "<rect";
+        auto box = [&](const char* type) {
+            std::string s = "<rect class=\"swatch " + class_name(type) + "\"";
             area(s, x, top + 1, 10, 10);
-            return s + " fill=\"" + hex_colour(colour) + "\"/>\n";
+            return s + "/>\n";
         };
         auto mark = [&](const char* cls, void (*draw)(std::string&, double, double)) {
             std::string d;
@@ -383,7 +431,7 @@ private:
             return "<path class=\"legend-mark " + std::string(cls) + "\" d=\"" + d + "\"/>\n";
         };
         out_ += "<g class=\"legend-items\">\n";
-        for (const char* type : {"video", "audio", "text", "effect", "sticker", "filter"}) item(box(track_colour(type)), type);
+        for (const char* type : kLegendTypes) item(box(type), type);
         item(mark("transition", [](std::string& d, double cx, double cy) { diamond(d, cx, cy, 4.5); }),
              "transition to the next clip");
         item(mark("anim", [](std::string& d, double cx, double cy) { triangle(d, cx - 3, cy + 4, 1); }),

@@ -268,16 +268,6 @@ double Value::as_number() const {
     wrong_kind("a number");
 }
 
-std::string_view Value::load_string_view() const noexcept {
-    if (tag() == Tag::SmallStr) return {reinterpret_cast<const char*>(raw_), raw_[14]};
-    return {static_cast<const char*>(ptr()), load<std::uint32_t>(8)};
-}
-
-std::string_view Value::as_string() const {
-    if (!is_string()) wrong_kind("text");
-    return load_string_view();
-}
-
 std::string_view Value::big_integer_token() const {
     if (!is_big_int()) wrong_kind("an integer beyond 64 bits");
     return load_string_view();

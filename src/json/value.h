@@ -92,7 +92,10 @@ public:
     std::int64_t as_int() const;
     double as_real() const;
     double as_number() const;  // an integer or a real
-    std::string_view as_string() const;
+    std::string_view as_string() const {  // inline: member names are read for every lookup
+        if (!is_string()) wrong_kind("text");
+        return load_string_view();
+    }
     std::string str() const { return std::string(as_string()); }
     std::string_view big_integer_token() const;
 
@@ -194,7 +197,10 @@ private:
         std::memcpy(raw_ + offset, &v, sizeof v);
     }
     void* ptr() const noexcept { return load<void*>(0); }
-    std::string_view load_string_view() const noexcept;
+    std::string_view load_string_view() const noexcept {
+        if (tag() == Tag::SmallStr) return {reinterpret_cast<const char*>(raw_), raw_[14]};
+        return {static_cast<const char*>(ptr()), load<std::uint32_t>(8)};
+    }
     void set_heap_string(std::string_view text, Tag t);
     void destroy() noexcept;
     void copy_from(const Value& other);

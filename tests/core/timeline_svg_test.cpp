@@ -90,7 +90,7 @@ TEST(TimelineSvg, BeforeAndAfterShareOneTimeScale) {
     EXPECT_EQ(count(svg, "<rect class=\"seg "), 4u);
     // The first clip has the same box in both panels: same x and width.
     std::vector<std::string> boxes;
-    const std::regex rect(R"re(<rect class="seg video" fill="[^"]+" x="([^"]+)" y="[^"]+" width="([^"]+)")re");
+    const std::regex rect(R"re(<rect class="seg video" x="([^"]+)" y="[^"]+" width="([^"]+)")re");
     for (auto it = std::sregex_iterator(svg.begin(), svg.end(), rect); it != std::sregex_iterator(); ++it) {
         boxes.push_back((*it)[1].str() + "/" + (*it)[2].str());
     }
