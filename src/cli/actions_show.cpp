@@ -34,8 +34,8 @@ void print_model(std::ostream& out, const std::string& heading, const TimelineMo
     out << "  " << heading << ' ' << format_time(model.span()) << ": " << model.tracks.size() << " tracks, "
         << model.segment_count() << " segments\n";
     for (const TimelineTrack& track : model.tracks) {
-        std::string label = "#" + std::to_string(track.index + 1) + " " + (track.type.empty() ? "(no type)" : track.type);
-        if (!track.main) label += track.flag ? " flag " + std::to_string(*track.flag) : " flag ?";
+        std::string label = track_title(track);
+        if (!track.main) label += track.flag ? " flag " + std::to_string(*track.flag) : std::string(" flag ?");
         const TrackSummary sum = summarise(track);
         out << "  " << padded(label, 16) << " segments " << padded(std::to_string(sum.segments), 6) << "length " << format_time(sum.length) << "  muted " << sum.muted << "  keyframes " << sum.keyframes
             << "  transitions " << sum.transitions << "  effects " << sum.effects << "  animations " << sum.animations

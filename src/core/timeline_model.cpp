@@ -572,6 +572,14 @@ TrackSummary summarise(const TimelineTrack& track) {
     return sum;
 }
 
+std::string track_title(const TimelineTrack& track) {
+    std::string title(1, '#');
+    title += std::to_string(track.index + 1);
+    title += ' ';
+    title += track.type.empty() ? "(no type)" : track.type;
+    return title;
+}
+
 std::size_t TimelineModel::segment_count() const {
     std::size_t n = 0;
     for (const TimelineTrack& t : tracks) n += t.segments.size();

@@ -105,6 +105,8 @@ struct TrackSummary {
     std::size_t animations = 0;   // animation entries
 };
 TrackSummary summarise(const TimelineTrack& track);
+// "#1 video" (its place from 1, and its type; "(no type)" when it has none).
+std::string track_title(const TimelineTrack& track);
 
 struct TimelineModel {
     std::int64_t duration = 0;  // the document's `duration`; 0 when absent or not a whole number

@@ -268,10 +268,7 @@ private:
         area(out_, kLabelWidth, top, kPlotWidth, kRowHeight);
         out_ += "/>\n";
 
-        std::string label(1, '#');
-        label += std::to_string(t.index + 1);
-        label += ' ';
-        label += t.type.empty() ? "(no type)" : t.type;
+        std::string label = track_title(t);
         if (!t.name.empty()) label += " " + t.name;
         text("label", 12, top + 12, fit_text(label, 26));
         std::string detail = std::to_string(t.segments.size()) + " segments";

@@ -221,8 +221,9 @@ void MainWindow::setup_preview() {
     left->addWidget(tabview_);
     preview_ = new TimelinePreview(left);
     left->addWidget(preview_);
-    left->setStretchFactor(0, 3);
-    left->setStretchFactor(1, 1);
+    left->setStretchFactor(0, 1);
+    left->setStretchFactor(1, 0);
+    left->setSizes({600, 250});
     preview_->follow(project_scroll_, runner_, [this](const QString& line) { write_log(line); });
 }
 

@@ -104,8 +104,9 @@ bool ProjectListModel::setData(const QModelIndex& index, const QVariant& value, 
 
 Qt::ItemFlags ProjectListModel::flags(const QModelIndex& index) const {
     if (!index.isValid()) return Qt::NoItemFlags;
-    if (index.column() == kNameColumn) return Qt::ItemIsEnabled | Qt::ItemIsUserCheckable;
-    return Qt::ItemIsEnabled;
+    // Selectable: the highlighted row is shown selected.
+    if (index.column() == kNameColumn) return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
 }
 
 QVariant ProjectListModel::headerData(int section, Qt::Orientation orientation, int role) const {

@@ -353,16 +353,16 @@ void TimelinePreview::paintEvent(QPaintEvent*) {
     painter.setFont(title_font);
     painter.setPen(QColor(0xf0, 0xf0, 0xf0));
     const QString title = project_ ? q(project_->name) : QString();
-    const QFontMetrics title_metrics(title_font);
-    const int title_width = std::min(title_metrics.horizontalAdvance(title), width() / 2);
+    // Measured with the painter's own font metrics, as it draws.
+    const int title_width = std::min(painter.fontMetrics().horizontalAdvance(title) + 2, width() / 2);
     painter.drawText(QRect(kMargin, 0, title_width, kTitleHeight), Qt::AlignVCenter | Qt::AlignLeft,
-                     title_metrics.elidedText(title, Qt::ElideRight, title_width));
+                     painter.fontMetrics().elidedText(title, Qt::ElideRight, title_width));
     painter.setFont(font());
     painter.setPen(QColor(0xa8, 0xa8, 0xa8));
     const int status_left = kMargin + title_width + (title.isEmpty() ? 0 : 12);
     painter.drawText(QRect(status_left, 0, width() - status_left - kMargin, kTitleHeight),
                      Qt::AlignVCenter | Qt::AlignLeft,
-                     fontMetrics().elidedText(status_, Qt::ElideRight, width() - status_left - kMargin));
+                     painter.fontMetrics().elidedText(status_, Qt::ElideRight, width() - status_left - kMargin));
     for (const Panel& panel : panels()) paint_panel(painter, panel);
 }
 
@@ -370,7 +370,7 @@ void TimelinePreview::paint_panel(QPainter& painter, const Panel& panel) const {
     QFont small = font();
     small.setPointSizeF(std::max(6.5, small.pointSizeF() - 1.5));
     painter.setFont(small);
-    const QFontMetrics metrics(small);
+    const QFontMetrics metrics = painter.fontMetrics();
     const QRect plot = panel.plot();
     int y = panel.area.top();
 
@@ -390,7 +390,11 @@ void TimelinePreview::paint_panel(QPainter& painter, const Panel& panel) const {
     for (std::int64_t t = 0; t <= panel.span; t += step) {
         const int x = static_cast<int>(std::lround(panel.x_of(t)));
         painter.drawLine(x, y + kRulerHeight - 5, x, y + kRulerHeight - 1);
-        painter.drawText(QPoint(x + 2, y + kRulerHeight - 5), q(ruler_label(t, step)));
+        const QString label = q(ruler_label(t, step));
+        // The last labels stand left of their tick, inside the widget.
+        const int label_width = painter.fontMetrics().horizontalAdvance(label);
+        painter.drawText(QPoint(x + 2 + label_width > plot.right() ? x - 2 - label_width : x + 2, y + kRulerHeight - 5),
+                         label);
         if (t > panel.span - step) break;
     }
 
@@ -416,63 +420,31 @@ void TimelinePreview::paint_panel(QPainter& painter, const Panel& panel) const {
         const QColor colour = colour_of(track.type);
         const QColor muted_colour = colour.darker(220);
         const QColor edge = colour.darker(170);
-        const bool marks = h >= 10;
+        // The boxes first; where many share a pixel column only the first
+        // that reaches further is drawn.
         int drawn_to = std::numeric_limits<int>::min();
-        int last_transition = drawn_to, last_keyframe = drawn_to;
         for (const std::uint32_t index : track.by_start) {
             const TimelineSegment& s = track.segments[index];
             const QRect box = panel.box(i, s);
-            const int x0 = box.left(), w = box.width(), x1 = x0 + w;
-            const int top = box.top(), height = box.height();
-            if (x1 > drawn_to) {
-                painter.fillRect(box, s.muted ? muted_colour : colour);
-                if (s.muted && w >= 3) painter.fillRect(box, QBrush(QColor(0xe0, 0xe0, 0xe0, 90), Qt::BDiagPattern));
-                if (w >= 4) {
-                    painter.setPen(edge);
-                    painter.drawLine(x0, top, x0, top + height - 1);
-                }
-                if (w >= 40 && h >= 14) {
-                    QString caption = q(s.name);
-                    if (s.speed != 1.0) caption = QStringLiteral("×%1 ").arg(s.speed, 0, 'f', 2) + caption;
-                    painter.setPen(QColor(0x10, 0x10, 0x10));
-                    painter.drawText(box.adjusted(3, 0, -2, 0), Qt::AlignVCenter | Qt::AlignLeft,
-                                     metrics.elidedText(caption, Qt::ElideRight, w - 5));
-                }
-                if (marks && w >= 8) {
-                    painter.setPen(Qt::NoPen);
-                    painter.setBrush(QColor(0xfd, 0xe0, 0x47));
-                    for (const SegmentAnimation& a : s.animations) {
-                        const bool in = a.kind != AnimationKind::Out, out = a.kind != AnimationKind::In;
-                        const int bottom = top + height;
-                        if (in) painter.drawPolygon(QPolygon({{x0 + 1, bottom}, {x0 + 1, bottom - 6}, {x0 + 6, bottom}}));
-                        if (out) painter.drawPolygon(QPolygon({{x1 - 1, bottom}, {x1 - 1, bottom - 6}, {x1 - 6, bottom}}));
-                    }
-                    if (!s.effects.empty()) {
-                        painter.setBrush(QColor(0xe9, 0xd5, 0xff));
-                        painter.drawRect(x0 + 2, top + 1, 4, 4);
-                    }
-                }
-                drawn_to = x1;
+            if (box.right() + 1 <= drawn_to) continue;
+            drawn_to = box.right() + 1;
+            painter.fillRect(box, s.muted ? muted_colour : colour);
+            if (s.muted && box.width() >= 3) painter.fillRect(box, QBrush(QColor(0xe0, 0xe0, 0xe0, 90), Qt::BDiagPattern));
+            if (box.width() >= 4) {
+                painter.setPen(edge);
+                painter.drawLine(box.topLeft(), box.bottomLeft());
             }
-            if (!marks) continue;
-            painter.setPen(Qt::NoPen);
-            if (!s.keyframes.empty()) {
-                painter.setBrush(QColor(0xf4, 0x3f, 0x5e));
-                for (const std::int64_t offset : s.keyframes) {
-                    const int x = static_cast<int>(panel.x_of(s.start + std::clamp<std::int64_t>(offset, 0, s.duration)));
-                    if (x == last_keyframe) continue;
-                    last_keyframe = x;
-                    const int cy = top + height - 3;
-                    painter.drawPolygon(QPolygon({{x, cy - 2}, {x + 2, cy}, {x, cy + 2}, {x - 2, cy}}));
-                }
-            }
-            if (s.transition && x1 != last_transition) {
-                last_transition = x1;
+            if (box.width() >= 40 && h >= 14) {
+                QString caption = q(s.name);
+                if (s.speed != 1.0) caption = QStringLiteral("×%1 ").arg(s.speed, 0, 'f', 2) + caption;
                 painter.setPen(QColor(0x10, 0x10, 0x10));
-                painter.setBrush(Qt::white);
-                painter.drawPolygon(QPolygon({{x1, top}, {x1 + 3, top + 3}, {x1, top + 6}, {x1 - 3, top + 3}}));
+                // Clear of the transition mark on the edge before it.
+                painter.drawText(box.adjusted(7, 0, -2, 0), Qt::AlignVCenter | Qt::AlignLeft,
+                                 metrics.elidedText(caption, Qt::ElideRight, box.width() - 9));
             }
         }
+        // Then the marks over them, one per pixel column and kind.
+        if (h >= 10) paint_marks(painter, panel, i, track);
         painter.setBrush(Qt::NoBrush);
     }
     if (panel.rows_shown < static_cast<int>(model.tracks.size())) {
@@ -482,6 +454,54 @@ void TimelinePreview::paint_panel(QPainter& painter, const Panel& panel) const {
                          text::fill(text::kPreviewMoreTracks, "{count}",
                                     QString::number(model.tracks.size() - static_cast<std::size_t>(panel.rows_shown))));
     }
+}
+
+void TimelinePreview::paint_marks(QPainter& painter, const Panel& panel, int row, const TimelineTrack& track) const {
+    int last_transition = std::numeric_limits<int>::min(), last_keyframe = last_transition, last_in = last_transition,
+        last_out = last_transition, last_effect = last_transition;
+    painter.setPen(Qt::NoPen);
+    for (const std::uint32_t index : track.by_start) {
+        const TimelineSegment& s = track.segments[index];
+        const QRect box = panel.box(row, s);
+        const int x0 = box.left(), x1 = box.right() + 1, top = box.top(), bottom = box.bottom() + 1;
+        if (!s.keyframes.empty()) {
+            painter.setBrush(QColor(0xf4, 0x3f, 0x5e));
+            for (const std::int64_t offset : s.keyframes) {
+                const int x = static_cast<int>(panel.x_of(s.start + std::clamp<std::int64_t>(offset, 0, s.duration)));
+                if (x == last_keyframe) continue;
+                last_keyframe = x;
+                const int cy = bottom - 4;
+                painter.drawPolygon(QPolygon({{x, cy - 3}, {x + 3, cy}, {x, cy + 3}, {x - 3, cy}}));
+            }
+        }
+        if (box.width() >= 8) {
+            painter.setBrush(QColor(0xfd, 0xe0, 0x47));
+            for (const SegmentAnimation& a : s.animations) {
+                if (a.kind != AnimationKind::Out && x0 != last_in) {
+                    last_in = x0;
+                    painter.drawPolygon(QPolygon({{x0 + 1, bottom}, {x0 + 1, bottom - 7}, {x0 + 7, bottom}}));
+                }
+                if (a.kind != AnimationKind::In && x1 != last_out) {
+                    last_out = x1;
+                    painter.drawPolygon(QPolygon({{x1 - 1, bottom}, {x1 - 1, bottom - 7}, {x1 - 7, bottom}}));
+                }
+            }
+            if (!s.effects.empty() && x0 != last_effect) {
+                last_effect = x0;
+                painter.setBrush(QColor(0xe9, 0xd5, 0xff));
+                painter.drawRect(x0 + 2, top + 2, 5, 5);
+            }
+        }
+        if (s.transition && x1 != last_transition) {
+            last_transition = x1;
+            painter.setPen(QColor(0x10, 0x10, 0x10));
+            painter.setBrush(Qt::white);
+            const int cy = top + 5;
+            painter.drawPolygon(QPolygon({{x1, cy - 5}, {x1 + 5, cy}, {x1, cy + 5}, {x1 - 5, cy}}));
+            painter.setPen(Qt::NoPen);
+        }
+    }
+    painter.setBrush(Qt::NoBrush);
 }
 
 QString TimelinePreview::tooltip_at(const QPoint& pos) const {

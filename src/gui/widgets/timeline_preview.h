@@ -107,6 +107,7 @@ private:
     void deliver(Delivery delivery);
     std::vector<Panel> panels() const;
     void paint_panel(QPainter& painter, const Panel& panel) const;
+    void paint_marks(QPainter& painter, const Panel& panel, int row, const TimelineTrack& track) const;
     void report(const Delivery& delivery) const;
 
     std::unique_ptr<Reader> reader_;
