@@ -84,6 +84,7 @@ private slots:
         auto* model = window->project_scroll()->model();
         click(*window, kSubtitlesName);
         QVERIFY(model->is_checked(row_of(*window, kSubtitlesName)));  // the name's click ticks, as before
+        QVERIFY(window->project_scroll()->selectionModel()->isRowSelected(row_of(*window, kSubtitlesName), {}));
         QVERIFY(wait_shown(preview));
         QVERIFY(preview->after());
         QCOMPARE(preview->project()->name, kSubtitlesName.toStdString());
