@@ -18,14 +18,6 @@ public:
     void on_progress(std::size_t done, std::size_t total) override {
         emit runner_->progress(static_cast<int>(done), static_cast<int>(total));
     }
-    void on_walk_end(const BatchResult& result) noexcept override {
-        try {
-            std::lock_guard lock(runner_->queue_mutex_);
-            runner_->walked_ = result;
-        } catch (...) {
-            // Out of memory: the window goes without the batch's outcomes.
-        }
-    }
 
 private:
     BatchRunner* runner_;
@@ -39,17 +31,14 @@ BatchRunner::~BatchRunner() {
 
 bool BatchRunner::start(std::string action, Job job) {
     if (thread_) return false;
-    {
-        std::lock_guard lock(queue_mutex_);
-        walked_ = BatchResult();
-    }
-    last_result_ = BatchResult();
     control_ = std::make_shared<Control>(this);
+    result_ = BatchResult{};
     auto control = control_;
     thread_ = QThread::create([this, control, action = std::move(action), job = std::move(job)] {
         BatchContext ctx{[this](const std::string& line) { post_line(line); }, control.get(), action};
         try {
-            job(ctx);
+            result_ = job(ctx);
+            if (!result_.ended_by.empty()) std::cerr << result_.ended_by << std::endl;
         } catch (...) {
             const std::string description = describe_current_exception();
             std::cerr << description << std::endl;
@@ -124,15 +113,12 @@ void BatchRunner::on_thread_finished() {
 
 void BatchRunner::finish() {
     if (!thread_) return;
+    last_result_ = std::move(result_);
+    result_ = BatchResult{};
     thread_->deleteLater();
     thread_ = nullptr;
     control_.reset();
     worker_done_ = false;
-    {
-        std::lock_guard lock(queue_mutex_);
-        last_result_ = std::move(walked_);
-        walked_ = BatchResult();
-    }
     emit finished();
 }
 

@@ -14,8 +14,11 @@
 // floods it. Every line has been handed over before finished() is sent, and
 // running() stays true until then.
 //
-// An error that escapes the job is written to standard error and logged as
-// one "❌ ..." line; the rest of the batch is skipped.
+// The job returns the batch's result (one outcome per project), kept as
+// last_result() for whoever shows it. An error that ended the batch at a
+// project is logged by the batch itself and also written to standard
+// error; an error that escapes the job is written to standard error and
+// logged as one "❌ ..." line, and the rest of the batch is skipped.
 #pragma once
 
 #include "core/batches/batch.h"
@@ -37,7 +40,7 @@ namespace splicora::gui {
 class BatchRunner : public QObject {
     Q_OBJECT
 public:
-    using Job = std::function<void(BatchContext& ctx)>;
+    using Job = std::function<BatchResult(BatchContext& ctx)>;
     // The most lines handed over at once; the rest follow in the next turn
     // of the event loop.
     static constexpr int kLinesPerDelivery = 500;
@@ -52,10 +55,13 @@ public:
     bool running() const { return thread_ != nullptr; }
     // The batch ends after the project in hand; the core logs the stop line.
     void request_stop();
-    // What the last batch's walk over its projects reported (outcomes, backup
-    // batch), once finished() has been sent; empty for a batch that walked
-    // no projects.
+    // The result of the last batch that ended (empty before the first, and
+    // for a job that threw).
     const BatchResult& last_result() const { return last_result_; }
+    // From any thread: one line for the log pane, stamped now and handed
+    // over through the same queue as the batch's lines, so that lines
+    // written while a batch runs keep their order.
+    void post_line(std::string line);
     // Asks a running batch to stop and blocks until it has ended (closing
     // the window). Lines not yet handed over are dropped.
     void stop_and_wait();
@@ -69,7 +75,6 @@ signals:
 
 private:
     class Control;
-    void post_line(std::string line);  // worker thread
     void deliver();                    // interface thread
     void on_thread_finished();
     void finish();
@@ -80,8 +85,8 @@ private:
     std::deque<QString> queue_;
     bool delivery_posted_ = false;  // a deliver() is queued
     bool worker_done_ = false;      // the job has returned; lines may remain
-    BatchResult walked_;            // set by the worker when a walk ends (under queue_mutex_)
-    BatchResult last_result_;       // the finished batch's, on the interface thread
+    BatchResult result_;            // written by the worker, read once it has ended
+    BatchResult last_result_;
 };
 
 }  // namespace splicora::gui

@@ -1,5 +1,6 @@
 #include "gui/main_window.h"
 
+#include "base/diagnostics.h"
 #include "core/library_manager.h"
 #include "gui/dialogs.h"
 #include "gui/style.h"
@@ -50,6 +51,13 @@ QLabel* title_label(const char* label, bool bold, bool italic, QWidget* parent) 
 
 MainWindow::MainWindow(Dialogs& dialogs, MainWindowOptions options, QWidget* parent)
     : QMainWindow(parent), dialogs_(dialogs), options_(std::move(options)), runner_(new BatchRunner(this)) {
+    // 0. The developer's lines ("[SYSTEM] ...", "[ERROR] ...", ...) stay on
+    // standard output and reach the log pane too, from any thread, in order
+    // with the lines of a batch that runs.
+    set_diagnostic_sink([this](std::string_view line) {
+        write_to_standard_output(line);
+        runner_->post_line(std::string(line));
+    });
     // 1. The window.
     setWindowTitle(text::ui(text::kWindowTitle));
     resize(1200, 900);
@@ -85,6 +93,7 @@ MainWindow::MainWindow(Dialogs& dialogs, MainWindowOptions options, QWidget* par
 }
 
 MainWindow::~MainWindow() {
+    set_diagnostic_sink({});
     runner_->stop_and_wait();
 }
 

@@ -147,7 +147,7 @@ void AnimationTab::handle_apply_animation_multi(std::int64_t step) {
     if (const auto* refusal = std::get_if<Refusal>(&checked)) return host().write_log(refusal->line);
     host().run_batch("add-animations",
                      [projects, batch = std::get<animation_tab::AnimationBatch>(checked)](BatchContext& ctx) {
-                         animation_tab::run_apply_animations(projects, batch, ctx);
+                         return animation_tab::run_apply_animations(projects, batch, ctx);
                      });
 }
 
@@ -155,7 +155,7 @@ void AnimationTab::handle_clear_animation() {
     const Projects projects = host().selected_projects();
     if (auto refusal = animation_tab::check_selection(projects)) return host().write_log(refusal->line);
     host().run_batch("clear-animations",
-                     [projects](BatchContext& ctx) { animation_tab::run_clear_animations(projects, ctx); });
+                     [projects](BatchContext& ctx) { return animation_tab::run_clear_animations(projects, ctx); });
 }
 
 }  // namespace splicora::gui

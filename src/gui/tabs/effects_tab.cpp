@@ -125,8 +125,10 @@ void EffectsTab::refresh_selected_textbox() {
 
 void EffectsTab::handle_apply_effects() {
     const Projects projects = host().selected_projects();
-    const auto checked = effects_tab::check_apply_effects(projects, queue_, eff_time_spin_->text().toStdString(),
-                                                          check_each_seg_->isChecked());
+    const auto checked = LibraryManager::read([&](const json::Value& library) {
+        return effects_tab::check_apply_effects(projects, queue_, eff_time_spin_->text().toStdString(),
+                                                check_each_seg_->isChecked(), library);
+    });
     if (const auto* refusal = std::get_if<Refusal>(&checked)) return host().write_log(refusal->line);
     host().run_batch("add-effects", [this, projects, options = std::get<EffectOptions>(checked)](BatchContext& ctx) {
         // However the batch ends, the queue is emptied afterwards, on the
@@ -143,7 +145,7 @@ void EffectsTab::handle_apply_effects() {
                     Qt::QueuedConnection);
             }
         } at_end{this};
-        effects_tab::run_apply_effects(projects, options, ctx);
+        return effects_tab::run_apply_effects(projects, options, ctx);
     });
 }
 
@@ -151,7 +153,7 @@ void EffectsTab::handle_clear_effects() {
     const Projects projects = host().selected_projects();
     if (auto refusal = effects_tab::check_selection(projects)) return host().write_log(refusal->line);
     host().run_batch("clear-effects",
-                     [projects](BatchContext& ctx) { effects_tab::run_clear_effects(projects, ctx); });
+                     [projects](BatchContext& ctx) { return effects_tab::run_clear_effects(projects, ctx); });
 }
 
 }  // namespace splicora::gui

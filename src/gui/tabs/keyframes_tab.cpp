@@ -205,7 +205,7 @@ void KeyframesTab::handle_add_keyframes() {
     return host().write_log(refusal->line);
   const KeyframeOptions options = std::get<KeyframeOptions>(checked);
   host().run_batch("add-keyframes", [projects, options](BatchContext &ctx) {
-    keyframes_tab::run_add_keyframes(projects, options, ctx);
+    return keyframes_tab::run_add_keyframes(projects, options, ctx);
   });
 }
 
@@ -218,7 +218,7 @@ void KeyframesTab::handle_delete_keyframes() {
                                    text::ui(keyframes_tab::kClearQuestion)))
     return;
   host().run_batch("clear-keyframes", [projects](BatchContext &ctx) {
-    keyframes_tab::run_clear_keyframes(projects, ctx);
+    return keyframes_tab::run_clear_keyframes(projects, ctx);
   });
 }
 

@@ -96,7 +96,7 @@ void TransitionsTab::handle_apply_transitions() {
                                                                   ent_trans_duration_->text().toStdString());
     if (const auto* refusal = std::get_if<Refusal>(&checked)) return host().write_log(refusal->line);
     host().run_batch("add-transitions", [projects, options = std::get<TransitionOptions>(checked)](BatchContext& ctx) {
-        transitions_tab::run_apply_transitions(projects, options, ctx);
+        return transitions_tab::run_apply_transitions(projects, options, ctx);
     });
 }
 
@@ -104,7 +104,7 @@ void TransitionsTab::handle_delete_transitions() {
     const Projects projects = host().selected_projects();
     if (auto refusal = transitions_tab::check_selection(projects)) return host().write_log(refusal->line);
     host().run_batch("remove-transitions",
-                     [projects](BatchContext& ctx) { transitions_tab::run_remove_transitions(projects, ctx); });
+                     [projects](BatchContext& ctx) { return transitions_tab::run_remove_transitions(projects, ctx); });
 }
 
 }  // namespace splicora::gui

@@ -9,7 +9,7 @@
 // project is the one the preview shows.
 #pragma once
 
-#include "core/project.h"
+#include "utils/project.h"
 
 #include <QAbstractTableModel>
 #include <QTreeView>

@@ -1,12 +1,12 @@
 #include "gui/widgets/undo_button.h"
 
+#include "base/diagnostics.h"
 #include "core/batches/undo.h"
 #include "gui/dialogs.h"
 #include "gui/tabs/tab_host.h"
 #include "gui/texts.h"
 #include "json/error.h"
 
-#include <iostream>
 #include <variant>
 
 namespace splicora::gui {
@@ -39,7 +39,7 @@ void UndoButton::refresh() {
     } catch (...) {
         // Backups that cannot be read give nothing to undo; pressing the
         // button later would only meet the same error.
-        std::cerr << describe_current_exception() << std::endl;
+        diagnostic("[ERROR] " + describe_current_exception());
     }
     setEnabled(batch.has_value());
     setToolTip(batch ? describe_batch(text::kUndoTip, *batch) : text::ui(text::kUndoNothingTip));
@@ -56,7 +56,7 @@ void UndoButton::handle_undo() {
     }
     const backups::BatchInfo batch = std::get<backups::BatchInfo>(checked);
     if (!host_.dialogs().ask_yes_no(host_.dialog_parent(), text::ui(text::kUndoTitle), question(batch))) return;
-    host_.run_batch("undo", [batch](BatchContext& ctx) { undo::run_undo(batch, undo::UndoOptions{}, ctx); });
+    host_.run_batch("undo", [batch](BatchContext& ctx) { return undo::run_undo(batch, undo::UndoOptions{}, ctx).batch; });
 }
 
 }  // namespace splicora::gui
