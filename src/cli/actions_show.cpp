@@ -7,7 +7,8 @@
 //
 // Nothing is written but the SVG files. A project whose document cannot be
 // read, that the batch did not change, or whose picture leaves something
-// out is reported on standard error and makes the exit status 1.
+// out is named on standard error ("{name} ({folder}): {what}", as a batch
+// names a project that needs action) and makes the exit status 1.
 #include "cli/actions.h"
 #include "core/backups.h"
 #include "core/timeline_reading.h"
@@ -43,13 +44,19 @@ void print_model(std::ostream& out, const std::string& heading, const TimelineMo
     }
 }
 
-// Problems of the model on standard error; true when the picture leaves
-// something out.
-bool report_problems(const Invocation& inv, const TimelineRead& read) {
-    for (const std::string& line : read.model.problems) *inv.err << "splicora-cli: " << read.path << ": " << line << '\n';
+// The line on standard error that names a project: "{name} ({folder}): ",
+// as a batch names the projects that need action.
+std::ostream& about(const Invocation& inv, const ProjectEntry& project) {
+    return *inv.err << project.name << " (" << project.path << "): ";
+}
+
+// Problems of the model on standard error, each with the document it is
+// in; true when the picture leaves something out.
+bool report_problems(const Invocation& inv, const ProjectEntry& project, const TimelineRead& read) {
+    for (const std::string& line : read.model.problems) about(inv, project) << read.path << ": " << line << '\n';
     if (read.model.problem_count > read.model.problems.size()) {
-        *inv.err << "splicora-cli: " << read.path << ": and "
-                 << read.model.problem_count - read.model.problems.size() << " more such places\n";
+        about(inv, project) << read.path << ": and " << read.model.problem_count - read.model.problems.size()
+                            << " more such places\n";
     }
     return read.model.left_out > 0;
 }
@@ -57,22 +64,17 @@ bool report_problems(const Invocation& inv, const TimelineRead& read) {
 // Why a read gave no model, on standard error.
 void report_failure(const Invocation& inv, const ProjectEntry& project, const TimelineRead& read,
                     const std::string& batch) {
-    *inv.err << "splicora-cli: ";
+    std::ostream& err = about(inv, project);
     switch (read.status) {
-        case TimelineRead::Status::NoDocument:
-            *inv.err << "no draft_content.json in " << project.path << " (looked for " << read.path << ")";
-            break;
-        case TimelineRead::Status::Unreadable: *inv.err << read.error; break;
-        case TimelineRead::Status::NotInBatch:
-            *inv.err << "batch " << batch << " did not change " << project.path;
-            break;
+        case TimelineRead::Status::NoDocument: err << "no draft_content.json (looked for " << read.path << ")"; break;
+        case TimelineRead::Status::Unreadable: err << read.error; break;
+        case TimelineRead::Status::NotInBatch: err << "batch " << batch << " did not change it"; break;
         case TimelineRead::Status::NoKeptDocument:
-            *inv.err << "batch " << batch << " kept no document of " << project.path
-                     << ": the project had none before it";
+            err << "batch " << batch << " kept no document: the project had none before it";
             break;
         case TimelineRead::Status::Read: break;
     }
-    *inv.err << '\n';
+    err << '\n';
 }
 
 backups::BatchInfo find_batch(const std::string& ref) {
@@ -130,7 +132,7 @@ int action_show(Invocation& inv) {
             before = read_kept_timeline(*batch, project.path);
             if (before.ok()) {
                 print_model(*inv.out, "before (batch " + batch->id + ")", before.model);
-                failed |= report_problems(inv, before);
+                failed |= report_problems(inv, project, before);
             } else {
                 report_failure(inv, project, before, batch->id);
                 failed = true;
@@ -143,7 +145,7 @@ int action_show(Invocation& inv) {
             continue;
         }
         print_model(*inv.out, "now", now.model);
-        failed |= report_problems(inv, now);
+        failed |= report_problems(inv, project, now);
 
         if (svg) {
             std::vector<SvgPanel> panels;
@@ -158,7 +160,7 @@ int action_show(Invocation& inv) {
                 write_file_atomic(files[i], timeline_svg(project.name, panels));
                 *inv.out << "  svg: " << files[i] << '\n';
             } catch (const std::exception& e) {
-                *inv.err << "splicora-cli: " << describe(e) << '\n';
+                about(inv, project) << describe(e) << '\n';
                 failed = true;
             }
         }

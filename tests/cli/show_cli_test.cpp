@@ -81,9 +81,10 @@ TEST(CliShow, WhatCannotBeShownIsNamedAndExitsOne) {
                          {"material_id": "X"}]}]})");
     const Result r = run_cli({"show", "--svg", work / "pictures", empty, odd, sample("sample-numbered")});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "splicora-cli: no draft_content.json in " + empty + " (looked for " +
+    // Each named as a batch names a project that needs action: "{name} ({folder}): ".
+    EXPECT_EQ(r.err, "empty (" + empty + "): no draft_content.json (looked for " +
                          join_path(empty, "draft_content.json") + ")\n"
-                         "splicora-cli: " + join_path(odd, "draft_content.json") +
+                         "odd (" + odd + "): " + join_path(odd, "draft_content.json") +
                          ": tracks[0].segments[1]: member 'target_timerange' missing; not drawn\n");
     // What could be read is shown and drawn all the same.
     EXPECT_NE(r.out.find("  now 0:01.000: 1 tracks, 1 segments\n"), std::string::npos) << r.out;
