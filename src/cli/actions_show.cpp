@@ -32,15 +32,15 @@ std::string padded(std::string text, std::size_t width) {
 }
 
 void print_model(std::ostream& out, const std::string& heading, const TimelineModel& model) {
-    out << "  " << heading << ' ' << format_time(model.span()) << ": " << model.tracks.size() << " tracks, "
-        << model.segment_count() << " segments\n";
+    out << "  " << heading << ' ' << format_time(model.span()) << ": " << counted(model.tracks.size(), "track")
+        << ", " << counted(model.segment_count(), "segment") << '\n';
     for (const TimelineTrack& track : model.tracks) {
         std::string label = track_title(track);
         if (!track.main) label += track.flag ? " flag " + std::to_string(*track.flag) : std::string(" flag ?");
         const TrackSummary sum = summarise(track);
-        out << "  " << padded(label, 16) << " segments " << padded(std::to_string(sum.segments), 6) << "length " << format_time(sum.length) << "  muted " << sum.muted << "  keyframes " << sum.keyframes
-            << "  transitions " << sum.transitions << "  effects " << sum.effects << "  animations " << sum.animations
-            << '\n';
+        out << "  " << padded(label, 16) << " segments " << padded(std::to_string(sum.segments), 6) << "length "
+            << format_time(sum.length) << "  muted " << sum.muted << "  keyframes " << sum.keyframes << "  transitions "
+            << sum.transitions << "  effects " << sum.effects << "  animations " << sum.animations << '\n';
     }
 }
 

@@ -696,6 +696,14 @@ std::string ruler_label(std::int64_t micros, std::int64_t step) {
     return format_time(whole, false) + "." + std::to_string((micros - whole) / (kSecond / 10));
 }
 
+std::string counted(std::size_t n, std::string_view noun) {
+    std::string text = std::to_string(n);
+    text += ' ';
+    text += noun;
+    if (n != 1) text += 's';
+    return text;
+}
+
 std::uint32_t track_colour(std::string_view type) {
     if (type == "video") return 0x3B82F6;
     if (type == "audio") return 0x22C55E;

@@ -141,6 +141,9 @@ std::int64_t ruler_step(std::int64_t span, double width, double min_gap);
 // tenths ("0:01.5").
 std::string ruler_label(std::int64_t micros, std::int64_t step);
 
+// "1 track", "3 tracks": a count and its noun, plural but for one.
+std::string counted(std::size_t n, std::string_view noun);
+
 // The colour of a track type in both pictures, 0xRRGGBB.
 std::uint32_t track_colour(std::string_view type);
 

@@ -185,8 +185,8 @@ private:
     }
 
     static std::string stats(const TimelineModel& m) {
-        std::string s = format_time(m.span()) + " · " + std::to_string(m.tracks.size()) + " tracks · " +
-                        std::to_string(m.segment_count()) + " segments";
+        std::string s = format_time(m.span()) + " · " + counted(m.tracks.size(), "track") + " · " +
+                        counted(m.segment_count(), "segment");
         if (m.left_out > 0) s += " · " + std::to_string(m.left_out) + " not drawn (see the command's messages)";
         return s;
     }
@@ -271,7 +271,7 @@ private:
         std::string label = track_title(t);
         if (!t.name.empty()) label += " " + t.name;
         text("label", 12, top + 12, fit_text(label, 26));
-        std::string detail = std::to_string(t.segments.size()) + " segments";
+        std::string detail = counted(t.segments.size(), "segment");
         if (!t.main) detail += t.flag ? " · flag " + std::to_string(*t.flag) : " · flag not a number";
         text("detail", 12, top + 23, detail);
 

@@ -76,6 +76,8 @@ inline constexpr const char* kPreviewAfter = "Sau";
 inline constexpr const char* kPreviewStats = "{duration} · {tracks} track · {segments} đoạn";
 inline constexpr const char* kPreviewLeftOut = " · {count} chỗ không vẽ được (xem log)";
 inline constexpr const char* kPreviewNoTracks = "(không có track nào)";
+// After an overlay track's type, as the command line's summary writes it: "video flag 2".
+inline constexpr const char* kPreviewTrackFlag = " flag {flag}";
 inline constexpr const char* kPreviewMoreTracks = "+{count} track nữa";
 inline constexpr const char* kPreviewNoDocument = "Không có draft_content.json trong {path}";
 inline constexpr const char* kPreviewUnreadable = "Không đọc được timeline: {error}";

@@ -87,7 +87,7 @@ TEST(CliShow, WhatCannotBeShownIsNamedAndExitsOne) {
                          "odd (" + odd + "): " + join_path(odd, "draft_content.json") +
                          ": tracks[0].segments[1]: member 'target_timerange' missing; not drawn\n");
     // What could be read is shown and drawn all the same.
-    EXPECT_NE(r.out.find("  now 0:01.000: 1 tracks, 1 segments\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("  now 0:01.000: 1 track, 1 segment\n"), std::string::npos) << r.out;
     EXPECT_FALSE(is_regular_file(work / "pictures/empty.svg"));
     EXPECT_TRUE(is_regular_file(work / "pictures/odd.svg"));
     EXPECT_TRUE(is_regular_file(work / "pictures/sample-numbered.svg"));

@@ -60,7 +60,10 @@ QString failure(const TimelineRead& read, const std::string& batch) {
 
 QString track_label(const TimelineTrack& track) {
     QString label = track.type.empty() ? QStringLiteral("?") : q(track.type);
-    if (!track.main) label += track.flag ? QStringLiteral(" ·%1").arg(*track.flag) : QStringLiteral(" ·?");
+    if (!track.main) {
+        const QString flag = track.flag ? QString::number(*track.flag) : QStringLiteral("?");
+        label += text::fill(text::kPreviewTrackFlag, "{flag}", flag);
+    }
     return label;
 }
 
