@@ -24,6 +24,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QDir>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -121,8 +122,8 @@ void MainWindow::setup_top_settings() {
     QString capcut_path = QString::fromStdString(configured_capcut_path(saved_config_));
     if (options_.fallback_projects && (capcut_path.isEmpty() || !is_directory(capcut_path.toStdString())))
         capcut_path = *options_.fallback_projects;
-    ent_capcut_path_->setText(capcut_path);
-    ent_export_path_->setText(QString::fromStdString(configured_export_path(saved_config_)));
+    ent_capcut_path_->setText(QDir::toNativeSeparators(capcut_path));
+    ent_export_path_->setText(QDir::toNativeSeparators(QString::fromStdString(configured_export_path(saved_config_))));
 
     connect(btn_browse_capcut_, &QPushButton::clicked, this, [this] { guarded([this] { browse_capcut_path(); }); });
     connect(btn_browse_export_, &QPushButton::clicked, this, [this] { guarded([this] { browse_export_path(); }); });
@@ -244,14 +245,14 @@ void MainWindow::refresh_projects() {
 void MainWindow::browse_capcut_path() {
     const auto folder = dialogs_.choose_folder(this, text::ui(text::kChooseCapcutFolder), ent_capcut_path_->text());
     if (!folder) return;
-    ent_capcut_path_->setText(*folder);
+    ent_capcut_path_->setText(QDir::toNativeSeparators(*folder));
     refresh_projects();
     write_log(text::fill(text::kCapcutPathChangedLine, "{path}", *folder));
 }
 
 void MainWindow::browse_export_path() {
     const auto folder = dialogs_.choose_folder(this, text::ui(text::kChooseExportFolder), ent_export_path_->text());
-    if (folder) ent_export_path_->setText(*folder);
+    if (folder) ent_export_path_->setText(QDir::toNativeSeparators(*folder));
 }
 
 void MainWindow::action_save_config() {
