@@ -161,7 +161,11 @@ private slots:
         tick_all(*window);
         tab->btn_apply_interval()->click();
         QVERIFY(wait_for_batch(*window));
-        QCOMPARE(logged(*window).value(1), QStringLiteral("--- Đang áp dụng (%1) 1 hiệu ứng In ---").arg(mode));
+        // A negative gap is said and shown as the 0 it counts as, first.
+        const QStringList lines = logged(*window);
+        const qsizetype start = lines.indexOf(QStringLiteral("--- Đang áp dụng (%1) 1 hiệu ứng In ---").arg(mode));
+        QCOMPARE(start, gap.startsWith(u'-') ? 2 : 1);
+        QCOMPARE(tab->anim_interval_entry()->text(), gap.startsWith(u'-') ? QStringLiteral("0") : gap);
         QCOMPARE(animations_along(document_of(ws, kNumbered), QStringLiteral("in")), clips);
     }
 

@@ -4,6 +4,7 @@
 #include "gui/dialogs.h"
 #include "gui/style.h"
 #include "gui/texts.h"
+#include "gui/widgets/number_field.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -32,10 +33,12 @@ QLabel* panel_heading(const char* label, QWidget* parent) {
     return heading;
 }
 
+// How many stretches the random cut drops after each kept piece.
 QLineEdit* count_entry(const char* value, QWidget* parent) {
     auto* entry = new QLineEdit(QString::fromUtf8(value), parent);
     entry->setAlignment(Qt::AlignCenter);
     entry->setFixedWidth(50);
+    limit_field(entry, {0, 99, 0});
     return entry;
 }
 
@@ -156,7 +159,7 @@ void CaptionsSyncTab::handle_mute_video() {
     if (!host().dialogs().ask_yes_no(host().dialog_parent(), text::ui(captions_sync::kConfirmTitle),
                                      text::ui(captions_sync::kMuteQuestion)))
         return;
-    host().run_batch("mute", [projects](BatchContext& ctx) { captions_sync::run_mute(projects, ctx); });
+    host().run_batch("mute", [projects](BatchContext& ctx) { return captions_sync::run_mute(projects, ctx); });
 }
 
 void CaptionsSyncTab::handle_random_cut() {
@@ -169,19 +172,19 @@ void CaptionsSyncTab::handle_random_cut() {
                                      QString::fromStdString(captions_sync::random_cut_question(options))))
         return;
     host().run_batch("random-cut",
-                     [projects, options](BatchContext& ctx) { captions_sync::run_random_cut(projects, options, ctx); });
+                     [projects, options](BatchContext& ctx) { return captions_sync::run_random_cut(projects, options, ctx); });
 }
 
 void CaptionsSyncTab::handle_split_video() {
     const Projects projects = host().selected_projects();
     if (auto refusal = captions_sync::check_selection(projects)) return host().write_log(refusal->line);
-    host().run_batch("split", [projects](BatchContext& ctx) { captions_sync::run_split(projects, ctx); });
+    host().run_batch("split", [projects](BatchContext& ctx) { return captions_sync::run_split(projects, ctx); });
 }
 
 void CaptionsSyncTab::handle_shuffle_video() {
     const Projects projects = host().selected_projects();
     if (auto refusal = captions_sync::check_selection(projects)) return host().write_log(refusal->line);
-    host().run_batch("shuffle", [projects](BatchContext& ctx) { captions_sync::run_shuffle(projects, ctx); });
+    host().run_batch("shuffle", [projects](BatchContext& ctx) { return captions_sync::run_shuffle(projects, ctx); });
 }
 
 void CaptionsSyncTab::handle_cut_video_srt() {
@@ -189,14 +192,14 @@ void CaptionsSyncTab::handle_cut_video_srt() {
     if (auto refusal = captions_sync::check_selection(projects)) return host().write_log(refusal->line);
     const std::string mode = utf8(cut_mode());
     host().run_batch("cut-subs",
-                     [projects, mode](BatchContext& ctx) { captions_sync::run_cut_subs(projects, mode, ctx); });
+                     [projects, mode](BatchContext& ctx) { return captions_sync::run_cut_subs(projects, mode, ctx); });
 }
 
 void CaptionsSyncTab::handle_sync_audio() {
     const Projects projects = host().selected_projects();
     if (auto refusal = captions_sync::check_sync(projects)) return host().write_log(refusal->line);
     const std::string mode = utf8(combo_sync_mode_->currentText());
-    host().run_batch("sync", [projects, mode](BatchContext& ctx) { captions_sync::run_sync(projects, mode, ctx); });
+    host().run_batch("sync", [projects, mode](BatchContext& ctx) { return captions_sync::run_sync(projects, mode, ctx); });
 }
 
 }  // namespace splicora::gui
