@@ -32,11 +32,14 @@ BatchRunner::~BatchRunner() {
 bool BatchRunner::start(std::string action, Job job) {
     if (thread_) return false;
     control_ = std::make_shared<Control>(this);
+    result_ = std::make_shared<std::optional<BatchResult>>();
+    last_action_ = action;
+    last_result_.reset();
     auto control = control_;
-    thread_ = QThread::create([this, control, action = std::move(action), job = std::move(job)] {
+    thread_ = QThread::create([this, control, result = result_, action = std::move(action), job = std::move(job)] {
         BatchContext ctx{[this](const std::string& line) { post_line(line); }, control.get(), action};
         try {
-            job(ctx);
+            *result = job(ctx);
         } catch (...) {
             const std::string description = describe_current_exception();
             std::cerr << description << std::endl;
@@ -91,6 +94,7 @@ void BatchRunner::stop_and_wait() {
     delete thread_;
     thread_ = nullptr;
     control_.reset();
+    result_.reset();
     worker_done_ = false;
     std::lock_guard lock(queue_mutex_);
     queue_.clear();
@@ -114,6 +118,8 @@ void BatchRunner::finish() {
     thread_->deleteLater();
     thread_ = nullptr;
     control_.reset();
+    if (result_) last_result_ = std::move(*result_);
+    result_.reset();
     worker_done_ = false;
     emit finished();
 }

@@ -6,7 +6,7 @@
 //   start(action, job) ───────> job(ctx)  ── ctx.log(line) ──> lines_written  (stamped, in order)
 //                                         ── on_progress ───> progress(k, n)
 //   stop button: request_stop() ─> the batch ends after the project in hand
-//   finished() <────────────── the job returned or threw
+//   finished() <────────────── the job returned its result, or threw
 //
 // Log lines are stamped with the time they were written and kept in a queue
 // that the interface thread takes in chunks, one chunk per turn of the
@@ -15,7 +15,8 @@
 // running() stays true until then.
 //
 // An error that escapes the job is written to standard error and logged as
-// one "❌ ..." line; the rest of the batch is skipped.
+// one "❌ ..." line; the rest of the batch is skipped and the batch has no
+// result.
 #pragma once
 
 #include "core/batches/batch.h"
@@ -28,6 +29,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 
 class QThread;
@@ -37,7 +39,7 @@ namespace splicora::gui {
 class BatchRunner : public QObject {
     Q_OBJECT
 public:
-    using Job = std::function<void(BatchContext& ctx)>;
+    using Job = std::function<BatchResult(BatchContext& ctx)>;
     // The most lines handed over at once; the rest follow in the next turn
     // of the event loop.
     static constexpr int kLinesPerDelivery = 500;
@@ -50,6 +52,10 @@ public:
     // the batch ("split", "random-cut", ...).
     bool start(std::string action, Job job);
     bool running() const { return thread_ != nullptr; }
+    // The batch that ended last: its action and, unless the job threw, its
+    // result. Valid from finished() until the next start().
+    const std::string& last_action() const { return last_action_; }
+    const std::optional<BatchResult>& last_result() const { return last_result_; }
     // The batch ends after the project in hand; the core logs the stop line.
     void request_stop();
     // Asks a running batch to stop and blocks until it has ended (closing
@@ -72,6 +78,10 @@ private:
 
     QThread* thread_ = nullptr;
     std::shared_ptr<Control> control_;
+    // Written by the worker; read once the thread has ended.
+    std::shared_ptr<std::optional<BatchResult>> result_;
+    std::string last_action_;
+    std::optional<BatchResult> last_result_;
     std::mutex queue_mutex_;
     std::deque<QString> queue_;
     bool delivery_posted_ = false;  // a deliver() is queued

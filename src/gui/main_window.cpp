@@ -26,13 +26,23 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <set>
+#include <string_view>
+#include <unordered_map>
 
 namespace splicora::gui {
 namespace {
 
+// The right-hand column: its width at the window's first size, and the
+// least it gives up to a narrow window.
 constexpr int kRightColumnWidth = 400;
+constexpr int kRightColumnMinimumWidth = 330;
 
 QLabel* title_label(const char* label, bool bold, bool italic, QWidget* parent) {
     auto* title = new QLabel(text::ui(label), parent);
@@ -42,6 +52,62 @@ QLabel* title_label(const char* label, bool bold, bool italic, QWidget* parent) 
     font.setPointSizeF(font.pointSizeF() + 1);
     title->setFont(font);
     return title;
+}
+
+// A tab page in a scroll area of its own: a page larger than its room
+// scrolls instead of being squeezed or clipped.
+QScrollArea* scrolled(QWidget* page) {
+    auto* area = new QScrollArea;
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setWidget(page);
+    return area;
+}
+
+// The refresh's lines after "Đã nạp {count} dự án.": why the folder gave
+// nothing, and each folder not listed or without a document.
+QStringList survey_lines(const ProjectSurvey& survey, const QString& base) {
+    switch (survey.state) {
+        case ProjectsFolderState::NoPath:
+            return {};
+        case ProjectsFolderState::Missing:
+            return {text::fill(text::kFolderMissingLine, "{path}", base)};
+        case ProjectsFolderState::NotAFolder:
+            return {text::fill(text::kFolderNotAFolderLine, "{path}", base)};
+        case ProjectsFolderState::Unlistable:
+            return {text::fill(text::fill(text::kFolderUnlistableLine, "{path}", base), "{error}",
+                               QString::fromStdString(survey.error))};
+        case ProjectsFolderState::Listed:
+            break;
+    }
+    std::unordered_map<std::string_view, const ProjectEntry*> listed;
+    for (const ProjectEntry& project : survey.projects) listed.emplace(project.path, &project);
+    QStringList lines;
+    for (const FolderNote& note : survey.notes) {
+        const QString folder = QString::fromStdString(file_name(note.path));
+        switch (note.issue) {
+            case FolderIssue::NoMetaInfo:
+                lines << text::fill(text::kNoMetaInfoLine, "{folder}", folder);
+                break;
+            case FolderIssue::MetaUnreadable:
+                lines << text::fill(text::fill(text::kMetaUnreadableLine, "{folder}", folder), "{error}",
+                                    QString::fromStdString(note.detail));
+                break;
+            case FolderIssue::NoDocument: {
+                const auto project = listed.find(note.path);
+                const QString name = project == listed.end() ? folder : QString::fromStdString(project->second->name);
+                lines << text::fill(text::fill(text::kNoDocumentLine, "{name}", name), "{folder}", folder);
+                break;
+            }
+        }
+    }
+    return lines;
+}
+
+bool changed_a_project(const BatchResult& result) {
+    return std::any_of(result.outcomes.begin(), result.outcomes.end(), [](const ProjectOutcome& outcome) {
+        return outcome.kind == OutcomeKind::Done || outcome.kind == OutcomeKind::Stranded;
+    });
 }
 
 }  // namespace
@@ -69,12 +135,16 @@ MainWindow::MainWindow(Dialogs& dialogs, MainWindowOptions options, QWidget* par
     setup_right_area();
 
     connect(runner_, &BatchRunner::started, this, [this] { set_busy(true); });
-    connect(runner_, &BatchRunner::finished, this, [this] { set_busy(false); });
+    connect(runner_, &BatchRunner::finished, this, &MainWindow::batch_finished);
     connect(runner_, &BatchRunner::lines_written, log_text_, &LogPane::append_lines);
     connect(runner_, &BatchRunner::progress, this, [this](int done, int total) {
         progress_bar_->setMaximum(total);
         progress_bar_->setValue(done);
     });
+
+    // Small screens: the window shrinks down to its minimum, where every
+    // control is whole and pages scroll.
+    setMinimumSize(kMinimumSize.expandedTo(minimumSizeHint()));
 
     refresh_projects();
     log_text_->append_lines(options_.startup_lines);
@@ -116,6 +186,7 @@ void MainWindow::setup_top_settings() {
     ent_export_path_->setText(QString::fromStdString(configured_export_path(saved_config_)));
 
     connect(btn_browse_capcut_, &QPushButton::clicked, this, [this] { guarded([this] { browse_capcut_path(); }); });
+    connect(ent_capcut_path_, &QLineEdit::returnPressed, this, [this] { guarded([this] { refresh_projects(); }); });
     connect(btn_browse_export_, &QPushButton::clicked, this, [this] { guarded([this] { browse_export_path(); }); });
     connect(btn_save_, &QPushButton::clicked, this, [this] { guarded([this] { action_save_config(); }); });
 
@@ -123,7 +194,14 @@ void MainWindow::setup_top_settings() {
 }
 
 void MainWindow::setup_left_tabs() {
+    left_column_ = new QVBoxLayout;
+    left_column_->setContentsMargins(0, 0, 0, 0);
     tabview_ = new QTabWidget(centralWidget());
+    // Every title stays whole: no scroll arrows, no eliding. The tab bar's
+    // width is part of the window's minimum width.
+    tabview_->setUsesScrollButtons(false);
+    tabview_->tabBar()->setElideMode(Qt::ElideNone);
+    tabview_->tabBar()->setExpanding(false);
     tab_scanner_ = new ScannerTab(*this, tabview_);
     tab_animation_ = new AnimationTab(*this, tabview_);
     tab_effect_ = new EffectsTab(*this, tabview_);
@@ -131,15 +209,16 @@ void MainWindow::setup_left_tabs() {
     tab_keyframes_ = new KeyframesTab(*this, tabview_);
     tab_sync_ = new CaptionsSyncTab(*this, tabview_);
     tab_auto_ = new AutoTab(*this, tabview_);
-    tabview_->addTab(tab_scanner_, text::label(text::kTabScanner));
-    tabview_->addTab(tab_animation_, text::label(text::kTabAnimation));
-    tabview_->addTab(tab_effect_, text::label(text::kTabEffect));
-    tabview_->addTab(tab_transitions_, text::label(text::kTabTransitions));
-    tabview_->addTab(tab_keyframes_, text::label(text::kTabKeyframes));
-    tabview_->addTab(tab_sync_, text::label(text::kTabSync));
-    tabview_->addTab(tab_auto_, text::label(text::kTabAuto));
+    tabview_->addTab(scrolled(tab_scanner_), text::label(text::kTabScanner));
+    tabview_->addTab(scrolled(tab_animation_), text::label(text::kTabAnimation));
+    tabview_->addTab(scrolled(tab_effect_), text::label(text::kTabEffect));
+    tabview_->addTab(scrolled(tab_transitions_), text::label(text::kTabTransitions));
+    tabview_->addTab(scrolled(tab_keyframes_), text::label(text::kTabKeyframes));
+    tabview_->addTab(scrolled(tab_sync_), text::label(text::kTabSync));
+    tabview_->addTab(scrolled(tab_auto_), text::label(text::kTabAuto));
     tabview_->setCurrentIndex(0);
-    container_->addWidget(tabview_, 1);
+    left_column_->addWidget(tabview_, 1);
+    container_->addLayout(left_column_, 1);
 
     // Contents in the order Transitions, KeyFrames, Captions & Sync, Effect,
     // Animation, Quét CapCut, Auto.
@@ -162,17 +241,37 @@ void MainWindow::redraw_template_lists() {
     tab_transitions_->render_transition_list();
 }
 
+void MainWindow::show_tab(const QWidget* page) {
+    for (int i = 0; i < tabview_->count(); ++i)
+        if (tab_page(i) == page) return tabview_->setCurrentIndex(i);
+}
+
+TabPage* MainWindow::tab_page(int index) const {
+    auto* area = qobject_cast<QScrollArea*>(tabview_->widget(index));
+    return area ? qobject_cast<TabPage*>(area->widget()) : nullptr;
+}
+
 void MainWindow::setup_right_area() {
     auto* column = new QWidget(centralWidget());
-    column->setFixedWidth(kRightColumnWidth);
+    // As wide as it was made where there is room; narrower, down to its
+    // minimum, in a small window.
+    column->setMinimumWidth(kRightColumnMinimumWidth);
+    column->setMaximumWidth(kRightColumnWidth);
+    column->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(8, 0, 0, 0);
 
     layout->addWidget(title_label(text::kProjectListTitle, true, false, column));
     project_scroll_ = new ProjectList(column);
     layout->addWidget(project_scroll_, 2);
+    auto* list_row = new QHBoxLayout;
+    btn_select_all_ = new QPushButton(text::label(text::kSelectAllButton), column);
+    btn_select_none_ = new QPushButton(text::label(text::kSelectNoneButton), column);
     btn_refresh_ = new QPushButton(text::label(text::kRefreshButton), column);
-    layout->addWidget(btn_refresh_);
+    list_row->addWidget(btn_select_all_);
+    list_row->addWidget(btn_select_none_);
+    list_row->addWidget(btn_refresh_, 1);
+    layout->addLayout(list_row);
 
     layout->addWidget(title_label(text::kSystemLogsTitle, false, true, column));
     log_text_ = new LogPane(column);
@@ -200,6 +299,9 @@ void MainWindow::setup_right_area() {
     layout->addLayout(log_row);
 
     connect(btn_refresh_, &QPushButton::clicked, this, [this] { guarded([this] { refresh_projects(); }); });
+    connect(btn_select_all_, &QPushButton::clicked, this, [this] { project_scroll_->model()->set_all_checked(true); });
+    connect(btn_select_none_, &QPushButton::clicked, this,
+            [this] { project_scroll_->model()->set_all_checked(false); });
     connect(btn_clear_log_, &QPushButton::clicked, log_text_, &LogPane::clear);
     connect(btn_stop_, &QPushButton::clicked, this, [this] {
         runner_->request_stop();
@@ -226,10 +328,16 @@ bool MainWindow::run_batch(std::string action, BatchRunner::Job job) {
 }
 
 void MainWindow::refresh_projects() {
-    auto projects = list_capcut_projects(ent_capcut_path_->text().toStdString());
-    const auto count = projects.size();
-    project_scroll_->model()->set_projects(std::move(projects));
+    const QString base = ent_capcut_path_->text();
+    ProjectSurvey survey = survey_capcut_projects(base.toStdString());
+    const QStringList notes = survey_lines(survey, base);
+    std::set<std::string> no_document;
+    for (const FolderNote& note : survey.notes)
+        if (note.issue == FolderIssue::NoDocument) no_document.insert(note.path);
+    const auto count = survey.projects.size();
+    project_scroll_->model()->set_projects(std::move(survey.projects), no_document);
     write_log(text::fill(text::kProjectsLoadedLine, "{count}", QString::number(count)));
+    for (const QString& line : notes) write_log(line);
 }
 
 void MainWindow::browse_capcut_path() {
@@ -256,9 +364,9 @@ std::vector<TabPage*> MainWindow::pages() const {
 }
 
 void MainWindow::set_busy(bool busy) {
-    for (QWidget* widget :
-         std::initializer_list<QWidget*>{ent_capcut_path_, ent_export_path_, btn_browse_capcut_, btn_browse_export_,
-                                         btn_save_, project_scroll_, btn_refresh_})
+    for (QWidget* widget : std::initializer_list<QWidget*>{ent_capcut_path_, ent_export_path_, btn_browse_capcut_,
+                                                           btn_browse_export_, btn_save_, project_scroll_,
+                                                           btn_select_all_, btn_select_none_, btn_refresh_})
         widget->setEnabled(!busy);
     for (TabPage* page : pages()) page->set_actions_enabled(!busy);
     // Every batch leaves a backup batch behind: what undo would put back
@@ -273,6 +381,16 @@ void MainWindow::set_busy(bool busy) {
         progress_bar_->setRange(0, 1);
         progress_bar_->setValue(0);
     }
+}
+
+void MainWindow::batch_finished() {
+    set_busy(false);
+    const std::optional<BatchResult>& result = runner_->last_result();
+    if (!result) return;  // the batch ended in an error: its line says so
+    project_scroll_->model()->show_outcomes(result->outcomes);
+    // The undo button never undoes an undo: that line would point nowhere.
+    if (runner_->last_action() != "undo" && changed_a_project(*result) && btn_undo_->isEnabled())
+        write_log(text::ui(text::kUndoHintLine));
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -67,6 +67,7 @@ private slots:
         const int count = 3 * BatchRunner::kLinesPerDelivery + 7;
         QVERIFY(runner.start("test", [count](BatchContext& ctx) {
             for (int i = 0; i < count; ++i) ctx.log("dòng " + std::to_string(i));
+            return BatchResult{};
         }));
         QVERIFY(runner.running());
         QTRY_VERIFY_WITH_TIMEOUT(finished, 30000);
@@ -92,9 +93,10 @@ private slots:
         QVERIFY(runner.start("test", [&](BatchContext& ctx) {
             BatchResult result;
             for_each_project(projects, ctx, result, [&](const ProjectEntry&) { gate.pass(); });
+            return result;
         }));
         QTRY_COMPARE(gate.reached.load(), 1);
-        QVERIFY(!runner.start("second", [](BatchContext&) { QFAIL("a second batch ran"); }));
+        QVERIFY(!runner.start("second", [](BatchContext&) -> BatchResult { throw InvalidInput("a second batch ran"); }));
         gate.open = true;
         QVERIFY(finished.wait(30000));
         QList<QPair<int, int>> seen;
@@ -117,6 +119,7 @@ private slots:
                 ++done;
             });
             ctx.log("--- HOÀN TẤT ---");
+            return result;
         }));
         QTRY_COMPARE(gate.reached.load(), 1);
         QVERIFY(window->btn_stop()->isEnabled());
@@ -135,7 +138,7 @@ private slots:
         Workspace ws;
         ScriptedDialogs dialogs;
         auto window = ws.open_window(dialogs);
-        QVERIFY(window->run_batch("test", [](BatchContext& ctx) {
+        QVERIFY(window->run_batch("test", [](BatchContext& ctx) -> BatchResult {
             ctx.log("trước");
             throw InvalidInput("tracks[0]: member 'segments' missing");
         }));
@@ -144,7 +147,10 @@ private slots:
                  (QStringList{QStringLiteral("trước"),
                               QStringLiteral("❌ Lỗi hệ thống, đã dừng: tracks[0]: member 'segments' missing")}));
         // The window takes the next batch.
-        QVERIFY(window->run_batch("test", [](BatchContext& ctx) { ctx.log("sau"); }));
+        QVERIFY(window->run_batch("test", [](BatchContext& ctx) {
+            ctx.log("sau");
+            return BatchResult{};
+        }));
         QVERIFY(wait_for_batch(*window));
         QCOMPARE(logged(*window).last(), QStringLiteral("sau"));
     }
@@ -159,7 +165,7 @@ private slots:
 
         QList<QWidget*> controls = {window->ent_capcut_path(),   window->ent_export_path(), window->btn_browse_capcut(),
                                     window->btn_browse_export(), window->btn_save(),        window->project_scroll(),
-                                    window->btn_refresh()};
+                                    window->btn_refresh(),       window->btn_select_all(),  window->btn_select_none()};
         for (QWidget* page : {static_cast<QWidget*>(window->tab_sync()), static_cast<QWidget*>(window->tab_auto()),
                               static_cast<QWidget*>(window->tab_keyframes())}) {
             for (QAbstractButton* button : page->findChildren<QAbstractButton*>()) controls << button;
@@ -169,7 +175,10 @@ private slots:
         QVERIFY(controls.size() > 30);
 
         Gate gate;
-        QVERIFY(window->run_batch("test", [&](BatchContext&) { gate.pass(); }));
+        QVERIFY(window->run_batch("test", [&](BatchContext&) {
+            gate.pass();
+            return BatchResult{};
+        }));
         QTRY_COMPARE(gate.reached.load(), 1);
         for (QWidget* control : controls)
             QVERIFY2(!control->isEnabled(), qPrintable(control->objectName() + control->metaObject()->className()));

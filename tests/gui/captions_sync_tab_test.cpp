@@ -186,7 +186,8 @@ private slots:
         QTest::mouseClick(window->tab_sync()->btn_split(), Qt::LeftButton);
         QVERIFY(wait_for_batch(*window));
         const QStringList lines = logged(*window);
-        QCOMPARE(lines[1], QStringLiteral("🔪 BẮT ĐẦU BĂM NHỎ VIDEO (Giữ nguyên nội dung)..."));
+        QVERIFY2(lines[1].contains(QStringLiteral("\"empty\"")), qPrintable(lines[1]));  // the refresh says so
+        QCOMPARE(lines[2], QStringLiteral("🔪 BẮT ĐẦU BĂM NHỎ VIDEO (Giữ nguyên nội dung)..."));
         // The project without a document gets no success line.
         const qsizetype empty_at = lines.indexOf(QStringLiteral("   Đang xử lý: Không có tài liệu..."));
         QVERIFY(empty_at > 0);

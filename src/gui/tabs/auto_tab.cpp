@@ -72,7 +72,7 @@ void AutoTab::_run_auto_func(auto_tab::AutoAction action) {
     const Projects projects = host().selected_projects();
     if (auto refusal = auto_tab::check_selection(projects)) return host().write_log(refusal->line);
     host().run_batch(command_name(action),
-                     [projects, action](BatchContext& ctx) { auto_tab::run_auto_func(projects, action, ctx); });
+                     [projects, action](BatchContext& ctx) { return auto_tab::run_auto_func(projects, action, ctx); });
 }
 
 }  // namespace splicora::gui

@@ -70,7 +70,7 @@ void ScannerTab::handle_import_from_project() {
         const scanner_batch::ScanLog log{
             [this] { post({Step::Kind::Clear, {}}); },
             [this](const std::string& text) { post({Step::Kind::Write, QString::fromStdString(text)}); }};
-        scanner_batch::run_import_from_project(
+        return scanner_batch::run_import_from_project(
             projects, log, [this] { post({Step::Kind::Redraw, {}}); }, ctx.control);
     });
 }

@@ -1,4 +1,6 @@
-// Renders the main window with each tab on show to PNG files, offscreen:
+// Renders the main window with each tab on show to PNG files, offscreen,
+// at three sizes: 1200×900 (main-<tab>.png), 1024×640
+// (main-<tab>-1024x640.png) and the window's minimum (main-<tab>-min.png):
 //
 //   splicora_screenshots OUT_DIR PROJECTS_DIR
 //
@@ -112,17 +114,26 @@ int main(int argc, char** argv) {
         list->set_checked(row, sample && ticked < 2);
         if (sample && ticked < 2) ++ticked;
     }
-    window.tabview()->setCurrentWidget(window.tab_sync());
+    window.show_tab(window.tab_sync());
     run_batch(window, window.tab_sync()->btn_split());
 
-    // One picture per tab, in the order of the tab bar.
-    const char* const files[] = {"main-scanner.png",     "main-animation.png", "main-effect.png",
-                                 "main-transitions.png", "main-keyframes.png", "main-captions-sync.png",
-                                 "main-auto.png"};
-    bool ok = window.tabview()->count() == static_cast<int>(std::size(files));
-    for (int i = 0; ok && i < window.tabview()->count(); ++i) {
-        window.tabview()->setCurrentIndex(i);
-        ok &= save(window, out + QLatin1Char('/') + QLatin1String(files[i]));
+    // One picture per tab, in the order of the tab bar, at each size.
+    const char* const tabs[] = {"scanner", "animation", "effect", "transitions", "keyframes", "captions-sync", "auto"};
+    struct Size {
+        QSize size;  // empty: the window's minimum
+        const char* suffix;
+    };
+    const Size sizes[] = {{QSize(1200, 900), ""}, {QSize(1024, 640), "-1024x640"}, {QSize(), "-min"}};
+    bool ok = window.tabview()->count() == static_cast<int>(std::size(tabs));
+    for (const Size& size : sizes) {
+        window.resize(size.size.isEmpty() ? window.minimumSize() : size.size);
+        for (int i = 0; ok && i < window.tabview()->count(); ++i) {
+            window.tabview()->setCurrentIndex(i);
+            ok &= save(window, QStringLiteral("%1/main-%2%3.png").arg(out, QLatin1String(tabs[i]), QLatin1String(size.suffix)));
+        }
     }
+    std::cout << "minimum size " << window.minimumSize().width() << "x" << window.minimumSize().height()
+              << " (the layout's own: " << window.minimumSizeHint().width() << "x"
+              << window.minimumSizeHint().height() << ")\n";
     return ok ? 0 : 1;
 }

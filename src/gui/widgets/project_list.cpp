@@ -8,11 +8,20 @@
 #include <QMouseEvent>
 #include <QStyledItemDelegate>
 
+#include <string_view>
+#include <unordered_map>
+
 namespace splicora::gui {
 namespace {
 
 constexpr int kNameColumn = 0;
 constexpr int kStatusColumn = 1;
+
+constexpr const char* kBlue = "#3498db";
+constexpr const char* kGreen = "#2ecc71";
+constexpr const char* kAmber = "#f39c12";
+constexpr const char* kGrey = "#95a5a6";
+constexpr const char* kRed = "#e74c3c";
 
 // A press anywhere on the name ticks or unticks it, as the label of a check
 // box does; a double click does nothing more.
@@ -53,15 +62,60 @@ public:
 
 }  // namespace
 
-void ProjectListModel::set_projects(std::vector<ProjectEntry> projects) {
+// What the status column shows for a row.
+ProjectListModel::StatusLook ProjectListModel::status_look(const Status& status) {
+    if (!status.outcome) {
+        if (status.no_document) return {text::kNoDocumentStatus, kAmber, text::ui(text::kNoDocumentTip)};
+        return {text::kReadyStatus, kBlue, QString()};
+    }
+    const ProjectOutcome& outcome = *status.outcome;
+    const QString reason = QString::fromStdString(outcome.reason);
+    switch (outcome.kind) {
+        case OutcomeKind::Done:
+            return {text::kDoneStatus, kGreen, reason.isEmpty() ? text::ui(text::kDoneTip) : reason};
+        case OutcomeKind::Stranded: {
+            QString tip = text::fill(text::kStrandedTip, "{folder}", QString::fromStdString(outcome.stranded_folder));
+            if (!reason.isEmpty()) tip = reason + QLatin1Char('\n') + tip;
+            return {text::kStrandedStatus, kAmber, tip};
+        }
+        case OutcomeKind::NoChange:
+            return {text::kNoChangeStatus, kGrey, reason.isEmpty() ? text::ui(text::kNoChangeTip) : reason};
+        case OutcomeKind::Skipped:
+            return {text::kSkippedStatus, kAmber, reason};
+        case OutcomeKind::Failed:
+            return {text::kFailedStatus, kRed, reason};
+    }
+    return {text::kReadyStatus, kBlue, QString()};
+}
+
+void ProjectListModel::set_projects(std::vector<ProjectEntry> projects, const std::set<std::string>& no_document) {
     beginResetModel();
     projects_ = std::move(projects);
     checked_.assign(projects_.size(), false);
+    status_.assign(projects_.size(), Status{});
+    for (std::size_t i = 0; i < projects_.size(); ++i) status_[i].no_document = no_document.contains(projects_[i].path);
     endResetModel();
 }
 
 void ProjectListModel::set_checked(int row, bool checked) {
     setData(index(row, kNameColumn), checked ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
+}
+
+void ProjectListModel::set_all_checked(bool checked) {
+    if (projects_.empty()) return;
+    checked_.assign(projects_.size(), checked);
+    emit dataChanged(index(0, kNameColumn), index(rowCount() - 1, kNameColumn), {Qt::CheckStateRole});
+}
+
+void ProjectListModel::show_outcomes(const std::vector<ProjectOutcome>& outcomes) {
+    if (outcomes.empty() || projects_.empty()) return;
+    std::unordered_map<std::string_view, std::size_t> rows;
+    for (std::size_t i = 0; i < projects_.size(); ++i) rows.emplace(projects_[i].path, i);
+    for (const ProjectOutcome& outcome : outcomes) {
+        const auto row = rows.find(outcome.path);
+        if (row != rows.end()) status_[row->second].outcome = outcome;
+    }
+    emit dataChanged(index(0, kStatusColumn), index(rowCount() - 1, kStatusColumn));
 }
 
 std::vector<ProjectEntry> ProjectListModel::checked_projects() const {
@@ -82,13 +136,19 @@ int ProjectListModel::columnCount(const QModelIndex& parent) const {
 QVariant ProjectListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rowCount()) return {};
     const auto row = static_cast<std::size_t>(index.row());
+    const ProjectEntry& project = projects_[row];
     if (index.column() == kNameColumn) {
-        if (role == Qt::DisplayRole || role == Qt::ToolTipRole) return QString::fromStdString(projects_[row].name);
+        if (role == Qt::DisplayRole) return QString::fromStdString(project.name);
+        if (role == Qt::ToolTipRole)
+            return text::fill(text::fill(text::kProjectTip, "{name}", QString::fromStdString(project.name)), "{path}",
+                              QString::fromStdString(project.path));
         if (role == Qt::CheckStateRole) return checked_[row] ? Qt::Checked : Qt::Unchecked;
         return {};
     }
-    if (role == Qt::DisplayRole) return text::ui(text::kReadyStatus);
-    if (role == Qt::ForegroundRole) return QColor(0x34, 0x98, 0xdb);
+    const StatusLook look = status_look(status_[row]);
+    if (role == Qt::DisplayRole) return text::ui(look.text);
+    if (role == Qt::ForegroundRole) return QColor(QLatin1String(look.color));
+    if (role == Qt::ToolTipRole) return look.tip;
     return {};
 }
 

@@ -1,5 +1,6 @@
 #include "gui/widgets/undo_button.h"
 
+#include "core/batches/buttons.h"
 #include "core/batches/undo.h"
 #include "gui/dialogs.h"
 #include "gui/tabs/tab_host.h"
@@ -12,9 +13,11 @@
 namespace splicora::gui {
 namespace {
 
-// "{action}", "{time}" and "{n}" of a batch filled into `text`.
+// "{button}", "{time}" and "{n}" of a batch filled into `text`: the label
+// of the button that made it (the action's name when no button did).
 QString describe_batch(const char* text, const backups::BatchInfo& batch) {
-    QString filled = text::fill(text, "{action}", QString::fromStdString(batch.action));
+    const char* label = button_label(batch.action);
+    QString filled = text::fill(text, "{button}", label ? QString::fromUtf8(label) : QString::fromStdString(batch.action));
     filled = text::fill(filled, "{time}", QString::fromStdString(batch.time));
     return text::fill(filled, "{n}", QString::number(batch.projects.size()));
 }
@@ -56,7 +59,7 @@ void UndoButton::handle_undo() {
     }
     const backups::BatchInfo batch = std::get<backups::BatchInfo>(checked);
     if (!host_.dialogs().ask_yes_no(host_.dialog_parent(), text::ui(text::kUndoTitle), question(batch))) return;
-    host_.run_batch("undo", [batch](BatchContext& ctx) { undo::run_undo(batch, undo::UndoOptions{}, ctx); });
+    host_.run_batch("undo", [batch](BatchContext& ctx) { return undo::run_undo(batch, undo::UndoOptions{}, ctx).batch; });
 }
 
 }  // namespace splicora::gui

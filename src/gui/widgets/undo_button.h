@@ -3,7 +3,8 @@
 //
 //   [↩ Hoàn tác]   enabled while there is a batch to undo (its tool tip names it)
 //       pressed ─> check_undo("")        nothing left: the core's line, button disabled
-//               ─> "Hoàn tác lô 'split' (2024-06-12 15:30:12)? 2 dự án ..."   no: nothing happens
+//               ─> "Hoàn tác lô 'CHỈ BĂM NHỎ VIDEO (KHÔNG XÓA)' (2024-06-12 15:30:12)? 2 dự án ..."
+//                  (the label of the button that made the batch)       no: nothing happens
 //               ─> yes: run_undo() on the batch runner's worker thread, as any batch
 //
 // Every batch leaves a backup batch behind (an undo as well), so the window
