@@ -4,7 +4,9 @@
 #include "gui_test_support.h"
 
 #include <QColor>
+#include <QApplication>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 namespace splicora::gui::test {
@@ -65,6 +67,24 @@ private slots:
         QTest::mouseClick(window->btn_clear_log(), Qt::LeftButton);
         window->write_log(QStringLiteral("ổn"));
         QCOMPARE(pane->line_color(0), green);
+    }
+
+    // Narrower, the lines wrap anew: a pane that showed its end still does.
+    void the_end_stays_in_view_when_resized() {
+        LogPane pane;
+        pane.resize(500, 200);
+        pane.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&pane));
+        QStringList lines;
+        for (int i = 0; i < 200; ++i) lines << QStringLiteral("[10:00:00] dòng %1 của một lô khá dài để xuống dòng").arg(i);
+        pane.append_lines(lines);
+        QScrollBar* bar = pane.verticalScrollBar();
+        QCOMPARE(bar->value(), bar->maximum());
+        const int before = bar->maximum();
+        pane.resize(200, 200);
+        QApplication::processEvents();
+        QVERIFY(bar->maximum() > before);
+        QCOMPARE(bar->value(), bar->maximum());
     }
 };
 

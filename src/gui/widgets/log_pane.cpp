@@ -96,6 +96,13 @@ void LogPane::append_lines(const QStringList& stamped) {
     bar->setValue(bar->maximum());
 }
 
+void LogPane::resizeEvent(QResizeEvent* event) {
+    QScrollBar* bar = verticalScrollBar();
+    const bool at_end = bar->value() == bar->maximum();
+    QPlainTextEdit::resizeEvent(event);
+    if (at_end) bar->setValue(bar->maximum());
+}
+
 QStringList LogPane::lines() const {
     QStringList result;
     const QTextDocument* doc = document();

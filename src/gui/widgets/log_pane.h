@@ -40,6 +40,11 @@ public:
     QStringList lines() const;
     // The colour a line is drawn in (`line` counted from 0).
     QColor line_color(int line) const;
+
+protected:
+    // A pane showing its end keeps showing it when the window is resized
+    // (the lines wrap anew).
+    void resizeEvent(QResizeEvent* event) override;
 };
 
 }  // namespace splicora::gui
