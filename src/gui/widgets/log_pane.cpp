@@ -4,11 +4,10 @@
 #include "gui/style.h"
 
 #include <QScrollBar>
-#include <QSyntaxHighlighter>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTextLayout>
+#include <QTextCharFormat>
 
 #include <initializer_list>
 
@@ -25,26 +24,14 @@ bool starts_with_any(QStringView text, std::initializer_list<const char16_t*> pr
     return false;
 }
 
-// Colours each line (one block of the document) by its tone. Lines are
-// never edited, so each block is coloured once, when it is added.
-class ToneHighlighter : public QSyntaxHighlighter {
-public:
-    using QSyntaxHighlighter::QSyntaxHighlighter;
-
-protected:
-    void highlightBlock(const QString& text) override {
-        switch (log_tone(text)) {
-            case LogTone::Warning:
-                setFormat(0, static_cast<int>(text.size()), kWarningColor);
-                break;
-            case LogTone::Error:
-                setFormat(0, static_cast<int>(text.size()), kErrorColor);
-                break;
-            case LogTone::Normal:
-                break;
-        }
-    }
-};
+// The format a line of `tone` is written in: the pane's own green unless
+// the line says otherwise.
+QTextCharFormat format_of(LogTone tone) {
+    QTextCharFormat format;
+    if (tone == LogTone::Warning) format.setForeground(kWarningColor);
+    if (tone == LogTone::Error) format.setForeground(kErrorColor);
+    return format;
+}
 
 }  // namespace
 
@@ -80,7 +67,6 @@ LogPane::LogPane(QWidget* parent) : QPlainTextEdit(parent) {
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setFont(style::log_font());
     setStyleSheet(QStringLiteral("QPlainTextEdit { background-color: #1a1a1a; color: #00ff00; }"));
-    new ToneHighlighter(document());
 }
 
 void LogPane::write_log(const QString& message) {
@@ -89,9 +75,24 @@ void LogPane::write_log(const QString& message) {
 
 void LogPane::append_lines(const QStringList& stamped) {
     if (stamped.isEmpty()) return;
-    // appendPlainText starts a new paragraph (an empty pane takes the text
-    // as its first one); one call for many lines lays them out once.
-    appendPlainText(stamped.join(QLatin1Char('\n')));
+    // Lines of one tone in a row go in as one insertion, in one edit block,
+    // so that many lines are laid out once. Each line is a paragraph; an
+    // empty pane takes the first as its own.
+    QTextCursor cursor(document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.beginEditBlock();
+    bool first = document()->isEmpty();
+    for (qsizetype from = 0; from < stamped.size();) {
+        const LogTone tone = log_tone(stamped[from]);
+        qsizetype to = from + 1;
+        while (to < stamped.size() && log_tone(stamped[to]) == tone) ++to;
+        const QTextCharFormat format = format_of(tone);
+        if (!first) cursor.insertBlock(QTextBlockFormat(), format);
+        first = false;
+        cursor.insertText(QStringList(stamped.mid(from, to - from)).join(QLatin1Char('\n')), format);
+        from = to;
+    }
+    cursor.endEditBlock();
     QScrollBar* bar = verticalScrollBar();
     bar->setValue(bar->maximum());
 }
@@ -113,11 +114,9 @@ QStringList LogPane::lines() const {
 
 QColor LogPane::line_color(int line) const {
     const QTextBlock block = document()->findBlockByNumber(line);
-    if (!block.isValid() || !block.layout()) return {};
-    for (const QTextLayout::FormatRange& range : block.layout()->formats())
-        if (range.start == 0 && range.format.hasProperty(QTextFormat::ForegroundBrush))
-            return range.format.foreground().color();
-    return kNormalColor;
+    if (!block.isValid()) return {};
+    const QTextCharFormat format = block.begin().atEnd() ? block.charFormat() : block.begin().fragment().charFormat();
+    return format.hasProperty(QTextFormat::ForegroundBrush) ? format.foreground().color() : kNormalColor;
 }
 
 }  // namespace splicora::gui

@@ -3,7 +3,8 @@
 // every line until it is cleared.
 //
 // Each line is coloured by its own markers (log_tone): errors red,
-// warnings amber, the rest green (#00ff00).
+// warnings amber, the rest green (#00ff00). A message is coloured as one:
+// its later lines take the tone of the whole message.
 //
 //   [12:00:01] ✂️ BẮT ĐẦU CẮT RANDOM ...            green
 //   [12:00:02]    ⚠️ Không có thay đổi.            amber
