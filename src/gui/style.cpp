@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
 #include <QPalette>
@@ -64,10 +65,37 @@ void heading(QLabel* label, const char* color) {
     label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(QLatin1String(color)));
 }
 
+const QString kLogSample = QStringLiteral(
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789"
+    " []()<>{}:;.,-+*/\\|_=%#@!?'\"~&"
+    "ĐđĂăÂâÊêÔôƠơƯư"
+    "àáảãạằắẳẵặầấẩẫậèéẻẽẹềếểễệìíỉĩị"
+    "òóỏõọồốổỗộờớởỡợùúủũụừứửữựỳýỷỹỵ"
+    "ÀÁẢÃẠẰẮẲẴẶẦẤẨẪẬÈÉẺẼẸỀẾỂỄỆÌÍỈĨỊ"
+    "ÒÓỎÕỌỒỐỔỖỘỜỚỞỠỢÙÚỦŨỤỪỨỬỮỰỲÝỶỸỴ");
+
+bool advances_evenly(const QFont& font, const QString& sample) {
+    const QFontMetrics metrics(font);
+    int advance = -1;
+    for (const char32_t c : sample.toUcs4()) {
+        const int width = metrics.horizontalAdvance(QString::fromUcs4(&c, 1));
+        if (advance < 0) advance = width;
+        if (width != advance || width <= 0) return false;
+    }
+    return true;
+}
+
 QFont log_font() {
-    QFont font(QStringLiteral("Consolas"), 12);
-    font.setStyleHint(QFont::Monospace);
-    if (QFontInfo(font).family() == font.family()) return font;
+    // Consolas first; the others are the monospaced families of the common
+    // systems and desktops.
+    const char* const families[] = {"Consolas",        "Cascadia Mono",  "DejaVu Sans Mono",
+                                    "Liberation Mono", "Noto Sans Mono", "Ubuntu Mono",
+                                    "Menlo",           "Courier New"};
+    for (const char* family : families) {
+        QFont font(QString::fromLatin1(family), 12);
+        font.setStyleHint(QFont::Monospace);
+        if (QFontInfo(font).family() == font.family() && advances_evenly(font, kLogSample)) return font;
+    }
     QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     fixed.setPointSize(12);
     return fixed;

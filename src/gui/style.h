@@ -23,8 +23,18 @@ void panel(QFrame* frame, const char* background, bool rounded = true);
 // Bold text in `color` (a heading inside a panel).
 void heading(QLabel* label, const char* color = "#ecf0f1");
 
-// "Consolas" at 12 points where it is installed, else the platform's
-// fixed-width font at 12 points.
+// What the log pane shows, for choosing its font: ASCII letters, digits and
+// the signs of the log's lines ("[12:34:56] -> ...", "--- ... ---"), and the
+// Vietnamese letters with their marks.
+extern const QString kLogSample;
+
+// True when every character of `sample` advances the same width in `font`
+// (fallback fonts for missing characters included), as laid out on screen.
+bool advances_evenly(const QFont& font, const QString& sample);
+
+// The log pane's font at 12 points: the first installed family in which
+// kLogSample advances evenly, of "Consolas" and then a list of well-known
+// monospaced families; else the platform's fixed-width font.
 QFont log_font();
 
 }  // namespace splicora::gui::style

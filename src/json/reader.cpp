@@ -3,8 +3,10 @@
 // RapidJSON does the tokenising; this handler builds our tree on a stack of
 // values (containers are made in one exact-size block when they close) and
 // applies our own rules: numbers arrive as their source text and are typed
-// by token, duplicate names are merged, and UTF-8 is validated for the whole
-// input up front (faster than RapidJSON's per-character check, and stricter).
+// by token, duplicate names are merged, and the bytes are checked (UTF-8, no
+// NUL) by one checker of ours before RapidJSON sees them: the whole text up
+// front, a file piece by piece (faster than RapidJSON's per-character check,
+// and stricter).
 #include "json/reader.h"
 
 #include "json/error.h"
@@ -28,69 +30,126 @@
 #include <rapidjson/error/en.h>
 #include <rapidjson/reader.h>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
-#include <memory>
-#include <mutex>
-#include <unordered_set>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace splicora::json {
 namespace {
 
-// Offset of the first byte that breaks UTF-8 (RFC 3629: no overlong forms,
-// no surrogates, nothing above U+10FFFF), or npos.
-std::size_t find_invalid_utf8(std::string_view text) {
-    const auto* s = reinterpret_cast<const unsigned char*>(text.data());
-    const std::size_t n = text.size();
-    std::size_t i = 0;
-    while (i < n) {
-        if (i + 32 <= n) {
-            std::uint64_t w[4];
-            std::memcpy(w, s + i, 32);
-            if (((w[0] | w[1] | w[2] | w[3]) & 0x8080808080808080ull) == 0) {
-                i += 32;
+// UTF-8 (RFC 3629: no overlong forms, no surrogates, nothing above
+// U+10FFFF) and NUL bytes, checked as the bytes arrive: the input may come
+// in pieces, and a sequence may be split between two of them. A fault is
+// placed at the first byte of the sequence that it breaks.
+class Utf8Checker {
+public:
+    enum class Fault { None, InvalidUtf8, Nul };
+    struct Found {
+        Fault fault = Fault::None;
+        std::size_t offset = std::string_view::npos;  // from the start of the input
+    };
+
+    // `start`: the offset in the input of the first byte to be checked.
+    explicit Utf8Checker(std::size_t start = 0) : checked_(start) {}
+
+    // Checks the next `n` bytes of the input and returns the first fault in
+    // them, or in the sequence they continue.
+    Found check(const unsigned char* s, std::size_t n) {
+        const std::size_t base = checked_;
+        checked_ += n;
+        std::size_t i = 0;
+        while (i < n) {
+            if (need_ > 0) {
+                if (s[i] < lo_ || s[i] > hi_) return {Fault::InvalidUtf8, lead_};
+                lo_ = 0x80, hi_ = 0xBF;
+                --need_;
+                ++i;
                 continue;
             }
-        }
-        if (i + 8 <= n) {
-            std::uint64_t word;
-            std::memcpy(&word, s + i, 8);
-            if ((word & 0x8080808080808080ull) == 0) {
-                i += 8;
-                continue;
+            if (i + 32 <= n) {
+                std::uint64_t w[4];
+                std::memcpy(w, s + i, 32);
+                if (((w[0] | w[1] | w[2] | w[3]) & 0x8080808080808080ull) == 0 && !has_zero_byte(w)) {
+                    i += 32;
+                    continue;
+                }
             }
-        }
-        const unsigned char c = s[i];
-        if (c < 0x80) {
+            const unsigned char c = s[i];
+            if (c == 0) return {Fault::Nul, base + i};
+            if (c >= 0x80) {
+                if (c >= 0xC2 && c <= 0xDF) {
+                    need_ = 1, lo_ = 0x80, hi_ = 0xBF;
+                } else if (c >= 0xE0 && c <= 0xEF) {
+                    need_ = 2, lo_ = c == 0xE0 ? 0xA0 : 0x80, hi_ = c == 0xED ? 0x9F : 0xBF;
+                } else if (c >= 0xF0 && c <= 0xF4) {
+                    need_ = 3, lo_ = c == 0xF0 ? 0x90 : 0x80, hi_ = c == 0xF4 ? 0x8F : 0xBF;
+                } else {
+                    return {Fault::InvalidUtf8, base + i};
+                }
+                lead_ = base + i;
+            }
             ++i;
+        }
+        return {};
+    }
+
+    // The bytes at the end of what was checked that begin a sequence still
+    // incomplete (0 to 3); at the end of the input they are a fault at
+    // their first byte.
+    std::size_t pending() const { return need_ > 0 ? checked_ - lead_ : 0; }
+    std::size_t pending_offset() const { return lead_; }
+
+private:
+    static bool has_zero_byte(const std::uint64_t w[4]) {
+        for (int k = 0; k < 4; ++k) {
+            if ((w[k] - 0x0101010101010101ull) & ~w[k] & 0x8080808080808080ull) return true;
+        }
+        return false;
+    }
+    std::size_t checked_;
+    std::size_t lead_ = 0;
+    int need_ = 0;
+    unsigned char lo_ = 0x80, hi_ = 0xBF;
+};
+
+bool begins_with_bom(std::string_view text) {
+    return text.size() >= 3 && std::memcmp(text.data(), "\xEF\xBB\xBF", 3) == 0;
+}
+
+struct Fault {
+    std::size_t offset;
+    const char* reason;
+};
+
+// What is wrong with the bytes of a whole text, before any JSON is read: a
+// byte-order mark, else the first UTF-8 fault, else the first NUL.
+std::optional<Fault> first_byte_fault(std::string_view text) {
+    if (begins_with_bom(text)) return Fault{0, "the text begins with a byte-order mark"};
+    const auto* s = reinterpret_cast<const unsigned char*>(text.data());
+    std::size_t nul = std::string_view::npos;
+    for (std::size_t from = 0; from <= text.size();) {
+        Utf8Checker checker(from);
+        const Utf8Checker::Found found = checker.check(s + from, text.size() - from);
+        if (found.fault == Utf8Checker::Fault::InvalidUtf8) return Fault{found.offset, "invalid UTF-8"};
+        if (found.fault == Utf8Checker::Fault::Nul) {
+            if (nul == std::string_view::npos) nul = found.offset;
+            from = found.offset + 1;
             continue;
         }
-        auto cont = [&](std::size_t k, unsigned char lo = 0x80, unsigned char hi = 0xBF) {
-            return i + k < n && s[i + k] >= lo && s[i + k] <= hi;
-        };
-        if (c >= 0xC2 && c <= 0xDF) {
-            if (!cont(1)) return i;
-            i += 2;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            const unsigned char lo = c == 0xE0 ? 0xA0 : 0x80;
-            const unsigned char hi = c == 0xED ? 0x9F : 0xBF;
-            if (!cont(1, lo, hi) || !cont(2)) return i;
-            i += 3;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            const unsigned char lo = c == 0xF0 ? 0x90 : 0x80;
-            const unsigned char hi = c == 0xF4 ? 0x8F : 0xBF;
-            if (!cont(1, lo, hi) || !cont(2) || !cont(3)) return i;
-            i += 4;
-        } else {
-            return i;
-        }
+        if (checker.pending() > 0) return Fault{checker.pending_offset(), "invalid UTF-8"};
+        break;
     }
-    return std::string_view::npos;
+    if (nul != std::string_view::npos) return Fault{nul, "NUL character"};
+    return std::nullopt;
 }
 
 // A \u escape of a lone surrogate decodes to the three bytes ED A0..BF xx,
@@ -339,74 +398,18 @@ std::size_t estimate_tree_bytes(std::string_view sample, std::uint64_t total_siz
     return static_cast<std::size_t>(per_byte * static_cast<double>(total_size));
 }
 
-// UTF-8 checked as the bytes arrive, in pieces: a sequence may be split
-// between two pieces.
-class Utf8Checker {
-public:
-    // The offset (within the piece) of the first byte that breaks UTF-8 or is
-    // a NUL, or npos.
-    std::size_t check(const unsigned char* s, std::size_t n) {
-        std::size_t i = 0;
-        while (i < n) {
-            if (need_ == 0) {
-                if (i + 32 <= n) {
-                    std::uint64_t w[4];
-                    std::memcpy(w, s + i, 32);
-                    const std::uint64_t any = w[0] | w[1] | w[2] | w[3];
-                    if ((any & 0x8080808080808080ull) == 0 && !has_zero_byte(w)) {
-                        i += 32;
-                        continue;
-                    }
-                }
-                const unsigned char c = s[i];
-                if (c == 0) return i;
-                if (c < 0x80) {
-                    ++i;
-                    continue;
-                }
-                if (c >= 0xC2 && c <= 0xDF) {
-                    need_ = 1, lo_ = 0x80, hi_ = 0xBF;
-                } else if (c >= 0xE0 && c <= 0xEF) {
-                    need_ = 2, lo_ = c == 0xE0 ? 0xA0 : 0x80, hi_ = c == 0xED ? 0x9F : 0xBF;
-                } else if (c >= 0xF0 && c <= 0xF4) {
-                    need_ = 3, lo_ = c == 0xF0 ? 0x90 : 0x80, hi_ = c == 0xF4 ? 0x8F : 0xBF;
-                } else {
-                    return i;
-                }
-                ++i;
-                continue;
-            }
-            if (s[i] < lo_ || s[i] > hi_) return i;
-            lo_ = 0x80, hi_ = 0xBF;
-            --need_;
-            ++i;
-        }
-        return std::string_view::npos;
-    }
-    bool incomplete() const { return need_ != 0; }
-
-private:
-    static bool has_zero_byte(const std::uint64_t w[4]) {
-        for (int k = 0; k < 4; ++k) {
-            if ((w[k] - 0x0101010101010101ull) & ~w[k] & 0x8080808080808080ull) return true;
-        }
-        return false;
-    }
-    int need_ = 0;
-    unsigned char lo_ = 0x80, hi_ = 0xBF;
-};
-
-// A RapidJSON input stream over a file read in pieces into one buffer. Bytes
-// that break UTF-8 end the stream there (the parse then fails), and the
-// place and reason are kept for the error message.
+// A RapidJSON input stream over a file read in pieces into one buffer. The
+// parser only ever sees whole, valid UTF-8 sequences: a sequence split
+// between two pieces is held back until the next piece completes it, and a
+// byte-order mark, bytes that break UTF-8 or a NUL end the stream there
+// (the parse then fails, and the reader names the fault).
 class ChunkStream {
 public:
     typedef char Ch;
-    static constexpr std::size_t kPiece = 256u << 10;
 
-    explicit ChunkStream(FileReader& file) : file_(file), buffer_(new char[kPiece + 1]) {
+    ChunkStream(FileReader& file, std::size_t piece)
+        : file_(file), piece_(std::max<std::size_t>(piece, 1)), buffer_(new char[piece_ + kMaxHeld + 1]) {
         current_ = end_ = buffer_.get();
-        *end_ = '\0';
         refill();
     }
 
@@ -416,7 +419,7 @@ public:
         if (current_ != end_ && ++current_ == end_) refill();
         return c;
     }
-    std::size_t Tell() const { return consumed_ + static_cast<std::size_t>(current_ - buffer_.get()); }
+    std::size_t Tell() const { return handed_ + static_cast<std::size_t>(current_ - buffer_.get()); }
     // Not used for reading; required by the stream concept.
     Ch* PutBegin() { return nullptr; }
     void Put(Ch) {}
@@ -424,42 +427,58 @@ public:
     std::size_t PutEnd(Ch*) { return 0; }
 
     std::string_view first_piece() const { return first_piece_; }
-    std::size_t bad_offset = std::string_view::npos;
-    const char* bad_reason = nullptr;
+    bool stopped_early() const { return stopped_early_; }
 
 private:
+    static constexpr std::size_t kMaxHeld = 3;  // the start of a sequence of up to 4 bytes
+
+    // Hands out the next bytes: at least one, or the end of the stream.
     void refill() {
-        if (done_) return;
-        consumed_ += static_cast<std::size_t>(end_ - buffer_.get());
-        const std::size_t got = file_.read(buffer_.get(), kPiece);
-        current_ = buffer_.get();
-        end_ = current_ + got;
+        do {
+            handed_ += static_cast<std::size_t>(end_ - buffer_.get());
+            current_ = end_ = buffer_.get();
+            if (done_) break;
+            std::memcpy(buffer_.get(), held_, held_size_);
+            const std::size_t got = file_.read(buffer_.get() + held_size_, piece_);
+            if (first_piece_.empty()) first_piece_.assign(buffer_.get() + held_size_, got);
+            if (got == 0) {
+                stop(held_size_ > 0);  // a sequence cut short by the end
+                break;
+            }
+            const Utf8Checker::Found found =
+                utf8_.check(reinterpret_cast<const unsigned char*>(buffer_.get() + held_size_), got);
+            std::size_t ready = held_size_ + got;
+            if (found.fault != Utf8Checker::Fault::None) {
+                ready = found.offset - handed_;
+                stop(true);
+            } else {
+                held_size_ = utf8_.pending();
+                ready -= held_size_;
+                std::memcpy(held_, buffer_.get() + ready, held_size_);
+            }
+            end_ = buffer_.get() + ready;
+            if (handed_ == 0 && begins_with_bom(std::string_view(buffer_.get(), ready))) {
+                end_ = buffer_.get();
+                stop(true);
+            }
+        } while (current_ == end_ && !done_);
         *end_ = '\0';
-        if (first_piece_.empty() && got > 0) first_piece_.assign(buffer_.get(), got);
-        if (got == 0) {
-            done_ = true;
-            if (utf8_.incomplete()) stop_at(consumed_, "invalid UTF-8");
-            return;
-        }
-        const std::size_t bad = utf8_.check(reinterpret_cast<const unsigned char*>(current_), got);
-        if (bad != std::string_view::npos) {
-            stop_at(consumed_ + bad, current_[bad] == '\0' ? "NUL character" : "invalid UTF-8");
-            end_ = current_ + bad;
-            *end_ = '\0';
-        }
     }
-    void stop_at(std::size_t offset, const char* reason) {
-        bad_offset = offset;
-        bad_reason = reason;
+    void stop(bool early) {
         done_ = true;
+        stopped_early_ = early;
     }
 
     FileReader& file_;
-    std::unique_ptr<char[]> buffer_;
+    const std::size_t piece_;
+    std::unique_ptr<char[]> buffer_;  // piece_ bytes after the held ones, and a NUL after the end
     char* current_ = nullptr;
     char* end_ = nullptr;
-    std::size_t consumed_ = 0;
+    std::size_t handed_ = 0;  // bytes of the file before buffer_
+    char held_[kMaxHeld] = {};
+    std::size_t held_size_ = 0;
     bool done_ = false;
+    bool stopped_early_ = false;
     Utf8Checker utf8_;
     std::string first_piece_;
 };
@@ -475,43 +494,29 @@ std::string parse_failure(const TreeBuilder& builder, const rapidjson::ParseResu
 
 }  // namespace
 
-Value parse_file(std::string_view path) {
+Value parse_file(std::string_view path, std::size_t piece_size) {
     FileReader file(path);
-    ChunkStream stream(file);
-    const std::string_view first = stream.first_piece();
-    if (first.size() >= 3 && std::memcmp(first.data(), "\xEF\xBB\xBF", 3) == 0) {
-        fail_at(first, 0, "the text begins with a byte-order mark");
-    }
-    prepare_heap(estimate_tree_bytes(first, file.size()));
+    ChunkStream stream(file, piece_size);
+    prepare_heap(estimate_tree_bytes(stream.first_piece(), file.size()));
     TreeBuilder builder;
     builder.stack.reserve(256);
     rapidjson::Reader reader;
     const rapidjson::ParseResult result = reader.Parse<kParseFlags>(stream, builder);
-    if (!result.IsError() && stream.bad_offset == std::string_view::npos) return std::move(builder.stack.back());
-    // Failed: the line and column need the text up to the place.
-    std::size_t offset = result.IsError() ? result.Offset() : std::string_view::npos;
-    std::string reason = result.IsError() ? parse_failure(builder, result) : std::string();
-    if (stream.bad_offset != std::string_view::npos && (offset == std::string_view::npos || stream.bad_offset <= offset)) {
-        offset = stream.bad_offset;
-        reason = stream.bad_reason;
-    }
+    if (!result.IsError() && !stream.stopped_early()) return std::move(builder.stack.back());
+    // Failed: the line and column need the text up to the place, and the
+    // faults are named as parse() names them, bytes before JSON.
     const std::string text = read_file(path);
-    fail_at(text, offset, reason);
+    if (const std::optional<Fault> fault = first_byte_fault(text)) fail_at(text, fault->offset, fault->reason);
+    // The stream stopped at a fault that the text read again no longer holds.
+    if (stream.stopped_early()) fail_at(text, stream.Tell(), "the file changed while it was read");
+    fail_at(text, result.Offset(), parse_failure(builder, result));
 }
 
 namespace {
 
 // text.data()[text.size()] is a NUL byte.
 Value parse_terminated(std::string_view text) {
-    if (text.size() >= 3 && std::memcmp(text.data(), "\xEF\xBB\xBF", 3) == 0) {
-        fail_at(text, 0, "the text begins with a byte-order mark");
-    }
-    if (const std::size_t bad = find_invalid_utf8(text); bad != std::string_view::npos) {
-        fail_at(text, bad, "invalid UTF-8");
-    }
-    if (const void* nul = std::memchr(text.data(), '\0', text.size())) {
-        fail_at(text, static_cast<std::size_t>(static_cast<const char*>(nul) - text.data()), "NUL character");
-    }
+    if (const std::optional<Fault> fault = first_byte_fault(text)) fail_at(text, fault->offset, fault->reason);
     TreeBuilder builder;
     builder.stack.reserve(256);
     rapidjson::Reader reader;

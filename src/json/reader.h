@@ -8,9 +8,13 @@
 // first and holds the value of the last.
 //
 // Refused with a ParseError that names the line and column: a byte-order
-// mark, bytes that are not UTF-8 (overlong forms and surrogates included),
-// a \u escape that leaves a surrogate unpaired, anything that is not JSON,
-// and nesting deeper than kMaxDepth.
+// mark, bytes that are not UTF-8 (overlong forms, surrogates, code points
+// above U+10FFFF and sequences cut short included), a NUL byte, a \u escape
+// that leaves a surrogate unpaired, anything that is not JSON, and nesting
+// deeper than kMaxDepth. The bytes are checked first: a fault in them is
+// named (the first UTF-8 fault, else the first NUL) wherever it is, before
+// any fault in the JSON. A UTF-8 fault is placed at the first byte of the
+// sequence it breaks.
 #pragma once
 
 #include "json/value.h"
@@ -26,8 +30,11 @@ Value parse(const std::string& text);
 Value parse(std::string_view text);  // copies the text first
 Value parse(const char* text);
 
-// Reads and parses a whole file. IoError when it cannot be read; a
-// ParseError's line and column refer to the file.
-Value parse_file(std::string_view path);
+// Reads and parses a whole file, taking it in pieces of `piece_size` bytes
+// (the tests take small ones). IoError when it cannot be read; otherwise
+// the same tree or the same ParseError as parse() of the file's bytes, its
+// line and column referring to the file.
+inline constexpr std::size_t kFilePiece = 256u << 10;
+Value parse_file(std::string_view path, std::size_t piece_size = kFilePiece);
 
 }  // namespace splicora::json

@@ -101,8 +101,9 @@ Value Value::immortal_text(std::string_view text) noexcept {
     return v;
 }
 
-Value::Value(const Value& other) {
-    set_tag(Tag::Null);
+// Delegating to Value() makes this a whole object before copy_from runs:
+// when a nested copy throws, the destructor frees what was copied so far.
+Value::Value(const Value& other) : Value() {
     copy_from(other);
 }
 
@@ -199,7 +200,7 @@ void Value::copy_from(const Value& other) {
                 const Value* src = block_items<Value>(from);
                 Value* dst = block_items<Value>(b);
                 for (std::uint32_t i = 0; i < from->size; ++i) {
-                    new (dst + i) Value(src[i]);  // on throw, the elements so far are kept and freed
+                    new (dst + i) Value(src[i]);  // on throw, the destructor frees the elements so far
                     ++b->size;
                 }
             }

@@ -155,7 +155,15 @@ std::string first_line_with(std::string_view text, std::string_view marker) {
     return std::string(trim(text.substr(start, end == std::string_view::npos ? end : end - start)));
 }
 
+// osslsigncode's lines when its CA file cannot be read or holds no
+// certificate.
+constexpr const char* kNoRoots = "no trusted CA certificate could be read";
+
 std::string problem_in(std::string_view report) {
+    if (report.find("Use the \"-CAfile\" option") != std::string_view::npos ||
+        report.find("Failed to add store lookup file") != std::string_view::npos) {
+        return kNoRoots;
+    }
     if (report.find("No signature found") != std::string_view::npos) return "the file has no signature";
     if (report.find("MISMATCH") != std::string_view::npos) return "the file does not match its signature";
     if (const std::size_t at = report.find("Verify error:"); at != std::string_view::npos) {
@@ -165,6 +173,19 @@ std::string problem_in(std::string_view report) {
     }
     const std::string failed = first_line_with(report, "verification: failed");
     return failed.empty() ? std::string() : failed;
+}
+
+// osslsigncode's version report names the CA bundle that it reads when it
+// is given none.
+constexpr std::string_view kDefaultRootsLine = "Default -CAfile location:";
+
+ProgramOutput run_osslsigncode(const std::string& path, const std::vector<std::string>& command,
+                               const SignatureOptions& options) {
+    try {
+        return run_program(command, kCheckLimit, kMaxReport, options.cancel);
+    } catch (const Error& e) {
+        refuse(path, e.what());
+    }
 }
 
 }  // namespace
@@ -227,21 +248,28 @@ OsslsigncodeReport read_osslsigncode_report(std::string_view report) {
 std::string verify_code_signature(const std::string& path, const SignatureOptions& options) {
     if (options.expected_publisher.empty()) refuse(path, "no expected publisher is set");
     if (!is_regular_file(path)) refuse(path, "the file is missing");
+    // The trusted roots: the CA file of the settings, else the system's
+    // bundle that osslsigncode reads by default. Without them osslsigncode
+    // only ends with status 255, so a missing one is named here.
+    std::string roots = options.ca_file;
+    const bool system_bundle = roots.empty();
+    if (system_bundle) {
+        const std::string line =
+            first_line_with(run_osslsigncode(path, {"osslsigncode", "--version"}, options).output, kDefaultRootsLine);
+        if (!line.empty()) roots = trim(std::string_view(line).substr(kDefaultRootsLine.size()));
+    }
+    if (!roots.empty() && !is_regular_file(roots)) {
+        refuse(path, (system_bundle ? "the system's CA bundle " : "the CA file ") + roots + " is missing");
+    }
     std::vector<std::string> command = {"osslsigncode", "verify", "-in", path};
-    if (!options.ca_file.empty()) {
-        if (!is_regular_file(options.ca_file)) refuse(path, "the CA file " + options.ca_file + " is missing");
-        command.insert(command.end(), {"-CAfile", options.ca_file});
-    }
-    ProgramOutput run;
-    try {
-        run = run_program(command, kCheckLimit, kMaxReport, options.cancel);
-    } catch (const Error& e) {
-        refuse(path, e.what());
-    }
+    if (!roots.empty()) command.insert(command.end(), {"-CAfile", roots});
+    const ProgramOutput run = run_osslsigncode(path, command, options);
     const OsslsigncodeReport report = read_osslsigncode_report(run.output);
     if (run.exit_code != 0 || !report.verified) {
-        refuse(path, report.problem.empty() ? "osslsigncode verify ended with status " + std::to_string(run.exit_code)
-                                            : report.problem);
+        std::string problem = report.problem;
+        if (problem == kNoRoots && !roots.empty()) problem += " from " + roots;
+        refuse(path,
+               problem.empty() ? "osslsigncode verify ended with status " + std::to_string(run.exit_code) : problem);
     }
     if (report.common_names.size() != 1) {
         refuse(path, report.common_names.empty() ? "the signer's certificate carries no common name"

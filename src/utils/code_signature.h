@@ -5,8 +5,10 @@
 //
 // Windows asks the system's trust check (WinVerifyTrust, revocation checked
 // for the whole chain but the root) and reads the signer's common name from
-// the certificate. Other systems run `osslsigncode verify` against the
-// system's CA bundle or a CA file and read the signer from its report.
+// the certificate. Other systems run `osslsigncode verify` against a CA
+// file, or else the system's CA bundle (the one osslsigncode reads by
+// default), and read the signer from its report; a CA file or bundle that
+// is missing is a refusal that names it.
 #pragma once
 
 #include "json/error.h"

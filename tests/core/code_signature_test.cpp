@@ -6,7 +6,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <sstream>
 
 namespace splicora {
 namespace {
@@ -108,6 +115,74 @@ TEST_F(SignedPrograms, AChangedFileOrAnUntrustedRootIsRefused) {
     test::SigningKit other(other_dir.path(), "Another Root");
     EXPECT_THAT(refusal(good, {"Splicora Test Publisher", other.ca_file()}), HasSubstr("not trusted"));
     EXPECT_THAT(refusal(good, {"Splicora Test Publisher", other_dir / "none.pem"}), HasSubstr("none.pem is missing"));
+}
+
+// osslsigncode as on a machine without the system's CA bundle (the package
+// ca-certificates not installed): a stand-in first on PATH whose default
+// bundle is a file that does not exist, and which passes everything else to
+// the real osslsigncode.
+class WithoutSystemBundle {
+public:
+    explicit WithoutSystemBundle(const TempDir& dir)
+        : bundle_(dir / "ca-certificates.crt"), previous_path_(std::getenv("PATH") ? std::getenv("PATH") : "") {
+        const std::string real = found_on_path("osslsigncode");
+        const std::string stand_in = dir / "osslsigncode";
+        std::string script = R"(#!/bin/sh
+if [ "$1" = --version ]; then
+  'REAL' --version 2>&1 | sed 's|^Default -CAfile location:.*|Default -CAfile location: BUNDLE|'
+  exit 0
+fi
+if [ "$1" = verify ]; then
+  case " $* " in *' -CAfile '*) ;; *) set -- "$@" -CAfile 'BUNDLE' ;; esac
+fi
+exec 'REAL' "$@"
+)";
+        for (const auto& [name, value] :
+             {std::pair{std::string("REAL"), real}, std::pair{std::string("BUNDLE"), bundle_}}) {
+            for (std::size_t at = 0; (at = script.find(name, at)) != std::string::npos; at += value.size()) {
+                script.replace(at, name.size(), value);
+            }
+        }
+        test::write_text(stand_in, script);
+        std::filesystem::permissions(stand_in, std::filesystem::perms::owner_all);
+        setenv("PATH", (dir.path() + ":" + previous_path_).c_str(), 1);
+    }
+    ~WithoutSystemBundle() { setenv("PATH", previous_path_.c_str(), 1); }
+    const std::string& bundle() const { return bundle_; }
+
+private:
+    std::string found_on_path(const std::string& name) {
+        std::stringstream folders(previous_path_);
+        for (std::string folder; std::getline(folders, folder, ':');) {
+            const std::string candidate = folder + "/" + name;
+            if (access(candidate.c_str(), X_OK) == 0) return candidate;
+        }
+        ADD_FAILURE() << name << " is not on PATH";
+        return name;
+    }
+    std::string bundle_;
+    std::string previous_path_;
+};
+
+TEST_F(SignedPrograms, AMissingSystemCABundleIsARefusalThatNamesIt) {
+    const std::string good = sign("good.exe", "/CN=Splicora Test Publisher");
+    const std::string unsigned_program = *dir_ / "unsigned.exe";
+    TempDir dir;
+    WithoutSystemBundle machine(dir);
+    for (const std::string& program : {good, unsigned_program}) {
+        EXPECT_EQ(
+            refusal(program, {"Splicora Test Publisher", ""}),
+            "signature check of " + program + " failed: the system's CA bundle " + machine.bundle() + " is missing");
+    }
+    // The CA file of the settings does without the system's bundle.
+    EXPECT_EQ(verify_code_signature(good, trusting("Splicora Test Publisher")), "Splicora Test Publisher");
+    // A bundle or CA file that is there but holds no certificate.
+    test::write_text(machine.bundle(), "");
+    for (const std::string& ca_file : {std::string(), machine.bundle()}) {
+        EXPECT_EQ(
+            refusal(good, {"Splicora Test Publisher", ca_file}),
+            "signature check of " + good + " failed: no trusted CA certificate could be read from " + machine.bundle());
+    }
 }
 
 TEST(OsslsigncodeReport, ReadsThePrimarySignerOnly) {

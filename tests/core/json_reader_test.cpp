@@ -1,10 +1,13 @@
 #include "json/error.h"
 #include "json/reader.h"
 #include "json/writer.h"
+#include "support/test_support.h"
+#include "utils/fs_util.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 namespace splicora::json {
 namespace {
@@ -75,32 +78,135 @@ struct BadCase {
     std::string message;  // the start of the error's description
 };
 
+const BadCase kBadInputs[] = {
+    {"\xEF\xBB\xBF{}", "line 1, column 1: the text begins with a byte-order mark"},
+    {"\xEF\xBB\xBF", "line 1, column 1: the text begins with a byte-order mark"},
+    {"{\"a\":\"\xC3\x28\"}", "line 1, column 7: invalid UTF-8"},
+    {"{\"a\":\"\xC0\xAF\"}", "line 1, column 7: invalid UTF-8"},          // overlong
+    {"{\"a\":\"\xE0\x80\xAF\"}", "line 1, column 7: invalid UTF-8"},      // overlong, three bytes
+    {"{\"a\":\"\xF0\x80\x80\xAF\"}", "line 1, column 7: invalid UTF-8"},  // overlong, four bytes
+    {"{\"a\":\"\xED\xA0\x80\"}", "line 1, column 7: invalid UTF-8"},      // raw surrogate
+    {"{\"a\":\"\xF4\x90\x80\x80\"}", "line 1, column 7: invalid UTF-8"},  // above U+10FFFF
+    {"{\"a\":\"\xF5\x80\x80\x80\"}", "line 1, column 7: invalid UTF-8"},  // no such lead byte
+    {"[\"\x80\"]", "line 1, column 3: invalid UTF-8"},                    // continuation alone
+    {"[\"\xE2\x82\"]", "line 1, column 3: invalid UTF-8"},                // truncated
+    {"[\"\xF0\x9F\x98", "line 1, column 3: invalid UTF-8"},               // truncated by the end
+    {"[\n\"\xC3\xA9\xE2\x82\xAC\",\n\"\xF0\x9F\x98\x80\xFF\"]", "line 3, column 3: invalid UTF-8"},
+    {"{\n  \"a\": 1,\n  \"b\": \"\\udc00\"\n}", "line 3, column"},  // lone low surrogate
+    {"[\"\\ud800\"]", "line 1, column"},                            // lone high surrogate
+    {"[Inf]", "line 1, column"},
+    {"[-NaN]", "line 1, column"},
+    {"{\"a\":1,}", "line 1, column 8"},
+    {"{\n\"a\":\n}", "line 3, column 1"},
+    {"", "line 1, column 1"},
+    {"[1] [2]", "line 1, column"},
+    {"1\n\xFF", "line 2, column 1: invalid UTF-8"},  // after a whole value
+    {std::string("[1,\0 2]", 7), "line 1, column 4: NUL character"},
+    {std::string("1\0", 2), "line 1, column 2: NUL character"},
+    // Bytes are checked before the JSON: a fault in the bytes is named,
+    // wherever it is, before a fault in the JSON or a NUL.
+    {"[1,]\n\xC0\xAF", "line 2, column 1: invalid UTF-8"},
+    {std::string("[\0\n\xE2\x82]", 6), "line 2, column 1: invalid UTF-8"},
+    {"[\"tab\there\"]", "line 1, column"},
+};
+
+std::string refusal(const std::function<Value()>& read, std::size_t* line = nullptr, std::size_t* column = nullptr) {
+    try {
+        read();
+    } catch (const ParseError& e) {
+        if (line) *line = e.line();
+        if (column) *column = e.column();
+        return e.what();
+    }
+    return "(accepted)";
+}
+
 TEST(JsonReader, RefusesWhatIsNotOurJsonAndNamesLineAndColumn) {
-    const BadCase cases[] = {
-        {"\xEF\xBB\xBF{}", "line 1, column 1: the text begins with a byte-order mark"},
-        {"{\"a\":\"\xC3\x28\"}", "line 1, column 7: invalid UTF-8"},
-        {"{\"a\":\"\xC0\xAF\"}", "line 1, column 7: invalid UTF-8"},           // overlong
-        {"{\"a\":\"\xED\xA0\x80\"}", "line 1, column 7: invalid UTF-8"},       // raw surrogate
-        {"{\"a\":\"\xF4\x90\x80\x80\"}", "line 1, column 7: invalid UTF-8"},   // above U+10FFFF
-        {"[\"\xE2\x82\"]", "line 1, column 3: invalid UTF-8"},                 // truncated
-        {"{\n  \"a\": 1,\n  \"b\": \"\\udc00\"\n}", "line 3, column"},           // lone low surrogate
-        {"[\"\\ud800\"]", "line 1, column"},                                     // lone high surrogate
-        {"[Inf]", "line 1, column"},
-        {"[-NaN]", "line 1, column"},
-        {"{\"a\":1,}", "line 1, column 8"},
-        {"{\n\"a\":\n}", "line 3, column 1"},
-        {"", "line 1, column 1"},
-        {"[1] [2]", "line 1, column"},
-        {std::string("[1,\0 2]", 7), "line 1, column 4: NUL character"},
-        {"[\"tab\there\"]", "line 1, column"},
-    };
-    for (const BadCase& c : cases) {
-        try {
-            parse(c.text);
-            ADD_FAILURE() << "accepted: " << c.text;
-        } catch (const ParseError& e) {
-            EXPECT_EQ(std::string(e.what()).rfind(c.message, 0), 0u) << e.what() << " for " << c.text;
+    for (const BadCase& c : kBadInputs) {
+        const std::string message = refusal([&] { return parse(c.text); });
+        EXPECT_EQ(message.rfind(c.message, 0), 0u) << message << " for " << c.text;
+    }
+}
+
+// The file reader takes the file in pieces; whatever piece a fault or a
+// character falls into, it says what the in-memory reader says.
+constexpr std::size_t kPieceSizes[] = {1, 2, 3, 7, 64, kFilePiece};
+
+TEST(JsonReader, TheFileReaderRefusesTheSameAtEveryPieceSize) {
+    test::TempDir dir;
+    const std::string path = dir / "draft_content.json";
+    for (const BadCase& c : kBadInputs) {
+        test::write_text(path, c.text);
+        std::size_t line = 0, column = 0;
+        const std::string expected = refusal([&] { return parse(c.text); }, &line, &column);
+        for (const std::size_t piece : kPieceSizes) {
+            std::size_t file_line = 0, file_column = 0;
+            EXPECT_EQ(refusal([&] { return parse_file(path, piece); }, &file_line, &file_column), expected)
+                << "piece size " << piece << " for " << c.text;
+            EXPECT_EQ(file_line, line);
+            EXPECT_EQ(file_column, column);
         }
+    }
+}
+
+TEST(JsonReader, Utf8FaultsAreFoundWhereverAPieceEnds) {
+    const std::string faults[] = {
+        // overlong forms
+        "\xC0\xAF", "\xC1\xBF", "\xE0\x80\xAF", "\xE0\x9F\xBF", "\xF0\x80\x80\xAF", "\xF0\x8F\xBF\xBF",
+        // surrogates, and above U+10FFFF
+        "\xED\xA0\x80", "\xED\xBF\xBF", "\xF4\x90\x80\x80", "\xF5\x80\x80\x80", "\xF8\x88\x80\x80\x80", "\xFF",
+        // continuation bytes alone, and sequences cut short
+        "\x80", "\xBF", "\xC3", "\xE2\x82", "\xF0\x9F\x98", "\xE2\x82\x41", "\xF0\x9F\x41\x80"};
+    test::TempDir dir;
+    const std::string path = dir / "draft_content.json";
+    for (const std::string& fault : faults) {
+        // The fault after `shift` characters of one, then of two bytes, so
+        // that its bytes fall on every side of a boundary.
+        for (const char* filler : {"a", "\xC3\xA9"}) {
+            for (int shift = 0; shift < 8; ++shift) {
+                std::string text = "[\"";
+                for (int i = 0; i < shift; ++i) text += filler;
+                const std::string expected = "line 1, column " + std::to_string(3 + shift) + ": invalid UTF-8";
+                for (const std::string& ending : {std::string("\"]"), std::string()}) {
+                    const std::string bad = text + fault + ending;
+                    EXPECT_EQ(refusal([&] { return parse(bad); }), expected) << bad;
+                    test::write_text(path, bad);
+                    for (std::size_t piece = 1; piece <= 5; ++piece) {
+                        EXPECT_EQ(refusal([&] { return parse_file(path, piece); }), expected)
+                            << "piece size " << piece << " for " << bad;
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST(JsonReader, TheFileReaderReadsCharactersSplitBetweenPieces) {
+    test::TempDir dir;
+    const std::string path = dir / "draft_content.json";
+    // U+0080, U+07FF, U+0800, U+FFFF, U+10000 and U+10FFFF: the edges of each length.
+    const std::string characters =
+        "\xC2\x80\xDF\xBF\xE0\xA0\x80\xEF\xBF\xBF\xF0\x90\x80\x80\xF4\x8F\xBF\xBF"
+        "Vi\xE1\xBB\x87t \xE2\x86\x92 \xF0\x9F\x98\x80";
+    for (int shift = 0; shift < 4; ++shift) {
+        const std::string text = "{\"" + std::string(shift, 'k') + "\":[\"" + characters +
+                                 "\", 1, 1.5, -0, 123456789012345678901234567890, "
+                                 "NaN, -Infinity, true, null, {\"" +
+                                 characters + "\": \"\\u00e9\\ud83d\\ude00\"}]}";
+        test::write_text(path, text);
+        const Value expected = parse(text);
+        EXPECT_EQ(expected.array_at(std::string(shift, 'k'))[0].as_string(), characters);
+        for (std::size_t piece = 1; piece <= 8; ++piece) {
+            EXPECT_EQ(parse_file(path, piece), expected) << "piece size " << piece << ", shift " << shift;
+        }
+    }
+}
+
+TEST(JsonReader, RealDraftsReadInSmallPiecesAsInOne) {
+    SPLICORA_REQUIRE_FIXTURES(dir);
+    for (const std::string& name : test::readable_fixture_names()) {
+        const std::string path = join_path(join_path(dir, name), "draft_content.json");
+        EXPECT_EQ(parse_file(path, 509), parse(read_file(path))) << name;
     }
 }
 

@@ -1,6 +1,7 @@
 // The main window's frame: how it is built and what it starts with, the
 // path bar, the project list, the log and the program start.
 #include "gui/program_start.h"
+#include "gui/style.h"
 #include "gui/tabs/animation_tab.h"
 #include "gui/tabs/auto_tab.h"
 #include "gui/tabs/captions_sync_tab.h"
@@ -16,6 +17,7 @@
 #include "utils/fs_util.h"
 
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -101,8 +103,17 @@ private slots:
                      .match(raw[0])
                      .hasMatch(),
                  qPrintable(raw[0]));
-        QVERIFY(QFontInfo(window->log_text()->font()).fixedPitch());
-        QCOMPARE(window->log_text()->font().pointSize(), 12);
+        // Monospaced as the user sees it: the characters of the log advance
+        // equally (Qt's fixed-pitch flag is wrong for some monospaced families).
+        const QFont log_font = window->log_text()->font();
+        const QFontMetrics metrics(log_font);
+        const int advance = metrics.horizontalAdvance(QLatin1Char('M'));
+        for (const char32_t c : style::kLogSample.toUcs4()) {
+            const QString character = QString::fromUcs4(&c, 1);
+            QVERIFY2(metrics.horizontalAdvance(character) == advance,
+                     qPrintable(QStringLiteral("'%1' in %2").arg(character, QFontInfo(log_font).family())));
+        }
+        QCOMPARE(log_font.pointSize(), 12);
         QVERIFY(window->log_text()->isReadOnly());
 
         // Nothing runs and nothing can be undone yet.
@@ -361,6 +372,19 @@ private slots:
         // The window goes on.
         QTest::mouseClick(window->btn_refresh(), Qt::LeftButton);
         QCOMPARE(logged(*window).size(), 3);
+    }
+
+    void log_font_is_chosen_by_its_advances() {
+        // A family is taken only when the log's characters advance equally in it.
+        QVERIFY(!style::advances_evenly(QFont(QStringLiteral("DejaVu Sans"), 12), style::kLogSample));
+        QVERIFY(style::advances_evenly(QFont(QStringLiteral("DejaVu Sans Mono"), 12), style::kLogSample));
+        QVERIFY(!style::advances_evenly(QFont(QStringLiteral("DejaVu Sans Mono"), 12),
+                                        style::kLogSample + QStringLiteral("\u4E2D")));
+        // scripts/setup installs DejaVu Sans Mono: where Consolas is absent
+        // the choice falls on a family at least as good.
+        const QFont chosen = style::log_font();
+        QVERIFY2(style::advances_evenly(chosen, style::kLogSample), qPrintable(QFontInfo(chosen).family()));
+        QCOMPARE(QFontInfo(chosen).family(), chosen.family());
     }
 
     void clear_log_empties_the_pane() {
