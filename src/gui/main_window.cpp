@@ -32,9 +32,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <set>
-#include <string_view>
-#include <unordered_map>
 
 namespace splicora::gui {
 namespace {
@@ -62,46 +59,6 @@ QScrollArea* scrolled(QWidget* page) {
     area->setWidgetResizable(true);
     area->setWidget(page);
     return area;
-}
-
-// The refresh's lines after "Đã nạp {count} dự án.": why the folder gave
-// nothing, and each folder not listed or without a document.
-QStringList survey_lines(const ProjectSurvey& survey, const QString& base) {
-    switch (survey.state) {
-        case ProjectsFolderState::NoPath:
-            return {};
-        case ProjectsFolderState::Missing:
-            return {text::fill(text::kFolderMissingLine, "{path}", base)};
-        case ProjectsFolderState::NotAFolder:
-            return {text::fill(text::kFolderNotAFolderLine, "{path}", base)};
-        case ProjectsFolderState::Unlistable:
-            return {text::fill(text::fill(text::kFolderUnlistableLine, "{path}", base), "{error}",
-                               QString::fromStdString(survey.error))};
-        case ProjectsFolderState::Listed:
-            break;
-    }
-    std::unordered_map<std::string_view, const ProjectEntry*> listed;
-    for (const ProjectEntry& project : survey.projects) listed.emplace(project.path, &project);
-    QStringList lines;
-    for (const FolderNote& note : survey.notes) {
-        const QString folder = QString::fromStdString(file_name(note.path));
-        switch (note.issue) {
-            case FolderIssue::NoMetaInfo:
-                lines << text::fill(text::kNoMetaInfoLine, "{folder}", folder);
-                break;
-            case FolderIssue::MetaUnreadable:
-                lines << text::fill(text::fill(text::kMetaUnreadableLine, "{folder}", folder), "{error}",
-                                    QString::fromStdString(note.detail));
-                break;
-            case FolderIssue::NoDocument: {
-                const auto project = listed.find(note.path);
-                const QString name = project == listed.end() ? folder : QString::fromStdString(project->second->name);
-                lines << text::fill(text::fill(text::kNoDocumentLine, "{name}", name), "{folder}", folder);
-                break;
-            }
-        }
-    }
-    return lines;
 }
 
 bool changed_a_project(const BatchResult& result) {
@@ -330,12 +287,9 @@ bool MainWindow::run_batch(std::string action, BatchRunner::Job job) {
 void MainWindow::refresh_projects() {
     const QString base = ent_capcut_path_->text();
     ProjectSurvey survey = survey_capcut_projects(base.toStdString());
-    const QStringList notes = survey_lines(survey, base);
-    std::set<std::string> no_document;
-    for (const FolderNote& note : survey.notes)
-        if (note.issue == FolderIssue::NoDocument) no_document.insert(note.path);
+    const QStringList notes = listing_lines(survey, base);
     const auto count = survey.projects.size();
-    project_scroll_->model()->set_projects(std::move(survey.projects), no_document);
+    project_scroll_->model()->set_listing(std::move(survey));
     write_log(text::fill(text::kProjectsLoadedLine, "{count}", QString::number(count)));
     for (const QString& line : notes) write_log(line);
 }

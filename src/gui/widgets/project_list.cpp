@@ -1,6 +1,7 @@
 #include "gui/widgets/project_list.h"
 
 #include "gui/texts.h"
+#include "utils/fs_util.h"
 
 #include <QApplication>
 #include <QColor>
@@ -8,6 +9,7 @@
 #include <QMouseEvent>
 #include <QStyledItemDelegate>
 
+#include <set>
 #include <string_view>
 #include <unordered_map>
 
@@ -88,9 +90,12 @@ ProjectListModel::StatusLook ProjectListModel::status_look(const Status& status)
     return {text::kReadyStatus, kBlue, QString()};
 }
 
-void ProjectListModel::set_projects(std::vector<ProjectEntry> projects, const std::set<std::string>& no_document) {
+void ProjectListModel::set_listing(ProjectSurvey listing) {
+    std::set<std::string_view> no_document;
+    for (const FolderNote& note : listing.notes)
+        if (note.issue == FolderIssue::NoDocument) no_document.insert(note.path);
     beginResetModel();
-    projects_ = std::move(projects);
+    projects_ = std::move(listing.projects);
     checked_.assign(projects_.size(), false);
     status_.assign(projects_.size(), Status{});
     for (std::size_t i = 0; i < projects_.size(); ++i) status_[i].no_document = no_document.contains(projects_[i].path);
@@ -171,6 +176,44 @@ Qt::ItemFlags ProjectListModel::flags(const QModelIndex& index) const {
 QVariant ProjectListModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
     return text::ui(section == kNameColumn ? text::kNameColumn : text::kStatusColumn);
+}
+
+QStringList listing_lines(const ProjectSurvey& survey, const QString& base) {
+    switch (survey.state) {
+        case ProjectsFolderState::NoPath:
+            return {};
+        case ProjectsFolderState::Missing:
+            return {text::fill(text::kFolderMissingLine, "{path}", base)};
+        case ProjectsFolderState::NotAFolder:
+            return {text::fill(text::kFolderNotAFolderLine, "{path}", base)};
+        case ProjectsFolderState::Unlistable:
+            return {text::fill(text::fill(text::kFolderUnlistableLine, "{path}", base), "{error}",
+                               QString::fromStdString(survey.error))};
+        case ProjectsFolderState::Listed:
+            break;
+    }
+    std::unordered_map<std::string_view, const ProjectEntry*> listed;
+    for (const ProjectEntry& project : survey.projects) listed.emplace(project.path, &project);
+    QStringList lines;
+    for (const FolderNote& note : survey.notes) {
+        const QString folder = QString::fromStdString(file_name(note.path));
+        switch (note.issue) {
+            case FolderIssue::NoMetaInfo:
+                lines << text::fill(text::kNoMetaInfoLine, "{folder}", folder);
+                break;
+            case FolderIssue::MetaUnreadable:
+                lines << text::fill(text::fill(text::kMetaUnreadableLine, "{folder}", folder), "{error}",
+                                    QString::fromStdString(note.detail));
+                break;
+            case FolderIssue::NoDocument: {
+                const auto project = listed.find(note.path);
+                const QString name = project == listed.end() ? folder : QString::fromStdString(project->second->name);
+                lines << text::fill(text::fill(text::kNoDocumentLine, "{name}", name), "{folder}", folder);
+                break;
+            }
+        }
+    }
+    return lines;
 }
 
 ProjectList::ProjectList(QWidget* parent) : QTreeView(parent), model_(new ProjectListModel(this)) {

@@ -18,12 +18,14 @@
 
 #include "core/batches/outcome.h"
 #include "core/project.h"
+#include "utils/file_helper.h"
 
 #include <QAbstractTableModel>
 #include <QTreeView>
 
+#include <QStringList>
+
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -34,9 +36,10 @@ class ProjectListModel : public QAbstractTableModel {
 public:
     using QAbstractTableModel::QAbstractTableModel;
 
-    // Replaces every row; nothing is ticked afterwards and every status is
-    // "+ Ready", but for the folders in `no_document` (paths).
-    void set_projects(std::vector<ProjectEntry> projects, const std::set<std::string>& no_document = {});
+    // Replaces every row by the listing's projects; nothing is ticked
+    // afterwards and every status is "+ Ready", but for the projects the
+    // listing found without a document.
+    void set_listing(ProjectSurvey listing);
     const std::vector<ProjectEntry>& projects() const { return projects_; }
     bool is_checked(int row) const { return checked_.at(static_cast<std::size_t>(row)); }
     void set_checked(int row, bool checked);
@@ -70,6 +73,11 @@ private:
     std::vector<bool> checked_;
     std::vector<Status> status_;
 };
+
+// The lines a refresh logs after "Đã nạp {count} dự án." for the listing
+// of `base`: why the folder gave nothing (missing, not a folder,
+// unreadable), or one line per folder not listed or without a document.
+QStringList listing_lines(const ProjectSurvey& listing, const QString& base);
 
 class ProjectList : public QTreeView {
     Q_OBJECT
