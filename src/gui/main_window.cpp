@@ -31,8 +31,6 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include <algorithm>
-
 namespace splicora::gui {
 namespace {
 
@@ -59,12 +57,6 @@ QScrollArea* scrolled(QWidget* page) {
     area->setWidgetResizable(true);
     area->setWidget(page);
     return area;
-}
-
-bool changed_a_project(const BatchResult& result) {
-    return std::any_of(result.outcomes.begin(), result.outcomes.end(), [](const ProjectOutcome& outcome) {
-        return outcome.kind == OutcomeKind::Done || outcome.kind == OutcomeKind::Stranded;
-    });
 }
 
 }  // namespace
@@ -281,7 +273,10 @@ void MainWindow::write_log(const QString& message) {
 }
 
 bool MainWindow::run_batch(std::string action, BatchRunner::Job job) {
-    return runner_->start(std::move(action), std::move(job));
+    const std::string undo_target = btn_undo_->target() ? btn_undo_->target()->id : std::string();
+    if (!runner_->start(std::move(action), std::move(job))) return false;
+    undo_target_before_ = undo_target;
+    return true;
 }
 
 void MainWindow::refresh_projects() {
@@ -342,8 +337,11 @@ void MainWindow::batch_finished() {
     const std::optional<BatchResult>& result = runner_->last_result();
     if (!result) return;  // the batch ended in an error: its line says so
     project_scroll_->model()->show_outcomes(result->outcomes);
-    // The undo button never undoes an undo: that line would point nowhere.
-    if (runner_->last_action() != "undo" && changed_a_project(*result) && btn_undo_->isEnabled())
+    // The batch can be undone when it left a backup batch of its own, which
+    // the undo button now takes back. (It never takes back an undo.)
+    const std::optional<backups::BatchInfo>& target = btn_undo_->target();
+    if (runner_->last_action() != "undo" && target && target->id != undo_target_before_ &&
+        target->action == runner_->last_action())
         write_log(text::ui(text::kUndoHintLine));
 }
 

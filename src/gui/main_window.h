@@ -173,6 +173,9 @@ private:
     QPushButton* btn_stop_ = nullptr;
     QPushButton* btn_clear_log_ = nullptr;
     UndoButton* btn_undo_ = nullptr;
+    // The batch the undo button would take back when the running batch
+    // started ("" for none): a batch that leaves a newer one can be undone.
+    std::string undo_target_before_;
 };
 
 }  // namespace splicora::gui

@@ -129,6 +129,21 @@ private slots:
         QVERIFY(window->btn_undo()->isEnabled());
         QCOMPARE(window->log_text()->line_color(int(logged(*window).size()) - 1), QColor(0x00, 0xff, 0x00));
 
+        // Done without writing a document (as a scan that learns from the
+        // projects): nothing of this batch to undo, so no line, although
+        // the button can still undo the batch before.
+        QVERIFY(window->run_batch("learn", [projects](BatchContext& ctx) {
+            BatchResult result;
+            for_each_project(projects, ctx, result, [&](const ProjectEntry& project) {
+                result.outcomes.push_back({project.path, project.name, OutcomeKind::Done, {}, {}});
+            });
+            ctx.log("--- HOÀN TẤT ---");
+            return result;
+        }));
+        QVERIFY(wait_for_batch(*window));
+        QCOMPARE(logged(*window).last(), QStringLiteral("--- HOÀN TẤT ---"));
+        QVERIFY(window->btn_undo()->isEnabled());
+
         // The undo itself is not pointed at: the button never undoes one.
         dialogs.answers = {true};
         QTest::mouseClick(window->btn_undo(), Qt::LeftButton);

@@ -46,6 +46,7 @@ void UndoButton::refresh() {
     }
     setEnabled(batch.has_value());
     setToolTip(batch ? describe_batch(text::kUndoTip, *batch) : text::ui(text::kUndoNothingTip));
+    target_ = std::move(batch);
 }
 
 void UndoButton::handle_undo() {

@@ -28,6 +28,8 @@ public:
 
     // Reads the backups again: enabled when a batch can be undone.
     void refresh();
+    // The batch the button would undo, as the last refresh() found it.
+    const std::optional<backups::BatchInfo>& target() const { return target_; }
     // The button's action: asks, then hands the undo to the batch runner.
     void handle_undo();
 
@@ -36,6 +38,7 @@ public:
 
 private:
     TabHost& host_;
+    std::optional<backups::BatchInfo> target_;
 };
 
 }  // namespace splicora::gui
