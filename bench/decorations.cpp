@@ -10,7 +10,6 @@
 #include "core/chucnang/effects_caption.h"
 #include "core/chucnang/keyframes_caption.h"
 #include "core/chucnang/transitions_caption.h"
-#include "core/library_manager.h"
 #include "json/reader.h"
 #include "json/writer.h"
 #include "support/big_draft.h"
@@ -102,8 +101,14 @@ std::vector<Operation> operations() {
     keyframes.options["zoom_in"] = {{"Start(%)", 100.0}, {"End(%)", 150.0}};
     keyframes.options["move_x"] = {{"Start(%)", 150.0}, {"X1", 0.0}, {"X2", 500.0}};
     const splicora::TransitionOptions transitions{{record("Giảm dần zoom"), record("Trượt xuống")}, 0.5};
-    const splicora::EffectOptions whole{{"Lật Zoom", "Đèn nháy"}, false, 100};
-    const splicora::EffectOptions per_clip{{"Lật Zoom", "Đèn nháy"}, true, 100};
+    Value effect_records = Value::object();
+    for (const char* name : {"Lật Zoom", "Đèn nháy"}) {
+        Value r = record(name);
+        r.set("category_id", "27296");
+        effect_records.set(name, std::move(r));
+    }
+    const splicora::EffectOptions whole{{"Lật Zoom", "Đèn nháy"}, false, 100, effect_records};
+    const splicora::EffectOptions per_clip{{"Lật Zoom", "Đèn nháy"}, true, 100, effect_records};
     const splicora::AnimationOptions animations{{record("Mở màn"), record("Lắc")}, 30.0, "out", 1};
     const auto nothing = [](Value&) {};
     return {
@@ -175,12 +180,6 @@ std::vector<double> run_size(int clips, const std::string& scratch, bool print) 
 
 int main(int argc, char** argv) {
     try {
-        Value& effects = splicora::LibraryManager::data().at("Effects");
-        for (const char* name : {"Lật Zoom", "Đèn nháy"}) {
-            Value r = record(name);
-            r.set("category_id", "27296");
-            effects.set(name, std::move(r));
-        }
         std::vector<int> sizes;
         for (int i = 1; i < argc; ++i) sizes.push_back(std::atoi(argv[i]));
         if (sizes.empty()) sizes = {20000};

@@ -20,7 +20,6 @@
 #include "core/chucnang/effects_caption.h"
 #include "core/chucnang/keyframes_caption.h"
 #include "core/chucnang/transitions_caption.h"
-#include "core/library_manager.h"
 #include "core/random.h"
 #include "fuzz/check.h"
 #include "json/error.h"
@@ -126,9 +125,9 @@ const Operation kOperations[] = {
      }},
     {"length sync",
      [](json::Value& data, OptionBytes& o, const LogFunc& log) {
-         static const char* const kModes[] = {"Cắt Video", "Tăng tốc Video", "Loop Audio", "Loop Video",
-                                              "Tăng tốc Loop Audio", ""};
-         return xu_ly_dong_bo_am_thanh(data, kModes[o.byte() % 6], log);
+         static const SyncMode kModes[] = {SyncMode::Cut, SyncMode::SpeedUp, SyncMode::LoopAudio,
+                                           SyncMode::LoopVideo, SyncMode::None};
+         return xu_ly_dong_bo_am_thanh(data, kModes[o.byte() % 5], log);
      }},
     {"arrange by number",
      [](json::Value& data, OptionBytes&, const LogFunc& log) { return xu_ly_tu_dong_sap_xep(data, log); }},
@@ -167,15 +166,15 @@ const Operation kOperations[] = {
      [](json::Value& data, OptionBytes&, const LogFunc& log) { return xu_ly_xoa_transitions(data, log); }},
     {"add effects",
      [](json::Value& data, OptionBytes& o, const LogFunc& log) {
-         // The library holds the document's own effect materials under
-         // "e0", "e1", plus what a library file may hold: not an object.
+         // The records are the document's own effect materials under "e0",
+         // "e1", plus what a library file may hold: not an object.
          json::Value effects = json::Value::object();
          const std::vector<json::Value> records = records_from(data, "video_effects", o.byte() % 4);
          static const char* const kKept[] = {"e0", "e1"};
          for (std::size_t i = 0; i < records.size() && i < 2; ++i) effects.set(kKept[i], records[i]);
          effects.set("broken", 5);
-         LibraryManager::data().set("Effects", std::move(effects));
          EffectOptions options;
+         options.records = std::move(effects);
          static const char* const kNames[] = {"e0", "e1", "unknown", "broken"};
          const std::uint8_t pick = o.byte();
          for (int i = 0; i < 4; ++i) {

@@ -1,7 +1,7 @@
 // The backups: listing the batches and undoing one.
 #include "cli/actions.h"
 #include "core/backups.h"
-#include "core/batches/fields.h"
+#include "base/fields.h"
 #include "core/batches/undo.h"
 
 #include <ostream>
@@ -55,13 +55,7 @@ int action_undo(Invocation& inv) {
     undo::UndoOptions options;
     options.force = inv.has("force");
     const undo::UndoResult result = undo::run_undo(std::get<backups::BatchInfo>(checked), options, ctx);
-    const int status = exit_status(inv, result.batch);
-    if (result.left_alone > 0) {
-        *inv.err << "splicora-cli: " << result.left_alone
-                 << " project(s) left alone (see the lines above); --force puts back documents changed since\n";
-        return kExitFailed;
-    }
-    return status;
+    return exit_status(inv, result.batch);
 }
 
 }  // namespace splicora::cli

@@ -49,10 +49,12 @@ int action_cut_subs(Invocation& inv) {
 }
 
 int action_sync(Invocation& inv) {
-    if (auto refusal = captions_sync::check_sync(inv.projects)) return refuse(inv, *refusal);
+    // The text is read as the tab reads its combo box.
+    const auto checked =
+        captions_sync::check_sync(inv.projects, inv.value("mode").value_or(captions_sync::kSyncInitialMode));
+    if (const auto* refusal = std::get_if<Refusal>(&checked)) return refuse(inv, *refusal);
     BatchContext ctx = context(inv);
-    return exit_status(
-        inv, captions_sync::run_sync(inv.projects, inv.value("mode").value_or(captions_sync::kSyncInitialMode), ctx));
+    return exit_status(inv, captions_sync::run_sync(inv.projects, std::get<captions_sync::SyncOptions>(checked), ctx));
 }
 
 }  // namespace splicora::cli

@@ -1,7 +1,6 @@
 // Actions of the "KeyFrames" tab.
 #include "cli/actions.h"
 #include "core/batches/keyframes_tab.h"
-#include "json/error.h"
 
 #include <ostream>
 #include <variant>
@@ -54,15 +53,7 @@ int action_add_keyframes(Invocation& inv) {
     form.full_duration = inv.has("full");
     form.alternate = inv.has("alternate");
 
-    // A ticked card whose field is not a number stops the tab before its
-    // batch, without a line: here it is refused input like the others.
-    Checked<KeyframeOptions> checked = Refusal{};
-    try {
-        checked = keyframes_tab::check_add_keyframes(inv.projects, form);
-    } catch (const Error& e) {
-        *inv.err << describe(e) << '\n';
-        return kExitUsage;
-    }
+    const Checked<KeyframeOptions> checked = keyframes_tab::check_add_keyframes(inv.projects, form);
     if (const auto* refusal = std::get_if<Refusal>(&checked)) return refuse(inv, *refusal);
     BatchContext ctx{inv.log, nullptr, inv.action};
     return exit_status(inv, keyframes_tab::run_add_keyframes(inv.projects, std::get<KeyframeOptions>(checked), ctx));

@@ -1,10 +1,11 @@
 #include "cli/cli.h"
 
 #include "cli/actions.h"
+#include "base/diagnostics.h"
 #include "core/batches/buttons.h"
-#include "core/diagnostics.h"
 #include "core/rename_journal.h"
 #include "json/error.h"
+#include "utils/app_paths.h"
 #include "utils/file_helper.h"
 #include "utils/fs_util.h"
 
@@ -26,8 +27,14 @@ std::vector<std::string> Invocation::values(const std::string& name) const {
 }
 
 int exit_status(const Invocation& inv, const BatchResult& result) {
-    for (const std::string& error : result.errors) *inv.err << error << '\n';
-    return result.failed > 0 ? kExitFailed : kExitOk;
+    bool ended_by_project = false;
+    for (const ProjectOutcome& outcome : result.outcomes) {
+        if (!needs_action(outcome)) continue;
+        *inv.err << outcome.name << " (" << outcome.path << "): " << outcome.reason << '\n';
+        if (outcome.kind == OutcomeKind::Failed && outcome.error == result.ended_by) ended_by_project = true;
+    }
+    if (!result.ended_by.empty() && !ended_by_project) *inv.err << result.ended_by << '\n';
+    return result.needs_action() ? kExitFailed : kExitOk;
 }
 
 int refuse(const Invocation& inv, const Refusal& refusal) {
@@ -36,6 +43,12 @@ int refuse(const Invocation& inv, const Refusal& refusal) {
 }
 
 namespace {
+
+#ifdef _WIN32
+constexpr const char* kDefaultDataDirText = "%LOCALAPPDATA%\\Splicora";
+#else
+constexpr const char* kDefaultDataDirText = "$XDG_DATA_HOME/splicora or ~/.local/share/splicora";
+#endif
 
 const ActionEntry* find_action(const std::string& name) {
     for (const ActionEntry& entry : actions()) {
@@ -49,9 +62,13 @@ void print_usage(std::ostream& out) {
         << "usage:\n"
         << "  splicora-cli list [--projects DIR]\n"
         << "  splicora-cli ACTION [OPTIONS] PROJECT_DIR...\n"
+        << "  splicora-cli backups [--limit MB] | undo [BATCH] [--force]\n"
         << "  splicora-cli --help | ACTION --help | --version\n\n"
         << "global options:\n"
-        << "  --library FILE   the template library (default: user_libraries.json here)\n"
+        << "  --data-dir DIR   the data folder: config.json, user_libraries.json, backups/ and the\n"
+        << "                   rename journal; made when missing. Default: $SPLICORA_DATA_DIR, else\n"
+        << "                   " << kDefaultDataDirText << " (where scripts/run starts the window)\n"
+        << "  --library FILE   the template library (default: user_libraries.json in the data folder)\n"
         << "  --no-time        log lines without the [HH:MM:SS] stamp\n\n"
         << "actions:\n";
     for (const ActionEntry& entry : actions()) {
@@ -63,7 +80,14 @@ void print_usage(std::ostream& out) {
             out << "  " << name << " " << entry.summary << "\n";
         }
     }
-    out << "\nExit status: 0 done, 1 a project failed with an error, 2 usage error or refused input.\n";
+    out << "\nexit status:\n"
+        << "  0  every project was done or needed no change\n"
+        << "  1  a project failed with an error (also on standard error), or was skipped for a\n"
+        << "     reason you must act on: no draft_content.json, unreadable, encrypted or not\n"
+        << "     JSON, changed by CapCut while the batch ran, folder left under its \"_sync\"\n"
+        << "     name, changed again since the batch being undone; each such project is\n"
+        << "     named on standard error with its reason\n"
+        << "  2  usage error, or input the tab would refuse before its batch starts\n";
 }
 
 void print_action_help(std::ostream& out, const ActionEntry& entry) {
@@ -97,6 +121,32 @@ std::string normalise_folder(const std::string& given) {
     return utf8_from_path(p);
 }
 
+// The data folder for the length of one run: --data-dir, else the per-user
+// folder; made when missing. The folder in use before comes back at the end.
+class DataDir {
+public:
+    explicit DataDir(const std::optional<std::string>& given) : previous_(app_paths::data_dir()) {
+        std::string folder = given ? *given : app_paths::user_data_dir();
+        if (folder.empty()) {
+            throw UsageError{"no data folder: give --data-dir DIR or set SPLICORA_DATA_DIR"};
+        }
+        std::error_code ec;
+        std::filesystem::path path = std::filesystem::absolute(path_from_utf8(folder), ec);
+        if (ec) path = path_from_utf8(folder);
+        std::filesystem::create_directories(path, ec);
+        if (!std::filesystem::is_directory(path)) {
+            throw UsageError{"cannot use the data folder " + folder + (ec ? ": " + ec.message() : std::string())};
+        }
+        app_paths::set_data_dir(utf8_from_path(path.lexically_normal()));
+    }
+    ~DataDir() { app_paths::set_data_dir(previous_); }
+    DataDir(const DataDir&) = delete;
+    DataDir& operator=(const DataDir&) = delete;
+
+private:
+    std::string previous_;
+};
+
 class DiagnosticsTo {
 public:
     explicit DiagnosticsTo(std::ostream& err) {
@@ -116,6 +166,8 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     bool end_of_options = false;
     const ActionEntry* entry = nullptr;
     std::vector<std::string> rest;  // the action's own tokens
+    std::optional<std::string> data_dir;  // --data-dir DIR
+    std::optional<DataDir> data;
 
     try {
         for (std::size_t i = 0; i < args.size(); ++i) {
@@ -134,6 +186,11 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
                 inv.library_file = args[++i];
             } else if (!end_of_options && arg.rfind("--library=", 0) == 0) {
                 inv.library_file = arg.substr(10);
+            } else if (!end_of_options && arg == "--data-dir") {
+                if (i + 1 >= args.size()) throw UsageError{"option '--data-dir' needs a DIR"};
+                data_dir = args[++i];
+            } else if (!end_of_options && arg.rfind("--data-dir=", 0) == 0) {
+                data_dir = arg.substr(11);
             } else if (!entry && (end_of_options || arg.rfind("-", 0) != 0)) {
                 entry = find_action(arg);
                 if (!entry) throw UsageError{"unknown action '" + arg + "' (see splicora-cli --help)"};
@@ -196,6 +253,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
             if (!is_directory(path)) throw UsageError{"not a project folder: " + folder};
             inv.projects.push_back(project_entry_for(path));
         }
+        data.emplace(data_dir);
     } catch (const UsageError& usage) {
         err << "splicora-cli: " << usage.message << '\n';
         return kExitUsage;

@@ -2,12 +2,17 @@
 //
 //   splicora-cli list [--projects DIR]
 //   splicora-cli ACTION [OPTIONS] PROJECT_DIR...
+//   splicora-cli backups | undo [BATCH] [--force]
 //   splicora-cli --help | ACTION --help | --version
 //
+// Global options: --data-dir DIR (else $SPLICORA_DATA_DIR, else the
+// per-user folder; see app_paths::user_data_dir), --library FILE, --no-time.
 // Log lines go to `out` with "[HH:MM:SS] " in front (--no-time drops it);
-// errors and the tab's refusals go to `err`. The result is the exit status:
-// 0 all went well, 1 a project failed with an error, 2 a usage error or
-// input the tab would refuse before its batch starts.
+// errors, the tab's refusals and the projects that need action go to
+// `err`. The result is the exit status: 0 every project was done or needed
+// no change, 1 a project failed or was skipped for a reason the user must
+// act on (needs_action), 2 a usage error or input the tab would refuse
+// before its batch starts.
 #pragma once
 
 #include <iosfwd>

@@ -38,8 +38,10 @@ struct Invocation {
     std::vector<std::string> values(const std::string& name) const;
 };
 
-// Exit status of a batch that ran: 1 when a project failed with an error,
-// whose description also goes to standard error.
+// Exit status of a batch that ran: 1 when a project needs action (failed,
+// stranded, or skipped for a reason the user must act on) or an error
+// ended the batch; each such project goes to standard error as
+// "{name} ({path}): {reason}".
 int exit_status(const Invocation& inv, const BatchResult& result);
 // Writes the tab's refusal line to standard error: exit status 2.
 int refuse(const Invocation& inv, const Refusal& refusal);

@@ -1,6 +1,6 @@
 #include "core/backups.h"
 
-#include "core/diagnostics.h"
+#include "base/diagnostics.h"
 #include "core/draft_manager.h"
 #include "core/log.h"
 #include "json/error.h"
@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <system_error>
 
@@ -29,6 +30,7 @@ constexpr const char* kRecordName = "batch.json";
 constexpr const char* kSettingsName = "settings.json";
 constexpr const char* kBakName = "draft_content.json.bak";
 constexpr const char* kOwnBatchAction = "save";
+constexpr const char* kMirrorFolder = "top-level";
 constexpr std::uintmax_t kMaxRecordSize = 64u * 1024 * 1024;
 constexpr std::int64_t kUnfinishedGraceUs = 24ll * 3600 * 1000000;
 constexpr std::size_t kAfterDigestsKept = 2;
@@ -148,6 +150,7 @@ std::optional<BatchInfo> to_info(const std::string& root, const std::string& id,
         project.name = text_or_empty(p, "name");
         project.folder = text_or_empty(p, "folder");
         project.document = text_or_empty(p, "document");
+        project.mirror = text_or_empty(p, "mirror");
         const std::string rel = text_or_empty(p, "backup");
         if (!rel.empty()) {
             if (!is_safe_relative(rel)) return std::nullopt;
@@ -165,7 +168,7 @@ std::optional<BatchInfo> to_info(const std::string& root, const std::string& id,
     return info;
 }
 
-// ---- the batch open on this thread ----
+// ---- an open batch ----
 
 struct OpenBatch {
     std::string action;
@@ -176,8 +179,6 @@ struct OpenBatch {
     std::optional<ProjectEntry> project;
     std::string undoes;
 };
-
-thread_local OpenBatch* t_batch = nullptr;
 
 std::string absolute_path(const std::string& path) {
     std::error_code ec;
@@ -260,51 +261,65 @@ std::string digest(std::string_view bytes) {
     return d.result();
 }
 
-// ---- scopes ----
-
-BatchScope::BatchScope(std::string_view action) {
-    if (t_batch) return;  // joins the batch already open
-    auto batch = std::make_unique<OpenBatch>();
-    batch->action = action.empty() ? std::string("batch") : std::string(action);
-    batch->root = absolute_path(backups_dir());
-    t_batch = batch.release();
-    owner_ = true;
+std::optional<std::string> file_digest(const std::string& path) {
+    std::error_code ec;
+    if (!fs::is_regular_file(path_from_utf8(path), ec)) return std::nullopt;
+    std::ifstream in(path_from_utf8(path), std::ios::binary);
+    if (!in) throw IoError("cannot open " + path);
+    Digester digester;
+    std::vector<char> buffer(1 << 16);
+    while (in) {
+        in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+        const std::streamsize got = in.gcount();
+        if (got > 0) digester.add(std::string_view(buffer.data(), static_cast<std::size_t>(got)));
+    }
+    if (in.bad()) throw IoError("cannot read " + path);
+    return digester.result();
 }
 
-BatchScope::~BatchScope() {
-    if (!owner_) return;
-    std::unique_ptr<OpenBatch> batch(t_batch);
-    t_batch = nullptr;
-    finish_batch(*batch);
+// ---- batches ----
+
+struct Batch::State {
+    OpenBatch batch;
+};
+
+Batch::Batch(std::string_view action) : state_(new State) {
+    state_->batch.action = action.empty() ? std::string("batch") : std::string(action);
+    state_->batch.root = absolute_path(backups_dir());
 }
 
-void BatchScope::set_project(const ProjectEntry& project) {
-    if (t_batch) t_batch->project = project;
+Batch::~Batch() {
+    finish_batch(state_->batch);
+    delete state_;
 }
 
-void BatchScope::set_undoes(const std::string& id) {
-    if (!t_batch) return;
-    t_batch->undoes = id;
-    if (!t_batch->id.empty()) t_batch->record.set("undoes", id);
+void Batch::set_project(const ProjectEntry& project) { state_->batch.project = project; }
+
+void Batch::set_undoes(const std::string& id) {
+    OpenBatch& batch = state_->batch;
+    batch.undoes = id;
+    if (!batch.id.empty()) batch.record.set("undoes", id);
 }
 
-std::string BatchScope::id() const { return t_batch ? t_batch->id : std::string(); }
-
-bool in_batch() { return t_batch != nullptr; }
+std::string Batch::id() const { return state_->batch.id; }
 
 // ---- keeping a document ----
 
 struct Keeping::State {
-    std::unique_ptr<BatchScope> own;  // a lone save's batch of its own
+    std::unique_ptr<Batch> own;  // a lone save's batch of its own
     OpenBatch* batch = nullptr;
-    Value previous_record;            // the record before this save
-    std::string new_folder;           // the sub-folder this save made
+    Value previous_record;       // the record before this save
+    std::string new_folder;      // the sub-folder this save made
 };
 
-Keeping::Keeping(const std::string& root_folder, const std::string& content_path, const std::string& after) {
+Keeping::Keeping(Batch* given, const std::string& root_folder, const std::string& content_path,
+                 const std::optional<std::string>& before, const std::string& after, const std::string& mirror) {
     auto state = std::make_unique<State>();
-    if (!t_batch) state->own = std::make_unique<BatchScope>(kOwnBatchAction);
-    OpenBatch& batch = *t_batch;
+    if (!given) {
+        state->own = std::make_unique<Batch>(kOwnBatchAction);
+        given = state->own.get();
+    }
+    OpenBatch& batch = given->state_->batch;
     state->batch = &batch;
     const std::string document = absolute_path(content_path);
     try {
@@ -331,12 +346,12 @@ Keeping::Keeping(const std::string& root_folder, const std::string& content_path
             record.set("name", named ? batch.project->name : file_name(folder));
             record.set("folder", folder);
             record.set("document", document);
-            if (is_regular_file(content_path)) {
-                const std::string bytes = read_file(content_path);
+            if (!mirror.empty()) record.set("mirror", absolute_path(mirror));
+            if (before) {
                 const std::string rel = sub + "/" + DraftManager::kDocumentName;
-                write_file_atomic(join_path(batch.folder, rel), bytes);
+                write_file_atomic(join_path(batch.folder, rel), *before);
                 record.set("backup", rel);
-                record.set("before", digest(bytes));
+                record.set("before", digest(*before));
             } else {
                 record.set("backup", nullptr);  // the save creates the document
             }
@@ -344,6 +359,14 @@ Keeping::Keeping(const std::string& root_folder, const std::string& content_path
             if (is_regular_file(bak)) {
                 write_file_atomic(join_path(sub_path, kBakName), read_file(bak));
                 record.set("side_file", sub + "/" + kBakName);
+            }
+            // The top-level copy's own CapCut backup goes with it.
+            const std::string mirror_bak = mirror.empty() ? std::string() : join_path(parent_path(mirror), kBakName);
+            if (!mirror_bak.empty() && is_regular_file(mirror_bak)) {
+                const std::string rel = sub + "/" + kMirrorFolder + "/" + kBakName;
+                fs::create_directories(path_from_utf8(join_path(sub_path, kMirrorFolder)), ec);
+                write_file_atomic(join_path(batch.folder, rel), read_file(mirror_bak));
+                record.set("mirror_side_file", rel);
             }
             Value afters = Value::array();
             afters.push_back(after);

@@ -7,21 +7,25 @@
 //           batch.json                       action, time, one record per project
 //           001/draft_content.json           the bytes the batch replaced
 //           001/draft_content.json.bak       CapCut's own backup, which the save deletes
+//           001/top-level/draft_content.json.bak   the same beside the top-level copy, when written
 //           002/draft_content.json
 //
-// A batch is open while a BatchScope lives on the thread: the batch frame
-// opens one around every batch, so every save of a button press lands in
-// the same folder. Scopes nest; the outermost one ends the batch. A save
-// made outside any scope (a lone DraftManager::save) makes a batch of its
+// A batch is one button press: the batch frame makes one Batch and hands
+// it to every save of the press, so that they all land in the same folder.
+// A save given no batch (a lone DraftManager::save) makes a batch of its
 // own, named "save", ended right after that save.
 //
 // Keeping the backup is part of the save: when it cannot be written, the
 // document is not replaced and the save fails with an error that says so.
+// The bytes kept are the ones the batch read and changed, not a second
+// read of the file. When the save also writes the project folder's own
+// copy of a timeline's document (it held the same bytes), the record names
+// that copy as "mirror": the kept bytes are its bytes too.
 // When a batch ends, the oldest batches beyond the size limit are deleted;
 // the batch just made is always kept, whatever its size.
 #pragma once
 
-#include "core/project.h"
+#include "utils/project.h"
 
 #include <cstdint>
 #include <optional>
@@ -37,8 +41,8 @@ inline constexpr std::uint64_t kDefaultSizeLimitMb = 2048;
 std::string backups_dir();
 
 // A digest of a document's bytes: "<size>:<64-bit FNV-1a in hex>". It tells
-// whether a document is still what a batch wrote; it is no protection
-// against deliberate forgery.
+// whether a document is still what a batch read or wrote; it is no
+// protection against deliberate forgery.
 class Digester {
 public:
     void add(std::string_view bytes);
@@ -49,16 +53,19 @@ private:
     std::uint64_t size_ = 0;
 };
 std::string digest(std::string_view bytes);
+// The digest of a file's bytes, read in pieces; nothing when no file is
+// there. An IoError naming the file when it cannot be read.
+std::optional<std::string> file_digest(const std::string& path);
 
-// One button press. Saves made on this thread while the outermost scope
-// lives go into one batch folder, made at the first save (a batch that
-// saves nothing leaves nothing behind).
-class BatchScope {
+// One button press. The batch folder is made at the first save (a batch
+// that saves nothing leaves nothing behind); the batch ends, its record
+// marked complete and the oldest batches pruned, when the object goes.
+class Batch {
 public:
-    explicit BatchScope(std::string_view action);
-    ~BatchScope();
-    BatchScope(const BatchScope&) = delete;
-    BatchScope& operator=(const BatchScope&) = delete;
+    explicit Batch(std::string_view action);
+    ~Batch();
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
 
     // The project whose saves follow, named in the batch's records.
     void set_project(const ProjectEntry& project);
@@ -68,20 +75,22 @@ public:
     std::string id() const;
 
 private:
-    bool owner_ = false;
+    friend class Keeping;
+    struct State;
+    State* state_;
 };
 
-// Whether a batch is open on this thread.
-bool in_batch();
-
 // Made by the save before it replaces the document at `content_path`:
-// copies the bytes there (and CapCut's draft_content.json.bak) into the
-// thread's batch and records that the document will hold bytes of digest
-// `after`. Throws an IoError that says the document was left unchanged
-// when the backup cannot be written.
+// keeps `before` (the bytes the save replaces; nothing when there is no
+// document yet) and CapCut's draft_content.json.bak in `batch` (nullptr: a
+// batch of its own), and records that the document will hold bytes of
+// digest `after`; `mirror`, when not empty, is the project folder's own
+// copy written with it. Throws an IoError that says the document was left
+// unchanged when the backup cannot be written.
 class Keeping {
 public:
-    Keeping(const std::string& root_folder, const std::string& content_path, const std::string& after);
+    Keeping(Batch* batch, const std::string& root_folder, const std::string& content_path,
+            const std::optional<std::string>& before, const std::string& after, const std::string& mirror = {});
     ~Keeping();
     Keeping(const Keeping&) = delete;
     Keeping& operator=(const Keeping&) = delete;
@@ -100,6 +109,7 @@ struct ProjectRecord {
     std::string name;      // the project's name in the list
     std::string folder;    // its folder when the batch ran
     std::string document;  // the document the batch replaced
+    std::string mirror;    // the project folder's own copy written with it, if any
     std::string backup;    // the kept bytes; empty when there was no document
     std::string before;    // digest of the kept bytes
     std::vector<std::string> after;  // digests the document may hold since the batch

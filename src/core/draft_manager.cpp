@@ -1,7 +1,7 @@
 #include "core/draft_manager.h"
 
 #include "core/backups.h"
-#include "core/diagnostics.h"
+#include "base/diagnostics.h"
 #include "core/rename_journal.h"
 #include "json/error.h"
 #include "json/reader.h"
@@ -9,12 +9,14 @@
 #include "utils/fault_points.h"
 #include "utils/fs_util.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <filesystem>
 #include <optional>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -35,18 +37,47 @@ std::atomic<long long> g_rename_pause_ms{DraftManager::kRenamePause.count()};
 constexpr std::chrono::milliseconds kRenameBackRetry{2000};
 constexpr std::chrono::milliseconds kRenameBackStep{100};
 
-// The first sub-folder of <root>/Timelines in the file system's own order,
-// or an empty text.
-std::string first_timeline_folder(const std::string& root) {
+constexpr std::uintmax_t kMaxIndexBytes = 16u << 20;
+
+// A timeline id that names a folder inside Timelines and nothing else.
+bool is_plain_name(const std::string& name) {
+    return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\:") == std::string::npos;
+}
+
+// The folder that Timelines/project.json names as the main timeline, or an
+// empty text when it names none that exists.
+std::string main_timeline_folder(const std::string& timelines) {
+    const std::string index = join_path(timelines, DraftManager::kTimelinesIndex);
+    std::error_code ec;
+    if (!fs::is_regular_file(path_from_utf8(index), ec)) return {};
+    try {
+        if (fs::file_size(path_from_utf8(index), ec) > kMaxIndexBytes) throw IoError("the file is too large");
+        const json::Value project = json::parse(read_file(index));
+        const json::Value* id = project.is_object() ? project.find("main_timeline_id") : nullptr;
+        if (!id || !id->is_string() || !is_plain_name(id->str())) return {};
+        const std::string folder = join_path(timelines, id->str());
+        return is_directory(folder) ? folder : std::string();
+    } catch (const Error& e) {
+        diagnostic("[ERROR] " + index + ": " + describe(e) + "; the first timeline folder in name order is used");
+        return {};
+    }
+}
+
+// The timeline folder of <root>/Timelines: the main timeline, else the
+// first sub-folder in name order; an empty text when there is none.
+std::string timeline_folder(const std::string& root) {
     const std::string timelines = join_path(root, DraftManager::kTimelinesFolder);
     if (!is_directory(timelines)) return {};
+    if (std::string main = main_timeline_folder(timelines); !main.empty()) return main;
+    std::vector<std::string> names;
     std::error_code ec;
     fs::directory_iterator it(path_from_utf8(timelines), ec);
     for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
         std::error_code type_ec;
-        if (it->is_directory(type_ec)) return utf8_from_path(it->path());
+        if (it->is_directory(type_ec)) names.push_back(utf8_from_path(it->path().filename()));
     }
-    return {};
+    if (names.empty()) return {};
+    return join_path(timelines, *std::min_element(names.begin(), names.end()));
 }
 
 // Newer CapCut and JianYing releases encrypt the document: one line of
@@ -85,75 +116,169 @@ bool rename_folder(const std::string& from, const std::string& to) {
 
 DraftManager::DraftManager(std::string draft_folder_path)
     : root_folder_(std::move(draft_folder_path)), content_path_(join_path(root_folder_, kDocumentName)) {
-    const std::string first = first_timeline_folder(root_folder_);
-    if (first.empty()) return;
-    const std::string candidate = join_path(first, kDocumentName);
+    const std::string timeline = timeline_folder(root_folder_);
+    if (timeline.empty()) return;
+    const std::string candidate = join_path(timeline, kDocumentName);
     if (is_regular_file(candidate)) {
         content_path_ = candidate;
         diagnostic("--- [DEBUG] Đã tìm thấy file đích tại: " + content_path_);
     }
 }
 
-std::optional<json::Value> DraftManager::read_content() const {
-    if (!path_exists(content_path_)) return std::nullopt;
+std::string DraftManager::top_level_path() const { return join_path(root_folder_, kDocumentName); }
+
+namespace {
+
+// Whether the file at `path` holds exactly `bytes` (nothing: no file).
+DraftManager::TopLevel compare_top_level(const std::string& path, const std::optional<std::string>& bytes) {
+    using TopLevel = DraftManager::TopLevel;
+    if (!is_regular_file(path)) return TopLevel::Absent;
+    if (!bytes) return TopLevel::Differs;
+    std::error_code ec;
+    if (fs::file_size(path_from_utf8(path), ec) != bytes->size() || ec) return TopLevel::Differs;
     try {
-        return json::parse_file(content_path_);
-    } catch (const json::ParseError& e) {
-        std::string bytes;
-        try {
-            bytes = read_file(content_path_);
-        } catch (const Error&) {
-        }
-        if (looks_encrypted(bytes)) {
-            throw json::ParseError(content_path_ +
-                                       ": the document is encrypted or is not JSON; it was left untouched (" +
-                                       e.what() + ")",
-                                   e.line(), e.column());
-        }
-        throw json::ParseError(content_path_ + ": " + e.what(), e.line(), e.column());
-    } catch (Error& e) {
-        e.add_context(content_path_);
-        throw;
+        return read_file(path) == *bytes ? TopLevel::InStep : TopLevel::Differs;
+    } catch (const Error&) {
+        return TopLevel::Differs;  // unreadable: left alone
     }
 }
 
-DraftManager::SaveResult DraftManager::save(const json::Value& data) {
+}  // namespace
+
+DraftManager::TopLevel DraftManager::top_level_state() const {
+    const std::string top = top_level_path();
+    if (content_path_ == top) return TopLevel::NotTimelines;
+    if (top_level_) return *top_level_;
+    std::optional<std::string> now;
+    if (is_regular_file(content_path_)) now = read_file(content_path_);
+    return compare_top_level(top, now);
+}
+
+std::optional<std::string> DraftManager::read_bytes() {
+    has_read_ = false;
+    read_bytes_.reset();
+    top_level_.reset();
+    if (path_exists(content_path_)) read_bytes_ = read_file(content_path_);
+    top_level_ = content_path_ == top_level_path() ? TopLevel::NotTimelines
+                                                   : compare_top_level(top_level_path(), read_bytes_);
+    has_read_ = true;
+    return read_bytes_;
+}
+
+std::optional<json::Value> DraftManager::read_content() {
+    if (!read_bytes()) return std::nullopt;
+    try {
+        return json::parse(*read_bytes_);
+    } catch (const json::ParseError& e) {
+        has_read_ = false;  // nothing parsed: a save must not take these bytes for what it replaces
+        if (looks_encrypted(*read_bytes_)) {
+            throw EncryptedDocument(content_path_ + ": the document is encrypted or is not JSON; it was left untouched (" +
+                                        e.what() + ")",
+                                    e.line(), e.column());
+        }
+        throw json::ParseError(content_path_ + ": " + e.what(), e.line(), e.column());
+    }
+}
+
+DraftManager::SaveResult DraftManager::save(const json::Value& data, backups::Batch* batch) {
     // The digest of what will be written, known before anything is: the
     // backup record names it, so an undo can tell whether the document
     // changed again since.
     backups::Digester after;
     json::write(data, json::Layout::Draft, [&](std::string_view piece) { after.add(piece); });
-    return save_with(after.result(),
-                     [&](const ByteSink& sink) { json::write(data, json::Layout::Draft, sink); });
+    return save_with(
+        after.result(), [&](const ByteSink& sink) { json::write(data, json::Layout::Draft, sink); }, batch);
 }
 
-DraftManager::SaveResult DraftManager::save_bytes(std::string_view bytes) {
-    return save_with(backups::digest(bytes), [&](const ByteSink& sink) { sink(bytes); });
+DraftManager::SaveResult DraftManager::save_bytes(std::string_view bytes, backups::Batch* batch) {
+    return save_with(backups::digest(bytes), [&](const ByteSink& sink) { sink(bytes); }, batch);
 }
 
-DraftManager::SaveResult DraftManager::save_with(const std::string& after_digest, const Producer& produce) {
+namespace {
+
+// Deletes CapCut's cached side files in `folder`; a file that cannot be
+// deleted is left.
+void delete_side_files(const std::string& folder) {
+    for (const char* side : DraftManager::kSideFiles) {
+        const std::string side_path = join_path(folder, side);
+        if (is_regular_file(side_path) && !fault::fails(fault::Point::SideFileDelete, side_path)) {
+            remove_file_quietly(side_path);
+        }
+    }
+}
+
+}  // namespace
+
+DraftManager::SaveResult DraftManager::save_with(const std::string& after_digest, const Producer& produce,
+                                                 backups::Batch* batch) {
     SaveResult result;
     fs::path root = path_from_utf8(root_folder_);
     if (!root.has_filename()) root = root.parent_path();
     const std::string original = utf8_from_path(root);
     const std::string temporary = original + kSyncSuffix;
 
+    // What the save replaces: the bytes read, or (a save without a read)
+    // what is there now.
+    std::optional<std::string> current;
+    TopLevel top = top_level_.value_or(TopLevel::NotTimelines);
+    if (!has_read_) {
+        try {
+            if (is_regular_file(content_path_)) current = read_file(content_path_);
+            top = content_path_ == top_level_path() ? TopLevel::NotTimelines
+                                                    : compare_top_level(top_level_path(), current);
+        } catch (Error& e) {
+            e.add_context(content_path_);
+            throw;
+        }
+    }
+    const std::optional<std::string>& before = has_read_ ? read_bytes_ : current;
+    const std::optional<std::string> before_digest = before ? std::optional(backups::digest(*before)) : std::nullopt;
+    const std::string mirror = top == TopLevel::InStep ? top_level_path() : std::string();
+
     // The journal record is on disk before the document is written and the
     // folder leaves its name, so that the next start can clean up after a
     // crash in between.
     std::optional<rename_journal::Record> record;
     try {
-        backups::Keeping keeping(root_folder_, content_path_, after_digest);
+        backups::Keeping keeping(batch, root_folder_, content_path_, before, after_digest, mirror);
+        bool replaced = false;
         try {
-            record.emplace(original, temporary, content_path_);
-            write_file_atomic(content_path_, [&](const ByteSink& sink) {
+            record.emplace(original, temporary, content_path_, mirror);
+            PendingFile document(content_path_, [&](const ByteSink& sink) {
                 produce(sink);
                 if (fault::fails(fault::Point::DocumentWritten, content_path_)) {
                     throw IoError("cannot write " + content_path_ + ": " + std::generic_category().message(EIO));
                 }
             });
+            std::optional<PendingFile> copy;
+            if (!mirror.empty()) copy.emplace(mirror, produce);
+            // Edit exactly what was read: another program (CapCut saves an
+            // open project by itself) may have written either file since.
+            for (const std::string& path : {content_path_, mirror}) {
+                if (!path.empty() && backups::file_digest(path) != before_digest) {
+                    throw DocumentChanged(path + ": changed by another program since it was read; nothing was written");
+                }
+            }
+            document.commit();
+            replaced = true;
+            if (copy) {
+                try {
+                    copy->commit();
+                } catch (const Error& e) {
+                    // The two go together: the timeline's document is put back.
+                    if (before) {
+                        write_file_atomic(content_path_, *before);
+                    } else {
+                        remove_file_quietly(content_path_);
+                    }
+                    replaced = false;
+                    throw IoError(describe(e) + "; " + content_path_ + " was put back as it was");
+                }
+                result.top_level_written = true;
+            }
         } catch (...) {
-            keeping.abandon();
+            // A document replaced and not put back keeps its backup.
+            if (!replaced) keeping.abandon();
             if (record) record->clear();
             throw;
         }
@@ -161,15 +286,14 @@ DraftManager::SaveResult DraftManager::save_with(const std::string& after_digest
         e.add_context(content_path_);
         throw;
     }
+    // The next save through this store replaces what this one wrote; the
+    // top-level copy is as this save left it.
+    has_read_ = false;
+    read_bytes_.reset();
+    top_level_ = top;
 
-    const std::string folder = parent_path(content_path_);
-    for (const char* side : kSideFiles) {
-        const std::string side_path = join_path(folder, side);
-        if (is_regular_file(side_path) && !fault::fails(fault::Point::SideFileDelete, side_path)) {
-            remove_file_quietly(side_path);
-        }
-    }
-
+    delete_side_files(parent_path(content_path_));
+    if (result.top_level_written) delete_side_files(root_folder_);
     if (fault::fails(fault::Point::RenameAway, original) || !rename_folder(original, temporary)) {
         record->clear();
         return result;

@@ -1,17 +1,32 @@
 // The draft store: finds, reads and writes the timeline document of one
 // CapCut project folder.
 //
-//   <project>/draft_content.json                      used normally
-//   <project>/Timelines/<first folder>/draft_content.json   used when present
+//   <project>/draft_content.json                            used normally
+//   <project>/Timelines/project.json                        {"main_timeline_id": "B", ...}
+//   <project>/Timelines/<main timeline>/draft_content.json  used when present
 //
-// Saving first keeps the bytes it replaces in the current backup batch
-// (core/backups.h), then writes the document whole (to a temporary file
-// moved over the old one), deletes CapCut's cached side files next to it,
-// and renames the project folder to "<name>_sync" and back, which makes a
-// running CapCut reload the project. The pair of names is recorded in the
-// rename journal (core/rename_journal.h) while the folder is away.
+// The timeline is the folder that main_timeline_id names; without that
+// member (or its folder), the first sub-folder in name order. CapCut keeps
+// the project folder's own draft_content.json byte-identical to the main
+// timeline's: when the two held the same bytes, a save writes both, else
+// only the timeline's (top_level_state() tells which).
+//
+// Saving keeps the bytes it replaces in the backup batch (core/backups.h),
+// writes the document whole (to a temporary file moved over the old one),
+// deletes CapCut's cached side files next to it, and renames the project
+// folder to "<name>_sync" and back, which makes a running CapCut reload the
+// project. The pair of names is recorded in the rename journal
+// (core/rename_journal.h) while the folder is away.
+//
+// Edit exactly what was read: read_content() keeps the bytes it parsed.
+// The save keeps those bytes as the backup and, right before the new
+// document replaces the old, compares the file with them: when another
+// program (CapCut saves a project on its own) wrote it in between, nothing
+// is replaced and the save throws DocumentChanged. A save without a read
+// keeps what is on disk when it starts.
 #pragma once
 
+#include "json/error.h"
 #include "json/value.h"
 
 #include <chrono>
@@ -22,10 +37,29 @@
 
 namespace splicora {
 
+namespace backups {
+class Batch;
+}
+
+// The document was written by another program after it was read: nothing
+// was replaced.
+class DocumentChanged : public Error {
+public:
+    using Error::Error;
+};
+
+// A document that is one line of base64 where JSON should be: what newer
+// CapCut and JianYing releases write once they encrypt drafts.
+class EncryptedDocument : public json::ParseError {
+public:
+    using json::ParseError::ParseError;
+};
+
 class DraftManager {
 public:
     static constexpr const char* kDocumentName = "draft_content.json";
     static constexpr const char* kTimelinesFolder = "Timelines";
+    static constexpr const char* kTimelinesIndex = "project.json";
     static constexpr const char* kSideFiles[] = {"draft_content.json.bak", "template.tmp", "template-2.tmp",
                                                  "draft_settings"};
     static constexpr const char* kSyncSuffix = "_sync";
@@ -38,20 +72,34 @@ public:
 
     // The document, or nothing when no file exists at content_path. A file
     // that cannot be read, begins with a byte-order mark, is not UTF-8 or not
-    // JSON is an error whose description names the file.
-    std::optional<json::Value> read_content() const;
+    // JSON is an error whose description names the file (EncryptedDocument
+    // for an encrypted draft). The bytes read are kept for the save.
+    std::optional<json::Value> read_content();
+    // The document's bytes as they are, kept for the save like
+    // read_content's (an undo compares and replaces bytes, never parses).
+    std::optional<std::string> read_bytes();
+
+    // The project folder's own draft_content.json beside a timeline's
+    // document: NotTimelines when the document in use is that file itself.
+    enum class TopLevel { NotTimelines, Absent, InStep, Differs };
+    // As the last read found it (before a read: as it is now).
+    TopLevel top_level_state() const;
+    std::string top_level_path() const;
 
     struct SaveResult {
         bool renamed = false;          // both renames succeeded
         std::string stranded_folder;   // set when the folder could not be renamed back
+        bool top_level_written = false;  // the project folder's own copy was written too
     };
-    // Keeps the backup, writes, deletes the side files, renames away and
-    // back. An error while keeping the backup or writing passes on; then the
-    // document is as it was and nothing else has happened.
-    SaveResult save(const json::Value& data);
+    // Keeps the backup (in `batch`; nullptr: a batch of its own), checks
+    // that the document is still what was read, writes, deletes the side
+    // files, renames away and back. An error while keeping the backup or
+    // writing, and DocumentChanged, pass on; then the document is as it
+    // was and nothing else has happened.
+    SaveResult save(const json::Value& data, backups::Batch* batch = nullptr);
     // The same with the document's bytes as they are (an undo puts a kept
     // document back byte for byte).
-    SaveResult save_bytes(std::string_view bytes);
+    SaveResult save_bytes(std::string_view bytes, backups::Batch* batch = nullptr);
     // save(data).renamed
     bool save_content(const json::Value& data) { return save(data).renamed; }
 
@@ -62,10 +110,16 @@ public:
 
 private:
     using Producer = std::function<void(const std::function<void(std::string_view)>&)>;
-    SaveResult save_with(const std::string& after_digest, const Producer& produce);
+    SaveResult save_with(const std::string& after_digest, const Producer& produce, backups::Batch* batch);
 
     std::string root_folder_;
     std::string content_path_;
+    // What read_content found: the bytes parsed (nothing: no file).
+    bool has_read_ = false;
+    std::optional<std::string> read_bytes_;
+    // Whether the top-level copy held the same bytes, as the last read or
+    // save found it; nothing before either.
+    std::optional<TopLevel> top_level_;
 };
 
 // Renames a folder; false when `to` already exists or the rename fails.

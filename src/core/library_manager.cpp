@@ -1,6 +1,6 @@
 #include "core/library_manager.h"
 
-#include "core/diagnostics.h"
+#include "base/diagnostics.h"
 #include "core/hieuung/danhsach_animation.h"
 #include "core/log.h"
 #include "core/hieuung/danhsachchuyencanh.h"
@@ -108,7 +108,9 @@ void move_aside(const std::string& path) {
     diagnostic("[SYSTEM] File thư viện cũ không đọc được đã được giữ lại: " + aside);
 }
 
-bool save_locked() {
+// Writes the library; the error's description when it cannot be written
+// (also said as an "[ERROR] ..." diagnostic).
+std::optional<std::string> save_locked() {
     FileState& state = file_state();
     const std::string path = file_locked();
     try {
@@ -119,10 +121,11 @@ bool save_locked() {
         write_file_atomic(path, [](const ByteSink& sink) {
             json::write(LibraryManager::data(), json::Layout::Draft, sink);
         });
-        return true;
+        return std::nullopt;
     } catch (const std::exception& e) {
-        diagnostic("[ERROR] Không lưu được file data: " + describe(e));
-        return false;
+        const std::string error = describe(e);
+        diagnostic("[ERROR] Không lưu được file data: " + error);
+        return error;
     }
 }
 
@@ -194,11 +197,16 @@ void LibraryManager::load() {
 
 bool LibraryManager::save() {
     std::lock_guard lock(mutex());
-    return save_locked();
+    return !save_locked();
 }
 
 std::size_t LibraryManager::update_data(const json::Value& new_effs, const json::Value& new_anims,
                                         const json::Value& new_trans) {
+    return enter_findings(new_effs, new_anims, new_trans).offered;
+}
+
+LibraryManager::Update LibraryManager::enter_findings(const json::Value& new_effs, const json::Value& new_anims,
+                                                      const json::Value& new_trans) {
     require_map(new_effs, "the effects offered");
     require_map(new_anims, "the animations offered");
     require_map(new_trans, "the transitions offered");
@@ -218,8 +226,15 @@ std::size_t LibraryManager::update_data(const json::Value& new_effs, const json:
             if (map && !map->empty()) count += enter_all(library.at("Animation").at(kind), *map);
         }
     }
-    if (count > 0) save_locked();
-    return count;
+    Update update;
+    update.offered = count;
+    if (count > 0) {
+        if (auto error = save_locked()) {
+            update.saved = false;
+            update.save_error = *error;
+        }
+    }
+    return update;
 }
 
 }  // namespace splicora

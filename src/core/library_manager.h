@@ -17,12 +17,15 @@
 // that exists but cannot be read (not JSON, a category of the wrong kind)
 // is never overwritten silently: the next save first moves it aside to
 // "<file>.unreadable-<YYYYMMDD-HHMMSS>" and says so on standard output.
+// A save that fails is an "[ERROR] ..." diagnostic, and enter_findings()
+// tells its caller (the scan reports it as an error).
 //
 // Threads: load, save and update_data hold one lock, and so do snapshot()
 // and read(), so a scan on a worker thread and the window drawing its lists
 // on the interface thread never meet half-way. data() hands out the tree
 // without the lock: use it only where no update can run at the same time
-// (an operation inside a batch while no scan runs, the tests).
+// (the command line before its batch, the tests). Operations never read
+// it: the batches hand them the records they need in their options.
 #pragma once
 
 #include "json/value.h"
@@ -58,6 +61,15 @@ public:
     // are a DocumentError and change nothing.
     static std::size_t update_data(const json::Value& new_effs, const json::Value& new_anims,
                                    const json::Value& new_trans);
+    // The same, telling also whether the file was written: when it was not,
+    // the records are in memory only and gone at the next start.
+    struct Update {
+        std::size_t offered = 0;
+        bool saved = true;
+        std::string save_error;  // when not saved: why
+    };
+    static Update enter_findings(const json::Value& new_effs, const json::Value& new_anims,
+                                 const json::Value& new_trans);
 
     // The library file: DATA_FILE in the data folder (app_paths), unless
     // set_file named another one (the command line's --library FILE);

@@ -1,15 +1,4 @@
-// A project found in a projects folder: the folder name, the name CapCut
-// shows for it (draft_name), and the folder's full path.
+// The project entry lives with the project list (utils/project.h).
 #pragma once
 
-#include <string>
-
-namespace splicora {
-
-struct ProjectEntry {
-    std::string id;
-    std::string name;
-    std::string path;
-};
-
-}  // namespace splicora
+#include "utils/project.h"

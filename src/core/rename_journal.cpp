@@ -1,6 +1,6 @@
 #include "core/rename_journal.h"
 
-#include "core/diagnostics.h"
+#include "base/diagnostics.h"
 #include "core/draft_manager.h"
 #include "json/error.h"
 #include "json/reader.h"
@@ -182,7 +182,7 @@ bool ends_with(std::string_view text, std::string_view end) {
 struct Pair {
     std::string original;
     std::string temporary;
-    std::string document;  // inside `original`; empty when the record has none
+    std::vector<std::string> documents;  // inside `original`: the document, and a second copy when written
 };
 
 std::optional<Pair> read_pair(const std::string& bytes) {
@@ -195,13 +195,15 @@ std::optional<Pair> read_pair(const std::string& bytes) {
         Pair pair{original->str(), temporary->str(), {}};
         if (pair.original.empty() || pair.temporary != pair.original + DraftManager::kSyncSuffix) return std::nullopt;
         if (file_name(pair.original).empty()) return std::nullopt;
-        if (const json::Value* document = record.find("document"); document && document->is_string()) {
+        for (const char* member : {"document", "mirror"}) {
+            const json::Value* document = record.find(member);
+            if (!document || !document->is_string()) continue;
             // Only a document inside the project folder, by a name without "..".
             const std::string path = document->str();
             const fs::path relative = path_from_utf8(path).lexically_relative(path_from_utf8(pair.original));
             const std::string rel = utf8_from_path(relative);
             if (!relative.empty() && !relative.is_absolute() && rel.find("..") == std::string::npos) {
-                pair.document = path;
+                pair.documents.push_back(path);
             }
         }
         return pair;
@@ -210,23 +212,25 @@ std::optional<Pair> read_pair(const std::string& bytes) {
     }
 }
 
-// Deletes "<document><kTemporaryMark>..." beside the document: what a save
-// cut short was writing. The document itself is whole, old or new.
+// Deletes "<document><kTemporaryMark>..." beside each document: what a
+// save cut short was writing. The documents themselves are whole, old or new.
 void delete_partial_copies(const Pair& pair) {
-    if (pair.document.empty()) return;
-    std::string folder = parent_path(pair.document);
-    if (!path_exists(pair.original) && path_exists(pair.temporary)) {
-        folder = pair.temporary + folder.substr(pair.original.size());
+    for (const std::string& document : pair.documents) {
+        std::string folder = parent_path(document);
+        if (!path_exists(pair.original) && path_exists(pair.temporary)) {
+            folder = pair.temporary + folder.substr(pair.original.size());
+        }
+        const std::string prefix = file_name(document) + kTemporaryMark;
+        std::vector<std::string> partial;
+        std::error_code ec;
+        for (fs::directory_iterator it(path_from_utf8(folder), ec); !ec && it != fs::directory_iterator();
+             it.increment(ec)) {
+            const std::string name = utf8_from_path(it->path().filename());
+            std::error_code type_ec;
+            if (name.rfind(prefix, 0) == 0 && it->is_regular_file(type_ec)) partial.push_back(join_path(folder, name));
+        }
+        for (const std::string& path : partial) remove_file_quietly(path);
     }
-    const std::string prefix = file_name(pair.document) + kTemporaryMark;
-    std::vector<std::string> partial;
-    std::error_code ec;
-    for (fs::directory_iterator it(path_from_utf8(folder), ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
-        const std::string name = utf8_from_path(it->path().filename());
-        std::error_code type_ec;
-        if (name.rfind(prefix, 0) == 0 && it->is_regular_file(type_ec)) partial.push_back(join_path(folder, name));
-    }
-    for (const std::string& path : partial) remove_file_quietly(path);
 }
 
 // Runs one record found on disk; false when it must stay for a later start.
@@ -260,7 +264,8 @@ struct Record::Handle {
     LockedFile file;
 };
 
-Record::Record(const std::string& original, const std::string& temporary, const std::string& document) {
+Record::Record(const std::string& original, const std::string& temporary, const std::string& document,
+               const std::string& mirror) {
     const std::string dir = journal_dir();
     std::error_code ec;
     fs::create_directories(path_from_utf8(dir), ec);
@@ -272,6 +277,7 @@ Record::Record(const std::string& original, const std::string& temporary, const 
     record.set("original", original);
     record.set("temporary", temporary);
     record.set("document", document);
+    if (!mirror.empty()) record.set("mirror", mirror);
     record.set("pid", static_cast<std::int64_t>(
 #ifdef _WIN32
                           GetCurrentProcessId()

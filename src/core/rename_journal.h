@@ -3,7 +3,7 @@
 //
 //   <data dir>/rename_journal/<record>.json
 //       {"original": "D:\\Projects\\Dự án 1", "temporary": "D:\\Projects\\Dự án 1_sync",
-//        "document": "D:\\Projects\\Dự án 1\\draft_content.json", ...}
+//        "document": "D:\\Projects\\Dự án 1\\draft_content.json", "mirror": ..., ...}
 //
 // A save writes a record before it writes the document, and deletes it
 // once the folder has its own name again:
@@ -34,8 +34,11 @@ std::string journal_dir();
 // One pending rename, held by the save that makes it.
 class Record {
 public:
-    // Writes and locks the record. An IoError when it cannot be written.
-    Record(const std::string& original, const std::string& temporary, const std::string& document);
+    // Writes and locks the record. `mirror`, when not empty, is a second
+    // document the save writes (the project folder's own copy of a
+    // timeline's document). An IoError when it cannot be written.
+    Record(const std::string& original, const std::string& temporary, const std::string& document,
+           const std::string& mirror = {});
     // Unlocks; the record stays on disk unless clear() was called.
     ~Record();
     Record(const Record&) = delete;

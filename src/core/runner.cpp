@@ -1,10 +1,16 @@
 #include "core/runner.h"
 
+#include "core/backups.h"
 #include "json/error.h"
 #include "utils/fs_util.h"
 
 namespace splicora::runner {
 namespace {
+
+constexpr const char* kNotRenamedReason =
+    "đã ghi nhưng không đổi tên được thư mục dự án, nên CapCut chưa tải lại; hãy mở lại dự án trong CapCut";
+constexpr const char* kNotRenamedLine =
+    "   ⚠️ Đã ghi nhưng không đổi tên được thư mục dự án, nên CapCut chưa tải lại; hãy mở lại dự án trong CapCut.";
 
 std::string with_path(const char* line, const std::string& project_path) {
     std::string text = line;
@@ -13,60 +19,165 @@ std::string with_path(const char* line, const std::string& project_path) {
     return text;
 }
 
+ProjectOutcome skipped(const ProjectEntry& project, SkipReason why, std::string reason, std::string error = {}) {
+    ProjectOutcome outcome = outcome_for(project);
+    outcome.kind = OutcomeKind::Skipped;
+    outcome.skip = why;
+    outcome.reason = std::move(reason);
+    outcome.error = std::move(error);
+    return outcome;
+}
+
+ProjectOutcome failed(const ProjectEntry& project, const std::string& description) {
+    ProjectOutcome outcome = outcome_for(project);
+    outcome.kind = OutcomeKind::Failed;
+    outcome.reason = description;
+    outcome.error = description;
+    return outcome;
+}
+
+// The save's own lines: a folder left under its temporary name, and a
+// top-level copy left as it was.
+void log_save(const ProjectOutcome& outcome, const DraftManager& store, bool top_level_written,
+              const LogFunc& log) {
+    if (outcome.kind == OutcomeKind::Stranded && !outcome.stranded_folder.empty()) {
+        const std::string original = outcome.stranded_folder.substr(
+            0, outcome.stranded_folder.size() - std::char_traits<char>::length(DraftManager::kSyncSuffix));
+        log("⚠️ Không đổi lại được tên thư mục dự án: dự án đang nằm ở \"" + outcome.stranded_folder +
+            "\". Hãy đóng CapCut rồi đổi tên thư mục lại thành \"" + file_name(original) + "\".");
+    }
+    if (!top_level_written && store.top_level_state() == DraftManager::TopLevel::Differs &&
+        (outcome.kind == OutcomeKind::Done || outcome.kind == OutcomeKind::Stranded)) {
+        log("   ℹ️ Chỉ ghi timeline chính; draft_content.json ở thư mục dự án khác bản của timeline nên được giữ "
+            "nguyên: " +
+            store.top_level_path());
+    }
+}
+
+template <class Save>
+ProjectOutcome save_through(const ProjectEntry& project, DraftManager& store, const StepContext& ctx, Save&& save) {
+    ProjectOutcome outcome = outcome_for(project);
+    DraftManager::SaveResult saved;
+    try {
+        saved = save(store);
+    } catch (const DocumentChanged& e) {
+        return skipped(project, SkipReason::ChangedMeanwhile,
+                       "tài liệu đã bị chương trình khác (CapCut) ghi lại trong lúc lô đang chạy nên không bị ghi "
+                       "đè; hãy chạy lại",
+                       describe(e));
+    } catch (...) {
+        return failed(project, describe_current_exception());
+    }
+    if (saved.renamed) {
+        outcome.kind = OutcomeKind::Done;
+    } else {
+        outcome.kind = OutcomeKind::Stranded;
+        outcome.stranded_folder = saved.stranded_folder;
+        outcome.reason = saved.stranded_folder.empty()
+                             ? kNotRenamedReason
+                             : "đã ghi nhưng thư mục dự án còn nằm ở \"" + saved.stranded_folder +
+                                   "\"; hãy đóng CapCut rồi đổi tên lại thành \"" + file_name(project.path) + "\"";
+    }
+    log_save(outcome, store, saved.top_level_written, ctx.log);
+    return outcome;
+}
+
 }  // namespace
 
-void report_save(const DraftManager::SaveResult& result, const LogFunc& log, RunReport* report) {
-    if (report) report->saved = true;
-    if (result.stranded_folder.empty()) return;
-    if (report) report->stranded_folder = result.stranded_folder;
-    const std::string original = result.stranded_folder.substr(
-        0, result.stranded_folder.size() - std::char_traits<char>::length(DraftManager::kSyncSuffix));
-    log("⚠️ Không đổi lại được tên thư mục dự án: dự án đang nằm ở \"" + result.stranded_folder +
-        "\". Hãy đóng CapCut rồi đổi tên thư mục lại thành \"" + file_name(original) + "\".");
+ProjectOutcome outcome_for(const ProjectEntry& project) {
+    ProjectOutcome outcome;
+    outcome.path = project.path;
+    outcome.name = project.name;
+    return outcome;
 }
 
-Steps run_steps(const std::string& project_path, const LogFunc& log, const Row& row, const Operation& op,
-                RunReport* report) {
-    DraftManager store(project_path);
-    std::optional<json::Value> document = store.read_content();
-    if (!document || !document->truthy()) {
-        if (row.unreadable_line) log(with_path(row.unreadable_line, project_path));
-        return {Outcome::Unreadable, false};
-    }
-    bool modified = false;
+std::variant<Draft, ProjectOutcome> read(const ProjectEntry& project) {
     try {
-        modified = op(*document);
-    } catch (Error& e) {
-        e.add_context(store.content_path());
-        throw;
-    }
-    if (!modified) {
-        if (row.no_change_line) log(with_path(row.no_change_line, project_path));
-        return {Outcome::NoChange, false};
-    }
-    const DraftManager::SaveResult saved = store.save(*document);
-    report_save(saved, log, report);
-    return {Outcome::Changed, saved.renamed};
-}
-
-bool run(const std::string& project_path, const LogFunc& log, const Row& row, const Operation& op,
-         RunReport* report) {
-    auto result_of = [&](const Steps& steps) {
-        if (steps.outcome != Outcome::Changed) return false;
-        return row.changed_gives_save_result ? steps.save_result : true;
-    };
-    if (!row.error_prefix) return result_of(run_steps(project_path, log, row, op, report));
-    try {
-        return result_of(run_steps(project_path, log, row, op, report));
+        DraftManager store(project.path);
+        std::optional<json::Value> document = store.read_content();
+        if (!document) {
+            return skipped(project, SkipReason::NoDocument,
+                           "không có draft_content.json trong thư mục \"" + project.path + "\"");
+        }
+        if (!document->truthy()) {
+            return skipped(project, SkipReason::EmptyDocument,
+                           "\"" + store.content_path() + "\" không có dữ liệu (tài liệu rỗng)");
+        }
+        return Draft{std::move(store), std::move(*document)};
+    } catch (const EncryptedDocument& e) {
+        return skipped(project, SkipReason::Unreadable,
+                       "tài liệu đã bị mã hóa (CapCut/JianYing bản mới) hoặc không phải JSON nên được giữ nguyên",
+                       describe(e));
     } catch (...) {
         const std::string description = describe_current_exception();
-        log(std::string(row.error_prefix) + description);
-        if (report) {
-            report->error = true;
-            report->error_text = description;
-        }
-        return false;
+        return skipped(project, SkipReason::Unreadable, "không đọc được tài liệu (" + description + ")", description);
     }
+}
+
+ProjectOutcome save(const ProjectEntry& project, Draft& draft, const StepContext& ctx) {
+    return save_through(project, draft.store, ctx,
+                        [&](DraftManager& store) { return store.save(draft.document, ctx.backup); });
+}
+
+ProjectOutcome save_bytes(const ProjectEntry& project, DraftManager& store, std::string_view bytes,
+                          const StepContext& ctx) {
+    return save_through(project, store, ctx, [&](DraftManager& s) { return s.save_bytes(bytes, ctx.backup); });
+}
+
+std::string skip_line(const ProjectOutcome& outcome) {
+    if (outcome.kind == OutcomeKind::Stranded) return kNotRenamedLine;
+    return "   ⚠️ Bỏ qua: " + outcome.reason + ".";
+}
+
+ProjectOutcome run(const ProjectEntry& project, const StepContext& ctx, const Row& row, const Operation& op,
+                   std::exception_ptr* error) {
+    auto read_result = read(project);
+    if (auto* skip = std::get_if<ProjectOutcome>(&read_result)) {
+        if (skip->skip == SkipReason::Unreadable && row.error_prefix) {
+            ctx.log(row.error_prefix + skip->error);
+        } else {
+            if (skip->skip != SkipReason::Unreadable && row.unreadable_line) {
+                ctx.log(with_path(row.unreadable_line, project.path));
+            }
+            ctx.log(skip_line(*skip));
+        }
+        return std::move(*skip);
+    }
+    Draft& draft = std::get<Draft>(read_result);
+    bool modified = false;
+    try {
+        try {
+            modified = op(draft.document);
+        } catch (Error& e) {
+            e.add_context(draft.store.content_path());
+            throw;
+        }
+    } catch (...) {
+        if (error) *error = std::current_exception();
+        ProjectOutcome outcome = failed(project, describe_current_exception());
+        if (row.error_prefix) ctx.log(row.error_prefix + outcome.error);
+        return outcome;
+    }
+    if (!modified) {
+        if (row.no_change_line) ctx.log(with_path(row.no_change_line, project.path));
+        return outcome_for(project);  // NoChange
+    }
+    ProjectOutcome outcome = save(project, draft, ctx);
+    switch (outcome.kind) {
+        case OutcomeKind::Skipped:
+            ctx.log(skip_line(outcome));
+            break;
+        case OutcomeKind::Stranded:
+            if (outcome.stranded_folder.empty()) ctx.log(skip_line(outcome));
+            break;
+        case OutcomeKind::Failed:
+            if (row.error_prefix) ctx.log(row.error_prefix + outcome.error);
+            break;
+        case OutcomeKind::Done:
+        case OutcomeKind::NoChange:
+            break;
+    }
+    return outcome;
 }
 
 }  // namespace splicora::runner

@@ -1,48 +1,91 @@
-// The steps every runner entry point takes (make a store, read, treat an
-// empty document as unreadable, run the operation, save only on a change),
-// parameterised by the entry point's row: its lines and whether it catches.
-// The batches that use the store directly share report_save().
+// The one per-project step of every batch: read the project's document,
+// operate on it in memory, save it when the operation changed it, and say
+// what happened as one ProjectOutcome.
+//
+//   read()      ─> Draft      (the store, the bytes read, the tree)
+//               └> Skipped    no document, an empty one, unreadable or encrypted
+//   operate     ─> NoChange   nothing to do: nothing written
+//               └> Failed     the operation's error
+//   save()      ─> Done       written, folder renamed away and back
+//               ├> Stranded   written, but the folder did not come back (or never left)
+//               ├> Skipped    another program wrote the document since it was read
+//               └> Failed     the backup or the write failed; nothing replaced
+//
+// The three pieces stand alone, so that a caller can run several
+// operations on one document in memory and save once. run() strings them
+// together with the lines of one entry point's row (see processor.h).
 #pragma once
 
 #include "core/draft_manager.h"
 #include "core/log.h"
-#include "core/processor.h"
+#include "core/outcome.h"
 #include "json/value.h"
+#include "utils/project.h"
 
+#include <exception>
 #include <functional>
 #include <string>
+#include <variant>
+
+namespace splicora {
+namespace backups {
+class Batch;
+}
+}  // namespace splicora
 
 namespace splicora::runner {
 
-struct Row {
-    // Lines with "{project_path}" replaced by the path as passed; nullptr: no line.
-    const char* unreadable_line = nullptr;
-    const char* no_change_line = nullptr;
-    // Set for the entry points that catch: the line is prefix + description.
-    const char* error_prefix = nullptr;
-    // After a change: true gives save_content's result, false gives true.
-    bool changed_gives_save_result = true;
+// What the step needs from its batch.
+struct StepContext {
+    LogFunc log;
+    backups::Batch* backup = nullptr;  // the batch's backups; nullptr: a save makes a batch of its own
 };
 
-enum class Outcome { Unreadable, NoChange, Changed };
+// A project's document as read: the store keeps the bytes for the save.
+struct Draft {
+    DraftManager store;
+    json::Value document;
+};
 
-struct Steps {
-    Outcome outcome = Outcome::Unreadable;
-    bool save_result = false;
+// The outcome of a project before anything was done to it.
+ProjectOutcome outcome_for(const ProjectEntry& project);
+
+// Reads the project's document. Skipped (no document, empty, unreadable,
+// encrypted) comes back as an outcome; nothing else throws.
+std::variant<Draft, ProjectOutcome> read(const ProjectEntry& project);
+
+// Saves the document: Done, Stranded, Skipped (changed meanwhile) or
+// Failed (the backup or the write failed). Logs the line of a folder left
+// under its temporary name, and the line saying that the top-level copy
+// was left because it differed. Nothing else is logged; nothing throws.
+ProjectOutcome save(const ProjectEntry& project, Draft& draft, const StepContext& ctx);
+// The same with the bytes as they are.
+ProjectOutcome save_bytes(const ProjectEntry& project, DraftManager& store, std::string_view bytes,
+                          const StepContext& ctx);
+
+// One entry point's lines.
+struct Row {
+    // Lines with "{project_path}" replaced by the path as passed; nullptr: no line.
+    const char* unreadable_line = nullptr;  // no document, or an empty one
+    const char* no_change_line = nullptr;
+    // Set for the rows that catch: a failure (and an unreadable document)
+    // is logged as prefix + the error's description, and the batch goes
+    // on. Without it the error is logged by nobody here: the batch that
+    // runs the row ends with it.
+    const char* error_prefix = nullptr;
 };
 
 using Operation = std::function<bool(json::Value&)>;
 
-// The steps without catching anything; errors carry the document's path.
-Steps run_steps(const std::string& project_path, const LogFunc& log, const Row& row, const Operation& op,
-                RunReport* report);
+// read → operate → save with the row's lines. Beside them, one line of
+// ours for every skip and stranded folder that no line of the row reports
+// ("   ⚠️ Bỏ qua: {reason}"). `error`, when given, receives the exception
+// of a failure, so that an entry point that does not catch can pass it on.
+ProjectOutcome run(const ProjectEntry& project, const StepContext& ctx, const Row& row, const Operation& op,
+                   std::exception_ptr* error = nullptr);
 
-// The steps with the row's catching and result.
-bool run(const std::string& project_path, const LogFunc& log, const Row& row, const Operation& op,
-         RunReport* report);
-
-// After a save: one line when the project folder was left under its
-// temporary name, so the user can rename it back.
-void report_save(const DraftManager::SaveResult& result, const LogFunc& log, RunReport* report);
+// "   ⚠️ Bỏ qua: {reason}." for a skip; for a document written whose folder
+// never left its name, the line that says CapCut was not told.
+std::string skip_line(const ProjectOutcome& outcome);
 
 }  // namespace splicora::runner

@@ -32,14 +32,14 @@ BatchRunner::~BatchRunner() {
 bool BatchRunner::start(std::string action, Job job) {
     if (thread_) return false;
     control_ = std::make_shared<Control>(this);
-    result_ = std::make_shared<std::optional<BatchResult>>();
+    result_ = BatchResult{};
     last_action_ = action;
-    last_result_.reset();
     auto control = control_;
-    thread_ = QThread::create([this, control, result = result_, action = std::move(action), job = std::move(job)] {
+    thread_ = QThread::create([this, control, action = std::move(action), job = std::move(job)] {
         BatchContext ctx{[this](const std::string& line) { post_line(line); }, control.get(), action};
         try {
-            *result = job(ctx);
+            result_ = job(ctx);
+            if (!result_.ended_by.empty()) std::cerr << result_.ended_by << std::endl;
         } catch (...) {
             const std::string description = describe_current_exception();
             std::cerr << description << std::endl;
@@ -94,7 +94,6 @@ void BatchRunner::stop_and_wait() {
     delete thread_;
     thread_ = nullptr;
     control_.reset();
-    result_.reset();
     worker_done_ = false;
     std::lock_guard lock(queue_mutex_);
     queue_.clear();
@@ -115,11 +114,11 @@ void BatchRunner::on_thread_finished() {
 
 void BatchRunner::finish() {
     if (!thread_) return;
+    last_result_ = std::move(result_);
+    result_ = BatchResult{};
     thread_->deleteLater();
     thread_ = nullptr;
     control_.reset();
-    if (result_) last_result_ = std::move(*result_);
-    result_.reset();
     worker_done_ = false;
     emit finished();
 }

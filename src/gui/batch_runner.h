@@ -14,9 +14,11 @@
 // floods it. Every line has been handed over before finished() is sent, and
 // running() stays true until then.
 //
-// An error that escapes the job is written to standard error and logged as
-// one "❌ ..." line; the rest of the batch is skipped and the batch has no
-// result.
+// The job returns the batch's result (one outcome per project), kept as
+// last_result() for whoever shows it. An error that ended the batch at a
+// project is logged by the batch itself and also written to standard
+// error; an error that escapes the job is written to standard error and
+// logged as one "❌ ..." line, and the rest of the batch is skipped.
 #pragma once
 
 #include "core/batches/batch.h"
@@ -29,7 +31,6 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <string>
 
 class QThread;
@@ -52,12 +53,17 @@ public:
     // the batch ("split", "random-cut", ...).
     bool start(std::string action, Job job);
     bool running() const { return thread_ != nullptr; }
-    // The batch that ended last: its action and, unless the job threw, its
-    // result. Valid from finished() until the next start().
+    // The action of the batch started last ("split", "undo", ...).
     const std::string& last_action() const { return last_action_; }
-    const std::optional<BatchResult>& last_result() const { return last_result_; }
     // The batch ends after the project in hand; the core logs the stop line.
     void request_stop();
+    // The result of the last batch that ended (empty before the first, and
+    // for a job that threw).
+    const BatchResult& last_result() const { return last_result_; }
+    // From any thread: one line for the log pane, stamped now and handed
+    // over through the same queue as the batch's lines, so that lines
+    // written while a batch runs keep their order.
+    void post_line(std::string line);
     // Asks a running batch to stop and blocks until it has ended (closing
     // the window). Lines not yet handed over are dropped.
     void stop_and_wait();
@@ -71,21 +77,19 @@ signals:
 
 private:
     class Control;
-    void post_line(std::string line);  // worker thread
     void deliver();                    // interface thread
     void on_thread_finished();
     void finish();
 
     QThread* thread_ = nullptr;
     std::shared_ptr<Control> control_;
-    // Written by the worker; read once the thread has ended.
-    std::shared_ptr<std::optional<BatchResult>> result_;
     std::string last_action_;
-    std::optional<BatchResult> last_result_;
     std::mutex queue_mutex_;
     std::deque<QString> queue_;
     bool delivery_posted_ = false;  // a deliver() is queued
     bool worker_done_ = false;      // the job has returned; lines may remain
+    BatchResult result_;            // written by the worker, read once it has ended
+    BatchResult last_result_;
 };
 
 }  // namespace splicora::gui

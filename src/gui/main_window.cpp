@@ -1,5 +1,6 @@
 #include "gui/main_window.h"
 
+#include "base/diagnostics.h"
 #include "core/library_manager.h"
 #include "gui/dialogs.h"
 #include "gui/style.h"
@@ -63,6 +64,13 @@ QScrollArea* scrolled(QWidget* page) {
 
 MainWindow::MainWindow(Dialogs& dialogs, MainWindowOptions options, QWidget* parent)
     : QMainWindow(parent), dialogs_(dialogs), options_(std::move(options)), runner_(new BatchRunner(this)) {
+    // 0. The developer's lines ("[SYSTEM] ...", "[ERROR] ...", ...) stay on
+    // standard output and reach the log pane too, from any thread, in order
+    // with the lines of a batch that runs.
+    set_diagnostic_sink([this](std::string_view line) {
+        write_to_standard_output(line);
+        runner_->post_line(std::string(line));
+    });
     // 1. The window.
     setWindowTitle(text::ui(text::kWindowTitle));
     resize(1200, 900);
@@ -101,6 +109,7 @@ MainWindow::MainWindow(Dialogs& dialogs, MainWindowOptions options, QWidget* par
 }
 
 MainWindow::~MainWindow() {
+    set_diagnostic_sink({});
     runner_->stop_and_wait();
 }
 
@@ -334,9 +343,10 @@ void MainWindow::set_busy(bool busy) {
 
 void MainWindow::batch_finished() {
     set_busy(false);
-    const std::optional<BatchResult>& result = runner_->last_result();
-    if (!result) return;  // the batch ended in an error: its line says so
-    project_scroll_->model()->show_outcomes(result->outcomes);
+    // A batch that ended in an error reports no outcomes: its line says so.
+    // The scan reads its projects for their templates and writes none.
+    project_scroll_->model()->show_outcomes(runner_->last_result().outcomes,
+                                            runner_->last_action() == "learn" ? text::kLearnedTip : text::kDoneTip);
     // The batch can be undone when it left a backup batch of its own, which
     // the undo button now takes back. (It never takes back an undo.)
     const std::optional<backups::BatchInfo>& target = btn_undo_->target();

@@ -1,5 +1,6 @@
 #include "gui/program_start.h"
 
+#include "base/diagnostics.h"
 #include "core/rename_journal.h"
 #include "gui/dialogs.h"
 #include "gui/main_window.h"
@@ -13,6 +14,7 @@
 
 #include <iostream>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 namespace splicora::gui {
@@ -51,7 +53,7 @@ bool clean_old_backup(const std::string& program_file, std::chrono::milliseconds
     if (!is_regular_file(leftover)) return false;
     std::this_thread::sleep_for(pause);
     if (!remove_file_quietly(leftover)) return false;
-    std::cout << "--- Đã xóa file backup phiên bản cũ ---" << std::endl;
+    diagnostic("--- Đã xóa file backup phiên bản cũ ---");
     return true;
 }
 
@@ -61,6 +63,18 @@ StartSteps::StartSteps()
 
 int start_program(QApplication& app, const ProgramOptions& options, StartSteps steps) {
     std::ostream& out = steps.out ? *steps.out : std::cout;
+    // Until the main window takes them, the developer's lines go to
+    // standard output and wait for its log pane with the recovered folders'.
+    QStringList early;
+    std::mutex early_mutex;
+    set_diagnostic_sink([&](std::string_view line) {
+        write_to_standard_output(line);
+        std::lock_guard lock(early_mutex);
+        early << QString::fromStdString(time_stamp()) + QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
+    });
+    struct SinkBack {
+        ~SinkBack() { set_diagnostic_sink({}); }
+    } sink_back;
     // 1. The update leftover; the start goes on whatever happens to it.
     try {
         if (steps.remove_leftover) steps.remove_leftover();
@@ -69,13 +83,13 @@ int start_program(QApplication& app, const ProgramOptions& options, StartSteps s
 
     // 2. Folders left under their temporary name by a save cut short. The
     // log pane does not exist yet: its lines keep the time they were written.
-    QStringList recovered;
     try {
         if (steps.recover_folders) {
             steps.recover_folders([&](const std::string& line) {
                 const std::string stamped = time_stamp() + line;
                 out << stamped << std::endl;
-                recovered << QString::fromStdString(stamped);
+                std::lock_guard lock(early_mutex);
+                early << QString::fromStdString(stamped);
             });
         }
     } catch (...) {
@@ -88,9 +102,13 @@ int start_program(QApplication& app, const ProgramOptions& options, StartSteps s
     QtDialogs qt_dialogs;
     Dialogs& dialogs = steps.dialogs ? *steps.dialogs : qt_dialogs;
     std::unique_ptr<MainWindow> window;
-    MainWindowOptions window_options{options.fallback_projects, recovered};
     StartupWindow startup(
         [&] {
+            MainWindowOptions window_options{options.fallback_projects, {}};
+            {
+                std::lock_guard lock(early_mutex);
+                window_options.startup_lines = early;
+            }
             window = std::make_unique<MainWindow>(dialogs, window_options);
             window->show();
         },

@@ -40,6 +40,7 @@ inline constexpr const char* kNoDocumentStatus = "⚠ Không có file";
 inline constexpr const char* kNoDocumentTip = "Thư mục không có draft_content.json (cả trong Timelines): các nút sẽ bỏ qua dự án này.";
 inline constexpr const char* kDoneStatus = "✅ Xong";
 inline constexpr const char* kDoneTip = "Đã ghi; CapCut sẽ nạp lại dự án.";
+inline constexpr const char* kLearnedTip = "Đã quét mẫu từ dự án; dự án không bị sửa.";
 inline constexpr const char* kStrandedStatus = "⚠ Chưa nạp lại";
 inline constexpr const char* kStrandedTip = "Đã ghi, nhưng thư mục chưa đổi lại được tên: {folder}";
 inline constexpr const char* kNoChangeStatus = "— Không đổi";

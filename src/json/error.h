@@ -1,44 +1,14 @@
-// The one error hierarchy of Splicora.
-//
-// An "unexpected error" (a file that is not JSON, a member missing from a
-// document, a record lacking a member) is an exception derived from
-// splicora::Error. Its what() is the single line that the log shows: it names
-// the file where one is known and the place inside the document, for example
-//   "D:\Projects\a\draft_content.json: tracks[2].segments[5]: member 'target_timerange' missing"
+// The errors of JSON text and of a document's shape, over the one error
+// hierarchy of base/error.h (Error, IoError, InvalidInput, describe).
 #pragma once
 
+#include "base/error.h"
+
 #include <cstddef>
-#include <exception>
 #include <string>
 #include <string_view>
 
 namespace splicora {
-
-class Error : public std::exception {
-public:
-    explicit Error(std::string message) : message_(std::move(message)) {}
-    const char* what() const noexcept override { return message_.c_str(); }
-
-    // Puts a context in front of the description: "{context}: {description}".
-    // Used where the file of a document becomes known; a context that is
-    // already there is not added twice.
-    void add_context(std::string_view context);
-
-private:
-    std::string message_;
-};
-
-// Reading or writing a file failed (cannot open, disk full, access denied).
-class IoError : public Error {
-public:
-    using Error::Error;
-};
-
-// An option, a field or an argument that cannot be used as given.
-class InvalidInput : public Error {
-public:
-    using Error::Error;
-};
 
 namespace json {
 
@@ -64,10 +34,5 @@ public:
 };
 
 }  // namespace json
-
-// A one-line description of any exception, for log lines such as
-// "Lỗi hệ thống khi cắt random: {error}". Line breaks become blanks.
-std::string describe(const std::exception& e);
-std::string describe_current_exception();
 
 }  // namespace splicora

@@ -1,7 +1,7 @@
 #include "json/memory.h"
 
 #include "json/error.h"
-#include "utils/fs_util.h"
+#include "base/files.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -11,7 +11,7 @@
 
 #include "json/error.h"
 #include "json/memory.h"
-#include "utils/fs_util.h"
+#include "base/files.h"
 
 // RapidJSON's SSE2 string scan reads whole aligned 16-byte blocks, which
 // never cross a page but may pass the end of a buffer: fine for the machine,

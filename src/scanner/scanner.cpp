@@ -134,35 +134,37 @@ void _scan_animations(const json::Value& materials, json::Value& animations) {
 
 }  // namespace
 
+ProjectAssets get_project_assets(const json::Value& doc) {
+    ProjectAssets found;
+    for (const char* kind : {"In", "Out", "Combo"}) found.animations.set(kind, json::Value::object());
+    if (!doc.is_object()) {
+        throw json::DocumentError(std::string("the document is ") + json::kind_name(doc.kind()) +
+                                  ", expected an object");
+    }
+    const json::Value* materials = doc.object_if("materials");
+    if (!materials) return found;
+    json::Place at("materials");
+    _scan_effects(*materials, "video_effects", found.effects);
+    _scan_effects(*materials, "effects", found.effects);
+    _scan_transitions(*materials, found.transitions);
+    _scan_animations(*materials, found.animations);
+    return found;
+}
+
 ProjectAssets get_project_assets(const std::string& json_path) {
-    ProjectAssets none;
-    if (!path_exists(json_path)) return none;
+    if (!path_exists(json_path)) return ProjectAssets{};
     json::Value doc;
     try {
         doc = json::parse(read_file(json_path));
     } catch (const Error&) {
-        return none;  // unreadable, not UTF-8, not JSON, encrypted
+        return ProjectAssets{};  // unreadable, not UTF-8, not JSON, encrypted
     }
-
-    ProjectAssets found;
-    for (const char* kind : {"In", "Out", "Combo"}) found.animations.set(kind, json::Value::object());
     try {
-        if (!doc.is_object()) {
-            throw json::DocumentError(std::string("the document is ") + json::kind_name(doc.kind()) +
-                                      ", expected an object");
-        }
-        const json::Value* materials = doc.object_if("materials");
-        if (!materials) return found;
-        json::Place at("materials");
-        _scan_effects(*materials, "video_effects", found.effects);
-        _scan_effects(*materials, "effects", found.effects);
-        _scan_transitions(*materials, found.transitions);
-        _scan_animations(*materials, found.animations);
+        return get_project_assets(doc);
     } catch (Error& e) {
         e.add_context(json_path);
         throw;
     }
-    return found;
 }
 
 }  // namespace splicora

@@ -1,6 +1,6 @@
 #include "utils/config_handler.h"
 
-#include "core/diagnostics.h"
+#include "base/diagnostics.h"
 #include "json/error.h"
 #include "json/reader.h"
 #include "json/writer.h"

@@ -5,7 +5,7 @@
 //       <project folder>/draft_content.json
 #pragma once
 
-#include "core/project.h"
+#include "utils/project.h"
 
 #include <cstdint>
 #include <string>

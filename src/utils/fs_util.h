@@ -1,11 +1,8 @@
-// Paths and whole-file I/O for the core.
-//
-// The core keeps every path as UTF-8 text. The one pair of functions below
-// converts between that text and std::filesystem::path; on Windows the path
-// is wide (UTF-16), so Vietnamese and Chinese folder names never pass
-// through the ANSI code page. Nothing else in the core builds a
-// std::filesystem::path from text.
+// Paths and whole-file I/O. Paths are UTF-8 text (base/files.h converts
+// them and reads whole files).
 #pragma once
+
+#include "base/files.h"
 
 #include <filesystem>
 #include <functional>
@@ -14,9 +11,6 @@
 #include <string_view>
 
 namespace splicora {
-
-std::filesystem::path path_from_utf8(std::string_view utf8);
-std::string utf8_from_path(const std::filesystem::path& path);
 
 // Joins a folder and a name in the platform's own form (a backslash on
 // Windows): join_path("C:\\Projects", "Dự án 1").
@@ -30,9 +24,6 @@ bool path_exists(std::string_view path);     // anything, links followed
 bool is_directory(std::string_view path);    // a folder or a link to one
 bool is_regular_file(std::string_view path);
 
-// The whole file as bytes. IoError naming the file when it cannot be read.
-std::string read_file(std::string_view path);
-
 // Writes a file so that it is either replaced whole or left as it was:
 // the bytes go to a temporary file beside it, are flushed to the disk and
 // then moved over the old file in one step. produce(sink) writes the bytes
@@ -44,9 +35,26 @@ using ByteSink = std::function<void(std::string_view)>;
 void write_file_atomic(std::string_view path, const std::function<void(const ByteSink&)>& produce);
 void write_file_atomic(std::string_view path, std::string_view bytes);
 
-// The system's text for an error code (errno, or GetLastError() on
-// Windows), as UTF-8.
-std::string system_message(unsigned long code);
+// The same in two steps, so that several files can be made ready before
+// any of them is replaced: the bytes go to the temporary file when the
+// object is made (an error there removes it and passes on), commit() moves
+// it over `path`. A file never committed is removed with the object.
+class PendingFile {
+public:
+    PendingFile(std::string_view path, const std::function<void(const ByteSink&)>& produce);
+    ~PendingFile();
+    PendingFile(const PendingFile&) = delete;
+    PendingFile& operator=(const PendingFile&) = delete;
+
+    // IoError naming `path` when the move fails; then nothing changed.
+    void commit();
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+    std::string temporary_;
+    bool committed_ = false;
+};
 
 // Deletes a file; false (and no error) when it cannot be deleted.
 bool remove_file_quietly(std::string_view path) noexcept;

@@ -1,6 +1,6 @@
 #include "utils/update_server.h"
 
-#include "core/batches/fields.h"
+#include "base/fields.h"
 #include "json/error.h"
 #include "utils/fs_util.h"
 

@@ -1,6 +1,6 @@
 #include "utils/updater.h"
 
-#include "core/diagnostics.h"
+#include "base/diagnostics.h"
 #include "core/random.h"
 #include "json/error.h"
 #include "utils/code_signature.h"

@@ -58,7 +58,11 @@ TEST(CliBackups, UndoPutsBackABatchOfRealDraftsByteForByte) {
     const Result cut = run_cli(args);
     ASSERT_EQ(cut.status, 0);
     ASSERT_NE(snapshot(work.path()), before);
-    const std::string cut_count = lines_of(cut.out).back();  // "--- HOÀN TẤT (10/12) ---"
+    std::string cut_count;  // "--- HOÀN TẤT (10/12) ---", before the counts of the projects not cut
+    for (const std::string& line : lines_of(cut.out)) {
+        if (line.rfind("--- HOÀN TẤT (", 0) == 0) cut_count = line;
+    }
+    ASSERT_FALSE(cut_count.empty()) << cut.out;
     const std::string changed = cut_count.substr(cut_count.find('(') + 1, cut_count.find('/') - cut_count.find('(') - 1);
 
     const Result listed = run_cli({"backups"});
@@ -128,6 +132,61 @@ TEST(CliBackups, ExitStatusesAndRefusals) {
     EXPECT_EQ(limited.status, 0);
     EXPECT_EQ(lines_of(limited.out).size(), 1u);  // only the newest batch stays
     EXPECT_EQ(backups::size_limit_mb(), 0u);
+}
+
+// Runs in `folder` as the working directory, then goes back.
+class InFolder {
+public:
+    explicit InFolder(const std::string& folder) : previous_(fs::current_path()) {
+        fs::current_path(path_from_utf8(folder));
+    }
+    ~InFolder() { fs::current_path(previous_); }
+
+private:
+    fs::path previous_;
+};
+
+// The data folder: --data-dir, else SPLICORA_DATA_DIR (else the per-user
+// folder), never the working directory: a batch made from one folder is
+// undone from another.
+TEST(CliBackups, TheDataFolderIsChosenOnceNotByTheWorkingDirectory) {
+    test::ScopedDataDir env_data;  // SPLICORA_DATA_DIR
+    test::TempDir work;
+    const std::string project = work / "p";
+    test::copy_tree(join_path(test::samples_dir(), "projects/sample-numbered"), project);
+    const std::string document = join_path(project, "draft_content.json");
+    const std::string original = read_file(document);
+    const std::string here = work / "here", there = work / "there";
+    fs::create_directories(path_from_utf8(here));
+    fs::create_directories(path_from_utf8(there));
+
+    {
+        InFolder in(here);
+        ASSERT_EQ(run_cli({"split", project}).status, 0);
+    }
+    EXPECT_TRUE(fs::is_empty(path_from_utf8(here)));  // no backups, no journal in the working directory
+    EXPECT_EQ(backups::list_batches().size(), 1u);    // in SPLICORA_DATA_DIR
+    {
+        InFolder in(there);
+        const Result undone = run_cli({"--no-time", "undo"});
+        EXPECT_EQ(undone.status, 0) << undone.err;
+    }
+    EXPECT_EQ(read_file(document), original);
+    EXPECT_TRUE(fs::is_empty(path_from_utf8(there)));
+
+    // --data-dir wins over the variable; the folder is made when missing.
+    const std::string chosen = work / "chọn/dữ liệu";
+    ASSERT_EQ(run_cli({"--data-dir", chosen, "split", project}).status, 0);
+    EXPECT_EQ(lines_of(run_cli({"--data-dir=" + chosen, "backups"}).out).size(), 1u);
+    EXPECT_EQ(lines_of(run_cli({"backups"}).out).size(), 2u);  // the split and its undo, from before
+    EXPECT_EQ(run_cli({"undo", "--data-dir", chosen}).status, 0);
+    EXPECT_EQ(read_file(document), original);
+
+    EXPECT_EQ(run_cli({"backups", "--data-dir"}).err, "splicora-cli: option '--data-dir' needs a DIR\n");
+    test::write_text(work / "a-file", "x");
+    const Result not_a_folder = run_cli({"--data-dir", join_path(work / "a-file", "below"), "backups"});
+    EXPECT_EQ(not_a_folder.status, 2);
+    EXPECT_EQ(not_a_folder.err.rfind("splicora-cli: cannot use the data folder ", 0), 0u) << not_a_folder.err;
 }
 
 TEST(CliBackups, EveryStartRenamesBackFoldersLeftAwayByACrash) {

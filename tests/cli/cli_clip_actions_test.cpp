@@ -58,11 +58,13 @@ TEST(CliClipActions, SplitTheSamplesWithTheTabsLines) {
     EXPECT_EQ(out.front(), "🔪 BẮT ĐẦU BĂM NHỎ VIDEO (Giữ nguyên nội dung)...");
     EXPECT_EQ(out[1], "   Đang xử lý: Ghép theo số...");
     EXPECT_EQ(out.back(), "--- HOÀN TẤT (4/4) ---");
-    // The Timelines sample is changed in its timeline folder, not in the root copy.
+    // The Timelines sample is changed in its main timeline, and the root
+    // copy, which held the same bytes, with it.
     const std::string timelines = join_path(folders[3], "Timelines");
-    EXPECT_EQ(read_text(join_path(folders[3], "draft_content.json")).find("\r\n"), std::string::npos);
+    const std::string root_copy = read_text(join_path(folders[3], "draft_content.json"));
+    EXPECT_NE(root_copy.find("\r\n"), std::string::npos);
     for (const auto& e : std::filesystem::directory_iterator(path_from_utf8(timelines))) {
-        if (e.is_directory()) EXPECT_NE(read_text(utf8_from_path(e.path() / "draft_content.json")).find("\r\n"), std::string::npos);
+        if (e.is_directory()) EXPECT_EQ(read_text(utf8_from_path(e.path() / "draft_content.json")), root_copy);
     }
     // With the stamp: "[HH:MM:SS] " before every line.
     const Result stamped = run_cli({"mute", folders[0]});
@@ -99,6 +101,32 @@ TEST(CliClipActions, RefusedInputChangesNothingAndExitsWithTwo) {
     EXPECT_EQ(read_text(join_path(folders[0], "draft_content.json")), before);
 }
 
+// A ticked folder without a document is named, on standard output and on
+// standard error, and the exit status says the user has to act.
+TEST(CliClipActions, AFolderWithoutADocumentIsNamedAndExitsWithOne) {
+    TempDir tmp;
+    const auto folders = copy_samples(tmp);
+    const std::string empty = tmp / "Dự án trống";
+    std::filesystem::create_directories(path_from_utf8(empty));
+    const Result r = run_cli({"split", "--no-time", empty, folders[0]});
+    EXPECT_EQ(r.status, 1);
+    const std::string reason = "không có draft_content.json trong thư mục \"" + empty + "\"";
+    const auto out = lines(r.out);
+    ASSERT_GE(out.size(), 6u);
+    EXPECT_EQ(out[1], "   Đang xử lý: Dự án trống...");
+    EXPECT_EQ(out[2], "   ⚠️ Bỏ qua: " + reason + ".");
+    EXPECT_EQ(std::vector<std::string>(out.end() - 3, out.end()),
+              (std::vector<std::string>{"--- HOÀN TẤT (1/2) ---", "1 thành công, 0 lỗi, 1 bỏ qua",
+                                        "   ⚠️ Dự án trống: " + reason}));
+    EXPECT_EQ(r.err, "Dự án trống (" + empty + "): " + reason + "\n");
+    // A project with nothing to change is no reason to act.
+    run_cli({"remove-transitions", folders[0]});
+    const Result nothing = run_cli({"remove-transitions", "--no-time", folders[0]});
+    EXPECT_EQ(nothing.status, 0) << nothing.err;
+    EXPECT_EQ(lines(nothing.out).back(), "0 thành công, 0 lỗi, 1 bỏ qua");
+    EXPECT_EQ(nothing.err, "");
+}
+
 TEST(CliClipActions, ACaughtErrorIsLoggedPrintedAndExitsWithOne) {
     SPLICORA_REQUIRE_FIXTURES(fixtures);
     TempDir tmp;
@@ -113,8 +141,12 @@ TEST(CliClipActions, ACaughtErrorIsLoggedPrintedAndExitsWithOne) {
     EXPECT_EQ(out[1], "   Đang xử lý: encrypted...");
     EXPECT_EQ(out[2].rfind("Lỗi khi tắt âm thanh: " + encrypted_doc + ": the document is encrypted or is not JSON", 0), 0u)
         << out[2];
-    EXPECT_EQ(out.back(), "--- HOÀN TẤT (1/2) ---");  // the batch went on
-    EXPECT_NE(r.err.find("the document is encrypted or is not JSON"), std::string::npos);
+    EXPECT_EQ(out[out.size() - 3], "--- HOÀN TẤT (1/2) ---");  // the batch went on
+    EXPECT_EQ(out[out.size() - 2], "1 thành công, 0 lỗi, 1 bỏ qua");
+    const std::string reason =
+        "tài liệu đã bị mã hóa (CapCut/JianYing bản mới) hoặc không phải JSON nên được giữ nguyên";
+    EXPECT_EQ(out.back(), "   ⚠️ encrypted: " + reason);
+    EXPECT_EQ(r.err, "encrypted (" + (tmp / "encrypted") + "): " + reason + "\n");
     EXPECT_EQ(read_text(encrypted_doc), before);
 }
 

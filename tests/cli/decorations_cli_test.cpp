@@ -128,7 +128,7 @@ TEST_F(DecorationsCli, RefusedInputChangesNothing) {
         {{"add-keyframes", "--length", "x", p},
          "⚠️ Bạn chưa tích chọn loại hiệu ứng nào (Zoom/Move)!\n"},
         {{"add-keyframes", "--zoom-out=150,abc", p},
-         "field 'End(%)' of the keyframe option 'zoom_out' is not a number: \"abc\"\n"},
+         "Lỗi: Ô 'End(%)' của 'Zoom Out (Thu nhỏ)' không phải là số: \"abc\"\n"},
         {{"add-keyframes", "--move-y=1,2", p},
          "splicora-cli: option '--move-y' takes 3 values (Start(%),Y1,Y2), got '1,2'\n"},
         {{"clear-keyframes"}, "Lỗi: Vui lòng chọn ít nhất một dự án để xóa Keyframes!\n"},
@@ -195,7 +195,12 @@ TEST_F(DecorationsCli, ABrokenRecordEndsTheBatch) {
     const Result r = run_cli({"add-transitions", "--name", "Ba lát", a, b});
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("transition record 'Ba lát' lacks the member 'path'"), std::string::npos) << r.err;
-    EXPECT_EQ(lines(r.out), std::vector<std::string>{"--- Bắt đầu chèn Transitions (Vòng lặp 1 hiệu ứng) ---"});
+    const auto out = lines(r.out);
+    ASSERT_EQ(out.size(), 4u) << r.out;
+    EXPECT_EQ(out[0], "--- Bắt đầu chèn Transitions (Vòng lặp 1 hiệu ứng) ---");
+    EXPECT_EQ(out[1].rfind("❌ Lỗi hệ thống, đã dừng: ", 0), 0u) << out[1];
+    EXPECT_EQ(out[2], "0 thành công, 1 lỗi, 0 bỏ qua");  // b was never reached
+    EXPECT_EQ(out[3].rfind("   ❌ cc580-win-transitions: ", 0), 0u) << out[3];
     EXPECT_EQ(document(a), before_a);
     EXPECT_EQ(document(b), before_b);
 }
@@ -208,12 +213,14 @@ TEST_F(DecorationsCli, EffectsQueueAndCaughtErrors) {
         {"add-effects", "--name", "Lật Zoom", "--name", "Không có", "--name", "Lật Zoom", "--each-clip", bad, good});
     EXPECT_EQ(r.status, 1);
     const auto out = lines(r.out);
-    ASSERT_EQ(out.size(), 4u) << r.out;
+    ASSERT_EQ(out.size(), 6u) << r.out;
     EXPECT_EQ(out[0], "--- Bắt đầu thêm 2 hiệu ứng ---");
     EXPECT_EQ(out[1].rfind("Lỗi hệ thống khi áp dụng Effect: ", 0), 0u) << out[1];
     EXPECT_EQ(out[2], "⚠️ Bỏ qua: Không tìm thấy dữ liệu gốc của 'Không có'");
     EXPECT_EQ(out[3], " + Thành công: cc580-win-transitions");
-    EXPECT_EQ(lines(r.err).back().rfind("lv-encrypted: ", 0), 0u) << r.err;
+    EXPECT_EQ(out[4], "1 thành công, 0 lỗi, 1 bỏ qua");
+    EXPECT_EQ(out[5].rfind("   ⚠️ lv-encrypted: tài liệu đã bị mã hóa", 0), 0u) << out[5];
+    EXPECT_EQ(lines(r.err).back().rfind("lv-encrypted (" + bad + "): ", 0), 0u) << r.err;
     EXPECT_EQ(document(bad), encrypted);
     const Value doc = test::read_json(join_path(good, "draft_content.json"));
     EXPECT_EQ(doc.at("materials").at("video_effects").size(), 1u);

@@ -103,17 +103,23 @@ TEST(CliLearn, PrintsTheScanLogAndUsesTheLibraryGivenWithLibrary) {
     const std::string library = copies / "mine.json";
     const Result learned = run_cli({"learn", copies / "cc580-win-transitions", "--library", library,
                                     copies / "lv550-win-photo-audio", copies / "lv-encrypted"});
-    EXPECT_EQ(learned.status, 0) << learned.err;
+    // The encrypted draft is skipped and named: the user has to act (exit 1).
+    const std::string reason =
+        "tài liệu đã bị mã hóa (CapCut/JianYing bản mới) hoặc không phải JSON nên được giữ nguyên";
+    EXPECT_EQ(learned.status, 1) << learned.err;
     EXPECT_EQ(learned.out,
               "🚀 Đang quét 3 project...\n"
               "[1] Đọc: cc580-win-transitions... ✅ Thêm 6 mẫu.\n"
               "[2] Đọc: 仿写央视... ✅ Thêm 1 mẫu.\n"
-              "[3] Đọc: lv-encrypted... ⚪ (Không có mới)\n"
+              "[3] Đọc: lv-encrypted... ❌ " + reason + "\n"
               "\n-----------------------------------\n"
               "🎉 TỔNG CỘNG: 7 MẪU MỚI\n"
               "🔄 Đang làm mới giao diện...\n"
-              "✅ Đã cập nhật xong! Bạn có thể dùng ngay.\n");
-    EXPECT_EQ(learned.err, "[SYSTEM] Tạo file dữ liệu lần đầu...\n");
+              "✅ Đã cập nhật xong! Bạn có thể dùng ngay.\n"
+              "2 thành công, 0 lỗi, 1 bỏ qua\n"
+              "   ⚠️ lv-encrypted: " + reason + "\n");
+    EXPECT_EQ(learned.err, "[SYSTEM] Tạo file dữ liệu lần đầu...\nlv-encrypted (" + (copies / "lv-encrypted") +
+                               "): " + reason + "\n");
     EXPECT_EQ(test::read_json(library).at("Transitions").size(), 6u);
     EXPECT_FALSE(path_exists(files.library_file()));
     // The encrypted draft is left as it was.

@@ -99,7 +99,7 @@ TEST(CliTimelineOps, CutSubsAlongTheRealSubtitles) {
     EXPECT_EQ(none.err, "⚠️ Lỗi: Vui lòng tích chọn Project!\n");
 }
 
-TEST(CliTimelineOps, SyncRunsTheComboTextAndStopsAtAnError) {
+TEST(CliTimelineOps, SyncRunsTheComboTextAndSkipsAnUnreadableDocument) {
     SPLICORA_REQUIRE_FIXTURES(fixtures);
     Copies copies(fixtures);
     const std::string multi = copies.add("cc150-win-multitrack-transitions");
@@ -119,17 +119,24 @@ TEST(CliTimelineOps, SyncRunsTheComboTextAndStopsAtAnError) {
     const Value after = test::read_json(document_path(multi));
     EXPECT_EQ(after.int_at("duration"), latest_end(before, "audio"));
 
-    const Result stopped = run_cli({"sync", "--no-time", "--mode", "Loop Audio", encrypted, keyframes});
-    EXPECT_EQ(stopped.status, 1);
-    EXPECT_THAT(stopped.lines, ElementsAre("Bắt đầu đồng bộ âm thanh (Loop Audio)..."));
-    EXPECT_THAT(stopped.err, HasSubstr("encrypted"));
+    // The encrypted draft is skipped, named, and makes the exit status 1;
+    // the batch goes on.
+    const std::string reason =
+        "tài liệu đã bị mã hóa (CapCut/JianYing bản mới) hoặc không phải JSON nên được giữ nguyên";
+    const Result skipped = run_cli({"sync", "--no-time", "--mode", "Loop Audio", encrypted, keyframes});
+    EXPECT_EQ(skipped.status, 1);
+    EXPECT_THAT(skipped.lines,
+                ElementsAre("Bắt đầu đồng bộ âm thanh (Loop Audio)...", "   ⚠️ Bỏ qua: " + reason + ".",
+                            "Âm thanh đã dài hơn video, không cần Loop.", "Hoàn tất! Đã xử lý thành công 0/2 dự án.",
+                            "0 thành công, 0 lỗi, 2 bỏ qua", "   ⚠️ lv-encrypted: " + reason));
+    EXPECT_EQ(skipped.err, "lv-encrypted (" + encrypted + "): " + reason + "\n");
     EXPECT_EQ(test::read_text(document_path(keyframes)), keyframes_bytes);
 
     const Result longer = run_cli({"sync", "--no-time", "--mode", "Loop Audio", keyframes});
     EXPECT_EQ(longer.status, 0);
     EXPECT_THAT(longer.lines,
                 ElementsAre("Bắt đầu đồng bộ âm thanh (Loop Audio)...", "Âm thanh đã dài hơn video, không cần Loop.",
-                            "Hoàn tất! Đã xử lý thành công 0/1 dự án."));
+                            "Hoàn tất! Đã xử lý thành công 0/1 dự án.", "0 thành công, 0 lỗi, 1 bỏ qua"));
     EXPECT_EQ(test::read_text(document_path(keyframes)), keyframes_bytes);
 
     const Result none = run_cli({"sync", "--mode", "Loop Audio"});
@@ -182,9 +189,14 @@ TEST(CliTimelineOps, AutoActionsGoOnAfterAnError) {
         EXPECT_EQ(r.lines[1], "Đang xử lý: lv-encrypted...");
         EXPECT_THAT(r.lines[2], ::testing::StartsWith("❌ Lỗi: " + join_path(encrypted, "draft_content.json")));
         EXPECT_EQ(r.lines[3], std::string("Đang xử lý: ") + c.project_name + "...");
-        EXPECT_EQ(std::vector<std::string>(r.lines.begin() + 4, r.lines.end() - 1), c.lines_of_draft) << c.action;
-        EXPECT_EQ(r.lines.back(), std::string("--- HOÀN TẤT ") + c.name + " ---");
-        EXPECT_THAT(r.err, HasSubstr("lv-encrypted: " + join_path(encrypted, "draft_content.json")));
+        const auto closing = std::find(r.lines.begin(), r.lines.end(), std::string("--- HOÀN TẤT ") + c.name + " ---");
+        ASSERT_NE(closing, r.lines.end()) << c.action;
+        EXPECT_EQ(std::vector<std::string>(r.lines.begin() + 4, closing), c.lines_of_draft) << c.action;
+        // Then the counts, naming the encrypted draft.
+        ASSERT_GE(r.lines.end() - closing, 3) << c.action;
+        EXPECT_THAT(*(closing + 1), ::testing::EndsWith(" bỏ qua"));
+        EXPECT_THAT(r.lines.back(), ::testing::StartsWith("   ⚠️ lv-encrypted: tài liệu đã bị mã hóa"));
+        EXPECT_THAT(r.err, HasSubstr("lv-encrypted (" + encrypted + "): "));
         EXPECT_EQ(test::read_text(document_path(encrypted)), encrypted_bytes);
     }
     // The sort on the eight-track draft: every clip in the first audio track, by number, packed.

@@ -4,11 +4,13 @@
 // that use the library start with LibraryManager::load().
 #pragma once
 
-#include "core/diagnostics.h"
+#include "base/diagnostics.h"
 #include "core/library_manager.h"
 #include "support/test_support.h"
 #include "utils/app_paths.h"
+#include "utils/fs_util.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,14 +18,18 @@ namespace splicora::test {
 
 class AppFilesGuard {
 public:
-    AppFilesGuard() : previous_data_dir(app_paths::data_dir()) {
+    AppFilesGuard()
+        : previous_data_dir(app_paths::data_dir()), previous_env(environment_variable("SPLICORA_DATA_DIR")) {
         app_paths::set_data_dir(dir.path());
+        set_environment_variable("SPLICORA_DATA_DIR", dir.path());  // the command line run in process
+
         LibraryManager::set_file(std::nullopt);
         set_diagnostic_sink([this](std::string_view line) { diagnostics.emplace_back(line); });
     }
     ~AppFilesGuard() {
         set_diagnostic_sink({});
         app_paths::set_data_dir(previous_data_dir);  // the test program's own, never the working directory
+        set_environment_variable("SPLICORA_DATA_DIR", previous_env);
         LibraryManager::set_file(std::nullopt);
     }
     AppFilesGuard(const AppFilesGuard&) = delete;
@@ -33,6 +39,7 @@ public:
     std::string library_file() const { return file(LibraryManager::DATA_FILE); }
 
     std::string previous_data_dir;
+    std::optional<std::string> previous_env;
     TempDir dir;
     std::vector<std::string> diagnostics;
 };

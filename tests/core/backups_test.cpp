@@ -47,12 +47,14 @@ TEST(Backups, OneBatchPerButtonPressKeepsTheReplacedBytes) {
 
     Projects projects = {{"Dự án A", "Tên A", a}, {"b", "Tên B", b}};
     BatchContext ctx{[](const std::string&) {}, nullptr, "random-cut"};
-    BatchResult result;
-    for_each_project(projects, ctx, result, [&](const ProjectEntry& project) {
+    run_batch(projects, ctx, BatchFrame{}, [&](const ProjectEntry& project, const runner::StepContext& step) {
         DraftManager store(project.path);
-        ASSERT_TRUE(store.save(changed(read_text(store.content_path()), 1)).renamed);
+        EXPECT_TRUE(store.save(changed(read_text(store.content_path()), 1), step.backup).renamed);
         // A second save of the same document in the batch keeps the first backup.
-        ASSERT_TRUE(store.save(changed(read_text(store.content_path()), 2)).renamed);
+        EXPECT_TRUE(store.save(changed(read_text(store.content_path()), 2), step.backup).renamed);
+        ProjectOutcome outcome = runner::outcome_for(project);
+        outcome.kind = OutcomeKind::Done;
+        return outcome;
     });
 
     const auto batches = backups::list_batches();
@@ -85,11 +87,9 @@ TEST(Backups, LoneSavesAndEmptyBatches) {
 
     // A batch that saves nothing leaves nothing behind.
     {
-        backups::BatchScope scope("split");
-        EXPECT_TRUE(backups::in_batch());
-        EXPECT_EQ(scope.id(), "");
+        backups::Batch batch("split");
+        EXPECT_EQ(batch.id(), "");
     }
-    EXPECT_FALSE(backups::in_batch());
     EXPECT_TRUE(backups::list_batches().empty());
 
     // Each save outside any batch is a batch of its own.

@@ -85,12 +85,11 @@ TEST(KeyframesTab, ChecksInTheTabsOrder) {
     form.cards[1].fields[1].second = "abc";
     EXPECT_EQ(refusal_of(keyframes_tab::check_add_keyframes(kOne, form)), no_card);
     form.cards[1].ticked = true;
-    try {
-        keyframes_tab::check_add_keyframes(kOne, form);
-        FAIL() << "no error";
-    } catch (const InvalidInput& e) {
-        EXPECT_STREQ(e.what(), "field 'End(%)' of the keyframe option 'zoom_out' is not a number: \"abc\"");
-    }
+    EXPECT_EQ(refusal_of(keyframes_tab::check_add_keyframes(kOne, form)),
+              "Lỗi: Ô 'End(%)' của 'Zoom Out (Thu nhỏ)' không phải là số: \"abc\"");
+    form.cards[1].fields[1].second = " ";  // blanks alone are no number either
+    EXPECT_EQ(refusal_of(keyframes_tab::check_add_keyframes(kOne, form)),
+              "Lỗi: Ô 'End(%)' của 'Zoom Out (Thu nhỏ)' không phải là số: \" \"");
 }
 
 TEST(KeyframesTab, OptionsRecord) {
@@ -133,12 +132,14 @@ TEST_F(Batches, KeyframesAddAndClear) {
     BatchContext ctx = context();
     const BatchResult result = keyframes_tab::run_add_keyframes(projects, std::get<KeyframeOptions>(checked), ctx);
     EXPECT_EQ(result.succeeded, 2u);
+    const std::string empty = "\"" + join_path(projects[1].path, "draft_content.json") + "\" không có dữ liệu (tài liệu rỗng)";
     EXPECT_EQ(log_.lines, (std::vector<std::string>{
                               "--- Thêm KF (TOÀN BỘ VIDEO) ---", "   Xử lý: Dự án P1...",
                               "-> Tìm thấy 2 clip. Đang xử lý...", "-> Hoàn tất: 2/2 clip đã xử lý (Làm tất cả).",
                               "   Xử lý: Dự án P2...", "Lỗi: Không tìm thấy draft_content.json",
-                              "   Xử lý: Dự án P3...", "-> Tìm thấy 2 clip. Đang xử lý...",
-                              "-> Hoàn tất: 2/2 clip đã xử lý (Làm tất cả).", "--- Hoàn tất 2 dự án ---"}));
+                              "   ⚠️ Bỏ qua: " + empty + ".", "   Xử lý: Dự án P3...",
+                              "-> Tìm thấy 2 clip. Đang xử lý...", "-> Hoàn tất: 2/2 clip đã xử lý (Làm tất cả).",
+                              "--- Hoàn tất 2 dự án ---", "2 thành công, 0 lỗi, 1 bỏ qua", "   ⚠️ Dự án P2: " + empty}));
 
     // Clearing: P2 is unreadable, so 2 of 3.
     log_.lines.clear();
@@ -146,19 +147,29 @@ TEST_F(Batches, KeyframesAddAndClear) {
     EXPECT_EQ(keyframes_tab::run_clear_keyframes(projects, ctx2).succeeded, 2u);
     EXPECT_EQ(log_.lines.front(), "--- Bắt đầu dọn dẹp Keyframes ---");
     EXPECT_EQ(log_.lines[1], "Đang dọn dẹp dự án: Dự án P1");
-    EXPECT_EQ(log_.lines.back(), "--- Hoàn tất! Đã dọn sạch 2/3 dự án ---");
+    ASSERT_GE(log_.lines.size(), 3u);
+    EXPECT_EQ(log_.lines[log_.lines.size() - 3], "--- Hoàn tất! Đã dọn sạch 2/3 dự án ---");
     EXPECT_EQ(keyframes_tab::check_clear_keyframes({})->line, "Lỗi: Vui lòng chọn ít nhất một dự án để xóa Keyframes!");
 }
 
-TEST_F(Batches, AnErrorEndsAKeyframesBatch) {
-    const Projects projects = make_projects({kTwoClips, "not json", kTwoClips});
+TEST_F(Batches, AnErrorEndsAKeyframesBatchAnUnreadableDocumentDoesNot) {
+    const Projects projects = make_projects({kTwoClips, "not json", R"({"tracks": 5})", kTwoClips});
     const auto checked = keyframes_tab::check_add_keyframes(projects, form_with({{"zoom_in", {}}}));
     BatchContext ctx = context();
-    EXPECT_THROW(keyframes_tab::run_add_keyframes(projects, std::get<KeyframeOptions>(checked), ctx), json::ParseError);
+    const BatchResult result = keyframes_tab::run_add_keyframes(projects, std::get<KeyframeOptions>(checked), ctx);
     EXPECT_NE(document(projects[0]), kTwoClips);  // saved before the error
     EXPECT_EQ(document(projects[1]), "not json");
-    EXPECT_EQ(document(projects[2]), kTwoClips);  // never reached
-    EXPECT_EQ(log_.lines.back(), "   Xử lý: Dự án P2...");
+    EXPECT_EQ(document(projects[2]), R"({"tracks": 5})");
+    EXPECT_EQ(document(projects[3]), kTwoClips);  // never reached
+    EXPECT_EQ(result.processed, 3u);
+    EXPECT_NE(result.ended_by.find("member 'tracks'"), std::string::npos) << result.ended_by;
+    ASSERT_EQ(log_.lines.size(), 11u);
+    EXPECT_EQ(log_.lines[4], "   Xử lý: Dự án P2...");
+    EXPECT_EQ(log_.lines[5].rfind("   ⚠️ Bỏ qua: không đọc được tài liệu (", 0), 0u) << log_.lines[5];
+    EXPECT_EQ(log_.lines[6], "   Xử lý: Dự án P3...");
+    EXPECT_EQ(log_.lines[7], "❌ Lỗi hệ thống, đã dừng: " + result.ended_by);  // no closing line
+    EXPECT_EQ(log_.lines[8], "1 thành công, 1 lỗi, 1 bỏ qua");
+    EXPECT_EQ(log_.lines[10], "   ❌ Dự án P3: " + result.ended_by);
 }
 
 // ---- Transitions ----
@@ -200,23 +211,25 @@ TEST_F(Batches, TransitionsApplyAndRemove) {
     EXPECT_EQ(log_.lines,
               (std::vector<std::string>{"--- Bắt đầu chèn Transitions (Vòng lặp 1 hiệu ứng) ---",
                                         "   + Đã chèn 1 Transitions (Đúng schema materials + đúng vị trí refs).",
-                                        "Thành công: Dự án P1"}));
+                                        "Thành công: Dự án P1", "1 thành công, 0 lỗi, 1 bỏ qua"}));
     log_.lines.clear();
     BatchContext ctx2 = context();
     EXPECT_EQ(transitions_tab::run_remove_transitions(projects, ctx2).succeeded, 1u);
     EXPECT_EQ(log_.lines,
               (std::vector<std::string>{
                   "--- Bắt đầu XÓA Transitions ---", "-> Đã xóa sạch Transitions (Gỡ 1 hiệu ứng khỏi 1 segments).",
-                  "Đã xóa thành công: Dự án P1", "Không tìm thấy mục materials, không có gì để xóa."}));
+                  "Đã xóa thành công: Dự án P1", "Không tìm thấy mục materials, không có gì để xóa.",
+                  "1 thành công, 0 lỗi, 1 bỏ qua"}));
 
     // A record without path ends the batch at the first project it reaches.
     const Projects more = make_projects({R"({"tracks": []})", kTwoClips, kTwoClips});
     const std::vector<Value> broken{json::parse(R"({"name": "Mix", "effect_id": "1", "resource_id": "2"})")};
     BatchContext ctx3 = context();
-    EXPECT_THROW(
-        transitions_tab::run_apply_transitions(
-            more, std::get<TransitionOptions>(transitions_tab::check_apply_transitions(more, broken, "")), ctx3),
-        InvalidInput);
+    const BatchResult ended = transitions_tab::run_apply_transitions(
+        more, std::get<TransitionOptions>(transitions_tab::check_apply_transitions(more, broken, "")), ctx3);
+    EXPECT_EQ(ended.processed, 2u);
+    EXPECT_FALSE(ended.ended_by.empty());
+    EXPECT_EQ(ended.outcomes[1].kind, OutcomeKind::Failed);
     EXPECT_EQ(document(more[1]), kTwoClips);
     EXPECT_EQ(document(more[2]), kTwoClips);
 }
@@ -225,12 +238,11 @@ TEST_F(Batches, TransitionsApplyAndRemove) {
 
 class EffectsBatches : public Batches {
 protected:
-    void SetUp() override {
-        saved_ = LibraryManager::data();
-        LibraryManager::data().at("Effects").set("Glow", json::parse(R"({"name": "Glow", "effect_id": "9"})"));
+    // The options as the tab builds them: the records from the library.
+    static EffectOptions glow() {
+        const Value library = json::parse(R"({"Effects": {"Glow": {"name": "Glow", "effect_id": "9"}}})");
+        return std::get<EffectOptions>(effects_tab::check_apply_effects(kOne, {"Glow"}, "100", false, library));
     }
-    void TearDown() override { LibraryManager::data() = saved_; }
-    Value saved_;
 };
 
 TEST(EffectsTab, QueueAndChecks) {
@@ -243,29 +255,33 @@ TEST(EffectsTab, QueueAndChecks) {
     const std::pair<const char*, std::int64_t> percents[] = {{" 75 ", 75}, {"50.5", 100}, {"", 100}, {"-5", -5}};
     for (const auto& [text, value] : percents) EXPECT_EQ(effects_tab::read_percent(text), value) << text;
 
-    EXPECT_EQ(refusal_of(effects_tab::check_apply_effects({}, queue, "100", false)), "Lỗi: Chưa chọn project!");
-    EXPECT_EQ(refusal_of(effects_tab::check_apply_effects(kOne, {}, "100", false)),
+    EXPECT_EQ(refusal_of(effects_tab::check_apply_effects({}, queue, "100", false, Value())), "Lỗi: Chưa chọn project!");
+    EXPECT_EQ(refusal_of(effects_tab::check_apply_effects(kOne, {}, "100", false, Value())),
               "Lỗi: Danh sách hiệu ứng trống. Hãy chọn từ kho bên trái!");
     // Zero or below is refused where it is used: over the whole timeline.
-    EXPECT_EQ(refusal_of(effects_tab::check_apply_effects(kOne, queue, "0", false)),
+    EXPECT_EQ(refusal_of(effects_tab::check_apply_effects(kOne, queue, "0", false, Value())),
               "Lỗi: Thời gian (%) phải lớn hơn 0!");
-    EXPECT_EQ(refusal_of(effects_tab::check_apply_effects(kOne, queue, "-5", false)),
+    EXPECT_EQ(refusal_of(effects_tab::check_apply_effects(kOne, queue, "-5", false, Value())),
               "Lỗi: Thời gian (%) phải lớn hơn 0!");
-    const auto per_clip = effects_tab::check_apply_effects(kOne, queue, "0", true);
+    const auto per_clip = effects_tab::check_apply_effects(kOne, queue, "0", true, Value());
     ASSERT_TRUE(std::holds_alternative<EffectOptions>(per_clip));
     EXPECT_TRUE(std::get<EffectOptions>(per_clip).each_seg);
-    const auto ok = effects_tab::check_apply_effects(kOne, queue, "abc", false);
+    // The records of the queued names come from the library, read once here.
+    const Value library = json::parse(R"({"Effects": {"A": {"name": "A"}, "C": {"name": "C"}}})");
+    const auto ok = effects_tab::check_apply_effects(kOne, queue, "abc", false, library);
     EXPECT_EQ(std::get<EffectOptions>(ok).time_percent, 100.0);
     EXPECT_EQ(std::get<EffectOptions>(ok).selected_effects, queue);
+    EXPECT_EQ(std::get<EffectOptions>(ok).records, json::parse(R"({"A": {"name": "A"}})"));
 }
 
 TEST_F(EffectsBatches, CaughtErrorsLetTheBatchGoOn) {
     const Projects projects = make_projects({"not json", kTwoClips});
     BatchContext ctx = context();
-    const BatchResult result = effects_tab::run_apply_effects(projects, EffectOptions{{"Glow"}, false, 100}, ctx);
+    const BatchResult result = effects_tab::run_apply_effects(projects, glow(), ctx);
     EXPECT_EQ(result.succeeded, 1u);
-    EXPECT_EQ(result.failed, 1u);
-    ASSERT_EQ(log_.lines.size(), 3u);
+    EXPECT_EQ(result.skipped, 1u);
+    EXPECT_TRUE(result.needs_action());
+    ASSERT_EQ(log_.lines.size(), 5u);
     EXPECT_EQ(log_.lines[0], "--- Bắt đầu thêm 1 hiệu ứng ---");
     EXPECT_EQ(log_.lines[1].rfind("Lỗi hệ thống khi áp dụng Effect: ", 0), 0u);
     EXPECT_EQ(log_.lines[2], " + Thành công: Dự án P2");
@@ -274,10 +290,13 @@ TEST_F(EffectsBatches, CaughtErrorsLetTheBatchGoOn) {
     BatchContext ctx2 = context();
     const BatchResult cleared = effects_tab::run_clear_effects(projects, ctx2);
     EXPECT_EQ(cleared.succeeded, 1u);
-    EXPECT_EQ(cleared.failed, 1u);
+    EXPECT_EQ(cleared.skipped, 1u);
+    ASSERT_EQ(log_.lines.size(), 6u);
     EXPECT_EQ(log_.lines.front(), "--- Bắt đầu XÓA sạch toàn bộ hiệu ứng ---");
     EXPECT_EQ(log_.lines[2], "-> Đã xóa 1 hiệu ứng khỏi kho và gỡ khỏi 0 clip.");
-    EXPECT_EQ(log_.lines.back(), " + Đã dọn dẹp xong: Dự án P2");
+    EXPECT_EQ(log_.lines[3], " + Đã dọn dẹp xong: Dự án P2");
+    EXPECT_EQ(log_.lines[4], "1 thành công, 0 lỗi, 1 bỏ qua");
+    EXPECT_EQ(log_.lines[5].rfind("   ⚠️ Dự án P1: không đọc được tài liệu (", 0), 0u) << log_.lines[5];
 }
 
 // ---- Animation ----
@@ -328,7 +347,8 @@ TEST_F(Batches, AnimationsApplyAndClear) {
     EXPECT_EQ(log_.lines, (std::vector<std::string>{"--- Đang áp dụng (CÁCH 1 BỎ 1) 1 hiệu ứng Out ---",
                                                     "-> Đã áp dụng cho 1 clips (Tổng số clip: 2, Cách nhau: 1)",
                                                     " + Thành công: Dự án P1",
-                                                    "-> Đã áp dụng cho 0 clips (Tổng số clip: 0, Cách nhau: 1)"}));
+                                                    "-> Đã áp dụng cho 0 clips (Tổng số clip: 0, Cách nhau: 1)",
+                                                    "1 thành công, 0 lỗi, 1 bỏ qua"}));
     log_.lines.clear();
     BatchContext ctx2 = context();
     EXPECT_EQ(animation_tab::run_clear_animations(projects, ctx2).succeeded, 2u);

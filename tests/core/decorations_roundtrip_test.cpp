@@ -152,7 +152,8 @@ TEST_F(Learned, EffectsLearnedFromOneDraftOnOthers) {
         SCOPED_TRACE(each_clip ? "per clip" : "whole timeline");
         RealDraft draft(fixtures, "cc580-win-transitions");
         const Value before = draft.read();
-        ASSERT_TRUE(VideoProcessor::apply_video_effects(draft.path(), EffectOptions{queue, each_clip, 100}, kQuiet));
+        ASSERT_TRUE(VideoProcessor::apply_video_effects(draft.path(), EffectOptions{queue, each_clip, 100,
+                                                                            effect_records(LibraryManager::data().at("Effects"), queue)}, kQuiet));
         Value after = draft.read();
         const Value& made = after.at("materials").at("video_effects");
         ASSERT_EQ(made.size(), 2u);

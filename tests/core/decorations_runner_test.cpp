@@ -1,6 +1,5 @@
 // The runner entry points of keyframes, transitions, effects and
 // animations: their lines, results and which of them catch.
-#include "core/library_manager.h"
 #include "core/processor.h"
 #include "json/error.h"
 #include "json/reader.h"
@@ -27,13 +26,12 @@ constexpr const char* kDocument = R"({"duration": 6000000, "tracks": [{"type": "
 struct Entry {
     const char* name;
     bool catches;
-    bool changed_gives_true;      // else the save result
     const char* unreadable_line;  // "{path}" stands for the project path; "" for none
     // The lines for the document {"tracks": []}, where nothing changes (the
     // operation's own, then the entry's); nothing for the entries whose
     // operation needs more of the document.
     std::optional<std::vector<std::string>> nothing_lines;
-    std::function<bool(const std::string&, const LogFunc&, RunReport*)> run;
+    std::function<bool(const std::string&, const LogFunc&)> run;
 };
 
 std::vector<Entry> entries() {
@@ -41,47 +39,43 @@ std::vector<Entry> entries() {
     keyframes.options["zoom_in"] = {{"Start(%)", 100.0}, {"End(%)", 150.0}};
     TransitionOptions transitions{{json::parse(R"({"name": "T", "effect_id": "1", "resource_id": "2", "path": "p"})")},
                                   0.5};
-    EffectOptions effects{{"Glow"}, false, 100};
+    EffectOptions effects{{"Glow"}, false, 100, json::parse(R"({"Glow": {"name": "Glow", "effect_id": "9"}})")};
     AnimationOptions animations{{json::parse(R"({"name": "A", "effect_id": "1", "path": "p"})")}, 100.0, "in", 1};
     return {
-        {"add_keyframes", false, true, "Lỗi: Không tìm thấy draft_content.json",
+        {"add_keyframes", false, "Lỗi: Không tìm thấy draft_content.json",
          std::vector<std::string>{"Không tìm thấy clip nào trong phạm vi thời gian đã chọn.",
                                   "Thông báo: Không có thay đổi nào được thực hiện."},
-         [=](auto& p, auto& l, auto* r) { return VideoProcessor::add_keyframes(p, keyframes, l, r); }},
-        {"delete_all_keyframes", false, true, "Lỗi: Không tìm thấy draft_content.json", std::vector<std::string>{},
-         [](auto& p, auto& l, auto* r) { return VideoProcessor::delete_all_keyframes(p, l, r); }},
-        {"apply_transitions", false, true, "", std::vector<std::string>{},
-         [=](auto& p, auto& l, auto* r) { return VideoProcessor::apply_transitions(p, transitions, l, r); }},
-        {"remove_transitions", false, true, "",
+         [=](auto& p, auto& l) { return VideoProcessor::add_keyframes(p, keyframes, l); }},
+        {"delete_all_keyframes", false, "Lỗi: Không tìm thấy draft_content.json", std::vector<std::string>{},
+         [](auto& p, auto& l) { return VideoProcessor::delete_all_keyframes(p, l); }},
+        {"apply_transitions", false, "", std::vector<std::string>{},
+         [=](auto& p, auto& l) { return VideoProcessor::apply_transitions(p, transitions, l); }},
+        {"remove_transitions", false, "",
          std::vector<std::string>{"Không tìm thấy mục materials, không có gì để xóa."},
-         [](auto& p, auto& l, auto* r) { return VideoProcessor::remove_transitions(p, l, r); }},
-        {"apply_video_effects", true, false, "Lỗi: Không thể đọc file JSON tại {path}", std::nullopt,
-         [=](auto& p, auto& l, auto* r) { return VideoProcessor::apply_video_effects(p, effects, l, r); }},
-        {"clear_video_effects", true, false, "", std::vector<std::string>{"Không tìm thấy hiệu ứng video nào để xóa."},
-         [](auto& p, auto& l, auto* r) { return VideoProcessor::clear_video_effects(p, l, r); }},
-        {"apply_animations_multi", false, false, "", std::nullopt,
-         [=](auto& p, auto& l, auto* r) { return VideoProcessor::apply_animations_multi(p, animations, l, r); }},
-        {"clear_animations", false, false, "", std::vector<std::string>{},
-         [](auto& p, auto& l, auto* r) { return VideoProcessor::clear_animations(p, l, r); }},
+         [](auto& p, auto& l) { return VideoProcessor::remove_transitions(p, l); }},
+        {"apply_video_effects", true, "Lỗi: Không thể đọc file JSON tại {path}", std::nullopt,
+         [=](auto& p, auto& l) { return VideoProcessor::apply_video_effects(p, effects, l); }},
+        {"clear_video_effects", true, "", std::vector<std::string>{"Không tìm thấy hiệu ứng video nào để xóa."},
+         [](auto& p, auto& l) { return VideoProcessor::clear_video_effects(p, l); }},
+        {"apply_animations_multi", false, "", std::nullopt,
+         [=](auto& p, auto& l) { return VideoProcessor::apply_animations_multi(p, animations, l); }},
+        {"clear_animations", false, "", std::vector<std::string>{},
+         [](auto& p, auto& l) { return VideoProcessor::clear_animations(p, l); }},
     };
 }
 
 class DecorationsRunner : public ::testing::Test {
 protected:
     void SetUp() override {
-        saved_ = LibraryManager::data();
-        LibraryManager::data().at("Effects").set("Glow", json::parse(R"({"name": "Glow", "effect_id": "9"})"));
         project_ = dir_ / "My Project";
         std::filesystem::create_directories(path_from_utf8(project_));
     }
-    void TearDown() override { LibraryManager::data() = saved_; }
 
     void write_document(const std::string& text) { test::write_text(join_path(project_, "draft_content.json"), text); }
     std::string document() { return test::read_text(join_path(project_, "draft_content.json")); }
 
     test::TempDir dir_;
     std::string project_;
-    Value saved_;
 };
 
 std::string with_path(std::string line, const std::string& path) {
@@ -90,23 +84,40 @@ std::string with_path(std::string line, const std::string& path) {
 }
 
 TEST_F(DecorationsRunner, ErrorsAreCaughtOnlyByTheEffectEntries) {
-    write_document("{\"tracks\": [");
+    // An operation's error: caught and logged by the effect entries, passed
+    // on by the others. The document stays as it was either way.
+    const std::string broken =
+        R"({"materials": {"transitions": [{"id": "T1"}], "video_effects": 5, "material_animations": 5}, "tracks": 5})";
+    write_document(broken);
     for (const Entry& e : entries()) {
         test::LogLines log;
-        RunReport report;
         if (e.catches) {
-            EXPECT_FALSE(e.run(project_, log.func(), &report)) << e.name;
+            EXPECT_FALSE(e.run(project_, log.func())) << e.name;
             ASSERT_EQ(log.lines.size(), 1u) << e.name;
             const std::string prefix = std::string(e.name) == "apply_video_effects"
                                            ? "Lỗi hệ thống khi áp dụng Effect: "
                                            : "Lỗi hệ thống khi xóa Effect: ";
             EXPECT_EQ(log.lines[0].rfind(prefix, 0), 0u) << log.lines[0];
             EXPECT_NE(log.lines[0].find("draft_content.json"), std::string::npos) << log.lines[0];
-            EXPECT_TRUE(report.error) << e.name;
         } else {
-            EXPECT_THROW(e.run(project_, log.func(), &report), json::ParseError) << e.name;
+            EXPECT_THROW(e.run(project_, log.func()), Error) << e.name;
             EXPECT_TRUE(log.lines.empty()) << e.name;
         }
+    }
+    EXPECT_EQ(document(), broken);
+
+    // A document that is not JSON is skipped by every entry, with a line,
+    // and never passes on as an error.
+    write_document("{\"tracks\": [");
+    for (const Entry& e : entries()) {
+        test::LogLines log;
+        EXPECT_FALSE(e.run(project_, log.func())) << e.name;
+        ASSERT_EQ(log.lines.size(), 1u) << e.name;
+        const std::string expected = !e.catches                                         ? "   ⚠️ Bỏ qua: không đọc được tài liệu ("
+                                     : std::string(e.name) == "apply_video_effects" ? "Lỗi hệ thống khi áp dụng Effect: "
+                                                                                       : "Lỗi hệ thống khi xóa Effect: ";
+        EXPECT_EQ(log.lines[0].rfind(expected, 0), 0u) << log.lines[0];
+        EXPECT_NE(log.lines[0].find("line 1, column 13"), std::string::npos) << log.lines[0];
     }
     EXPECT_EQ(document(), "{\"tracks\": [");
 }
@@ -116,10 +127,11 @@ TEST_F(DecorationsRunner, UnreadableAndNoChangeLines) {
         for (const char* empty : {"{}", "null", "[]"}) {
             write_document(empty);
             test::LogLines log;
-            EXPECT_FALSE(e.run(project_, log.func(), nullptr)) << e.name;
-            const std::vector<std::string> expected =
-                *e.unreadable_line ? std::vector<std::string>{with_path(e.unreadable_line, project_)}
-                                   : std::vector<std::string>{};
+            EXPECT_FALSE(e.run(project_, log.func())) << e.name;
+            std::vector<std::string> expected;
+            if (*e.unreadable_line) expected.push_back(with_path(e.unreadable_line, project_));
+            expected.push_back("   ⚠️ Bỏ qua: \"" + join_path(project_, "draft_content.json") +
+                               "\" không có dữ liệu (tài liệu rỗng).");
             EXPECT_EQ(log.lines, expected) << e.name << " on " << empty;
         }
     }
@@ -129,7 +141,7 @@ TEST_F(DecorationsRunner, UnreadableAndNoChangeLines) {
         if (!e.nothing_lines) continue;
         write_document(nothing);
         test::LogLines log;
-        EXPECT_FALSE(e.run(project_, log.func(), nullptr)) << e.name;
+        EXPECT_FALSE(e.run(project_, log.func())) << e.name;
         EXPECT_EQ(log.lines, *e.nothing_lines) << e.name;
         EXPECT_EQ(document(), nothing) << e.name;
     }
@@ -139,23 +151,26 @@ TEST_F(DecorationsRunner, UnreadableAndNoChangeLines) {
     EXPECT_EQ(log.lines, std::vector<std::string>{"Thông báo: Không có thay đổi nào được thực hiện."});
 }
 
-TEST_F(DecorationsRunner, ResultAfterAChangeWhenTheFolderCannotBeRenamed) {
-    // A folder named like the project plus "_sync" blocks the renames.
+TEST_F(DecorationsRunner, AChangeWhoseFolderCannotBeRenamedIsNoSuccess) {
+    // A folder named like the project plus "_sync" blocks the renames: the
+    // document is written, every entry says false, and a line says why.
     std::filesystem::create_directories(path_from_utf8(project_ + "_sync"));
     for (const Entry& e : entries()) {
         write_document(kDocument);
         test::LogLines log;
-        RunReport report;
-        EXPECT_EQ(e.run(project_, log.func(), &report), e.changed_gives_true) << e.name;
-        EXPECT_TRUE(report.saved) << e.name;
+        EXPECT_FALSE(e.run(project_, log.func())) << e.name;
         EXPECT_NE(document(), kDocument) << e.name;
-        EXPECT_FALSE(report.error) << e.name;
+        ASSERT_FALSE(log.lines.empty()) << e.name;
+        EXPECT_EQ(log.lines.back(),
+                  "   ⚠️ Đã ghi nhưng không đổi tên được thư mục dự án, nên CapCut chưa tải lại; hãy mở lại dự án "
+                  "trong CapCut.")
+            << e.name;
     }
     std::filesystem::remove(path_from_utf8(project_ + "_sync"));
     for (const Entry& e : entries()) {
         write_document(kDocument);
         test::LogLines log;
-        EXPECT_TRUE(e.run(project_, log.func(), nullptr)) << e.name;
+        EXPECT_TRUE(e.run(project_, log.func())) << e.name;
     }
 }
 

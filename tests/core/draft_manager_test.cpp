@@ -1,3 +1,5 @@
+#include "core/backups.h"
+#include "core/batches/undo.h"
 #include "core/draft_manager.h"
 #include "json/error.h"
 #include "json/reader.h"
@@ -26,35 +28,47 @@ std::vector<std::string> entries(const std::string& folder) {
     return names;
 }
 
-TEST(DraftManager, FindsTheDocumentInTheFirstTimelineFolderOnly) {
-    TempDir tmp;
-    const std::string project = tmp / "p";
-    write_text(join_path(project, "draft_content.json"), "{\"where\":\"root\"}");
-
-    // No Timelines folder, or one holding only files: the project's own document.
-    EXPECT_EQ(DraftManager(project).content_path(), join_path(project, "draft_content.json"));
-    write_text(join_path(project, "Timelines/project.json"), "{}");
-    EXPECT_EQ(DraftManager(project).content_path(), join_path(project, "draft_content.json"));
-
-    // A single sub-folder with a document wins.
-    write_text(join_path(project, "Timelines/A/draft_content.json"), "{\"where\":\"A\"}");
-    EXPECT_EQ(DraftManager(project).read_content()->string_at("where"), "A");
-
-    // Several: only the first the file system lists counts.
-    write_text(join_path(project, "Timelines/B/draft_content.json"), "{\"where\":\"B\"}");
-    std::string first;
-    for (const auto& e : fs::directory_iterator(path_from_utf8(join_path(project, "Timelines")))) {
-        if (e.is_directory()) {
-            first = utf8_from_path(e.path().filename());
-            break;
-        }
+TEST(DraftManager, TheTimelineIsTheMainOneElseTheFirstByName) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> files;  // path in the project -> content
+        std::string expected;                                     // "where" of the document read
+    };
+    const std::string two = R"({"main_timeline_id": "B"})";
+    const Case cases[] = {
+        {"no Timelines folder", {}, "root"},
+        {"Timelines holds only files", {{"Timelines/project.json", "{}"}}, "root"},
+        {"main_timeline_id names the second by name",
+         {{"Timelines/project.json", two}, {"Timelines/B/draft_content.json", R"({"where":"B"})"},
+          {"Timelines/A/draft_content.json", R"({"where":"A"})"}},
+         "B"},
+        {"no index: the first by name",
+         {{"Timelines/B/draft_content.json", R"({"where":"B"})"}, {"Timelines/A/draft_content.json", R"({"where":"A"})"}},
+         "A"},
+        {"the index names a folder that is not there",
+         {{"Timelines/project.json", R"({"main_timeline_id": "Z"})"},
+          {"Timelines/B/draft_content.json", R"({"where":"B"})"}, {"Timelines/A/draft_content.json", R"({"where":"A"})"}},
+         "A"},
+        {"the index names a path, not a folder name",
+         {{"Timelines/project.json", R"({"main_timeline_id": "../A"})"},
+          {"Timelines/B/draft_content.json", R"({"where":"B"})"}},
+         "B"},
+        {"an index that is not JSON",
+         {{"Timelines/project.json", "{"}, {"Timelines/B/draft_content.json", R"({"where":"B"})"},
+          {"Timelines/A/draft_content.json", R"({"where":"A"})"}},
+         "A"},
+        {"the timeline has no document: the project's own, even though another has one",
+         {{"Timelines/A/keep", ""}, {"Timelines/B/draft_content.json", R"({"where":"B"})"}},
+         "root"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir tmp;
+        const std::string project = tmp / "p";
+        write_text(join_path(project, "draft_content.json"), R"({"where":"root"})");
+        for (const auto& [path, content] : c.files) write_text(join_path(project, path), content);
+        EXPECT_EQ(DraftManager(project).read_content()->string_at("where"), c.expected);
     }
-    EXPECT_EQ(DraftManager(project).read_content()->string_at("where"), first);
-
-    // The first sub-folder has no document: back to the project's own, even
-    // though a later one has a document.
-    fs::remove(path_from_utf8(join_path(project, "Timelines/" + first + "/draft_content.json")));
-    EXPECT_EQ(DraftManager(project).read_content()->string_at("where"), "root");
 }
 
 TEST(DraftManager, ReadingReportsWhatIsWrongAndWhere) {
@@ -118,14 +132,63 @@ TEST(DraftManager, SavingWritesTheLayoutDeletesSideFilesAndRenamesAwayAndBack) {
 TEST(DraftManager, SavingInATimelineFolderDeletesItsSideFilesThere) {
     TempDir tmp;
     const std::string project = tmp / "p";
-    write_text(join_path(project, "draft_content.json"), "{}");
+    write_text(join_path(project, "draft_content.json"), R"({"older":true})");  // not in step: left alone
     write_text(join_path(project, "template.tmp"), "root cache");
     write_text(join_path(project, "Timelines/T1/draft_content.json"), "{}");
     write_text(join_path(project, "Timelines/T1/template.tmp"), "timeline cache");
-    EXPECT_TRUE(DraftManager(project).save_content(json::parse(kDoc)));
+    DraftManager store(project);
+    EXPECT_EQ(store.top_level_state(), DraftManager::TopLevel::Differs);
+    const DraftManager::SaveResult saved = store.save(json::parse(kDoc));
+    EXPECT_TRUE(saved.renamed);
+    EXPECT_FALSE(saved.top_level_written);
     EXPECT_TRUE(path_exists(join_path(project, "template.tmp")));
     EXPECT_FALSE(path_exists(join_path(project, "Timelines/T1/template.tmp")));
-    EXPECT_EQ(read_text(join_path(project, "draft_content.json")), "{}");
+    EXPECT_EQ(read_text(join_path(project, "draft_content.json")), R"({"older":true})");
+}
+
+// Two timelines, the main one not first by name; the project folder's own
+// copy holds the main one's bytes: the save writes both, in one safe save,
+// and one undo puts both back.
+TEST(DraftManager, TheTopLevelCopyIsKeptInStepWithTheMainTimeline) {
+    test::ScopedDataDir data;
+    TempDir tmp;
+    const std::string project = tmp / "p";
+    const std::string main_doc = R"({"tracks":[],"name":"main"})";
+    write_text(join_path(project, "Timelines/project.json"), R"({"main_timeline_id":"B2","timelines":[{"id":"A1"},{"id":"B2"}]})");
+    write_text(join_path(project, "Timelines/A1/draft_content.json"), R"({"tracks":[],"name":"other"})");
+    write_text(join_path(project, "Timelines/B2/draft_content.json"), main_doc);
+    write_text(join_path(project, "draft_content.json"), main_doc);
+    write_text(join_path(project, "draft_content.json.bak"), "capcut's backup of the top-level copy");
+    write_text(join_path(project, "template.tmp"), "root cache");
+
+    DraftManager store(project);
+    EXPECT_EQ(store.content_path(), join_path(project, "Timelines/B2/draft_content.json"));
+    json::Value doc = *store.read_content();
+    EXPECT_EQ(store.top_level_state(), DraftManager::TopLevel::InStep);
+    doc.set("name", "edited");
+    const DraftManager::SaveResult saved = store.save(doc);
+    EXPECT_TRUE(saved.renamed);
+    EXPECT_TRUE(saved.top_level_written);
+    const std::string written = read_text(join_path(project, "Timelines/B2/draft_content.json"));
+    EXPECT_NE(written.find("edited"), std::string::npos);
+    EXPECT_EQ(read_text(join_path(project, "draft_content.json")), written);
+    EXPECT_EQ(read_text(join_path(project, "Timelines/A1/draft_content.json")), R"({"tracks":[],"name":"other"})");
+    EXPECT_FALSE(path_exists(join_path(project, "template.tmp")));  // the top-level copy's cache went too
+
+    const auto batches = backups::list_batches();
+    ASSERT_EQ(batches.size(), 1u);
+    ASSERT_EQ(batches[0].projects.size(), 1u);
+    EXPECT_EQ(read_text(batches[0].projects[0].backup), main_doc);
+    EXPECT_TRUE(std::filesystem::equivalent(path_from_utf8(batches[0].projects[0].mirror),
+                                            path_from_utf8(join_path(project, "draft_content.json"))));
+    EXPECT_EQ(read_text(join_path(batches[0].folder, "001/top-level/draft_content.json.bak")),
+              "capcut's backup of the top-level copy");
+
+    BatchContext ctx{[](const std::string&) {}, nullptr, "undo"};
+    const undo::UndoResult undone = undo::run_undo(batches[0], undo::UndoOptions{}, ctx);
+    EXPECT_EQ(undone.restored, 1u);
+    EXPECT_EQ(read_text(join_path(project, "Timelines/B2/draft_content.json")), main_doc);
+    EXPECT_EQ(read_text(join_path(project, "draft_content.json")), main_doc);
 }
 
 TEST(DraftManager, AFolderNamedLikeTheTemporaryNameMakesTheSaveReportFalse) {

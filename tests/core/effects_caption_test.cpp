@@ -1,6 +1,5 @@
 #include "core/chucnang/effects_caption.h"
 
-#include "core/library_manager.h"
 #include "json/error.h"
 #include "json/reader.h"
 #include "json/writer.h"
@@ -17,32 +16,26 @@ using test::make_document;
 using test::make_track;
 using test::Seg;
 
-// Fills the library's "Effects" for one test and puts the library back.
+// The library's "Effects" of these tests; the operation gets the records of
+// the queued names in its options, as the tab hands them over.
 class EffectsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        saved_ = LibraryManager::data();
-        Value& effects = LibraryManager::data().at("Effects");
-        effects = json::parse(R"({
+    static bool add(Value& doc, std::vector<std::string> names, bool each_seg, double percent,
+                    std::vector<std::string>* lines = nullptr) {
+        static const Value effects = json::parse(R"({
             "Lật Zoom": {"name": "Lật Zoom", "effect_id": "7395465413527899398", "resource_id": "7395465413527899398",
                          "path": "C:/fx/flip", "category_id": "27296", "category_name": "Project Import"},
             "Bare": {"effect_id": "1"},
             "Nulls": {"name": null, "effect_id": "", "path": null, "category_id": null},
             "Empty": {}
         })");
-    }
-    void TearDown() override { LibraryManager::data() = saved_; }
-
-    static bool add(Value& doc, std::vector<std::string> names, bool each_seg, double percent,
-                    std::vector<std::string>* lines = nullptr) {
         test::LogLines log;
-        const bool modified = xu_ly_them_hieu_ung(doc, EffectOptions{std::move(names), each_seg, percent}, log.func());
+        Value records = effect_records(effects, names);
+        const bool modified =
+            xu_ly_them_hieu_ung(doc, EffectOptions{std::move(names), each_seg, percent, std::move(records)}, log.func());
         if (lines) *lines = log.lines;
         return modified;
     }
-
-private:
-    Value saved_;
 };
 
 TEST_F(EffectsTest, WholeTimelineAddsOneTrackPerEffect) {

@@ -1,5 +1,6 @@
 #include "core/batches/captions_sync.h"
 #include "core/processor.h"
+#include "core/runner.h"
 #include "json/reader.h"
 #include "support/test_support.h"
 #include "utils/fs_util.h"
@@ -26,20 +27,24 @@ std::string project_with(const TempDir& tmp, const std::string& name, const std:
     return project;
 }
 
-TEST(Runner, EmptyOrMissingDocumentsTakeTheCannotReadPath) {
+TEST(Runner, EmptyOrMissingDocumentsAreSkippedWithTheirLines) {
     TempDir tmp;
     for (const char* empty : {"{}", "null", "false", "0", "\"\"", "[]"}) {
         const std::string project = project_with(tmp, "p", empty);
         LogLines log;
-        RunReport report;
-        EXPECT_FALSE(VideoProcessor::random_cut_video(project, {}, log.func(), &report)) << empty;
-        EXPECT_EQ(log.lines, std::vector<std::string>{"Lỗi: Không đọc được dữ liệu dự án."});
-        EXPECT_FALSE(report.saved);
+        EXPECT_FALSE(VideoProcessor::random_cut_video(project, {}, log.func())) << empty;
+        EXPECT_EQ(log.lines, (std::vector<std::string>{
+                                 "Lỗi: Không đọc được dữ liệu dự án.",
+                                 "   ⚠️ Bỏ qua: \"" + join_path(project, "draft_content.json") +
+                                     "\" không có dữ liệu (tài liệu rỗng).",
+                             }));
         EXPECT_EQ(read_text(join_path(project, "draft_content.json")), empty);
     }
+    // No document: the line names the folder.
     LogLines log;
     EXPECT_FALSE(VideoProcessor::split_video_only(tmp / "nowhere", log.func()));
-    EXPECT_TRUE(log.lines.empty());
+    EXPECT_EQ(log.lines, std::vector<std::string>{"   ⚠️ Bỏ qua: không có draft_content.json trong thư mục \"" +
+                                                  (tmp / "nowhere") + "\"."});
 }
 
 TEST(Runner, NoChangeLinesOfEachEntryPoint) {
@@ -66,48 +71,50 @@ TEST(Runner, CatchingEntryPointsLogTheErrorAndLeaveTheFile) {
     TempDir tmp;
     const std::string broken = R"({"tracks":[{"type":"video","segments":[7]}]})";
     struct Row {
-        std::function<bool(const std::string&, const LogFunc&, RunReport*)> call;
+        std::function<ProjectOutcome(const ProjectEntry&, const runner::StepContext&)> step;
         std::string prefix;
     };
     const Row rows[] = {
-        {[](const std::string& p, const LogFunc& l, RunReport* r) { return VideoProcessor::random_cut_video(p, {}, l, r); },
+        {[](const ProjectEntry& p, const runner::StepContext& c) { return entry::random_cut_video(p, {}, c); },
          "Lỗi hệ thống khi cắt random: "},
-        {[](const std::string& p, const LogFunc& l, RunReport* r) { return VideoProcessor::split_video_only(p, l, r); },
-         "Lỗi hệ thống khi chia nhỏ: "},
-        {[](const std::string& p, const LogFunc& l, RunReport* r) { return VideoProcessor::mute_video_segments(p, l, r); },
-         "Lỗi khi tắt âm thanh: "},
+        {entry::split_video_only, "Lỗi hệ thống khi chia nhỏ: "},
+        {entry::mute_video_segments, "Lỗi khi tắt âm thanh: "},
     };
     for (const Row& row : rows) {
         const std::string project = project_with(tmp, "p", broken);
         LogLines log;
-        RunReport report;
-        EXPECT_FALSE(row.call(project, log.func(), &report));
+        const ProjectOutcome outcome = row.step({"p", "P", project}, runner::StepContext{log.func(), nullptr});
+        EXPECT_EQ(outcome.kind, OutcomeKind::Failed);
         ASSERT_EQ(log.lines.size(), 1u);
         EXPECT_EQ(log.lines[0].rfind(row.prefix, 0), 0u) << log.lines[0];
-        EXPECT_TRUE(report.error);
-        EXPECT_NE(report.error_text.find(join_path(project, "draft_content.json")), std::string::npos)
-            << report.error_text;
+        EXPECT_NE(outcome.error.find(join_path(project, "draft_content.json")), std::string::npos) << outcome.error;
         EXPECT_EQ(read_text(join_path(project, "draft_content.json")), broken);
+        EXPECT_FALSE(VideoProcessor::split_video_only(project, [](const std::string&) {}));
     }
+    // Not JSON: a skip the user must act on, with the entry point's own error line.
     const std::string not_json = project_with(tmp, "q", "{not json");
     LogLines log;
-    EXPECT_FALSE(VideoProcessor::mute_video_segments(not_json, log.func()));
+    const ProjectOutcome outcome = entry::mute_video_segments({"q", "Q", not_json}, {log.func(), nullptr});
+    EXPECT_EQ(outcome.kind, OutcomeKind::Skipped);
+    EXPECT_EQ(outcome.skip, SkipReason::Unreadable);
+    EXPECT_TRUE(needs_action(outcome));
     ASSERT_EQ(log.lines.size(), 1u);
     EXPECT_EQ(log.lines[0].rfind("Lỗi khi tắt âm thanh: " + join_path(not_json, "draft_content.json") + ": line 1, column 2:", 0),
               0u)
         << log.lines[0];
 }
 
-TEST(Runner, ASaveWhoseRenameFailsGivesFalse) {
+TEST(Runner, ASaveWhoseRenameFailsIsStrandedNotDone) {
     TempDir tmp;
     const std::string project = project_with(tmp, "p", kTwoClips);
     std::filesystem::create_directories(path_from_utf8(tmp / "p_sync"));
     LogLines log;
-    RunReport report;
-    EXPECT_FALSE(VideoProcessor::split_video_only(project, log.func(), &report));
-    EXPECT_TRUE(report.saved);
-    EXPECT_FALSE(report.error);
+    const ProjectOutcome outcome = entry::split_video_only({"p", "P", project}, {log.func(), nullptr});
+    EXPECT_EQ(outcome.kind, OutcomeKind::Stranded);
+    EXPECT_FALSE(is_success(outcome));
+    EXPECT_TRUE(needs_action(outcome));
     EXPECT_NE(read_text(join_path(project, "draft_content.json")), kTwoClips);
+    EXPECT_FALSE(VideoProcessor::split_video_only(project, log.func()));
 }
 
 TEST(CaptionsSyncBatch, CountsSuccessesAndChecksTheRandomCutFields) {
@@ -127,11 +134,18 @@ TEST(CaptionsSyncBatch, CountsSuccessesAndChecksTheRandomCutFields) {
                              "-> Đã băm nhỏ và RESET SẠCH SẼ 3 đoạn.",
                              "   ✅ Thành công!",
                              "   Đang xử lý: Không có file...",
+                             "   ⚠️ Bỏ qua: không có draft_content.json trong thư mục \"" + (tmp / "b") + "\".",
                              "   Đang xử lý: Dự án C...",
                              "-> Đã băm nhỏ và RESET SẠCH SẼ 3 đoạn.",
                              "   ✅ Thành công!",
                              "--- HOÀN TẤT (2/3) ---",
+                             "2 thành công, 0 lỗi, 1 bỏ qua",
+                             "   ⚠️ Không có file: không có draft_content.json trong thư mục \"" + (tmp / "b") + "\"",
                          }));
+    ASSERT_EQ(result.outcomes.size(), 3u);
+    EXPECT_EQ(result.outcomes[1].kind, OutcomeKind::Skipped);
+    EXPECT_EQ(result.outcomes[1].skip, SkipReason::NoDocument);
+    EXPECT_TRUE(result.needs_action());
 
     struct FieldCase {
         const char* from;

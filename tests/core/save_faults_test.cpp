@@ -176,8 +176,8 @@ TEST(SaveFaults, KilledWhileSaving) {
         if (pid != 0) return pid;
         DraftManager::set_rename_pause(std::chrono::milliseconds(2));
         {
-            backups::BatchScope scope("kill-test");
-            for (int k = 0; k < kSavesPerChild; ++k) DraftManager(folder).save(versions[k % 2]);
+            backups::Batch batch("kill-test");
+            for (int k = 0; k < kSavesPerChild; ++k) DraftManager(folder).save(versions[k % 2], &batch);
         }
         _exit(0);
     };

@@ -1,8 +1,12 @@
 #include "core/app_files_guard.h"
 #include "core/batches/scanner_batch.h"
+#include "core/draft_manager.h"
 #include "json/writer.h"
+#include "utils/fault_points.h"
 #include "utils/fs_util.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <stdexcept>
 
 namespace splicora {
@@ -45,23 +49,39 @@ TEST(ScannerBatch, LearnsFromEachProjectAndReportsEachOutcome) {
     TempDir base;
     const Projects projects = {
         project(base, "Dự án A", kDecorated),
-        project(base, "B", kDecorated, "Timelines/0A/draft_content.json"),  // none in the folder itself
+        project(base, "B", nullptr),
         project(base, "C", R"({"materials": []})"),
         project(base, "D", "not json"),
+        // Read where every batch reads it: the timeline's document.
+        project(base, "E", R"({"materials": {"video_effects": [{"name": "Mờ", "effect_id": "5"}]}})",
+                "Timelines/0A/draft_content.json"),
     };
+    std::filesystem::create_directories(path_from_utf8(base / "B"));
     const std::string c_error = join_path(base / "C", "draft_content.json") +
                                 ": member 'materials' is an array, expected an object";
+    std::string d_error;
+    try {
+        DraftManager(base / "D").read_content();
+    } catch (const Error& e) {
+        d_error = "không đọc được tài liệu (" + describe(e) + ")";
+    }
+    const std::string b_reason = "không có draft_content.json trong thư mục \"" + (base / "B") + "\"";
     const std::string expected =
-        "🚀 Đang quét 4 project...\n"
+        "🚀 Đang quét 5 project...\n"
         "[1] Đọc: Dự án A... ✅ Thêm 3 mẫu.\n"
         "[2] Đọc: B... ❌ (Không có file)\n"
         "[3] Đọc: C... \n"
         "   ❌ LỖI KHI QUÉT: " + c_error + "\n"
-        "[4] Đọc: D... ⚪ (Không có mới)\n"
+        "[4] Đọc: D... ❌ " + d_error + "\n"
+        "[5] Đọc: E... ✅ Thêm 1 mẫu.\n"
         "\n-----------------------------------\n"
-        "🎉 TỔNG CỘNG: 3 MẪU MỚI\n"
+        "🎉 TỔNG CỘNG: 4 MẪU MỚI\n"
         "🔄 Đang làm mới giao diện...\n"
-        "✅ Đã cập nhật xong! Bạn có thể dùng ngay.";
+        "✅ Đã cập nhật xong! Bạn có thể dùng ngay.\n"
+        "2 thành công, 1 lỗi, 2 bỏ qua\n"
+        "   ⚠️ B: " + b_reason + "\n"
+        "   ❌ C: " + c_error + "\n"
+        "   ⚠️ D: " + d_error + "\n";
 
     for (int round = 1; round <= 2; ++round) {  // the same counts again the second time
         SCOPED_TRACE(round);
@@ -71,12 +91,14 @@ TEST(ScannerBatch, LearnsFromEachProjectAndReportsEachOutcome) {
         EXPECT_EQ(box.text, expected);
         EXPECT_EQ(box.redraws, 1);
         EXPECT_EQ(box.text_at_redraw, expected.substr(0, expected.find("✅ Đã cập nhật")));
-        EXPECT_EQ(result.learned, 3u);
+        EXPECT_EQ(result.learned, 4u);
         EXPECT_EQ(result.failed, 1u);
-        EXPECT_EQ(files.diagnostics.back(), "DEBUG ERROR: " + c_error);
+        EXPECT_EQ(result.skipped, 2u);
+        EXPECT_NE(std::find(files.diagnostics.begin(), files.diagnostics.end(), "DEBUG ERROR: " + c_error),
+                  files.diagnostics.end());
     }
     const json::Value& lib = LibraryManager::data();
-    EXPECT_EQ(lib.at("Effects").size(), 2u);
+    EXPECT_EQ(lib.at("Effects").size(), 3u);  // two from A, one from the timeline of E
     EXPECT_TRUE(lib.at("Animation").at("In").contains("Vào"));
     EXPECT_EQ(test::read_text(files.library_file()), json::to_text(lib));
 }
@@ -85,7 +107,7 @@ TEST(ScannerBatch, NothingLearnedLeavesTheListsAlone) {
     AppFilesGuard files;
     LibraryManager::load();
     TempDir base;
-    const Projects projects = {project(base, "a", R"({"materials": {}})"), project(base, "b", "{}"),
+    const Projects projects = {project(base, "a", R"({"materials": {}})"), project(base, "b", R"({"materials": {"effects": []}})"),
                                project(base, "c", R"({"materials": {"transitions": [{"name": "x", "effect_id": "1"}]}})")};
     ScanBox box;
     const auto result = scanner_batch::run_import_from_project(projects, box.sink(), box.redraw());
@@ -118,7 +140,52 @@ TEST(ScannerBatch, AnErrorOutsideOneProjectsScanEndsTheBatch) {
     EXPECT_EQ(box.text,
               "🚀 Đang quét 1 project...\n[1] Đọc: a... ✅ Thêm 3 mẫu.\n\n-----------------------------------\n"
               "🎉 TỔNG CỘNG: 3 MẪU MỚI\n🔄 Đang làm mới giao diện...\n\n❌ LỖI HỆ THỐNG: list gone\n");
-    EXPECT_EQ(result.failed, 1u);
+    EXPECT_EQ(result.ended_by, "list gone");
+    EXPECT_TRUE(result.needs_action());
+}
+
+// A library that cannot be saved is an error in the scan log (and a
+// diagnostic, which the window shows in its log pane); the scan does not end
+// with "✅" unless a later save wrote the library after all.
+TEST(ScannerBatch, ALibraryThatCannotBeSavedIsAnErrorNotASuccess) {
+    AppFilesGuard files;
+    LibraryManager::load();
+    TempDir base;
+    const std::string library = LibraryManager::file();
+    for (const bool later_save_works : {false, true}) {
+        SCOPED_TRACE(later_save_works ? "the second save works" : "no save works");
+        int saves = 0;
+        fault::ScopedHook full_disk([&](fault::Point point, std::string_view subject) {
+            if (point != fault::Point::Replace || subject != library) return false;
+            return ++saves == 1 || !later_save_works;
+        });
+        ScanBox box;
+        const auto result = scanner_batch::run_import_from_project(
+            {project(base, "a", kDecorated), project(base, "b", R"({"materials": {"video_effects": [{"name": "Mờ", "effect_id": "5"}]}})")},
+            box.sink(), box.redraw());
+        EXPECT_EQ(box.redraws, 1);
+        EXPECT_NE(box.text.find("[1] Đọc: a... ✅ Thêm 3 mẫu.\n   ❌ Không lưu được thư viện mẫu: cannot replace " + library),
+                  std::string::npos)
+            << box.text;
+        EXPECT_TRUE(std::any_of(files.diagnostics.begin(), files.diagnostics.end(), [](const std::string& d) {
+            return d.rfind("[ERROR] Không lưu được file data: ", 0) == 0;
+        }));
+        if (later_save_works) {
+            EXPECT_NE(box.text.find("✅ Đã cập nhật xong! Bạn có thể dùng ngay."), std::string::npos) << box.text;
+            EXPECT_EQ(result.succeeded, 2u);
+            EXPECT_FALSE(result.needs_action());
+            EXPECT_NE(test::read_text(library).find("Mờ"), std::string::npos);
+        } else {
+            EXPECT_EQ(box.text.find("✅ Đã cập nhật"), std::string::npos) << box.text;
+            EXPECT_NE(box.text.find("❌ Chưa lưu được thư viện mẫu vào " + library), std::string::npos) << box.text;
+            EXPECT_NE(box.text.find("0 thành công, 2 lỗi, 0 bỏ qua\n   ❌ a: các mẫu học được chưa lưu vào thư viện ("),
+                      std::string::npos)
+                << box.text;
+            EXPECT_EQ(result.failed, 2u);
+            EXPECT_TRUE(result.needs_action());
+        }
+        files.diagnostics.clear();
+    }
 }
 
 TEST(ScannerBatch, AStopRequestEndsTheWalkButNotTheReport) {
@@ -133,7 +200,7 @@ TEST(ScannerBatch, AStopRequestEndsTheWalkButNotTheReport) {
     // The stop is asked for before the second project starts and is seen after it.
     ScanBox box;
     const auto result = scanner_batch::run_import_from_project(
-        {project(base, "a", kDecorated), project(base, "b", "{}"), project(base, "c", kDecorated)}, box.sink(),
+        {project(base, "a", kDecorated), project(base, "b", R"({"materials": {}})"), project(base, "c", kDecorated)}, box.sink(),
         box.redraw(), &control);
     EXPECT_TRUE(result.stopped);
     EXPECT_EQ(result.processed, 2u);

@@ -62,11 +62,14 @@ TEST(SyncEntryPoint, ResultsByOutcome) {
     const ProjectEntry held = f.add("held", project_text());
     std::filesystem::create_directories(path_from_utf8(held.path + "_sync"));  // the rename away fails
     const ProjectEntry broken = f.add("broken", "{\"tracks\": [");
+    const ProjectEntry bad_shape = f.add("shape", R"({"tracks": 5})");
 
     test::LogLines log;
     EXPECT_EQ(VideoProcessor::sync_audio_video(empty.path, "Loop Video", log.func()),
               (std::pair<bool, std::string>{false, "Error"}));
-    EXPECT_THAT(log.lines, ElementsAre("Lỗi: Không đọc được file tại " + empty.path));
+    EXPECT_THAT(log.lines, ElementsAre("Lỗi: Không đọc được file tại " + empty.path,
+                                       "   ⚠️ Bỏ qua: \"" + join_path(empty.path, "draft_content.json") +
+                                           "\" không có dữ liệu (tài liệu rỗng)."));
 
     test::LogLines quiet;
     EXPECT_EQ(VideoProcessor::sync_audio_video(same.path, "Loop", quiet.func()),
@@ -74,51 +77,84 @@ TEST(SyncEntryPoint, ResultsByOutcome) {
     EXPECT_TRUE(quiet.lines.empty());
     EXPECT_EQ(f.document_of(same), project_text());
 
-    for (const ProjectEntry* p : {&looped, &held}) {
-        test::LogLines lines;
-        RunReport report;
-        EXPECT_EQ(VideoProcessor::sync_audio_video(p->path, "Loop Video", lines.func(), &report),
-                  (std::pair<bool, std::string>{true, "Success"}))
-            << p->id;
-        EXPECT_THAT(lines.lines, ElementsAre("-> Đã lặp lại Video cho khớp nhạc."));
-        EXPECT_TRUE(report.saved);
-        EXPECT_EQ(test::read_json(join_path(p->path, "draft_content.json")).int_at("duration"), 25 * S);
-    }
+    test::LogLines lines;
+    EXPECT_EQ(VideoProcessor::sync_audio_video(looped.path, "Loop Video", lines.func()),
+              (std::pair<bool, std::string>{true, "Success"}));
+    EXPECT_THAT(lines.lines, ElementsAre("-> Đã lặp lại Video cho khớp nhạc."));
+    EXPECT_EQ(test::read_json(join_path(looped.path, "draft_content.json")).int_at("duration"), 25 * S);
 
+    // Written, but CapCut was not told: no success.
+    test::LogLines held_lines;
+    EXPECT_EQ(VideoProcessor::sync_audio_video(held.path, "Loop Video", held_lines.func()),
+              (std::pair<bool, std::string>{false, "Error"}));
+    EXPECT_THAT(held_lines.lines, ElementsAre("-> Đã lặp lại Video cho khớp nhạc.", StartsWith("   ⚠️ Đã ghi nhưng")));
+    EXPECT_EQ(test::read_json(join_path(held.path, "draft_content.json")).int_at("duration"), 25 * S);
+
+    // Not JSON: skipped with a line, never overwritten.
+    test::LogLines unreadable;
+    EXPECT_EQ(VideoProcessor::sync_audio_video(broken.path, "Loop Video", unreadable.func()),
+              (std::pair<bool, std::string>{false, "Error"}));
+    EXPECT_THAT(unreadable.lines, ElementsAre(StartsWith("   ⚠️ Bỏ qua: không đọc được tài liệu (")));
+    EXPECT_EQ(f.document_of(broken), "{\"tracks\": [");
+
+    // The operation's error passes to the caller.
     try {
-        VideoProcessor::sync_audio_video(broken.path, "Loop Video", log.func());
+        VideoProcessor::sync_audio_video(bad_shape.path, "Loop Video", log.func());
         ADD_FAILURE() << "no error";
     } catch (const Error& e) {
-        EXPECT_THAT(e.what(), HasSubstr(join_path(broken.path, "draft_content.json")));
+        EXPECT_THAT(e.what(), HasSubstr(join_path(bad_shape.path, "draft_content.json")));
     }
 }
 
-TEST(SyncBatch, AnErrorEndsTheBatch) {
+TEST(SyncBatch, AnErrorEndsTheBatchAndAnUnreadableDocumentIsSkipped) {
     Folder f;
     const ProjectEntry first = f.add("a", project_text());
-    const ProjectEntry broken = f.add("b", "not json");
+    const ProjectEntry unreadable = f.add("u", "not json");
+    const ProjectEntry broken = f.add("b", R"({"tracks": 5})");
     const ProjectEntry last = f.add("c", project_text());
     test::LogLines log;
     BatchContext ctx = context(log);
-    EXPECT_THROW(captions_sync::run_sync({first, broken, last}, "Cắt Video", ctx), json::ParseError);
-    // The cut hands over to the loop (the video is shorter); the third project is never reached.
+    const auto checked = captions_sync::check_sync({first, unreadable, broken, last}, "Cắt Video");
+    ASSERT_TRUE(std::holds_alternative<captions_sync::SyncOptions>(checked));
+    EXPECT_EQ(std::get<captions_sync::SyncOptions>(checked).mode, SyncMode::Cut);
+    const BatchResult result = captions_sync::run_sync({first, unreadable, broken, last},
+                                                       std::get<captions_sync::SyncOptions>(checked), ctx);
+    // The cut hands over to the loop (the video is shorter); the fourth project is never reached.
+    ASSERT_EQ(log.lines.size(), 8u);
+    EXPECT_THAT(log.lines[4], StartsWith("❌ Lỗi hệ thống, đã dừng: " + join_path(broken.path, "draft_content.json")));
+    EXPECT_THAT(log.lines[7], StartsWith("   ❌ Dự án b: " + join_path(broken.path, "draft_content.json")));
+    log.lines[4] = log.lines[7] = "(error)";
     EXPECT_THAT(log.lines, ElementsAre("Bắt đầu đồng bộ âm thanh (Cắt Video)...",
                                        "Video ngắn hơn nhạc -> Tự động chuyển sang Loop Video.",
-                                       "-> Đã lặp lại Video cho khớp nhạc."));
+                                       "-> Đã lặp lại Video cho khớp nhạc.",
+                                       StartsWith("   ⚠️ Bỏ qua: không đọc được tài liệu ("), "(error)",
+                                       "1 thành công, 1 lỗi, 1 bỏ qua",
+                                       StartsWith("   ⚠️ Dự án u: không đọc được tài liệu ("), "(error)"));
+    EXPECT_EQ(result.processed, 3u);
+    EXPECT_EQ(result.succeeded, 1u);
+    EXPECT_FALSE(result.ended_by.empty());
+    EXPECT_TRUE(result.needs_action());
     EXPECT_NE(f.document_of(first), project_text());
+    EXPECT_EQ(f.document_of(unreadable), "not json");
     EXPECT_EQ(f.document_of(last), project_text());
 
+    // A text that selects no mode changes nothing.
     test::LogLines none;
     BatchContext none_ctx = context(none);
-    const BatchResult result = captions_sync::run_sync({first, last}, "Không có chế độ", none_ctx);
-    EXPECT_EQ(none.lines.back(), "Hoàn tất! Đã xử lý thành công 0/2 dự án.");
-    EXPECT_EQ(result.succeeded, 0u);
+    const BatchResult nothing = captions_sync::run_sync(
+        {first, last}, std::get<captions_sync::SyncOptions>(captions_sync::check_sync({first, last}, "Không có chế độ")),
+        none_ctx);
+    EXPECT_THAT(none.lines, ElementsAre("Bắt đầu đồng bộ âm thanh (Không có chế độ)...",
+                                        "Hoàn tất! Đã xử lý thành công 0/2 dự án.", "0 thành công, 0 lỗi, 2 bỏ qua"));
+    EXPECT_EQ(nothing.succeeded, 0u);
+    EXPECT_FALSE(nothing.needs_action());
 
     test::LogLines empty;
     BatchContext empty_ctx = context(empty);
-    captions_sync::run_sync({}, "Cắt Video", empty_ctx);
+    captions_sync::run_sync({}, captions_sync::SyncOptions{"Cắt Video", SyncMode::Cut}, empty_ctx);
     EXPECT_THAT(empty.lines, ElementsAre("Lỗi: Bạn chưa chọn Project nào để xử lý!"));
-    EXPECT_EQ(captions_sync::check_sync({})->line, "Lỗi: Bạn chưa chọn Project nào để xử lý!");
+    EXPECT_EQ(std::get<Refusal>(captions_sync::check_sync({}, "Cắt Video")).line,
+              "Lỗi: Bạn chưa chọn Project nào để xử lý!");
 }
 
 TEST(CutSubsBatch, EachProjectGetsItsOwnOutcome) {
@@ -133,20 +169,25 @@ TEST(CutSubsBatch, EachProjectGetsItsOwnOutcome) {
 
     const BatchResult result = captions_sync::run_cut_subs({cut, missing, broken, plain}, "merge", ctx);
 
-    ASSERT_EQ(log.lines.size(), 13u);
-    EXPECT_THAT(log.lines[8], StartsWith("   ❌ Lỗi hệ thống: "));
-    EXPECT_THAT(log.lines[8], HasSubstr(join_path(broken.path, "draft_content.json")));
-    log.lines[8] = "(error)";
+    const std::string no_document = "không có draft_content.json trong thư mục \"" + missing.path + "\"";
+    ASSERT_EQ(log.lines.size(), 17u);
+    EXPECT_THAT(log.lines[9], StartsWith("   ❌ Lỗi hệ thống: "));
+    EXPECT_THAT(log.lines[9], HasSubstr(join_path(broken.path, "draft_content.json")));
+    EXPECT_THAT(log.lines[16], StartsWith("   ⚠️ Dự án broken: không đọc được tài liệu ("));
+    log.lines[9] = log.lines[16] = "(error)";
     EXPECT_THAT(log.lines, ElementsAre("✂️ BẮT ĐẦU CẮT VIDEO THEO SUB - CHẾ ĐỘ: GỘP (Xóa thừa)",
                                        "   Đang xử lý: Dự án cut...", "Tìm thấy 2 sub. Chế độ: Cắt Gộp (Xóa Thừa)",
                                        "✅ Đã xử lý track video. Số đoạn mới: 2", "   ✅ Thành công!",
                                        "   Đang xử lý: Dự án missing...", "   ❌ Lỗi đọc dữ liệu.",
-                                       "   Đang xử lý: Dự án broken...", "(error)", "   Đang xử lý: Dự án plain...",
-                                       "⚠️ Không tìm thấy phụ đề (Text) nào!",
-                                       "   ⚠️ Không có thay đổi.", "--- HOÀN TẤT ---"));
+                                       "   ⚠️ Bỏ qua: " + no_document + ".", "   Đang xử lý: Dự án broken...",
+                                       "(error)", "   Đang xử lý: Dự án plain...",
+                                       "⚠️ Không tìm thấy phụ đề (Text) nào!", "   ⚠️ Không có thay đổi.",
+                                       "--- HOÀN TẤT ---", "1 thành công, 0 lỗi, 3 bỏ qua",
+                                       "   ⚠️ Dự án missing: " + no_document, "(error)"));
     EXPECT_EQ(result.total, 4u);
     EXPECT_EQ(result.succeeded, 1u);
-    EXPECT_EQ(result.failed, 1u);
+    EXPECT_EQ(result.failed, 0u);
+    EXPECT_EQ(result.skipped, 3u);
     EXPECT_EQ(f.document_of(broken), "[1,");
     EXPECT_EQ(f.document_of(plain), no_text);
     EXPECT_EQ(
@@ -169,16 +210,20 @@ TEST(AutoBatch, ErrorsAreLoggedAndTheBatchGoesOn) {
 
     const BatchResult result = auto_tab::run_auto_func({broken, good, missing}, auto_tab::AutoAction::VideoToSubs, ctx);
 
-    ASSERT_EQ(log.lines.size(), 9u);
+    const std::string no_document = "không có draft_content.json trong thư mục \"" + missing.path + "\"";
+    ASSERT_EQ(log.lines.size(), 13u);
     EXPECT_EQ(log.lines[0], "⚡ BẮT ĐẦU CHUẨN HÓA VIDEO THEO SUB...");
     EXPECT_EQ(log.lines[1], "Đang xử lý: Dự án broken...");
     EXPECT_THAT(log.lines[2], StartsWith("❌ Lỗi: "));
     EXPECT_THAT(log.lines[2], HasSubstr("member 'materials' is an array, expected an object"));
-    EXPECT_THAT(std::vector<std::string>(log.lines.begin() + 3, log.lines.end()),
+    EXPECT_THAT(log.lines[11], StartsWith("   ❌ Dự án broken: "));
+    EXPECT_THAT(std::vector<std::string>(log.lines.begin() + 3, log.lines.end() - 2),
                 ElementsAre("Đang xử lý: Dự án good...", "      + Video [1] ép tốc độ theo Sub [1] -> 4.00x",
                             "      + Video [2] ép tốc độ theo Sub [2] -> 3.00x",
                             "   -> Đã ép Tốc Độ Video theo Sub cho 2 đoạn.", "Đang xử lý: Dự án missing...",
-                            "--- HOÀN TẤT CHUẨN HÓA VIDEO THEO SUB ---"));
+                            "   ⚠️ Bỏ qua: " + no_document + ".", "--- HOÀN TẤT CHUẨN HÓA VIDEO THEO SUB ---",
+                            "1 thành công, 1 lỗi, 1 bỏ qua"));
+    EXPECT_EQ(log.lines.back(), "   ⚠️ Dự án missing: " + no_document);
     EXPECT_EQ(result.failed, 1u);
     EXPECT_EQ(result.succeeded, 1u);
     EXPECT_EQ(f.document_of(broken), "{\"materials\": [], \"tracks\": []}");
@@ -192,7 +237,7 @@ TEST(AutoBatch, ErrorsAreLoggedAndTheBatchGoesOn) {
     auto_tab::run_auto_func({plain}, auto_tab::AutoAction::SubsToAudio, align_ctx);
     EXPECT_THAT(align.lines, ElementsAre("⚡ BẮT ĐẦU CHUẨN HÓA SUB THEO MP3...", "Đang xử lý: Dự án plain...",
                                          "   [LỖI] Không tìm thấy Audio hoặc Subtitle để đồng bộ.",
-                                         "--- HOÀN TẤT CHUẨN HÓA SUB THEO MP3 ---"));
+                                         "--- HOÀN TẤT CHUẨN HÓA SUB THEO MP3 ---", "0 thành công, 0 lỗi, 1 bỏ qua"));
     EXPECT_EQ(f.document_of(plain), no_text);
 
     test::LogLines empty;

@@ -209,7 +209,7 @@ TEST(RealDrafts, SyncChangesOnlyTimesSpeedsAndCopies) {
             Value after = before;
             test::LogLines log;
             const std::int64_t audio = latest_end(before, {"audio"}), video = latest_end(before, {"video"});
-            const bool modified = xu_ly_dong_bo_am_thanh(after, mode_text, log.func());
+            const bool modified = xu_ly_dong_bo_am_thanh(after, select_sync_mode(mode_text), log.func());
             SyncMode mode = select_sync_mode(mode_text);
             if ((mode == SyncMode::Cut || mode == SyncMode::SpeedUp) && video <= audio) mode = SyncMode::LoopVideo;
             if (!modified) {
@@ -240,7 +240,7 @@ TEST(RealDrafts, CutTrimsRealEffectClipsWithNullSourceRanges) {
     before.array_at("tracks").push_back(std::move(music));
     Value after = before;
     test::LogLines log;
-    ASSERT_TRUE(xu_ly_dong_bo_am_thanh(after, "Cắt Video", log.func()));
+    ASSERT_TRUE(xu_ly_dong_bo_am_thanh(after, select_sync_mode("Cắt Video"), log.func()));
     EXPECT_EQ(log.lines, std::vector<std::string>{"-> Đã cắt ngắn video và hiệu ứng khớp với nhạc."});
     int trimmed_effects = 0;
     for (std::size_t t = 0; t < before.array_at("tracks").size(); ++t) {

@@ -102,11 +102,11 @@ TEST(DraftManagerRenames, ARenameBackThatFailsIsRetriedThenReported) {
         std::filesystem::create_directory(path_from_utf8(project));
     });
     test::LogLines log;
-    RunReport report;
-    EXPECT_FALSE(VideoProcessor::mute_video_segments(project, log.func(), &report));
+    const ProjectOutcome outcome = entry::mute_video_segments({"p", "p", project}, runner::StepContext{log.func(), nullptr});
     stays.join();
     DraftManager::set_rename_pause(std::chrono::milliseconds(0));
-    EXPECT_EQ(report.stranded_folder, project + "_sync");
+    EXPECT_EQ(outcome.kind, OutcomeKind::Stranded);
+    EXPECT_EQ(outcome.stranded_folder, project + "_sync");
     ASSERT_EQ(log.lines.size(), 2u);
     EXPECT_EQ(log.lines[1], "⚠️ Không đổi lại được tên thư mục dự án: dự án đang nằm ở \"" + project +
                                 "_sync\". Hãy đóng CapCut rồi đổi tên thư mục lại thành \"p\".");

@@ -108,10 +108,10 @@ protected:
 
     // One batch that sets "n" in the document.
     void run_batch(const char* action, int n) {
-        backups::BatchScope scope(action);
+        backups::Batch batch(action);
         json::Value data = json::parse(read_text(document));
         data.set("n", n);
-        ASSERT_TRUE(DraftManager(folder).save(data).renamed);
+        ASSERT_TRUE(DraftManager(folder).save(data, &batch).renamed);
     }
     std::int64_t n() { return json::parse(read_text(document)).int_at("n"); }
 };

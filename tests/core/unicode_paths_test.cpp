@@ -126,11 +126,8 @@ TEST(UnicodePaths, ProjectIsReadChangedSavedAndRenamedBack) {
         const std::string root_before = test::read_text(join_path(path, "draft_content.json"));
 
         test::LogLines log;
-        RunReport report;
-        EXPECT_TRUE(VideoProcessor::mute_video_segments(entry.path, log.func(), &report));
-        EXPECT_TRUE(report.saved);
-        EXPECT_FALSE(report.error) << report.error_text;
-        EXPECT_EQ(report.stranded_folder, "");
+        const ProjectOutcome outcome = splicora::entry::mute_video_segments(entry, runner::StepContext{log.func(), nullptr});
+        EXPECT_EQ(outcome.kind, OutcomeKind::Done) << outcome.reason;
 
         // Back under its own name, nothing left under the temporary one.
         EXPECT_TRUE(is_directory(path));
@@ -155,8 +152,10 @@ TEST(UnicodePaths, ProjectIsReadChangedSavedAndRenamedBack) {
         EXPECT_NE(bytes.back(), '\n');
 
         if (std::string(project.document) != "draft_content.json") {
-            // The document in use was the Timelines one; the folder's own copy is untouched.
-            EXPECT_EQ(test::read_text(join_path(path, "draft_content.json")), root_before);
+            // The document in use was the Timelines one; the folder's own copy
+            // held the same bytes, so it was kept in step.
+            EXPECT_NE(root_before, bytes);
+            EXPECT_EQ(test::read_text(join_path(path, "draft_content.json")), bytes);
         }
     }
 }
@@ -230,8 +229,7 @@ TEST(UnicodePaths, ProjectsFolderFromTheSettingsIsListedChangedAndLearnedFrom) {
     for (const ProjectEntry& entry : listed) {
         EXPECT_EQ(entry.path, projects_folder + kSeparator + entry.id);
         test::LogLines log;
-        RunReport report;
-        EXPECT_TRUE(VideoProcessor::mute_video_segments(entry.path, log.func(), &report)) << entry.id;
+        EXPECT_TRUE(VideoProcessor::mute_video_segments(entry.path, log.func())) << entry.id;
         EXPECT_TRUE(is_directory(entry.path));
         EXPECT_FALSE(path_exists(entry.path + DraftManager::kSyncSuffix));
     }

@@ -146,10 +146,10 @@ TEST(WindowsSharing, DocumentHeldBeforeTheActionIsReportedAndLeftAlone) {
     ASSERT_TRUE(capcut.ok());
 
     test::LogLines log;
-    RunReport report;
-    EXPECT_FALSE(VideoProcessor::mute_video_segments(project.folder, log.func(), &report));
-    EXPECT_TRUE(report.error);
-    EXPECT_FALSE(report.saved);
+    const ProjectOutcome outcome =
+        entry::mute_video_segments({"p", "p", project.folder}, runner::StepContext{log.func(), nullptr});
+    EXPECT_EQ(outcome.kind, OutcomeKind::Skipped);
+    EXPECT_EQ(outcome.skip, SkipReason::Unreadable);
     ASSERT_EQ(log.lines.size(), 1u);
     EXPECT_EQ(log.lines[0].rfind("Lỗi khi tắt âm thanh: ", 0), 0u) << log.lines[0];
     EXPECT_NE(log.lines[0].find(project.document), std::string::npos) << log.lines[0];
@@ -195,15 +195,16 @@ TEST(WindowsSharing, HeldFolderCannotBeRenamedSaveReportsFalse) {
     ASSERT_TRUE(explorer.ok());
 
     test::LogLines log;
-    RunReport report;
-    EXPECT_FALSE(VideoProcessor::mute_video_segments(project.folder, log.func(), &report));
+    const ProjectOutcome outcome =
+        entry::mute_video_segments({"p", "p", project.folder}, runner::StepContext{log.func(), nullptr});
     explorer.close();
 
-    EXPECT_TRUE(report.saved);
-    EXPECT_FALSE(report.error) << report.error_text;
-    EXPECT_EQ(report.stranded_folder, "");
-    // The operation's own line only: the folder never left its name, so there is nothing to tell.
-    EXPECT_EQ(log.lines, std::vector<std::string>{"-> Đã tắt âm thanh thành công cho 7 đoạn clip."});
+    // Written, but CapCut was not told: no success, and the user learns it.
+    EXPECT_EQ(outcome.kind, OutcomeKind::Stranded);
+    EXPECT_EQ(outcome.stranded_folder, "");
+    ASSERT_EQ(log.lines.size(), 2u);
+    EXPECT_EQ(log.lines[0], "-> Đã tắt âm thanh thành công cho 7 đoạn clip.");
+    EXPECT_EQ(log.lines[1].rfind("   ⚠️ Đã ghi nhưng không đổi tên được thư mục dự án", 0), 0u) << log.lines[1];
     EXPECT_TRUE(project.under_own_name());
     EXPECT_EQ(test::read_json(project.document), expected);
     for (const char* side : DraftManager::kSideFiles) EXPECT_FALSE(project.side_file_present(side)) << side;
@@ -261,13 +262,13 @@ TEST(WindowsSharing, FolderHeldUnderItsTemporaryNameIsReportedToTheUser) {
     RenamePause pause(400ms);
     HoldWhenItAppears scanner(project.sync, 3500ms);  // longer than the store tries
     test::LogLines log;
-    RunReport report;
-    EXPECT_FALSE(VideoProcessor::mute_video_segments(project.folder, log.func(), &report));
+    const ProjectOutcome outcome =
+        entry::mute_video_segments({"p", "p", project.folder}, runner::StepContext{log.func(), nullptr});
     scanner.join();
 
     ASSERT_TRUE(scanner.caught());
-    EXPECT_TRUE(report.saved);
-    EXPECT_EQ(report.stranded_folder, project.sync);
+    EXPECT_EQ(outcome.kind, OutcomeKind::Stranded);
+    EXPECT_EQ(outcome.stranded_folder, project.sync);
     EXPECT_TRUE(is_directory(project.sync));
     EXPECT_FALSE(path_exists(project.folder));
     // The user learns where the project is and what to rename it to.

@@ -109,7 +109,7 @@ private slots:
 
         const QStringList lines = logged(*window);
         QCOMPARE(lines.value(1), QStringLiteral("--- Đang áp dụng (LIỀN MẠCH) 2 hiệu ứng Out ---"));
-        QCOMPARE(lines.last(), QStringLiteral(" + Thành công: Ghép theo số"));
+        QCOMPARE(lines.mid(lines.size() - 2), (QStringList{QStringLiteral(" + Thành công: Ghép theo số"), kUndoHint}));
         const QJsonObject doc = document_of(ws, kNumbered);
         QCOMPARE(animations_along(doc, QStringLiteral("out")),
                  (QStringList{QStringLiteral("Mờ dần"), QStringLiteral("Trượt ra"), QStringLiteral("Mờ dần"),
@@ -223,7 +223,8 @@ private slots:
         QVERIFY(wait_for_batch(*window));
         const QStringList lines = logged(*window);
         QCOMPARE(lines.value(1), QStringLiteral("--- Đang XÓA sạch Animations ---"));
-        QCOMPARE(lines.last(), QStringLiteral(" + Đã dọn dẹp: Lớp phủ & hiệu ứng"));
+        QCOMPARE(lines.mid(lines.size() - 2),
+                 (QStringList{QStringLiteral(" + Đã dọn dẹp: Lớp phủ & hiệu ứng"), kUndoHint}));
         QVERIFY(document_of(ws, QStringLiteral("sample-overlay"))[QStringLiteral("materials")]
                     [QStringLiteral("material_animations")]
                         .toArray()

@@ -69,10 +69,24 @@ private slots:
         QCOMPARE(lines[1], QStringLiteral("Đang xử lý: Hỏng..."));
         // The broken document gets its error line and the batch goes on.
         QVERIFY2(lines[2].startsWith(QStringLiteral("❌ Lỗi: ")), qPrintable(lines[2]));
-        // A folder without a document: only its own line.
+        // A folder without a document: a line that names the folder.
+        const QString no_document = QStringLiteral("không có draft_content.json trong thư mục \"%1\"")
+                                        .arg(ws.project_path(QStringLiteral("no-document")));
         QCOMPARE(lines[3], QStringLiteral("Đang xử lý: Trống..."));
-        QCOMPARE(lines[4], QStringLiteral("Đang xử lý: Ghép theo số..."));
-        QCOMPARE(lines.last(), QStringLiteral("--- HOÀN TẤT %1 ---").arg(name));
+        QCOMPARE(lines[4], QStringLiteral("   ⚠️ Bỏ qua: ") + no_document + QLatin1Char('.'));
+        QCOMPARE(lines[5], QStringLiteral("Đang xử lý: Ghép theo số..."));
+        // The closing line, then the counts and each project that was no success.
+        const qsizetype closing = lines.indexOf(QStringLiteral("--- HOÀN TẤT %1 ---").arg(name));
+        QVERIFY2(closing > 5, qPrintable(lines.join('\n')));
+        QVERIFY2(lines[closing + 1].endsWith(QStringLiteral(" lỗi, 2 bỏ qua")) ||
+                     lines[closing + 1].endsWith(QStringLiteral(" lỗi, 3 bỏ qua")),
+                 qPrintable(lines[closing + 1]));
+        QVERIFY2(lines[closing + 2].startsWith(QStringLiteral("   ⚠️ Hỏng: không đọc được tài liệu (")),
+                 qPrintable(lines[closing + 2]));
+        // A batch that changed the sample can be undone, and says so last.
+        const bool changed = lines[closing + 1].endsWith(QStringLiteral(" lỗi, 2 bỏ qua"));
+        QCOMPARE(lines.value(lines.size() - (changed ? 2 : 1)), QStringLiteral("   ⚠️ Trống: ") + no_document);
+        QCOMPARE(lines.last() == kUndoHint, changed);
         QCOMPARE(dialogs.asked.size(), std::size_t(0));
     }
 
@@ -129,9 +143,10 @@ private slots:
             << true << "0" << false << "150"
             << "xyz"
             << "⚠️ Bạn chưa tích chọn loại hiệu ứng nào (Zoom/Move)!";
-        QTest::newRow("letters in a ticked card end the click with its error") << true << "0" << true << "abc"
-                                                                               << "500"
-                                                                               << "❌";
+        QTest::newRow("letters in a ticked card are refused, naming the field")
+            << true << "0" << true << "abc"
+            << "500"
+            << "Lỗi: Ô 'End(%)' của 'Zoom In (Phóng to)' không phải là số: \"abc\"";
     }
 
     void add_keyframes_checks_in_order() {
@@ -157,12 +172,7 @@ private slots:
         QVERIFY(!window->busy());
         const QStringList lines = logged(*window).mid(1);
         QCOMPARE(lines.size(), 1);
-        if (line == QStringLiteral("❌")) {
-            QVERIFY2(lines[0].startsWith(QStringLiteral("❌ ")) && lines[0].contains(QStringLiteral("End(%)")),
-                     qPrintable(lines[0]));
-        } else {
-            QCOMPARE(lines[0], line);
-        }
+        QCOMPARE(lines[0], line);
         QCOMPARE(ws.document(kNumbered), before);
     }
 
@@ -208,7 +218,7 @@ private slots:
         QCOMPARE(tab.ent_anim_duration()->text(), QStringLiteral("2.0"));
         QVERIFY(lines.contains(QStringLiteral("   Xử lý: Ghép theo số...")));
         QVERIFY(lines.contains(QStringLiteral("   Xử lý: Lớp phủ & hiệu ứng...")));
-        QCOMPARE(lines.last(), QStringLiteral("--- Hoàn tất 2 dự án ---"));
+        QCOMPARE(lines.mid(lines.size() - 2), (QStringList{QStringLiteral("--- Hoàn tất 2 dự án ---"), kUndoHint}));
         QVERIFY(ws.document(kNumbered) != before);
         QCOMPARE(dialogs.asked.size(), std::size_t(0));
     }
@@ -246,7 +256,9 @@ private slots:
         const QStringList lines = logged(*window).mid(before);
         QCOMPARE(lines.first(), QStringLiteral("--- Bắt đầu dọn dẹp Keyframes ---"));
         QVERIFY(lines.contains(QStringLiteral("Đang dọn dẹp dự án: Lớp phủ & hiệu ứng")));
-        QCOMPARE(lines.last(), QStringLiteral("--- Hoàn tất! Đã dọn sạch 2/3 dự án ---"));
+        QCOMPARE(lines.mid(lines.size() - 3),
+                 (QStringList{QStringLiteral("--- Hoàn tất! Đã dọn sạch 2/3 dự án ---"),
+                              QStringLiteral("2 thành công, 0 lỗi, 1 bỏ qua"), kUndoHint}));
         QVERIFY(ws.document(kNumbered) != with_keyframes);
     }
 };

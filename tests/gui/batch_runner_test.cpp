@@ -1,5 +1,6 @@
 // Batches on the worker thread: lines in order, progress, stop, an error
 // that escapes, and what is disabled while a batch runs.
+#include "base/diagnostics.h"
 #include "gui/tabs/auto_tab.h"
 #include "gui/tabs/captions_sync_tab.h"
 #include "gui/tabs/keyframes_tab.h"
@@ -31,6 +32,12 @@ Projects fake_projects(int n) {
         projects.push_back(std::move(entry));
     }
     return projects;
+}
+
+ProjectOutcome done(const ProjectEntry& project) {
+    ProjectOutcome outcome = runner::outcome_for(project);
+    outcome.kind = OutcomeKind::Done;
+    return outcome;
 }
 
 // Lets a job on the worker wait until the test thread opens the gate.
@@ -91,14 +98,21 @@ private slots:
         Gate gate;
         const Projects projects = fake_projects(3);
         QVERIFY(runner.start("test", [&](BatchContext& ctx) {
-            BatchResult result;
-            for_each_project(projects, ctx, result, [&](const ProjectEntry&) { gate.pass(); });
-            return result;
+            return run_batch(projects, ctx, BatchFrame{}, [&](const ProjectEntry& project, const runner::StepContext&) {
+                gate.pass();
+                return done(project);
+            });
         }));
         QTRY_COMPARE(gate.reached.load(), 1);
-        QVERIFY(!runner.start("second", [](BatchContext&) -> BatchResult { throw InvalidInput("a second batch ran"); }));
+        QVERIFY(!runner.start("second", [](BatchContext&) -> BatchResult {
+            QTest::qFail("a second batch ran", __FILE__, __LINE__);
+            return {};
+        }));
         gate.open = true;
         QVERIFY(finished.wait(30000));
+        // The result stays for whoever shows it: one outcome per project.
+        QCOMPARE(runner.last_result().outcomes.size(), std::size_t(3));
+        QCOMPARE(runner.last_result().succeeded, std::size_t(3));
         QList<QPair<int, int>> seen;
         for (const auto& args : progress) seen << qMakePair(args[0].toInt(), args[1].toInt());
         QCOMPARE(seen, (QList<QPair<int, int>>{{0, 3}, {1, 3}, {2, 3}, {3, 3}}));
@@ -110,16 +124,16 @@ private slots:
         auto window = ws.open_window(dialogs);
         Gate gate;
         const Projects projects = fake_projects(4);
-        std::atomic<int> done{0};
+        std::atomic<int> finished_projects{0};
         QVERIFY(window->run_batch("test", [&](BatchContext& ctx) {
-            BatchResult result;
-            for_each_project(projects, ctx, result, [&](const ProjectEntry& p) {
-                ctx.log("   Đang xử lý: " + p.name + "...");
+            BatchFrame frame;
+            frame.before = [](const ProjectEntry& p) { return "   Đang xử lý: " + p.name + "..."; };
+            frame.closing = [](const BatchResult&) -> std::optional<std::string> { return "--- HOÀN TẤT ---"; };
+            return run_batch(projects, ctx, frame, [&](const ProjectEntry& p, const runner::StepContext&) {
                 gate.pass();
-                ++done;
+                ++finished_projects;
+                return done(p);
             });
-            ctx.log("--- HOÀN TẤT ---");
-            return result;
         }));
         QTRY_COMPARE(gate.reached.load(), 1);
         QVERIFY(window->btn_stop()->isEnabled());
@@ -127,7 +141,7 @@ private slots:
         QVERIFY(!window->btn_stop()->isEnabled());
         gate.open = true;
         QVERIFY(wait_for_batch(*window));
-        QCOMPARE(done.load(), 1);
+        QCOMPARE(finished_projects.load(), 1);
         QCOMPARE(logged(*window).mid(1),
                  (QStringList{QStringLiteral("   Đang xử lý: Dự án 0..."), QString::fromStdString(stop_line(1, 4)),
                               QStringLiteral("--- HOÀN TẤT ---")}));
@@ -153,6 +167,24 @@ private slots:
         }));
         QVERIFY(wait_for_batch(*window));
         QCOMPARE(logged(*window).last(), QStringLiteral("sau"));
+    }
+
+    // The developer's lines go to standard output and to the log pane too
+    // (on Windows the window has no console), from any thread.
+    void diagnostics_reach_the_log_pane() {
+        Workspace ws;
+        ScriptedDialogs dialogs;
+        auto window = ws.open_window(dialogs);
+        // Loading the library at the start says so.
+        QTRY_VERIFY(!logged_diagnostics(*window).filter(QRegularExpression(QStringLiteral("^\\[SYSTEM\\] "))).isEmpty());
+        QVERIFY(window->run_batch("test", [](BatchContext&) {
+            diagnostic("[ERROR] từ luồng của lô");
+            return BatchResult{};
+        }));
+        QVERIFY(wait_for_batch(*window));
+        QTRY_VERIFY(logged_diagnostics(*window).contains(QStringLiteral("[ERROR] từ luồng của lô")));
+        // With its time stamp, like every line of the pane.
+        QVERIFY(window->log_text()->lines().last().endsWith(QStringLiteral("] [ERROR] từ luồng của lô")));
     }
 
     void controls_are_disabled_while_a_batch_runs() {

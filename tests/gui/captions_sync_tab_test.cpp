@@ -170,7 +170,7 @@ private slots:
         QCOMPARE(lines[1], QStringLiteral("🔇 ĐANG TẮT ÂM THANH VIDEO GỐC..."));
         EXPECT_IN_ORDER(lines, {QStringLiteral("   Đang xử lý: Ghép theo số..."), QStringLiteral("   ✅ Thành công!"),
                                 QStringLiteral("   Đang xử lý: Phụ đề mẫu..."), QStringLiteral("   ✅ Thành công!")});
-        QCOMPARE(lines.last(), QStringLiteral("--- HOÀN TẤT (2/2) ---"));
+        QCOMPARE(lines.mid(lines.size() - 2), (QStringList{QStringLiteral("--- HOÀN TẤT (2/2) ---"), kUndoHint}));
         QVERIFY(ws.document(kNumbered) != numbered_before);
         QCOMPARE(ws.document(kOverlay), overlay_before);
     }
@@ -188,12 +188,19 @@ private slots:
         const QStringList lines = logged(*window);
         QVERIFY2(lines[1].contains(QStringLiteral("\"empty\"")), qPrintable(lines[1]));  // the refresh says so
         QCOMPARE(lines[2], QStringLiteral("🔪 BẮT ĐẦU BĂM NHỎ VIDEO (Giữ nguyên nội dung)..."));
-        // The project without a document gets no success line.
+        // The project without a document gets no success line but a line
+        // that names its folder, and the counts after the closing line.
+        const QString no_document = QStringLiteral("không có draft_content.json trong thư mục \"%1\"")
+                                        .arg(ws.project_path(QStringLiteral("empty")));
         const qsizetype empty_at = lines.indexOf(QStringLiteral("   Đang xử lý: Không có tài liệu..."));
         QVERIFY(empty_at > 0);
-        QVERIFY(lines[empty_at + 1] != QStringLiteral("   ✅ Thành công!"));
+        QCOMPARE(lines[empty_at + 1], QStringLiteral("   ⚠️ Bỏ qua: ") + no_document + QLatin1Char('.'));
         QCOMPARE(lines.count(QStringLiteral("   ✅ Thành công!")), 2);
-        QCOMPARE(lines.last(), QStringLiteral("--- HOÀN TẤT (2/3) ---"));
+        // Two projects changed: the batch can be undone, and the last line
+        // says so.
+        QCOMPARE(lines.mid(lines.size() - 4),
+                 (QStringList{QStringLiteral("--- HOÀN TẤT (2/3) ---"), QStringLiteral("2 thành công, 0 lỗi, 1 bỏ qua"),
+                              QStringLiteral("   ⚠️ Không có tài liệu: ") + no_document, kUndoHint}));
         QCOMPARE(window->progress_bar()->text(), QStringLiteral("3 / 3"));
     }
 
@@ -215,7 +222,7 @@ private slots:
         QVERIFY(wait_for_batch(*window));
         const QStringList lines = logged(*window).mid(before);
         QCOMPARE(lines.first(), QStringLiteral("✂️ BẮT ĐẦU CẮT RANDOM (Xóa 0-2 phần)..."));
-        QCOMPARE(lines.last(), QStringLiteral("--- HOÀN TẤT (1/1) ---"));
+        QCOMPARE(lines.mid(lines.size() - 2), (QStringList{QStringLiteral("--- HOÀN TẤT (1/1) ---"), kUndoHint}));
     }
 
     void cut_along_subtitles_in_merge_mode() {
@@ -235,7 +242,8 @@ private slots:
         EXPECT_IN_ORDER(lines, {QStringLiteral("   Đang xử lý: Phụ đề mẫu..."), QStringLiteral("   ✅ Thành công!"),
                                 QStringLiteral("   Đang xử lý: Lớp phủ & hiệu ứng..."),
                                 QStringLiteral("   ⚠️ Không có thay đổi.")});
-        QCOMPARE(lines.last(), QStringLiteral("--- HOÀN TẤT ---"));
+        QCOMPARE(lines.mid(lines.size() - 3), (QStringList{QStringLiteral("--- HOÀN TẤT ---"),
+                                                          QStringLiteral("1 thành công, 0 lỗi, 1 bỏ qua"), kUndoHint}));
         QCOMPARE(ws.document(kOverlay), overlay_before);
     }
 
@@ -249,8 +257,11 @@ private slots:
         QVERIFY(wait_for_batch(*window));
         QStringList lines = logged(*window);
         QCOMPARE(lines[1], QStringLiteral("Bắt đầu đồng bộ âm thanh (Cắt Video)..."));
-        QVERIFY2(lines.last().startsWith(QStringLiteral("Hoàn tất! Đã xử lý thành công ")), qPrintable(lines.last()));
-        QVERIFY(lines.last().endsWith(QStringLiteral("/2 dự án.")));
+        const auto closing = std::find_if(lines.begin(), lines.end(), [](const QString& line) {
+            return line.startsWith(QStringLiteral("Hoàn tất! Đã xử lý thành công ")) &&
+                   line.endsWith(QStringLiteral("/2 dự án."));
+        });
+        QVERIFY2(closing != lines.end(), qPrintable(lines.join('\n')));
 
         // A typed text naming no mode changes nothing.
         const std::string numbered = ws.document(kNumbered);
@@ -260,13 +271,15 @@ private slots:
         QVERIFY(wait_for_batch(*window));
         lines = logged(*window).mid(before);
         QCOMPARE(lines.first(), QStringLiteral("Bắt đầu đồng bộ âm thanh (gì đó)..."));
-        QCOMPARE(lines.last(), QStringLiteral("Hoàn tất! Đã xử lý thành công 0/2 dự án."));
+        QCOMPARE(lines.mid(lines.size() - 2),
+                 (QStringList{QStringLiteral("Hoàn tất! Đã xử lý thành công 0/2 dự án."),
+                              QStringLiteral("0 thành công, 0 lỗi, 2 bỏ qua")}));
         QCOMPARE(ws.document(kNumbered), numbered);
     }
 
     void sync_error_ends_the_batch_at_that_project() {
         Workspace ws;
-        ws.add_project(QStringLiteral("broken"), QStringLiteral("Hỏng"), "{\"tracks\": [");
+        ws.add_project(QStringLiteral("broken"), QStringLiteral("Hỏng"), "{\"tracks\": 5}");
         ws.add_samples({kNumbered});
         ScriptedDialogs dialogs;
         auto window = ws.open_window(dialogs);
@@ -275,10 +288,13 @@ private slots:
         QTest::mouseClick(window->tab_sync()->btn_sync(), Qt::LeftButton);
         QVERIFY(wait_for_batch(*window));
         const QStringList lines = logged(*window);
-        QCOMPARE(lines.size(), 3);
+        QCOMPARE(lines.size(), 5);
         QCOMPARE(lines[1], QStringLiteral("Bắt đầu đồng bộ âm thanh (Cắt Video)..."));
         QVERIFY2(lines[2].startsWith(QStringLiteral("❌ Lỗi hệ thống, đã dừng: ")), qPrintable(lines[2]));
         QVERIFY2(lines[2].contains(QStringLiteral("draft_content.json")), qPrintable(lines[2]));
+        QCOMPARE(lines[3], QStringLiteral("0 thành công, 1 lỗi, 0 bỏ qua"));
+        QVERIFY2(lines[4].startsWith(QStringLiteral("   ❌ Hỏng: ")), qPrintable(lines[4]));
+        QCOMPARE(window->batch_runner()->last_result().outcomes.size(), std::size_t(1));
         QCOMPARE(ws.document(kNumbered), numbered);
         // The window takes the next batch.
         QVERIFY(window->tab_sync()->btn_sync()->isEnabled());

@@ -187,7 +187,7 @@ private slots:
 
         const QStringList lines = logged(*window);
         QCOMPARE(lines.value(1), QStringLiteral("--- Bắt đầu thêm 2 hiệu ứng ---"));
-        QCOMPARE(lines.last(), QStringLiteral(" + Thành công: Ghép theo số"));
+        QCOMPARE(lines.mid(lines.size() - 2), (QStringList{QStringLiteral(" + Thành công: Ghép theo số"), kUndoHint}));
         const qint64 length = document_of(ws, kNumbered)[QStringLiteral("duration")].toInteger();
         QCOMPARE(effect_track_segments(document_of(ws, kNumbered)),
                  (QList<QPair<QString, qint64>>{{QStringLiteral("Mưa rơi"), length * 3 / 4},
@@ -215,14 +215,19 @@ private slots:
         QVERIFY(wait_for_batch(*window));
         const QStringList lines = logged(*window);
         QVERIFY2(!lines.contains(QStringLiteral(" + Thành công: Hỏng")), qPrintable(lines.join('\n')));
-        QCOMPARE(lines.last(), QStringLiteral(" + Thành công: Ghép theo số"));
+        const qsizetype done = lines.indexOf(QStringLiteral(" + Thành công: Ghép theo số"));
+        QVERIFY2(done > 0, qPrintable(lines.join('\n')));
+        QCOMPARE(lines.value(done + 1), QStringLiteral("1 thành công, 0 lỗi, 1 bỏ qua"));
+        QVERIFY2(lines.value(done + 2).startsWith(QStringLiteral("   ⚠️ Hỏng: không đọc được tài liệu (")),
+                 qPrintable(lines.value(done + 2)));
         QCOMPARE(clip_effects_along(document_of(ws, kNumbered)),
                  QStringList(4, QStringLiteral("Glow FX")));
         QVERIFY(queue(*tab).empty());
     }
 
     // The queue is emptied after a batch that started even when no project
-    // reported success; the failure is logged and nothing is written.
+    // reported success; the unreadable document is logged, counted and
+    // named, and nothing is written.
     void a_batch_without_a_success_still_empties_the_queue() {
         Workspace ws;
         write_library({effect_names(), {}, {}, {}, {}});
@@ -238,8 +243,10 @@ private slots:
         QVERIFY(wait_for_batch(*window));
         const QStringList lines = logged(*window);
         QCOMPARE(lines.value(1), QStringLiteral("--- Bắt đầu thêm 2 hiệu ứng ---"));
-        QCOMPARE(lines.size(), 3);
+        QCOMPARE(lines.size(), 5);
         QVERIFY2(lines[2].startsWith(QStringLiteral("Lỗi hệ thống khi áp dụng Effect: ")), qPrintable(lines[2]));
+        QCOMPARE(lines[3], QStringLiteral("0 thành công, 0 lỗi, 1 bỏ qua"));
+        QVERIFY2(lines[4].startsWith(QStringLiteral("   ⚠️ Hỏng: không đọc được tài liệu (")), qPrintable(lines[4]));
         QCOMPARE(ws.document(QStringLiteral("broken")), std::string("{ not json"));
         QVERIFY(queue(*tab).empty());
         QVERIFY(tab->selected_eff_listbox()->toPlainText().isEmpty());
@@ -264,7 +271,8 @@ private slots:
         QVERIFY(wait_for_batch(*window));
         const QStringList lines = logged(*window);
         QCOMPARE(lines.value(2), QStringLiteral("--- Bắt đầu XÓA sạch toàn bộ hiệu ứng ---"));
-        QCOMPARE(lines.last(), QStringLiteral(" + Đã dọn dẹp xong: Lớp phủ & hiệu ứng"));
+        QCOMPARE(lines.mid(lines.size() - 2),
+                 (QStringList{QStringLiteral(" + Đã dọn dẹp xong: Lớp phủ & hiệu ứng"), kUndoHint}));
         QVERIFY(effect_track_segments(document_of(ws, kOverlay)).isEmpty());
         QCOMPARE(queue(*tab), std::vector<std::string>{"Mưa rơi"});
         QCOMPARE(tab->selected_eff_listbox()->toPlainText(), QStringLiteral("Mưa rơi"));

@@ -108,13 +108,36 @@ QString real_fixtures_dir() {
     return is_directory(dir.toStdString()) ? dir : QString();
 }
 
-QStringList logged(const MainWindow& window) {
+namespace {
+
+QStringList unstamped(const MainWindow& window) {
     static const QRegularExpression stamp(QStringLiteral("^\\[([01]\\d|2[0-3]):[0-5]\\d:[0-5]\\d\\] "));
     QStringList lines;
     for (const QString& line : window.log_text()->lines()) {
         const auto match = stamp.match(line);
         lines << (match.hasMatch() ? line.mid(match.capturedLength()) : line);
     }
+    return lines;
+}
+
+bool is_diagnostic(const QString& line) {
+    return line.startsWith(QStringLiteral("[SYSTEM] ")) || line.startsWith(QStringLiteral("[ERROR] ")) ||
+           line.startsWith(QStringLiteral("--- [DEBUG] ")) || line.startsWith(QStringLiteral("DEBUG ERROR: "));
+}
+
+}  // namespace
+
+QStringList logged(const MainWindow& window) {
+    QStringList lines;
+    for (const QString& line : unstamped(window))
+        if (!is_diagnostic(line)) lines << line;
+    return lines;
+}
+
+QStringList logged_diagnostics(const MainWindow& window) {
+    QStringList lines;
+    for (const QString& line : unstamped(window))
+        if (is_diagnostic(line)) lines << line;
     return lines;
 }
 

@@ -37,6 +37,17 @@ MainWindow* shown_main_window() {
     return window && window->isVisible() ? window : nullptr;
 }
 
+// The pane's lines without the developer's ("[SYSTEM] ...", "[ERROR] ..."),
+// which reach it too.
+QStringList without_diagnostics(const QStringList& pane) {
+    static const QRegularExpression diagnostic(
+        QStringLiteral("^\\[\\d\\d:\\d\\d:\\d\\d\\] (\\[SYSTEM\\] |\\[ERROR\\] |--- \\[DEBUG\\] |DEBUG ERROR: )"));
+    QStringList lines;
+    for (const QString& line : pane)
+        if (!diagnostic.match(line).hasMatch()) lines << line;
+    return lines;
+}
+
 // SPLICORA_UPDATE_URL for the life of a test.
 class UpdateUrl {
 public:
@@ -158,8 +169,9 @@ private slots:
             // The answer (or its absence) hands over at once, not after the
             // check's five-second limit.
             QVERIFY2(run.main_window_after_ms < 4000, qPrintable(QString::number(run.main_window_after_ms)));
-            QCOMPARE(run.pane.size(), 1);
-            QVERIFY(run.pane[0].endsWith(QStringLiteral("] Đã nạp 1 dự án.")));
+            const QStringList pane = without_diagnostics(run.pane);
+            QCOMPARE(pane.size(), 1);
+            QVERIFY(pane[0].endsWith(QStringLiteral("] Đã nạp 1 dự án.")));
         }
         QCOMPARE(dialogs.unexpected, 0);
     }
@@ -194,9 +206,10 @@ private slots:
         // In the pane after the first refresh, which already lists the
         // folder under its own name.
         QVERIFY(run.main_window_shown);
-        QCOMPARE(run.pane.size(), 2);
-        QVERIFY(run.pane[0].endsWith(QStringLiteral("] Đã nạp 2 dự án.")));
-        QCOMPARE(run.pane[1], printed.trimmed());
+        const QStringList pane = without_diagnostics(run.pane);
+        QCOMPARE(pane.size(), 2);
+        QVERIFY(pane[0].endsWith(QStringLiteral("] Đã nạp 2 dự án.")));
+        QCOMPARE(pane[1], printed.trimmed());
         QVERIFY(run.projects.contains(QStringLiteral("Ghép theo số")));
         QVERIFY(!path_exists(temporary));
         QCOMPARE(read_file(join_path(original, DraftManager::kDocumentName)), document);

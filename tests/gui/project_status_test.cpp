@@ -2,7 +2,10 @@
 // the reason in the tool tip, "+ Ready" again at the next refresh; and the
 // line that points at "↩ Hoàn tác" after a batch that changed a project.
 #include "core/backups.h"
-#include "core/draft_manager.h"
+#include "core/batches/batch.h"
+#include "core/runner.h"
+#include "gui/tabs/captions_sync_tab.h"
+#include "gui/tabs/scanner_tab.h"
 #include "gui/widgets/log_pane.h"
 #include "gui/widgets/project_list.h"
 #include "gui/widgets/undo_button.h"
@@ -15,8 +18,6 @@
 
 namespace splicora::gui::test {
 namespace {
-
-const QString kUndoHint = QStringLiteral("↩ Có thể hoàn tác lô này bằng nút \"↩ Hoàn tác\".");
 
 QString status(const MainWindow& window, int row, int role = Qt::DisplayRole) {
     const ProjectListModel* model = window.project_scroll()->model();
@@ -32,21 +33,21 @@ QColor status_color(const MainWindow& window, int row) {
 // in the backups, so that it can be undone) and reports `kinds` in turn.
 BatchRunner::Job saving_job(const Projects& projects, std::vector<OutcomeKind> kinds) {
     return [projects, kinds](BatchContext& ctx) {
-        BatchResult result;
         std::size_t i = 0;
-        for_each_project(projects, ctx, result, [&](const ProjectEntry& project) {
-            ProjectOutcome outcome{project.path, project.name, kinds.at(i++), {}, {}};
-            if (outcome.kind == OutcomeKind::Done) {
-                DraftManager store(project.path);
-                store.save(*store.read_content());
-            } else if (outcome.kind != OutcomeKind::NoChange) {
-                outcome.reason = "lý do " + std::to_string(i);
+        BatchFrame frame;
+        frame.closing = [](const BatchResult&) -> std::optional<std::string> { return "--- HOÀN TẤT ---"; };
+        return run_batch(projects, ctx, frame, [&](const ProjectEntry& project, const runner::StepContext& step) {
+            const OutcomeKind kind = kinds.at(i++);
+            if (kind == OutcomeKind::Done) {
+                auto read = runner::read(project);
+                return runner::save(project, std::get<runner::Draft>(read), step);
             }
-            if (outcome.kind == OutcomeKind::Stranded) outcome.stranded_folder = project.path + "_sync";
-            result.outcomes.push_back(std::move(outcome));
+            ProjectOutcome outcome = runner::outcome_for(project);
+            outcome.kind = kind;
+            if (kind != OutcomeKind::NoChange) outcome.reason = "lý do " + std::to_string(i);
+            if (kind == OutcomeKind::Stranded) outcome.stranded_folder = project.path + "_sync";
+            return outcome;
         });
-        ctx.log("--- HOÀN TẤT ---");
-        return result;
     };
 }
 
@@ -77,11 +78,9 @@ private slots:
         };
         const Expected expected[] = {
             {QStringLiteral("✅ Xong"), QColor("#2ecc71"), QStringLiteral("Đã ghi; CapCut sẽ nạp lại dự án.")},
-            {QStringLiteral("⚠ Chưa nạp lại"), QColor("#f39c12"),
-             QStringLiteral("lý do 2\nĐã ghi, nhưng thư mục chưa đổi lại được tên: ") +
-                 QString::fromStdString(projects[1].path) + QStringLiteral("_sync")},
-            {QStringLiteral("⏭ Bỏ qua"), QColor("#f39c12"), QStringLiteral("lý do 3")},
-            {QStringLiteral("❌ Lỗi"), QColor("#e74c3c"), QStringLiteral("lý do 4")},
+            {QStringLiteral("⚠ Chưa nạp lại"), QColor("#f39c12"), QStringLiteral("Lý do 2")},
+            {QStringLiteral("⏭ Bỏ qua"), QColor("#f39c12"), QStringLiteral("Lý do 3")},
+            {QStringLiteral("❌ Lỗi"), QColor("#e74c3c"), QStringLiteral("Lý do 4")},
             {QStringLiteral("+ Ready"), QColor("#3498db"), QString()},
         };
         for (int row = 0; row < 5; ++row) {
@@ -118,30 +117,30 @@ private slots:
         // Nothing written: no line.
         QVERIFY(window->run_batch("split", saving_job(projects, {OutcomeKind::NoChange, OutcomeKind::Skipped})));
         QVERIFY(wait_for_batch(*window));
-        QCOMPARE(logged(*window).last(), QStringLiteral("--- HOÀN TẤT ---"));
+        QVERIFY(logged(*window).contains(QStringLiteral("--- HOÀN TẤT ---")));
+        QVERIFY(!logged(*window).contains(kUndoHint));
         QVERIFY(!window->btn_undo()->isEnabled());
 
-        // One project written: the batch's closing line, then ours.
+        // One project written: the batch's lines, then ours, last.
         QVERIFY(window->run_batch("split", saving_job(projects, {OutcomeKind::Failed, OutcomeKind::Done})));
         QVERIFY(wait_for_batch(*window));
-        QCOMPARE(logged(*window).mid(logged(*window).size() - 2),
-                 (QStringList{QStringLiteral("--- HOÀN TẤT ---"), kUndoHint}));
+        QCOMPARE(logged(*window).last(), kUndoHint);
+        QCOMPARE(logged(*window).count(kUndoHint), 1);
         QVERIFY(window->btn_undo()->isEnabled());
-        QCOMPARE(window->log_text()->line_color(int(logged(*window).size()) - 1), QColor(0x00, 0xff, 0x00));
+        QCOMPARE(window->log_text()->line_color(int(window->log_text()->lines().size()) - 1), QColor(0x00, 0xff, 0x00));
 
         // Done without writing a document (as a scan that learns from the
         // projects): nothing of this batch to undo, so no line, although
         // the button can still undo the batch before.
         QVERIFY(window->run_batch("learn", [projects](BatchContext& ctx) {
-            BatchResult result;
-            for_each_project(projects, ctx, result, [&](const ProjectEntry& project) {
-                result.outcomes.push_back({project.path, project.name, OutcomeKind::Done, {}, {}});
+            return run_batch(projects, ctx, BatchFrame{}, [](const ProjectEntry& project, const runner::StepContext&) {
+                ProjectOutcome outcome = runner::outcome_for(project);
+                outcome.kind = OutcomeKind::Done;
+                return outcome;
             });
-            ctx.log("--- HOÀN TẤT ---");
-            return result;
         }));
         QVERIFY(wait_for_batch(*window));
-        QCOMPARE(logged(*window).last(), QStringLiteral("--- HOÀN TẤT ---"));
+        QCOMPARE(logged(*window).count(kUndoHint), 1);
         QVERIFY(window->btn_undo()->isEnabled());
 
         // The undo itself is not pointed at: the button never undoes one.
@@ -151,6 +150,35 @@ private slots:
         QVERIFY2(logged(*window).last().startsWith(QStringLiteral("--- HOÀN TẤT HOÀN TÁC")),
                  qPrintable(logged(*window).last()));
         QCOMPARE(dialogs.unexpected, 0);
+    }
+
+    // A batch of the window as the user runs it, with the core's outcomes:
+    // the split of two samples and a folder without a document, then a
+    // scan of the same projects, which writes none of them.
+    void real_batches_fill_the_list() {
+        Workspace ws;
+        ws.add_samples({QStringLiteral("sample-numbered")});
+        ws.add_project(QStringLiteral("empty"), QStringLiteral("Không có tài liệu"), "");
+        ws.add_samples({QStringLiteral("sample-subtitles")});
+        ScriptedDialogs dialogs;
+        auto window = ws.open_window(dialogs);
+        tick_all(*window);
+        QTest::mouseClick(window->tab_sync()->btn_split(), Qt::LeftButton);
+        QVERIFY(wait_for_batch(*window));
+        QCOMPARE(status(*window, 0), QStringLiteral("✅ Xong"));
+        QCOMPARE(status(*window, 0, Qt::ToolTipRole), QStringLiteral("Đã ghi; CapCut sẽ nạp lại dự án."));
+        QCOMPARE(status(*window, 1), QStringLiteral("⏭ Bỏ qua"));
+        QCOMPARE(status(*window, 1, Qt::ToolTipRole),
+                 QStringLiteral("Không có draft_content.json trong thư mục \"%1\"")
+                     .arg(ws.project_path(QStringLiteral("empty"))));
+        QCOMPARE(status(*window, 2), QStringLiteral("✅ Xong"));
+
+        QTest::mouseClick(window->tab_scanner()->btn_import_project(), Qt::LeftButton);
+        QVERIFY(wait_for_batch(*window));
+        QCOMPARE(status(*window, 0), QStringLiteral("✅ Xong"));
+        QCOMPARE(status(*window, 0, Qt::ToolTipRole), QStringLiteral("Đã quét mẫu từ dự án; dự án không bị sửa."));
+        QCOMPARE(status(*window, 1), QStringLiteral("⏭ Bỏ qua"));
+        QCOMPARE(logged(*window).count(kUndoHint), 1);  // the split's, not the scan's
     }
 };
 

@@ -84,17 +84,20 @@ private slots:
         QCOMPARE(logged(*window), QStringList{QStringLiteral("Đã nạp 1 dự án.")});
     }
 
-    // Word for word: projects that teach, one without a document of its own
-    // (only under Timelines), an encrypted one, one with broken materials
-    // and one without templates; then the lists show what was learned.
+    // Word for word: projects that teach, one without a document (a
+    // Timelines index but no timeline), an encrypted one, one with broken
+    // materials and one without templates; then the counts, and the lists
+    // show what was learned.
     void scan_log_over_real_drafts() {
         if (real_fixtures_dir().isEmpty()) QSKIP("the shared real drafts are absent");
         Workspace ws;
-        // Its document only under Timelines; the copy makes it the newest.
+        // A Timelines index without its timeline; the copy makes it the newest.
         ws.add_project(QStringLiteral("timelines-only"), QStringLiteral("Chỉ Timelines"), "");
-        fs::copy(path_from_utf8(real_fixtures_dir().toStdString() + "/cc770-win-timelines-layout/Timelines"),
-                 path_from_utf8(ws.project_path(QStringLiteral("timelines-only")).toStdString() + "/Timelines"),
-                 fs::copy_options::recursive);
+        fs::create_directories(
+            path_from_utf8(ws.project_path(QStringLiteral("timelines-only")).toStdString() + "/Timelines"));
+        fs::copy(path_from_utf8(real_fixtures_dir().toStdString() + "/cc770-win-timelines-layout/Timelines/project.json"),
+                 path_from_utf8(ws.project_path(QStringLiteral("timelines-only")).toStdString() +
+                                "/Timelines/project.json"));
         fs::last_write_time(path_from_utf8(ws.project_path(QStringLiteral("timelines-only")).toStdString()),
                             fs::file_time_type::clock::now());
         add_real(ws, QStringLiteral("cc580-win-effect-tracks"), QStringLiteral("Hiệu ứng 580"));
@@ -114,7 +117,8 @@ private slots:
             "[2] Đọc: Hiệu ứng 580... ✅ Thêm 32 mẫu.\n"
             "[3] Đọc: Chuyển cảnh 580... ✅ Thêm 6 mẫu.\n"
             "[4] Đọc: 仿写央视... ✅ Thêm 1 mẫu.\n"
-            "[5] Đọc: Mã hóa... ⚪ (Không có mới)\n"
+            "[5] Đọc: Mã hóa... ❌ tài liệu đã bị mã hóa (CapCut/JianYing bản mới) hoặc không phải JSON nên được "
+            "giữ nguyên\n"
             "[6] Đọc: Hỏng... \n"
             "   ❌ LỖI KHI QUÉT: %2/draft_content.json: materials: member 'video_effects' is an integer, "
             "expected an array\n"
@@ -122,13 +126,22 @@ private slots:
             "\n%1\n"
             "🎉 TỔNG CỘNG: 39 MẪU MỚI\n"
             "🔄 Đang làm mới giao diện...\n"
-            "✅ Đã cập nhật xong! Bạn có thể dùng ngay.")
-                                   .arg(kDivider, ws.project_path(QStringLiteral("broken")));
+            "✅ Đã cập nhật xong! Bạn có thể dùng ngay.\n"
+            "4 thành công, 1 lỗi, 2 bỏ qua\n"
+            "   ⚠️ Chỉ Timelines: không có draft_content.json trong thư mục \"%3\"\n"
+            "   ⚠️ Mã hóa: tài liệu đã bị mã hóa (CapCut/JianYing bản mới) hoặc không phải JSON nên được giữ nguyên\n"
+            "   ❌ Hỏng: %2/draft_content.json: materials: member 'video_effects' is an integer, expected an array\n")
+                                   .arg(kDivider, ws.project_path(QStringLiteral("broken")),
+                                        ws.project_path(QStringLiteral("timelines-only")));
         // Line by line, so that a difference shows where it is; then whole.
         QCOMPARE(scan_log(*window).split(QLatin1Char('\n')), expected.split(QLatin1Char('\n')));
         QCOMPARE(scan_log(*window), expected);
-        // The scan reports in its own log only.
-        QCOMPARE(logged(*window), QStringList{QStringLiteral("Đã nạp 7 dự án.")});
+        // The scan reports in its own log only: the window's has the
+        // refresh's lines alone.
+        QCOMPARE(logged(*window),
+                 (QStringList{QStringLiteral("Đã nạp 7 dự án."),
+                              QStringLiteral("⚠️ Dự án \"Chỉ Timelines\" (thư mục \"timelines-only\"): không có "
+                                             "draft_content.json; các nút sẽ bỏ qua dự án này.")}));
 
         const QStringList effects = window->tab_effect()->eff_list_scroll()->model()->names();
         QCOMPARE(effects.size(), 32);

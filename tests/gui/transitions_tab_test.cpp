@@ -106,7 +106,7 @@ private slots:
         const QStringList lines = logged(*window);
         QCOMPARE(lines.value(1), QStringLiteral("⚠️ Ô \"Thời lượng (s)\": 7 vượt giới hạn, dùng 5.0."));
         QCOMPARE(lines.value(2), QStringLiteral("--- Bắt đầu chèn Transitions (Vòng lặp 2 hiệu ứng) ---"));
-        QCOMPARE(lines.last(), QStringLiteral("Thành công: Ghép theo số"));
+        QCOMPARE(lines.mid(lines.size() - 2), (QStringList{QStringLiteral("Thành công: Ghép theo số"), kUndoHint}));
         const QJsonObject doc = document_of(ws, kNumbered);
         QCOMPARE(transitions_along(doc), names("Mờ dần", "Lật trang", "Mờ dần", ""));
         for (const QJsonValue& t : doc[QStringLiteral("materials")][QStringLiteral("transitions")].toArray())

@@ -11,6 +11,12 @@
 #include <filesystem>
 #include <random>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <cstdlib>
+#endif
+
 namespace splicora::test {
 
 namespace fs = std::filesystem;
@@ -33,9 +39,29 @@ TempDir::~TempDir() {
 
 std::string TempDir::operator/(const std::string& name) const { return join_path(path_, name); }
 
-ScopedDataDir::ScopedDataDir() : previous_(app_paths::data_dir()) { app_paths::set_data_dir(dir_.path()); }
+void set_environment_variable(const char* name, const std::optional<std::string>& value) {
+#ifdef _WIN32
+    const std::wstring wide_name = path_from_utf8(name).wstring();
+    SetEnvironmentVariableW(wide_name.c_str(), value ? path_from_utf8(*value).wstring().c_str() : nullptr);
+#else
+    if (value) {
+        ::setenv(name, value->c_str(), 1);
+    } else {
+        ::unsetenv(name);
+    }
+#endif
+}
 
-ScopedDataDir::~ScopedDataDir() { app_paths::set_data_dir(previous_); }
+ScopedDataDir::ScopedDataDir()
+    : previous_(app_paths::data_dir()), previous_env_(environment_variable("SPLICORA_DATA_DIR")) {
+    app_paths::set_data_dir(dir_.path());
+    set_environment_variable("SPLICORA_DATA_DIR", dir_.path());
+}
+
+ScopedDataDir::~ScopedDataDir() {
+    app_paths::set_data_dir(previous_);
+    set_environment_variable("SPLICORA_DATA_DIR", previous_env_);
+}
 
 std::optional<std::string> real_fixtures_dir() {
     std::string dir = SPLICORA_TEST_SHARED_DIR "/fixtures/real";
@@ -89,12 +115,14 @@ namespace {
 
 // Every test program runs its saves without the 0.3 s pause, and keeps its
 // backups and rename journal in a data folder of its own, never in the
-// working directory.
+// working directory nor in the user's own data folder (the command line
+// run in process takes it from SPLICORA_DATA_DIR).
 struct TestProcess {
     TempDir data;
     TestProcess() {
         DraftManager::set_rename_pause(std::chrono::milliseconds(0));
         app_paths::set_data_dir(data.path());
+        set_environment_variable("SPLICORA_DATA_DIR", data.path());
     }
 } g_test_process;
 

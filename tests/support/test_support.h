@@ -27,8 +27,12 @@ private:
     std::string path_;
 };
 
+// Sets (or, given nothing, removes) an environment variable of the process.
+void set_environment_variable(const char* name, const std::optional<std::string>& value);
+
 // Points the data folder (backups, rename journal) at a fresh folder for
-// the lifetime of the object, then back where it was.
+// the lifetime of the object, then back where it was; SPLICORA_DATA_DIR
+// names it too, so that the command line run in process uses it.
 class ScopedDataDir {
 public:
     ScopedDataDir();
@@ -38,6 +42,7 @@ public:
 private:
     TempDir dir_;
     std::string previous_;
+    std::optional<std::string> previous_env_;
 };
 
 // ../shared/fixtures/real, or nothing when the shared folder is absent.

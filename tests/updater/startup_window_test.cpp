@@ -115,11 +115,13 @@ private slots:
         QTest::mouseClick(w.window->btn_skip(), Qt::LeftButton);
         QCOMPARE(w.hand_overs, 1);
         QVERIFY(!w.window->isVisible());
-        // The abandoned check neither hands over again nor holds the window.
+        // The abandoned check neither hands over again nor holds the window:
+        // waiting for it would take the check's whole five seconds, so the
+        // bound leaves room for a loaded machine.
         QElapsedTimer clock;
         clock.start();
         w.window.reset();
-        QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed()) + " ms"));
+        QVERIFY2(clock.elapsed() < 4000, qPrintable(QString::number(clock.elapsed()) + " ms"));
         QCOMPARE(w.hand_overs, 1);
     }
 

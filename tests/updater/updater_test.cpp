@@ -2,7 +2,7 @@
 // and time limits, and the download, signature check and start of the
 // updater, with starting and ending replaced by recording stand-ins.
 #include "utils/updater.h"
-#include "core/diagnostics.h"
+#include "base/diagnostics.h"
 #include "json/error.h"
 #include "update_fixture.h"
 #include "utils/fs_util.h"

@@ -1,6 +1,6 @@
 #include "core/batches/animation_tab.h"
 
-#include "core/batches/fields.h"
+#include "base/fields.h"
 #include "core/processor.h"
 #include "json/error.h"
 
@@ -74,38 +74,32 @@ std::string mode_text(std::int64_t step) {
 }
 
 BatchResult run_apply_animations(const Projects& projects, const AnimationBatch& batch, BatchContext& ctx) {
-    BatchResult result;
-    result.total = projects.size();
     if (projects.empty()) {
         ctx.log(kNoProjectLine);
-        return result;
+        return BatchResult{};
     }
-    ctx.log("--- Đang áp dụng (" + mode_text(batch.options.step) + ") " +
-            std::to_string(batch.options.chosen_anims.size()) + " hiệu ứng " + batch.category + " ---");
-    for_each_project(projects, ctx, result, [&](const ProjectEntry& project) {
-        if (VideoProcessor::apply_animations_multi(project.path, batch.options, ctx.log)) {
-            ++result.succeeded;
-            ctx.log(" + Thành công: " + project.name);
-        }
+    BatchFrame frame;
+    frame.start_line = "--- Đang áp dụng (" + mode_text(batch.options.step) + ") " +
+                       std::to_string(batch.options.chosen_anims.size()) + " hiệu ứng " + batch.category + " ---";
+    frame.after = log_success(ctx.log, " + Thành công: ");
+    frame.failure_ends_batch = true;
+    return run_batch(projects, ctx, frame, [&](const ProjectEntry& project, const runner::StepContext& step) {
+        return entry::apply_animations_multi(project, batch.options, step);
     });
-    return result;
 }
 
 BatchResult run_clear_animations(const Projects& projects, BatchContext& ctx) {
-    BatchResult result;
-    result.total = projects.size();
     if (auto refusal = check_selection(projects)) {
         ctx.log(refusal->line);
-        return result;
+        return BatchResult{};
     }
-    ctx.log("--- Đang XÓA sạch Animations ---");
-    for_each_project(projects, ctx, result, [&](const ProjectEntry& project) {
-        if (VideoProcessor::clear_animations(project.path, ctx.log)) {
-            ++result.succeeded;
-            ctx.log(" + Đã dọn dẹp: " + project.name);
-        }
+    BatchFrame frame;
+    frame.start_line = "--- Đang XÓA sạch Animations ---";
+    frame.after = log_success(ctx.log, " + Đã dọn dẹp: ");
+    frame.failure_ends_batch = true;
+    return run_batch(projects, ctx, frame, [](const ProjectEntry& project, const runner::StepContext& step) {
+        return entry::clear_animations(project, step);
     });
-    return result;
 }
 
 }  // namespace splicora::animation_tab

@@ -7,9 +7,9 @@
 //                             " + Đã dọn dẹp: {name}" per project that changed
 //
 // The chosen records are the ticked names of the category on show ("In",
-// "Out" or "Combo"), in the library's order (chosen_animations). Neither
-// the runner entry points nor these batches catch an error: one ends the
-// batch at that project and passes out of run_...().
+// "Out" or "Combo"), in the library's order (chosen_animations). An error
+// in a project's operation or save ends the batch at that project ("❌ Lỗi
+// hệ thống, đã dừng: ..."); an unreadable document is skipped with a line.
 #pragma once
 
 #include "core/batches/batch.h"

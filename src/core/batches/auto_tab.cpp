@@ -43,30 +43,20 @@ std::optional<Refusal> check_selection(const Projects& projects) {
 }
 
 BatchResult run_auto_func(const Projects& projects, AutoAction action, BatchContext& ctx) {
-    BatchResult result;
-    result.total = projects.size();
     if (projects.empty()) {
         ctx.log(kNoProjectLine);
-        return result;
+        return BatchResult{};
     }
     const std::string name = action_name(action);
-    ctx.log("⚡ BẮT ĐẦU " + name + "...");
-    for_each_project(projects, ctx, result, [&](const ProjectEntry& project) {
-        ctx.log("Đang xử lý: " + project.name + "...");
-        try {
-            const runner::Steps steps = runner::run_steps(
-                project.path, ctx.log, runner::Row{},
-                [&](json::Value& data) { return run_operation(action, data, ctx.log); }, nullptr);
-            if (steps.outcome == runner::Outcome::Changed && steps.save_result) ++result.succeeded;
-        } catch (...) {
-            const std::string description = describe_current_exception();
-            ++result.failed;
-            result.errors.push_back(project.name + ": " + description);
-            ctx.log("❌ Lỗi: " + description);
-        }
+    static constexpr runner::Row kRow{nullptr, nullptr, "❌ Lỗi: "};
+    BatchFrame frame;
+    frame.start_line = "⚡ BẮT ĐẦU " + name + "...";
+    frame.before = [](const ProjectEntry& project) { return "Đang xử lý: " + project.name + "..."; };
+    frame.closing = [&](const BatchResult&) -> std::optional<std::string> { return "--- HOÀN TẤT " + name + " ---"; };
+    return run_batch(projects, ctx, frame, [&](const ProjectEntry& project, const runner::StepContext& step) {
+        return runner::run(project, step, kRow,
+                           [&](json::Value& data) { return run_operation(action, data, step.log); });
     });
-    ctx.log("--- HOÀN TẤT " + name + " ---");
-    return result;
 }
 
 }  // namespace splicora::auto_tab

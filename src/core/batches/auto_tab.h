@@ -6,10 +6,10 @@
 //   "4. CHUẨN HÓA VIDEO THEO SUB (Tốc độ Video khớp Sub)"   CHUẨN HÓA VIDEO THEO SUB
 //
 // "⚡ BẮT ĐẦU {action_name}...", then per project "Đang xử lý: {name}..." and
-// the operation's own lines (a project without a document is passed over
-// silently, an error gets "❌ Lỗi: {error}" and the batch goes on), then
-// "--- HOÀN TẤT {action_name} ---". Nothing is counted in the log; the
-// result counts saved projects as succeeded and errors as failed.
+// the operation's own lines (a project without a document gets the skip
+// line naming its folder, an error gets "❌ Lỗi: {error}" and the batch goes
+// on), then "--- HOÀN TẤT {action_name} ---" and, when anything was not a
+// success, the counts.
 #pragma once
 
 #include "core/batches/batch.h"

@@ -1,10 +1,120 @@
 #include "core/batches/batch.h"
 
+#include "json/error.h"
+
+#include <algorithm>
+
 namespace splicora {
+namespace {
+
+void count(BatchResult& result, const ProjectOutcome& outcome) {
+    switch (outcome.kind) {
+        case OutcomeKind::Done:
+            ++result.succeeded;
+            break;
+        case OutcomeKind::Stranded:
+        case OutcomeKind::Failed:
+            ++result.failed;
+            break;
+        case OutcomeKind::NoChange:
+        case OutcomeKind::Skipped:
+            ++result.skipped;
+            break;
+    }
+}
+
+}  // namespace
+
+bool BatchResult::needs_action() const {
+    return !ended_by.empty() ||
+           std::any_of(outcomes.begin(), outcomes.end(), [](const ProjectOutcome& o) { return splicora::needs_action(o); });
+}
+
+std::function<void(const ProjectEntry&, const ProjectOutcome&)> log_success(const LogFunc& log, std::string prefix) {
+    return [log, prefix = std::move(prefix)](const ProjectEntry& project, const ProjectOutcome& outcome) {
+        if (is_success(outcome)) log(prefix + project.name);
+    };
+}
 
 std::string stop_line(std::size_t done, std::size_t total) {
     return "⏹️ Đã dừng theo yêu cầu sau " + std::to_string(done) + "/" + std::to_string(total) +
            " dự án; các dự án còn lại không bị thay đổi.";
+}
+
+std::string batch_error_line(const std::string& error) { return "❌ Lỗi hệ thống, đã dừng: " + error; }
+
+std::vector<std::string> summary_lines(const BatchResult& result) {
+    std::vector<std::string> lines;
+    if (result.succeeded == result.outcomes.size()) return lines;
+    lines.push_back(std::to_string(result.succeeded) + " thành công, " + std::to_string(result.failed) + " lỗi, " +
+                    std::to_string(result.skipped) + " bỏ qua");
+    for (const ProjectOutcome& outcome : result.outcomes) {
+        switch (outcome.kind) {
+            case OutcomeKind::Done:
+            case OutcomeKind::NoChange:
+                break;
+            case OutcomeKind::Failed:
+            case OutcomeKind::Stranded:
+                lines.push_back("   ❌ " + outcome.name + ": " + outcome.reason);
+                break;
+            case OutcomeKind::Skipped:
+                lines.push_back("   ⚠️ " + outcome.name + ": " + outcome.reason);
+                break;
+        }
+    }
+    return lines;
+}
+
+BatchResult run_batch(const Projects& projects, BatchContext& ctx, const BatchFrame& frame, const ProjectStep& step) {
+    backups::Batch backup(ctx.action);
+    return run_batch(projects, ctx, frame, step, backup);
+}
+
+BatchResult run_batch(const Projects& projects, BatchContext& ctx, const BatchFrame& frame, const ProjectStep& step,
+                      backups::Batch& backup) {
+    BatchResult result;
+    result.total = projects.size();
+    if (!frame.start_line.empty()) ctx.log(frame.start_line);
+    const runner::StepContext step_ctx{ctx.log, &backup};
+    for (std::size_t i = 0; i < projects.size(); ++i) {
+        const ProjectEntry& project = projects[i];
+        if (ctx.control) ctx.control->on_progress(i, projects.size());
+        backup.set_project(project);
+        if (frame.before) ctx.log(frame.before(project));
+        ProjectOutcome outcome;
+        try {
+            outcome = step(project, step_ctx);
+        } catch (...) {
+            outcome = runner::outcome_for(project);
+            outcome.kind = OutcomeKind::Failed;
+            outcome.reason = outcome.error = describe_current_exception();
+        }
+        count(result, outcome);
+        ++result.processed;
+        result.outcomes.push_back(outcome);
+        if (frame.after) frame.after(project, result.outcomes.back());
+        if (outcome.kind == OutcomeKind::Failed && frame.failure_ends_batch) {
+            result.ended_by = outcome.error;
+            ctx.log(batch_error_line(outcome.error));
+            break;
+        }
+        if (ctx.control && ctx.control->stop_requested() && i + 1 < projects.size()) {
+            result.stopped = true;
+            ctx.log(stop_line(i + 1, projects.size()));
+            break;
+        }
+    }
+    if (ctx.control) ctx.control->on_progress(result.processed, projects.size());
+    if (frame.settle) {
+        frame.settle(result);
+        result.succeeded = result.failed = result.skipped = 0;
+        for (const ProjectOutcome& outcome : result.outcomes) count(result, outcome);
+    }
+    if (result.ended_by.empty() && frame.closing) {
+        if (const auto line = frame.closing(result)) ctx.log(*line);
+    }
+    for (const std::string& line : summary_lines(result)) ctx.log(line);
+    return result;
 }
 
 }  // namespace splicora

@@ -1,8 +1,9 @@
 #include "core/batches/captions_sync.h"
 
-#include "core/batches/fields.h"
+#include "base/fields.h"
 #include "core/chucnang/cat_video.h"
 #include "core/processor.h"
+#include "core/chucnang/dongboamthanh_caption.h"
 #include "core/runner.h"
 #include "json/error.h"
 
@@ -11,34 +12,29 @@
 namespace splicora::captions_sync {
 namespace {
 
-using Entry = std::function<bool(const std::string& path, const LogFunc& log, RunReport* report)>;
+using Entry = std::function<ProjectOutcome(const ProjectEntry&, const runner::StepContext&)>;
 
-// The four runner actions share one loop; only the start line and the
+// The four clip utilities share one frame; only the start line and the
 // entry point differ.
 BatchResult run_entry_batch(const Projects& projects, BatchContext& ctx, const std::string& start_line,
-                            const Entry& entry) {
-    BatchResult result;
-    result.total = projects.size();
+                            const Entry& step) {
     if (projects.empty()) {
         ctx.log(kNoProjectLine);
-        return result;
+        return BatchResult{};
     }
-    ctx.log(start_line);
-    for_each_project(projects, ctx, result, [&](const ProjectEntry& project) {
-        ctx.log("   Đang xử lý: " + project.name + "...");
-        RunReport report;
-        if (entry(project.path, ctx.log, &report)) {
-            ++result.succeeded;
-            ctx.log("   ✅ Thành công!");
-        }
-        if (report.error) {
-            ++result.failed;
-            result.errors.push_back(project.name + ": " + report.error_text);
-        }
-    });
-    ctx.log("--- HOÀN TẤT (" + std::to_string(result.succeeded) + "/" + std::to_string(result.total) + ") ---");
-    return result;
+    BatchFrame frame;
+    frame.start_line = start_line;
+    frame.before = [](const ProjectEntry& project) { return "   Đang xử lý: " + project.name + "..."; };
+    frame.after = [&](const ProjectEntry&, const ProjectOutcome& outcome) {
+        if (is_success(outcome)) ctx.log("   ✅ Thành công!");
+    };
+    frame.closing = [](const BatchResult& result) -> std::optional<std::string> {
+        return "--- HOÀN TẤT (" + std::to_string(result.succeeded) + "/" + std::to_string(result.total) + ") ---";
+    };
+    return run_batch(projects, ctx, frame, step);
 }
+
+constexpr runner::Row kCutSubsRow{"   ❌ Lỗi đọc dữ liệu.", "   ⚠️ Không có thay đổi.", "   ❌ Lỗi hệ thống: "};
 
 }  // namespace
 
@@ -65,95 +61,69 @@ std::string random_cut_question(const RandomCutOptions& options) {
 
 BatchResult run_mute(const Projects& projects, BatchContext& ctx) {
     return run_entry_batch(projects, ctx, "🔇 ĐANG TẮT ÂM THANH VIDEO GỐC...",
-                           [](const std::string& path, const LogFunc& log, RunReport* report) {
-                               return VideoProcessor::mute_video_segments(path, log, report);
-                           });
+                           entry::mute_video_segments);
 }
 
 BatchResult run_random_cut(const Projects& projects, const RandomCutOptions& options, BatchContext& ctx) {
     return run_entry_batch(projects, ctx,
                            "✂️ BẮT ĐẦU CẮT RANDOM (Xóa " + std::to_string(options.min_skip) + "-" +
                                std::to_string(options.max_skip) + " phần)...",
-                           [&](const std::string& path, const LogFunc& log, RunReport* report) {
-                               return VideoProcessor::random_cut_video(path, options, log, report);
+                           [&](const ProjectEntry& project, const runner::StepContext& step) {
+                               return entry::random_cut_video(project, options, step);
                            });
 }
 
 BatchResult run_split(const Projects& projects, BatchContext& ctx) {
     return run_entry_batch(projects, ctx, "🔪 BẮT ĐẦU BĂM NHỎ VIDEO (Giữ nguyên nội dung)...",
-                           [](const std::string& path, const LogFunc& log, RunReport* report) {
-                               return VideoProcessor::split_video_only(path, log, report);
-                           });
+                           entry::split_video_only);
 }
 
 BatchResult run_shuffle(const Projects& projects, BatchContext& ctx) {
     return run_entry_batch(projects, ctx, "🔀 BẮT ĐẦU XÁO TRỘN VỊ TRÍ VIDEO...",
-                           [](const std::string& path, const LogFunc& log, RunReport* report) {
-                               return VideoProcessor::shuffle_video_segments(path, log, report);
-                           });
+                           entry::shuffle_video_segments);
 }
 
 BatchResult run_cut_subs(const Projects& projects, std::string_view mode, BatchContext& ctx) {
-    BatchResult result;
-    result.total = projects.size();
     if (projects.empty()) {
         ctx.log(kNoProjectLine);
-        return result;
+        return BatchResult{};
     }
     const std::string mode_text = mode == kCutModeNormal ? "BÌNH THƯỜNG (Giữ hết)" : "GỘP (Xóa thừa)";
-    ctx.log("✂️ BẮT ĐẦU CẮT VIDEO THEO SUB - CHẾ ĐỘ: " + mode_text);
-    for_each_project(projects, ctx, result, [&](const ProjectEntry& project) {
-        ctx.log("   Đang xử lý: " + project.name + "...");
-        try {
-            const runner::Steps steps = runner::run_steps(
-                project.path, ctx.log, runner::Row{},
-                [&](json::Value& data) { return xu_ly_cat_video_theo_sub_co_san(data, mode, ctx.log); }, nullptr);
-            switch (steps.outcome) {
-                case runner::Outcome::Unreadable:
-                    ctx.log("   ❌ Lỗi đọc dữ liệu.");
-                    break;
-                case runner::Outcome::NoChange:
-                    ctx.log("   ⚠️ Không có thay đổi.");
-                    break;
-                case runner::Outcome::Changed:
-                    if (steps.save_result) {
-                        ++result.succeeded;
-                        ctx.log("   ✅ Thành công!");
-                    } else {
-                        ctx.log("   ❌ Lỗi lưu file.");
-                    }
-                    break;
-            }
-        } catch (...) {
-            const std::string description = describe_current_exception();
-            ++result.failed;
-            result.errors.push_back(project.name + ": " + description);
-            ctx.log("   ❌ Lỗi hệ thống: " + description);
-        }
+    BatchFrame frame;
+    frame.start_line = "✂️ BẮT ĐẦU CẮT VIDEO THEO SUB - CHẾ ĐỘ: " + mode_text;
+    frame.before = [](const ProjectEntry& project) { return "   Đang xử lý: " + project.name + "..."; };
+    frame.after = [&](const ProjectEntry&, const ProjectOutcome& outcome) {
+        if (is_success(outcome)) ctx.log("   ✅ Thành công!");
+        if (outcome.kind == OutcomeKind::Stranded) ctx.log("   ❌ Lỗi lưu file.");
+    };
+    frame.closing = [](const BatchResult&) -> std::optional<std::string> { return "--- HOÀN TẤT ---"; };
+    return run_batch(projects, ctx, frame, [&](const ProjectEntry& project, const runner::StepContext& step) {
+        return runner::run(project, step, kCutSubsRow, [&](json::Value& data) {
+            return xu_ly_cat_video_theo_sub_co_san(data, mode, step.log);
+        });
     });
-    ctx.log("--- HOÀN TẤT ---");
-    return result;
 }
 
-std::optional<Refusal> check_sync(const Projects& projects) {
+Checked<SyncOptions> check_sync(const Projects& projects, std::string_view mode_text) {
     if (projects.empty()) return Refusal{kSyncNoProjectLine};
-    return std::nullopt;
+    return SyncOptions{std::string(mode_text), select_sync_mode(mode_text)};
 }
 
-BatchResult run_sync(const Projects& projects, const std::string& mode, BatchContext& ctx) {
-    BatchResult result;
-    result.total = projects.size();
+BatchResult run_sync(const Projects& projects, const SyncOptions& options, BatchContext& ctx) {
     if (projects.empty()) {
         ctx.log(kSyncNoProjectLine);
-        return result;
+        return BatchResult{};
     }
-    ctx.log("Bắt đầu đồng bộ âm thanh (" + mode + ")...");
-    for_each_project(projects, ctx, result, [&](const ProjectEntry& project) {
-        if (VideoProcessor::sync_audio_video(project.path, mode, ctx.log).first) ++result.succeeded;
+    BatchFrame frame;
+    frame.start_line = "Bắt đầu đồng bộ âm thanh (" + options.mode_text + ")...";
+    frame.closing = [](const BatchResult& result) -> std::optional<std::string> {
+        return "Hoàn tất! Đã xử lý thành công " + std::to_string(result.succeeded) + "/" +
+               std::to_string(result.total) + " dự án.";
+    };
+    frame.failure_ends_batch = true;
+    return run_batch(projects, ctx, frame, [&](const ProjectEntry& project, const runner::StepContext& step) {
+        return entry::sync_audio_video(project, options.mode, step);
     });
-    ctx.log("Hoàn tất! Đã xử lý thành công " + std::to_string(result.succeeded) + "/" + std::to_string(result.total) +
-            " dự án.");
-    return result;
 }
 
 }  // namespace splicora::captions_sync

@@ -8,14 +8,15 @@
 // Each logs its start line, "   Đang xử lý: {name}..." and "   ✅ Thành công!"
 // per project, and "--- HOÀN TẤT ({success_count}/{total}) ---".
 //
-//   cut along subtitles  "THỰC HIỆN CẮT"      reads and saves through the store
-//                                            itself; an error is logged and
-//                                            counted per project
+//   cut along subtitles  "THỰC HIỆN CẮT"      the step with the tab's own lines;
+//                                            an error is logged and counted
+//                                            per project
 //   sync                 "Đồng bộ âm thanh"  an error ends the batch
 #pragma once
 
 #include "core/batches/batch.h"
 #include "core/chucnang/cat_ngau_nhien.h"
+#include "core/chucnang/dongboamthanh_caption.h"
 
 #include <optional>
 #include <string_view>
@@ -51,10 +52,15 @@ inline constexpr const char* kSyncInitialMode = "Cắt Video";
 inline constexpr const char* kSyncModes[] = {"Cắt Video/ảnh dài hơn âm thanh", "Tăng tốc Video/ảnh dài hơn âm thanh",
                                              "Loop Audio", "Auto Loop Video(nếu video ngắn hơn)"};
 
-std::optional<Refusal> check_sync(const Projects& projects);
-// `mode` is the combo box's text as shown. An error while a project is
-// processed is not caught: it leaves this function and the rest of the
-// batch is not processed.
-BatchResult run_sync(const Projects& projects, const std::string& mode, BatchContext& ctx);
+// The combo box's text as shown, and the mode it selects (select_sync_mode;
+// a text that selects none changes no project).
+struct SyncOptions {
+    std::string mode_text;
+    SyncMode mode = SyncMode::None;
+};
+Checked<SyncOptions> check_sync(const Projects& projects, std::string_view mode_text);
+// An error while a project's operation runs, or while it is written, ends
+// the batch at that project: the rest of the batch is not processed.
+BatchResult run_sync(const Projects& projects, const SyncOptions& options, BatchContext& ctx);
 
 }  // namespace splicora::captions_sync

@@ -1,6 +1,6 @@
 #include "core/batches/effects_tab.h"
 
-#include "core/batches/fields.h"
+#include "base/fields.h"
 #include "core/processor.h"
 
 #include <algorithm>
@@ -25,13 +25,16 @@ std::int64_t read_percent(std::string_view text) {
 }
 
 Checked<EffectOptions> check_apply_effects(const Projects& projects, const std::vector<std::string>& queue,
-                                           std::string_view percent_text, bool each_clip) {
+                                           std::string_view percent_text, bool each_clip,
+                                           const json::Value& library) {
     if (projects.empty()) return Refusal{kNoProjectLine};
     if (queue.empty()) return Refusal{kEmptyQueueLine};
     const std::int64_t percent = read_percent(percent_text);
     // Over the whole timeline an effect of no or negative length is no effect.
     if (!each_clip && percent <= 0) return Refusal{kBadPercentLine};
-    return EffectOptions{queue, each_clip, static_cast<double>(percent)};
+    const json::Value* effects = library.is_object() ? library.find("Effects") : nullptr;
+    return EffectOptions{queue, each_clip, static_cast<double>(percent),
+                         effect_records(effects ? *effects : json::Value(), queue)};
 }
 
 std::optional<Refusal> check_selection(const Projects& projects) {
@@ -40,47 +43,27 @@ std::optional<Refusal> check_selection(const Projects& projects) {
 }
 
 BatchResult run_apply_effects(const Projects& projects, const EffectOptions& options, BatchContext& ctx) {
-    BatchResult result;
-    result.total = projects.size();
     if (projects.empty()) {
         ctx.log(kNoProjectLine);
-        return result;
+        return BatchResult{};
     }
-    ctx.log("--- Bắt đầu thêm " + std::to_string(options.selected_effects.size()) + " hiệu ứng ---");
-    for_each_project(projects, ctx, result, [&](const ProjectEntry& project) {
-        RunReport report;
-        if (VideoProcessor::apply_video_effects(project.path, options, ctx.log, &report)) {
-            ++result.succeeded;
-            ctx.log(" + Thành công: " + project.name);
-        }
-        if (report.error) {
-            ++result.failed;
-            result.errors.push_back(project.name + ": " + report.error_text);
-        }
+    BatchFrame frame;
+    frame.start_line = "--- Bắt đầu thêm " + std::to_string(options.selected_effects.size()) + " hiệu ứng ---";
+    frame.after = log_success(ctx.log, " + Thành công: ");
+    return run_batch(projects, ctx, frame, [&](const ProjectEntry& project, const runner::StepContext& step) {
+        return entry::apply_video_effects(project, options, step);
     });
-    return result;
 }
 
 BatchResult run_clear_effects(const Projects& projects, BatchContext& ctx) {
-    BatchResult result;
-    result.total = projects.size();
     if (auto refusal = check_selection(projects)) {
         ctx.log(refusal->line);
-        return result;
+        return BatchResult{};
     }
-    ctx.log("--- Bắt đầu XÓA sạch toàn bộ hiệu ứng ---");
-    for_each_project(projects, ctx, result, [&](const ProjectEntry& project) {
-        RunReport report;
-        if (VideoProcessor::clear_video_effects(project.path, ctx.log, &report)) {
-            ++result.succeeded;
-            ctx.log(" + Đã dọn dẹp xong: " + project.name);
-        }
-        if (report.error) {
-            ++result.failed;
-            result.errors.push_back(project.name + ": " + report.error_text);
-        }
-    });
-    return result;
+    BatchFrame frame;
+    frame.start_line = "--- Bắt đầu XÓA sạch toàn bộ hiệu ứng ---";
+    frame.after = log_success(ctx.log, " + Đã dọn dẹp xong: ");
+    return run_batch(projects, ctx, frame, entry::clear_video_effects);
 }
 
 }  // namespace splicora::effects_tab

@@ -6,10 +6,11 @@
 //                                 " + Đã dọn dẹp xong: {name}" per project that changed
 //
 // The queue holds effect names in click order, each once (queue_effect);
-// the operation looks the records up in the library itself. After every
-// apply batch that started (whatever its outcome) the tab empties its
-// queue. The runner entry points catch every error of a project, log it
-// and go on with the next; such projects are counted in `failed`.
+// check_apply_effects takes their records from the library, so that the
+// operation gets them in its options. After every apply batch that started
+// (whatever its outcome) the tab empties its queue. The entry points catch
+// every error of a project, log it and go on with the next; such projects
+// are counted in `failed`.
 #pragma once
 
 #include "core/batches/batch.h"
@@ -29,9 +30,11 @@ bool queue_effect(std::vector<std::string>& queue, const std::string& name);
 std::int64_t read_percent(std::string_view text);
 
 // Projects, then the queue, then the percent (zero or below is refused
-// when it is used, over the whole timeline).
+// when it is used, over the whole timeline). The records of the queued
+// names come from `library` (the whole library; read it under its lock).
 Checked<EffectOptions> check_apply_effects(const Projects& projects, const std::vector<std::string>& queue,
-                                           std::string_view percent_text, bool each_clip);
+                                           std::string_view percent_text, bool each_clip,
+                                           const json::Value& library);
 // The refusal when no project is ticked (both buttons).
 std::optional<Refusal> check_selection(const Projects& projects);
 

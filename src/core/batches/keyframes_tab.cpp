@@ -1,6 +1,6 @@
 #include "core/batches/keyframes_tab.h"
 
-#include "core/batches/fields.h"
+#include "base/fields.h"
 #include "core/processor.h"
 #include "json/error.h"
 #include "json/writer.h"
@@ -12,6 +12,15 @@ constexpr const char* kNoProjectLine = "⚠️ Lỗi: Chưa chọn project nào!
 constexpr const char* kBadRangeLine = "Lỗi: Thời gian nhập vào không hợp lệ!";
 constexpr const char* kNoCardLine = "⚠️ Bạn chưa tích chọn loại hiệu ứng nào (Zoom/Move)!";
 constexpr const char* kNoProjectToClearLine = "Lỗi: Vui lòng chọn ít nhất một dự án để xóa Keyframes!";
+
+// "Lỗi: Ô 'End(%)' của 'Zoom In (Phóng to)' không phải là số: "abc"".
+std::string bad_field_line(const std::string& key, const std::string& field, const std::string& text) {
+    std::string card = key;
+    for (const CardEntry& entry : cards()) {
+        if (key == entry.key) card = entry.text;
+    }
+    return "Lỗi: Ô '" + field + "' của '" + card + "' không phải là số: \"" + text + "\"";
+}
 
 // An empty field counts as `empty_value`; anything else must be a number.
 std::optional<double> read_field(std::string_view text, double empty_value) {
@@ -59,10 +68,7 @@ Checked<KeyframeOptions> check_add_keyframes(const Projects& projects, const For
         KeyframeFields values;
         for (const auto& [name, text] : card.fields) {
             const auto value = read_field(text, 0.0);
-            if (!value) {
-                throw InvalidInput("field '" + name + "' of the keyframe option '" + card.key +
-                                   "' is not a number: \"" + text + "\"");
-            }
+            if (!value) return Refusal{bad_field_line(card.key, name, text)};
             values[name] = *value;
         }
         options.options[card.key] = std::move(values);
@@ -82,36 +88,38 @@ std::string range_text(const KeyframeOptions& options) {
 }
 
 BatchResult run_add_keyframes(const Projects& projects, const KeyframeOptions& options, BatchContext& ctx) {
-    BatchResult result;
-    result.total = projects.size();
     if (projects.empty()) {
         ctx.log(kNoProjectLine);
-        return result;
+        return BatchResult{};
     }
-    ctx.log("--- Thêm KF (" + range_text(options) + ") ---");
-    for_each_project(projects, ctx, result, [&](const ProjectEntry& project) {
-        ctx.log("   Xử lý: " + project.name + "...");
-        if (VideoProcessor::add_keyframes(project.path, options, ctx.log)) ++result.succeeded;
+    BatchFrame frame;
+    frame.start_line = "--- Thêm KF (" + range_text(options) + ") ---";
+    frame.before = [](const ProjectEntry& project) { return "   Xử lý: " + project.name + "..."; };
+    frame.closing = [](const BatchResult& result) -> std::optional<std::string> {
+        return "--- Hoàn tất " + std::to_string(result.succeeded) + " dự án ---";
+    };
+    frame.failure_ends_batch = true;
+    return run_batch(projects, ctx, frame, [&](const ProjectEntry& project, const runner::StepContext& step) {
+        return entry::add_keyframes(project, options, step);
     });
-    ctx.log("--- Hoàn tất " + std::to_string(result.succeeded) + " dự án ---");
-    return result;
 }
 
 BatchResult run_clear_keyframes(const Projects& projects, BatchContext& ctx) {
-    BatchResult result;
-    result.total = projects.size();
     if (auto refusal = check_clear_keyframes(projects)) {
         ctx.log(refusal->line);
-        return result;
+        return BatchResult{};
     }
-    ctx.log("--- Bắt đầu dọn dẹp Keyframes ---");
-    for_each_project(projects, ctx, result, [&](const ProjectEntry& project) {
-        ctx.log("Đang dọn dẹp dự án: " + project.name);
-        if (VideoProcessor::delete_all_keyframes(project.path, ctx.log)) ++result.succeeded;
+    BatchFrame frame;
+    frame.start_line = "--- Bắt đầu dọn dẹp Keyframes ---";
+    frame.before = [](const ProjectEntry& project) { return "Đang dọn dẹp dự án: " + project.name; };
+    frame.closing = [](const BatchResult& result) -> std::optional<std::string> {
+        return "--- Hoàn tất! Đã dọn sạch " + std::to_string(result.succeeded) + "/" + std::to_string(result.total) +
+               " dự án ---";
+    };
+    frame.failure_ends_batch = true;
+    return run_batch(projects, ctx, frame, [](const ProjectEntry& project, const runner::StepContext& step) {
+        return entry::delete_all_keyframes(project, step);
     });
-    ctx.log("--- Hoàn tất! Đã dọn sạch " + std::to_string(result.succeeded) + "/" + std::to_string(result.total) +
-            " dự án ---");
-    return result;
 }
 
 }  // namespace splicora::keyframes_tab

@@ -6,8 +6,8 @@
 //                                     "Đang dọn dẹp dự án: {name}",
 //                                     "--- Hoàn tất! Đã dọn sạch {count}/{selected} dự án ---"
 //
-// Neither the runner entry points nor these batches catch an error: one
-// ends the batch at that project and passes out of run_...().
+// An error in a project's operation or save ends the batch at that project
+// ("❌ Lỗi hệ thống, đã dừng: ..."), without the closing line.
 #pragma once
 
 #include "core/batches/batch.h"
@@ -53,8 +53,8 @@ struct Form {
 Form default_form();
 
 // Reads the form in the tab's order. A field of a ticked card that is not
-// a number is an InvalidInput error (thrown, not a refusal): the tab ends
-// there without a line.
+// a number is refused like the range fields, naming the field and its card:
+// "Lỗi: Ô 'End(%)' của 'Zoom In (Phóng to)' không phải là số: "abc"".
 Checked<KeyframeOptions> check_add_keyframes(const Projects& projects, const Form& form);
 std::optional<Refusal> check_clear_keyframes(const Projects& projects);
 

@@ -1,11 +1,10 @@
 #include "core/batches/scanner_batch.h"
 
-#include "core/diagnostics.h"
-#include "core/draft_manager.h"
+#include "base/diagnostics.h"
 #include "core/library_manager.h"
+#include "core/runner.h"
 #include "json/error.h"
 #include "scanner/scanner.h"
-#include "utils/fs_util.h"
 
 namespace splicora::scanner_batch {
 namespace {
@@ -25,7 +24,11 @@ ScanResult run_import_from_project(const Projects& projects, const ScanLog& log,
                                    const std::function<void()>& redraw_lists, BatchControl* control) {
     ScanResult result;
     result.total = projects.size();
-    const auto write = [&log](const std::string& text) { log.write(text); };
+    bool at_line_start = true;
+    const auto write = [&](const std::string& text) {
+        log.write(text);
+        if (!text.empty()) at_line_start = text.back() == '\n';
+    };
     if (projects.empty()) {
         clear(log);
         write(std::string(kNoProjectText) + "\n");
@@ -35,55 +38,105 @@ ScanResult run_import_from_project(const Projects& projects, const ScanLog& log,
     write("🚀 Đang quét " + std::to_string(projects.size()) + " project...\n");
 
     try {
-        BatchContext ctx{[&write](const std::string& line) { write(line + "\n"); }, control, "learn"};
+        // Lines of the batch frame (a stop, the counts) start on a line of their own.
+        BatchContext ctx{[&](const std::string& line) { write((at_line_start ? "" : "\n") + line + "\n"); }, control,
+                         "learn"};
         std::size_t number = 0;
-        for_each_project(projects, ctx, result, [&](const ProjectEntry& project) {
+        std::size_t learned = 0;
+        // Whether the library file holds what was learned: a failed save is
+        // made good by a later one, which writes the whole library.
+        std::string unsaved_error;
+        std::vector<std::size_t> unsaved;  // outcomes whose findings were not written yet
+
+        BatchFrame frame;
+        frame.settle = [&](BatchResult& walked) {
+            for (const std::size_t i : unsaved) {
+                ProjectOutcome& outcome = walked.outcomes[i];
+                if (unsaved_error.empty()) {
+                    outcome.kind = OutcomeKind::Done;
+                    outcome.reason.clear();
+                    outcome.error.clear();
+                } else {
+                    outcome.error = unsaved_error;
+                    outcome.reason = "các mẫu học được chưa lưu vào thư viện (" + unsaved_error + ")";
+                }
+            }
+        };
+        frame.closing = [&](const BatchResult&) -> std::optional<std::string> {
+            write("\n" + std::string(35, '-') + "\n");
+            write("🎉 TỔNG CỘNG: " + std::to_string(learned) + " MẪU MỚI\n");
+            if (learned > 0) {
+                write("🔄 Đang làm mới giao diện...\n");
+                if (redraw_lists) redraw_lists();
+                if (unsaved_error.empty()) {
+                    write("✅ Đã cập nhật xong! Bạn có thể dùng ngay.");
+                } else {
+                    write("❌ Chưa lưu được thư viện mẫu vào " + LibraryManager::file() + ": " + unsaved_error +
+                          ". Các mẫu mới chỉ dùng được đến khi đóng chương trình.");
+                }
+            } else {
+                write("Dữ liệu không đổi, không cần làm mới.");
+            }
+            return std::nullopt;
+        };
+        const BatchResult walked = run_batch(projects, ctx, frame,
+                                             [&](const ProjectEntry& project, const runner::StepContext&) {
             ++number;
-            const std::string json_path = join_path(project.path, DraftManager::kDocumentName);
+            // Appended piece by piece: GCC 12 warns (wrongly) about "[" + std::string.
             std::string reading = "[";
             reading += std::to_string(number);
             reading += "] Đọc: ";
             reading += project.name;
             reading += "... ";
             write(reading);
-            if (!path_exists(json_path)) {
-                write("❌ (Không có file)\n");
-                return;
+            auto read = runner::read(project);
+            if (auto* skipped = std::get_if<ProjectOutcome>(&read)) {
+                write(skipped->skip == SkipReason::NoDocument ? std::string("❌ (Không có file)\n")
+                                                               : "❌ " + skipped->reason + "\n");
+                return std::move(*skipped);
             }
+            runner::Draft& draft = std::get<runner::Draft>(read);
+            ProjectOutcome outcome = runner::outcome_for(project);
+            LibraryManager::Update update;
             try {
-                const ProjectAssets assets = get_project_assets(json_path);
-                const std::size_t count =
-                    LibraryManager::update_data(assets.effects, assets.animations, assets.transitions);
-                result.learned += count;
-                ++result.succeeded;
-                if (count > 0) {
-                    write("✅ Thêm " + std::to_string(count) + " mẫu.\n");
-                } else {
-                    write("⚪ (Không có mới)\n");
+                try {
+                    const ProjectAssets assets = get_project_assets(draft.document);
+                    update = LibraryManager::enter_findings(assets.effects, assets.animations, assets.transitions);
+                } catch (Error& e) {
+                    e.add_context(draft.store.content_path());
+                    throw;
                 }
             } catch (const std::exception& e) {
                 const std::string error = describe(e);
-                ++result.failed;
-                result.errors.push_back(project.name + ": " + error);
                 write("\n");
                 write("   ❌ LỖI KHI QUÉT: " + error + "\n");
                 diagnostic("DEBUG ERROR: " + error);
+                outcome.kind = OutcomeKind::Failed;
+                outcome.reason = outcome.error = error;
+                return outcome;
             }
+            learned += update.offered;
+            if (update.offered > 0) {
+                write("✅ Thêm " + std::to_string(update.offered) + " mẫu.\n");
+            } else {
+                write("⚪ (Không có mới)\n");
+            }
+            outcome.kind = OutcomeKind::Done;
+            if (!update.saved) {
+                write("   ❌ Không lưu được thư viện mẫu: " + update.save_error + "\n");
+                unsaved_error = update.save_error;
+                outcome.kind = OutcomeKind::Failed;
+                unsaved.push_back(number - 1);
+            } else if (update.offered > 0) {
+                unsaved_error.clear();
+            }
+            return outcome;
         });
-
-        write("\n" + std::string(35, '-') + "\n");
-        write("🎉 TỔNG CỘNG: " + std::to_string(result.learned) + " MẪU MỚI\n");
-        if (result.learned > 0) {
-            write("🔄 Đang làm mới giao diện...\n");
-            if (redraw_lists) redraw_lists();
-            write("✅ Đã cập nhật xong! Bạn có thể dùng ngay.");
-        } else {
-            write("Dữ liệu không đổi, không cần làm mới.");
-        }
+        static_cast<BatchResult&>(result) = walked;
+        result.learned = learned;
     } catch (const std::exception& e) {
         const std::string error = describe(e);
-        ++result.failed;
-        result.errors.push_back(error);
+        result.ended_by = error;
         write("\n");
         write("❌ LỖI HỆ THỐNG: " + error + "\n");
     }

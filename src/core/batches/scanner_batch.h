@@ -48,11 +48,17 @@ struct ScanResult : BatchResult {
 std::optional<Refusal> check_selection(const Projects& projects);
 
 // Scans the projects in order and merges what they hold into the library.
-// A project whose scan or merge fails is reported in the log (and on
-// standard output as "DEBUG ERROR: ...") and counted in `failed`; the others
-// go on; its error is kept in `errors`. redraw_lists (optional) is called once, after the line
-// "🔄 Đang làm mới giao diện...", when anything was learned. Any other error
-// ends the batch with "❌ LỖI HỆ THỐNG: ..." and counts as a failure.
+// Each project's document is read as every batch reads it (the main
+// timeline's in a Timelines project): a project without one shows "❌ (Không
+// có file)", an unreadable or encrypted one its reason; both are skips. A
+// project whose scan or merge fails is reported in the log (and as the
+// diagnostic "DEBUG ERROR: ...") and fails; the others go on. When the
+// library file cannot be written, the project says so, and unless a later
+// save wrote it after all, the scan ends with a "❌" line instead of "✅":
+// what was learned is in memory only. redraw_lists (optional) is called
+// once, after the line "🔄 Đang làm mới giao diện...", when anything was
+// learned. Any other error ends the batch with "❌ LỖI HỆ THỐNG: ..."
+// (`ended_by`). When anything was not a success, the counts follow.
 // Without projects the log is emptied and shows the refusal text.
 ScanResult run_import_from_project(const Projects& projects, const ScanLog& log,
                                    const std::function<void()>& redraw_lists = {},

@@ -1,6 +1,6 @@
 #include "core/batches/transitions_tab.h"
 
-#include "core/batches/fields.h"
+#include "base/fields.h"
 #include "core/processor.h"
 
 #include <algorithm>
@@ -46,37 +46,32 @@ std::optional<Refusal> check_selection(const Projects& projects) {
 }
 
 BatchResult run_apply_transitions(const Projects& projects, const TransitionOptions& options, BatchContext& ctx) {
-    BatchResult result;
-    result.total = projects.size();
     if (projects.empty()) {
         ctx.log(kNoProjectLine);
-        return result;
+        return BatchResult{};
     }
-    ctx.log("--- Bắt đầu chèn Transitions (Vòng lặp " + std::to_string(options.effects_data.size()) + " hiệu ứng) ---");
-    for_each_project(projects, ctx, result, [&](const ProjectEntry& project) {
-        if (VideoProcessor::apply_transitions(project.path, options, ctx.log)) {
-            ++result.succeeded;
-            ctx.log("Thành công: " + project.name);
-        }
+    BatchFrame frame;
+    frame.start_line =
+        "--- Bắt đầu chèn Transitions (Vòng lặp " + std::to_string(options.effects_data.size()) + " hiệu ứng) ---";
+    frame.after = log_success(ctx.log, "Thành công: ");
+    frame.failure_ends_batch = true;
+    return run_batch(projects, ctx, frame, [&](const ProjectEntry& project, const runner::StepContext& step) {
+        return entry::apply_transitions(project, options, step);
     });
-    return result;
 }
 
 BatchResult run_remove_transitions(const Projects& projects, BatchContext& ctx) {
-    BatchResult result;
-    result.total = projects.size();
     if (auto refusal = check_selection(projects)) {
         ctx.log(refusal->line);
-        return result;
+        return BatchResult{};
     }
-    ctx.log("--- Bắt đầu XÓA Transitions ---");
-    for_each_project(projects, ctx, result, [&](const ProjectEntry& project) {
-        if (VideoProcessor::remove_transitions(project.path, ctx.log)) {
-            ++result.succeeded;
-            ctx.log("Đã xóa thành công: " + project.name);
-        }
+    BatchFrame frame;
+    frame.start_line = "--- Bắt đầu XÓA Transitions ---";
+    frame.after = log_success(ctx.log, "Đã xóa thành công: ");
+    frame.failure_ends_batch = true;
+    return run_batch(projects, ctx, frame, [](const ProjectEntry& project, const runner::StepContext& step) {
+        return entry::remove_transitions(project, step);
     });
-    return result;
 }
 
 }  // namespace splicora::transitions_tab

@@ -6,9 +6,9 @@
 //                                "Đã xóa thành công: {name}" per project that changed
 //
 // The chosen records are the library's "Transitions" records of the ticked
-// names, in the library's order (chosen_transitions). Neither the runner
-// entry points nor these batches catch an error: one ends the batch at that
-// project and passes out of run_...().
+// names, in the library's order (chosen_transitions). An error in a
+// project's operation or save ends the batch at that project ("❌ Lỗi hệ
+// thống, đã dừng: ..."); an unreadable document is skipped with a line.
 #pragma once
 
 #include "core/batches/batch.h"

@@ -11,69 +11,85 @@
 namespace splicora::undo {
 namespace {
 
-enum class Outcome { Restored, Already, LeftAlone, Failed };
-
 bool same_file(const std::string& a, const std::string& b) {
     std::error_code ec;
     const bool same = std::filesystem::equivalent(path_from_utf8(a), path_from_utf8(b), ec);
     return !ec && same;
 }
 
-// `error` gets the one-line description of a failure.
-Outcome restore_one(const backups::ProjectRecord& record, const UndoOptions& options, const LogFunc& log,
-                    std::string& error) {
+ProjectOutcome with(ProjectOutcome outcome, OutcomeKind kind, std::string reason, SkipReason skip = SkipReason::None) {
+    outcome.kind = kind;
+    outcome.skip = skip;
+    outcome.error = reason;
+    outcome.reason = std::move(reason);
+    return outcome;
+}
+
+// One project of the batch back as the batch found it, through the step's
+// own save: the document as read now is what gets replaced.
+ProjectOutcome restore_one(const ProjectEntry& project, const backups::ProjectRecord& record,
+                           const UndoOptions& options, const runner::StepContext& ctx) {
+    const ProjectOutcome start = runner::outcome_for(project);
     if (record.backup.empty()) {
-        log("   ⚠️ Bỏ qua: trước lô này dự án chưa có tài liệu nào để khôi phục.");
-        return Outcome::LeftAlone;
+        ctx.log("   ⚠️ Bỏ qua: trước lô này dự án chưa có tài liệu nào để khôi phục.");
+        return with(start, OutcomeKind::Skipped, "trước lô này dự án chưa có tài liệu nào để khôi phục",
+                    SkipReason::NothingToRestore);
     }
     std::string kept;
     try {
         kept = read_file(record.backup);
     } catch (const Error& e) {
-        error = describe(e);
-        log("   ❌ Không đọc được bản sao lưu: " + error);
-        return Outcome::Failed;
+        ctx.log("   ❌ Không đọc được bản sao lưu: " + describe(e));
+        return with(start, OutcomeKind::Failed, describe(e));
     }
     if (backups::digest(kept) != record.before) {
-        error = record.backup + ": the backup does not hold the bytes it was made of";
-        log("   ❌ Bản sao lưu bị hỏng, không khôi phục: " + record.backup);
-        return Outcome::Failed;
+        ctx.log("   ❌ Bản sao lưu bị hỏng, không khôi phục: " + record.backup);
+        return with(start, OutcomeKind::Failed, record.backup + ": the backup does not hold the bytes it was made of");
     }
     if (!is_regular_file(record.document)) {
-        error = record.document + ": no such document";
-        log("   ❌ Không tìm thấy tài liệu của dự án: " + record.document);
-        return Outcome::Failed;
+        ctx.log("   ❌ Không tìm thấy tài liệu của dự án: " + record.document);
+        return with(start, OutcomeKind::Failed, record.document + ": no such document");
     }
     try {
-        const std::string current = read_file(record.document);
-        if (current == kept) {
-            log("   Tài liệu đã giống bản sao lưu, không cần khôi phục.");
-            return Outcome::Already;
-        }
-        const std::string now = backups::digest(current);
-        const bool as_left = std::find(record.after.begin(), record.after.end(), now) != record.after.end();
-        if (!as_left && !options.force) {
-            log("   ⚠️ Bỏ qua: tài liệu đã bị sửa sau lô này nên được giữ nguyên.");
-            return Outcome::LeftAlone;
-        }
         DraftManager store(record.folder);
         if (!same_file(store.content_path(), record.document)) {
-            error = record.folder + ": the project now uses " + store.content_path();
-            log("   ❌ Dự án không còn dùng tài liệu " + record.document + ", không khôi phục.");
-            return Outcome::Failed;
+            ctx.log("   ❌ Dự án không còn dùng tài liệu " + record.document + ", không khôi phục.");
+            return with(start, OutcomeKind::Failed, record.folder + ": the project now uses " + store.content_path());
         }
-        const DraftManager::SaveResult saved = store.save_bytes(kept);
-        runner::report_save(saved, log, nullptr);
-        if (saved.renamed) {
-            log("   ✅ Đã khôi phục!");
-        } else if (saved.stranded_folder.empty()) {
-            log("   ✅ Đã khôi phục! (Không đổi tên được thư mục: hãy mở lại dự án trong CapCut.)");
+        const std::optional<std::string> current = store.read_bytes();
+        if (current == kept) {
+            ctx.log("   Tài liệu đã giống bản sao lưu, không cần khôi phục.");
+            return start;  // NoChange
         }
-        return Outcome::Restored;
+        const std::string now = current ? backups::digest(*current) : std::string();
+        const bool as_left = std::find(record.after.begin(), record.after.end(), now) != record.after.end();
+        if (!as_left && !options.force) {
+            ctx.log("   ⚠️ Bỏ qua: tài liệu đã bị sửa sau lô này nên được giữ nguyên.");
+            return with(start, OutcomeKind::Skipped,
+                        "tài liệu đã bị sửa sau lô này nên được giữ nguyên (--force để vẫn khôi phục)",
+                        SkipReason::ChangedSince);
+        }
+        ProjectOutcome outcome = runner::save_bytes(project, store, kept, ctx);
+        switch (outcome.kind) {
+            case OutcomeKind::Done:
+                ctx.log("   ✅ Đã khôi phục!");
+                break;
+            case OutcomeKind::Skipped:
+                ctx.log(runner::skip_line(outcome));
+                break;
+            case OutcomeKind::Stranded:
+                if (outcome.stranded_folder.empty()) ctx.log(runner::skip_line(outcome));
+                break;
+            case OutcomeKind::Failed:
+                ctx.log("   ❌ Lỗi khi khôi phục: " + outcome.error);
+                break;
+            case OutcomeKind::NoChange:
+                break;
+        }
+        return outcome;
     } catch (const std::exception& e) {
-        error = describe(e);
-        log("   ❌ Lỗi khi khôi phục: " + error);
-        return Outcome::Failed;
+        ctx.log("   ❌ Lỗi khi khôi phục: " + describe(e));
+        return with(start, OutcomeKind::Failed, describe(e));
     }
 }
 
@@ -106,34 +122,48 @@ Checked<backups::BatchInfo> check_undo(std::string_view ref) {
 
 UndoResult run_undo(const backups::BatchInfo& batch, const UndoOptions& options, BatchContext& ctx) {
     UndoResult result;
-    backups::BatchScope scope(ctx.action.empty() ? "undo" : ctx.action);
-    scope.set_undoes(batch.id);
+    backups::Batch backup(ctx.action.empty() ? "undo" : ctx.action);
+    backup.set_undoes(batch.id);
 
     Projects projects;
     for (const backups::ProjectRecord& record : batch.projects) {
         projects.push_back(ProjectEntry{file_name(record.folder), record.name, record.folder});
     }
-    ctx.log("↩️ BẮT ĐẦU HOÀN TÁC LÔ " + batch.id + " (" + batch.action + ", " + batch.time + ", " +
-            std::to_string(projects.size()) + " dự án)...");
-    for_each_project(projects, ctx, result.batch, [&](const ProjectEntry& project) {
-        const backups::ProjectRecord& record = batch.projects[static_cast<std::size_t>(&project - projects.data())];
-        ctx.log("   Đang khôi phục: " + project.name + "...");
-        std::string error;
-        switch (restore_one(record, options, ctx.log, error)) {
-            case Outcome::Restored: ++result.restored, ++result.batch.succeeded; break;
-            case Outcome::Already: ++result.already, ++result.batch.succeeded; break;
-            case Outcome::LeftAlone: ++result.left_alone; break;
-            case Outcome::Failed:
-                ++result.batch.failed;
-                result.batch.errors.push_back(project.name + ": " + error);
+    BatchFrame frame;
+    frame.start_line = "↩️ BẮT ĐẦU HOÀN TÁC LÔ " + batch.id + " (" + batch.action + ", " + batch.time + ", " +
+                       std::to_string(projects.size()) + " dự án)...";
+    frame.before = [](const ProjectEntry& project) { return "   Đang khôi phục: " + project.name + "..."; };
+    frame.closing = [](const BatchResult& walked) -> std::optional<std::string> {
+        return "--- HOÀN TẤT HOÀN TÁC (" + std::to_string(walked.succeeded) + "/" + std::to_string(walked.total) +
+               ") ---";
+    };
+    result.batch = run_batch(
+        projects, ctx, frame,
+        [&](const ProjectEntry& project, const runner::StepContext& step) {
+            const auto index = static_cast<std::size_t>(&project - projects.data());
+            return restore_one(project, batch.projects[index], options, step);
+        },
+        backup);
+    for (const ProjectOutcome& outcome : result.batch.outcomes) {
+        switch (outcome.kind) {
+            case OutcomeKind::Done:
+            case OutcomeKind::Stranded:
+                ++result.restored;
+                break;
+            case OutcomeKind::NoChange:
+                ++result.already;
+                break;
+            case OutcomeKind::Skipped:
+                ++result.left_alone;
+                break;
+            case OutcomeKind::Failed:
                 break;
         }
-    });
-    ctx.log("--- HOÀN TẤT HOÀN TÁC (" + std::to_string(result.batch.succeeded) + "/" +
-            std::to_string(result.batch.total) + ") ---");
-    result.undo_batch = scope.id();
+    }
+    result.undo_batch = backup.id();
 
-    if (result.batch.succeeded == result.batch.total) {
+    // Every document is back as the batch found it: the batch is undone.
+    if (result.batch.processed == result.batch.total && result.restored + result.already == result.batch.total) {
         try {
             backups::set_undone(batch.id, true);
             // Undoing an undo: the batch it had undone is in effect again.

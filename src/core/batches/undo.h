@@ -5,11 +5,13 @@
 //     002  Dự án B   changed again since          -> left alone (unless forced)
 //     003  Dự án C   already as before the batch  -> nothing to do
 //
-// Each document goes back through the store's own save: kept in a backup
-// batch of its own ("undo", so an undo can be undone), written to a
-// temporary file moved over, side files deleted, folder renamed away and
-// back. A batch whose every project is back is marked undone; undoing an
-// undo marks the batch it had undone as in effect again.
+// Each document goes back through the per-project step's own save: kept in
+// a backup batch of its own ("undo", so an undo can be undone), checked
+// against what was read just before, written to a temporary file moved
+// over, side files deleted, folder renamed away and back; the top-level
+// copy of a Timelines project goes back with it when the two are in step.
+// A batch whose every project is back is marked undone; undoing an undo
+// marks the batch it had undone as in effect again.
 #pragma once
 
 #include "core/backups.h"
@@ -32,10 +34,10 @@ struct UndoOptions {
 Checked<backups::BatchInfo> check_undo(std::string_view ref);
 
 struct UndoResult {
-    BatchResult batch;            // succeeded: put back or already as before
-    std::size_t restored = 0;     // documents written back
-    std::size_t already = 0;      // already as before the batch
-    std::size_t left_alone = 0;   // changed since, or nothing to put back
+    BatchResult batch;            // one outcome per project of the batch
+    std::size_t restored = 0;     // documents written back (Done, or Stranded)
+    std::size_t already = 0;      // already as before the batch (NoChange)
+    std::size_t left_alone = 0;   // skipped: changed since, nothing to put back, changed meanwhile
     std::string undo_batch;       // the backup batch of the undo itself
 };
 

@@ -17,7 +17,6 @@ using json::Value;
 
 namespace {
 
-constexpr const char* kLoopVideoAfterHandOver = "Auto Loop Video";
 
 std::int64_t difference(std::int64_t a, std::int64_t b) {
     std::int64_t d = 0;
@@ -250,22 +249,22 @@ SyncMode select_sync_mode(std::string_view mode_text) {
     return SyncMode::None;
 }
 
-bool xu_ly_dong_bo_am_thanh(Value& data, std::string_view mode, const LogFunc& log_func) {
+bool xu_ly_dong_bo_am_thanh(Value& data, SyncMode mode, const LogFunc& log_func) {
     const std::int64_t audio_end = latest_end(data, "audio");
     const std::int64_t video_end = latest_end(data, "video");
     if (audio_end == 0) {
         log_func("Lỗi: Không tìm thấy âm thanh để làm chuẩn!");
         return false;
     }
-    switch (select_sync_mode(mode)) {
+    switch (mode) {
         case SyncMode::Cut:
             if (video_end > audio_end) return cut_to_audio(data, audio_end, log_func);
             log_func("Video ngắn hơn nhạc -> Tự động chuyển sang Loop Video.");
-            return xu_ly_dong_bo_am_thanh(data, kLoopVideoAfterHandOver, log_func);
+            return xu_ly_dong_bo_am_thanh(data, SyncMode::LoopVideo, log_func);
         case SyncMode::SpeedUp:
             if (video_end > audio_end) return speed_up_to_audio(data, audio_end, video_end, log_func);
             log_func("Video ngắn hơn nhạc (Không thể tăng tốc) -> Tự động chuyển sang Loop Video.");
-            return xu_ly_dong_bo_am_thanh(data, kLoopVideoAfterHandOver, log_func);
+            return xu_ly_dong_bo_am_thanh(data, SyncMode::LoopVideo, log_func);
         case SyncMode::LoopAudio:
             if (audio_end < video_end) return loop_audio(data, audio_end, video_end, log_func);
             log_func("Âm thanh đã dài hơn video, không cần Loop.");

@@ -28,10 +28,13 @@ namespace splicora {
 
 enum class SyncMode { None, Cut, SpeedUp, LoopAudio, LoopVideo };
 
-// The first of "Cắt", "Tăng tốc", "Loop Audio", "Loop Video" that the text
-// contains (exact, case-sensitive), or None.
+// The mode a text of the sync box selects: the first of "Cắt", "Tăng tốc",
+// "Loop Audio", "Loop Video" that the text contains (exact, case-sensitive),
+// or None. The tab and the command line read the box's text with it; the
+// operation takes the mode.
 SyncMode select_sync_mode(std::string_view mode_text);
 
-bool xu_ly_dong_bo_am_thanh(json::Value& data, std::string_view mode, const LogFunc& log_func);
+// None changes nothing and logs nothing.
+bool xu_ly_dong_bo_am_thanh(json::Value& data, SyncMode mode, const LogFunc& log_func);
 
 }  // namespace splicora

@@ -1,6 +1,5 @@
 #include "core/chucnang/effects_caption.h"
 
-#include "core/library_manager.h"
 #include "core/material_index.h"
 #include "core/timeline.h"
 #include "json/error.h"
@@ -48,12 +47,9 @@ Value effect_track(const std::string& material_id, std::int64_t length) {
     return track;
 }
 
-// The library's record under `name`, or nullptr when it has none (or an
-// empty one).
-const Value* find_record(const std::string& name) {
-    const Value* effects = LibraryManager::data().find("Effects");
-    if (!effects || !effects->is_object()) return nullptr;
-    const Value* record = effects->find(name);
+// The record under `name`, or nullptr when there is none (or an empty one).
+const Value* find_record(const Value& records, const std::string& name) {
+    const Value* record = records.is_object() ? records.find(name) : nullptr;
     if (!record || !record->truthy()) return nullptr;
     if (!record->is_object()) {
         throw InvalidInput("effect record '" + name + "' is " + json::kind_name(record->kind()) +
@@ -63,6 +59,15 @@ const Value* find_record(const std::string& name) {
 }
 
 }  // namespace
+
+Value effect_records(const Value& effects, const std::vector<std::string>& names) {
+    Value records = Value::object();
+    if (!effects.is_object()) return records;
+    for (const std::string& name : names) {
+        if (const Value* record = effects.find(name)) records.set(name, *record);
+    }
+    return records;
+}
 
 Value create_effect_obj(const Value& record, const std::string& queued_name, bool each_seg) {
     Value material = Value::object();
@@ -91,7 +96,7 @@ bool xu_ly_them_hieu_ung(Value& data, const EffectOptions& config, const LogFunc
 
     bool modified = false;
     for (const std::string& name : config.selected_effects) {
-        const Value* record = find_record(name);
+        const Value* record = find_record(config.records, name);
         if (!record) {
             log_func("⚠️ Bỏ qua: Không tìm thấy dữ liệu gốc của '" + name + "'");
             continue;

@@ -25,10 +25,17 @@ struct EffectOptions {
     std::vector<std::string> selected_effects;  // names of the library's "Effects", in this order
     bool each_seg = false;                      // per clip; else over the whole timeline
     double time_percent = 100.0;                // whole timeline: length in percent of `duration`
+    // The library's records of those names (name -> record), taken when the
+    // batch is set up (effect_records); a name without one is skipped.
+    json::Value records = json::Value::object();
 };
 
-// Looks every queued name up in the library's "Effects" (LibraryManager);
-// a name it lacks is logged and skipped.
+// The records of `names` in a library's "Effects" map, as a map name ->
+// record; names the map lacks are left out.
+json::Value effect_records(const json::Value& effects, const std::vector<std::string>& names);
+
+// Adds the queued effects from config.records; a name without a record (or
+// with an empty one) is logged and skipped.
 bool xu_ly_them_hieu_ung(json::Value& data, const EffectOptions& config, const LogFunc& log_func);
 
 // Removes every effect material, every effect track and the references.

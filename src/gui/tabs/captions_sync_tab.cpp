@@ -197,9 +197,11 @@ void CaptionsSyncTab::handle_cut_video_srt() {
 
 void CaptionsSyncTab::handle_sync_audio() {
     const Projects projects = host().selected_projects();
-    if (auto refusal = captions_sync::check_sync(projects)) return host().write_log(refusal->line);
-    const std::string mode = utf8(combo_sync_mode_->currentText());
-    host().run_batch("sync", [projects, mode](BatchContext& ctx) { return captions_sync::run_sync(projects, mode, ctx); });
+    const auto checked = captions_sync::check_sync(projects, utf8(combo_sync_mode_->currentText()));
+    if (const auto* refusal = std::get_if<Refusal>(&checked)) return host().write_log(refusal->line);
+    host().run_batch("sync", [projects, options = std::get<captions_sync::SyncOptions>(checked)](BatchContext& ctx) {
+        return captions_sync::run_sync(projects, options, ctx);
+    });
 }
 
 }  // namespace splicora::gui

@@ -134,8 +134,10 @@ void EffectsTab::refresh_selected_textbox() {
 
 void EffectsTab::handle_apply_effects() {
     const Projects projects = host().selected_projects();
-    const auto checked = effects_tab::check_apply_effects(projects, queue_, eff_time_spin_->text().toStdString(),
-                                                          check_each_seg_->isChecked());
+    const auto checked = LibraryManager::read([&](const json::Value& library) {
+        return effects_tab::check_apply_effects(projects, queue_, eff_time_spin_->text().toStdString(),
+                                                check_each_seg_->isChecked(), library);
+    });
     if (const auto* refusal = std::get_if<Refusal>(&checked)) return host().write_log(refusal->line);
     const EffectOptions& options = std::get<EffectOptions>(checked);
     // On every clip the percent is not used.

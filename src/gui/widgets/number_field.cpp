@@ -1,6 +1,6 @@
 #include "gui/widgets/number_field.h"
 
-#include "core/batches/fields.h"
+#include "base/fields.h"
 #include "gui/tabs/tab_host.h"
 #include "gui/texts.h"
 #include "json/writer.h"

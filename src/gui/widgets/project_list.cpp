@@ -62,6 +62,13 @@ public:
     }
 };
 
+// A reason as a tool tip shows it: the core's reason with a capital letter.
+QString tip_of(const std::string& reason) {
+    QString tip = QString::fromStdString(reason);
+    if (!tip.isEmpty()) tip[0] = tip[0].toUpper();
+    return tip;
+}
+
 }  // namespace
 
 // What the status column shows for a row.
@@ -71,21 +78,22 @@ ProjectListModel::StatusLook ProjectListModel::status_look(const Status& status)
         return {text::kReadyStatus, kBlue, QString()};
     }
     const ProjectOutcome& outcome = *status.outcome;
-    const QString reason = QString::fromStdString(outcome.reason);
+    const QString reason = tip_of(outcome.reason);
     switch (outcome.kind) {
         case OutcomeKind::Done:
-            return {text::kDoneStatus, kGreen, reason.isEmpty() ? text::ui(text::kDoneTip) : reason};
-        case OutcomeKind::Stranded: {
-            QString tip = text::fill(text::kStrandedTip, "{folder}", QString::fromStdString(outcome.stranded_folder));
-            if (!reason.isEmpty()) tip = reason + QLatin1Char('\n') + tip;
-            return {text::kStrandedStatus, kAmber, tip};
-        }
+            return {text::kDoneStatus, kGreen, reason.isEmpty() ? text::ui(status.done_tip) : reason};
+        case OutcomeKind::Stranded:
+            // The core's reason names the folder where it stayed.
+            return {text::kStrandedStatus, kAmber,
+                    reason.isEmpty() ? text::fill(text::kStrandedTip, "{folder}",
+                                                  QString::fromStdString(outcome.stranded_folder))
+                                     : reason};
         case OutcomeKind::NoChange:
             return {text::kNoChangeStatus, kGrey, reason.isEmpty() ? text::ui(text::kNoChangeTip) : reason};
         case OutcomeKind::Skipped:
             return {text::kSkippedStatus, kAmber, reason};
         case OutcomeKind::Failed:
-            return {text::kFailedStatus, kRed, reason};
+            return {text::kFailedStatus, kRed, reason.isEmpty() ? tip_of(outcome.error) : reason};
     }
     return {text::kReadyStatus, kBlue, QString()};
 }
@@ -112,13 +120,15 @@ void ProjectListModel::set_all_checked(bool checked) {
     emit dataChanged(index(0, kNameColumn), index(rowCount() - 1, kNameColumn), {Qt::CheckStateRole});
 }
 
-void ProjectListModel::show_outcomes(const std::vector<ProjectOutcome>& outcomes) {
+void ProjectListModel::show_outcomes(const std::vector<ProjectOutcome>& outcomes, const char* done_tip) {
     if (outcomes.empty() || projects_.empty()) return;
     std::unordered_map<std::string_view, std::size_t> rows;
     for (std::size_t i = 0; i < projects_.size(); ++i) rows.emplace(projects_[i].path, i);
     for (const ProjectOutcome& outcome : outcomes) {
         const auto row = rows.find(outcome.path);
-        if (row != rows.end()) status_[row->second].outcome = outcome;
+        if (row == rows.end()) continue;
+        status_[row->second].outcome = outcome;
+        status_[row->second].done_tip = done_tip;
     }
     emit dataChanged(index(0, kStatusColumn), index(rowCount() - 1, kStatusColumn));
 }

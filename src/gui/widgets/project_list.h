@@ -16,9 +16,9 @@
 // as a labelled check box does.
 #pragma once
 
-#include "core/batches/outcome.h"
-#include "core/project.h"
+#include "core/outcome.h"
 #include "utils/file_helper.h"
+#include "utils/project.h"
 
 #include <QAbstractTableModel>
 #include <QTreeView>
@@ -48,8 +48,10 @@ public:
     // The ticked entries in list order.
     std::vector<ProjectEntry> checked_projects() const;
     // Shows each outcome in the row of its project (by path); rows that
-    // the outcomes do not name keep their status.
-    void show_outcomes(const std::vector<ProjectOutcome>& outcomes);
+    // the outcomes do not name keep their status. `done_tip` is the tool
+    // tip of a project done without a reason of its own: what "done" meant
+    // to the batch (written and reloaded, or read for its templates).
+    void show_outcomes(const std::vector<ProjectOutcome>& outcomes, const char* done_tip);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -62,6 +64,7 @@ private:
     struct Status {
         bool no_document = false;
         std::optional<ProjectOutcome> outcome;  // of the last batch through the project
+        const char* done_tip = nullptr;         // with a Done outcome
     };
     struct StatusLook {
         const char* text;

@@ -1,5 +1,6 @@
 #include "gui/widgets/undo_button.h"
 
+#include "base/diagnostics.h"
 #include "core/batches/buttons.h"
 #include "core/batches/undo.h"
 #include "gui/dialogs.h"
@@ -7,7 +8,6 @@
 #include "gui/texts.h"
 #include "json/error.h"
 
-#include <iostream>
 #include <variant>
 
 namespace splicora::gui {
@@ -42,7 +42,7 @@ void UndoButton::refresh() {
     } catch (...) {
         // Backups that cannot be read give nothing to undo; pressing the
         // button later would only meet the same error.
-        std::cerr << describe_current_exception() << std::endl;
+        diagnostic("[ERROR] " + describe_current_exception());
     }
     setEnabled(batch.has_value());
     setToolTip(batch ? describe_batch(text::kUndoTip, *batch) : text::ui(text::kUndoNothingTip));

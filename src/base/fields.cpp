@@ -1,4 +1,4 @@
-#include "core/batches/fields.h"
+#include "base/fields.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "json/error.h"
+#include "base/error.h"
 
 #include <new>
 

@@ -1,4 +1,4 @@
-#include "core/diagnostics.h"
+#include "base/diagnostics.h"
 
 #include <cstdio>
 #include <mutex>
@@ -11,15 +11,19 @@ std::function<void(std::string_view)> g_sink;
 
 }  // namespace
 
+void write_to_standard_output(std::string_view line) {
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
 void diagnostic(std::string_view line) {
     std::lock_guard lock(g_mutex);
     if (g_sink) {
         g_sink(line);
         return;
     }
-    std::fwrite(line.data(), 1, line.size(), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
+    write_to_standard_output(line);
 }
 
 void set_diagnostic_sink(std::function<void(std::string_view)> sink) {

@@ -1,0 +1,5 @@
+// Stands for a file that climbs out of its folder to reach a header the
+// layer check would refuse by name. Never compiled.
+#pragma once
+
+#include "../core/batches/batch.h"

@@ -1,0 +1,32 @@
+# The layer check refuses an include that reaches up the layers, names the
+# file and the include, and passes the same layer's own and lower includes.
+#   cmake -DCHECK=cmake/check_layers.cmake -DDIR=tests/layers -P refuses_upward.cmake
+function(run_check layer files out_result out_output)
+  string(REPLACE ";" "|" arg "${files}")
+  execute_process(COMMAND ${CMAKE_COMMAND} -DLAYER=${layer} "-DFILES=${arg}" -P ${CHECK}
+                  RESULT_VARIABLE result ERROR_VARIABLE output OUTPUT_VARIABLE ignored)
+  set(${out_result} ${result} PARENT_SCOPE)
+  set(${out_output} "${output}" PARENT_SCOPE)
+endfunction()
+
+run_check(utils "${DIR}/upward_include.h" result output)
+if(result EQUAL 0)
+  message(FATAL_ERROR "an include of core/ from the utils layer was let through")
+endif()
+if(NOT output MATCHES "upward_include.h: #include \"core/draft_manager.h\" reaches up from utils to core")
+  message(FATAL_ERROR "the refusal does not name the file and the include:\n${output}")
+endif()
+if(output MATCHES "base/error.h" OR output MATCHES "json/value.h")
+  message(FATAL_ERROR "an include from a lower layer was refused:\n${output}")
+endif()
+
+run_check(core "${DIR}/climbing_include.h" result output)
+if(result EQUAL 0 OR NOT output MATCHES "climbs out of its folder")
+  message(FATAL_ERROR "a \"../\" include was let through:\n${output}")
+endif()
+
+# The same file is fine one layer up, where core is below.
+run_check(batches "${DIR}/upward_include.h" result output)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "the batches layer may include core:\n${output}")
+endif()
