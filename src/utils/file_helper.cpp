@@ -1,5 +1,7 @@
 #include "utils/file_helper.h"
 
+#include "base/diagnostics.h"
+#include "json/error.h"
 #include "json/reader.h"
 #include "json/writer.h"
 #include "utils/fs_util.h"
@@ -36,6 +38,32 @@ std::string one_line(const json::Value& value) {
         start = end + 2;
     }
     return line;
+}
+
+constexpr std::uintmax_t kMaxIndexBytes = 16u << 20;
+
+// A timeline id that names a folder inside Timelines and nothing else.
+bool is_plain_name(const std::string& name) {
+    return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\:") == std::string::npos;
+}
+
+// The folder that Timelines/project.json names as the main timeline, or an
+// empty text when it names none that exists.
+std::string main_timeline_folder(const std::string& timelines) {
+    const std::string index = join_path(timelines, kTimelinesIndexName);
+    std::error_code ec;
+    if (!fs::is_regular_file(path_from_utf8(index), ec)) return {};
+    try {
+        if (fs::file_size(path_from_utf8(index), ec) > kMaxIndexBytes) throw IoError("the file is too large");
+        const json::Value project = json::parse(read_file(index));
+        const json::Value* id = project.is_object() ? project.find("main_timeline_id") : nullptr;
+        if (!id || !id->is_string() || !is_plain_name(id->str())) return {};
+        const std::string folder = join_path(timelines, id->str());
+        return is_directory(folder) ? folder : std::string();
+    } catch (const Error& e) {
+        diagnostic("[ERROR] " + index + ": " + describe(e) + "; the first timeline folder in name order is used");
+        return {};
+    }
 }
 
 // The entry of one project folder; `unreadable` (when given) is set to what
@@ -76,22 +104,31 @@ ProjectEntry read_entry(const std::string& folder_path, std::string* unreadable)
     return entry;
 }
 
-// A timeline document that a batch could open: the folder's own
-// draft_content.json, or one in a sub-folder of its Timelines folder.
-bool has_document(const std::string& folder_path) {
-    constexpr const char* kDocument = "draft_content.json";
-    if (is_regular_file(join_path(folder_path, kDocument))) return true;
+}  // namespace
+
+std::string timeline_folder(const std::string& root) {
+    const std::string timelines = join_path(root, kTimelinesFolderName);
+    if (!is_directory(timelines)) return {};
+    if (std::string main = main_timeline_folder(timelines); !main.empty()) return main;
+    std::vector<std::string> names;
     std::error_code ec;
-    fs::directory_iterator it(path_from_utf8(join_path(folder_path, "Timelines")), ec);
+    fs::directory_iterator it(path_from_utf8(timelines), ec);
     for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
         std::error_code type_ec;
-        if (it->is_directory(type_ec) && is_regular_file(join_path(utf8_from_path(it->path()), kDocument)))
-            return true;
+        if (it->is_directory(type_ec)) names.push_back(utf8_from_path(it->path().filename()));
     }
-    return false;
+    if (names.empty()) return {};
+    return join_path(timelines, *std::min_element(names.begin(), names.end()));
 }
 
-}  // namespace
+std::string project_document(const std::string& project_folder) {
+    if (const std::string timeline = timeline_folder(project_folder); !timeline.empty()) {
+        std::string candidate = join_path(timeline, kDocumentFileName);
+        if (is_regular_file(candidate)) return candidate;
+    }
+    std::string own = join_path(project_folder, kDocumentFileName);
+    return is_regular_file(own) ? own : std::string();
+}
 
 std::string get_capcut_draft_path() {
     const auto local = environment_variable("LOCALAPPDATA");
@@ -162,7 +199,7 @@ ProjectSurvey survey_capcut_projects(const std::string& base_path) {
         std::string unreadable;
         survey.projects.push_back(read_entry(path, &unreadable));
         if (!unreadable.empty()) survey.notes.push_back({path, FolderIssue::MetaUnreadable, std::move(unreadable)});
-        if (!has_document(path)) survey.notes.push_back({path, FolderIssue::NoDocument, {}});
+        if (project_document(path).empty()) survey.notes.push_back({path, FolderIssue::NoDocument, {}});
     }
     return survey;
 }

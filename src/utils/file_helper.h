@@ -14,9 +14,26 @@
 namespace splicora {
 
 inline constexpr const char* kMetaInfoName = "draft_meta_info.json";
+inline constexpr const char* kDocumentFileName = "draft_content.json";
+// Newer CapCut keeps each timeline of a project in a folder of its own:
+//   <project folder>/Timelines/project.json                      {"main_timeline_id": "B", ...}
+//   <project folder>/Timelines/<timeline>/draft_content.json
+inline constexpr const char* kTimelinesFolderName = "Timelines";
+inline constexpr const char* kTimelinesIndexName = "project.json";
 // A meta file larger than this is not read (the folder name stands); CapCut
 // writes a few kilobytes.
 inline constexpr std::uintmax_t kMaxMetaInfoBytes = 64u << 20;
+
+// The timeline folder of a project folder: the one that
+// Timelines/project.json names as main_timeline_id, without that member (or
+// its folder) the first sub-folder of Timelines in name order; "" when
+// there is none. An index that cannot be read is said as a diagnostic.
+std::string timeline_folder(const std::string& project_folder);
+
+// The document a batch edits in a project folder: the timeline folder's
+// draft_content.json when there is one, else the folder's own; "" when
+// neither exists.
+std::string project_document(const std::string& project_folder);
 
 // CapCut's default projects folder, or "" when LOCALAPPDATA is not set or
 // the folder does not exist. Looks for "CapCut/User Data/Projects/

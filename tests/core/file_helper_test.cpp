@@ -179,6 +179,13 @@ TEST(SurveyCapcutProjects, NamesEveryFolderThatIsNotListedOrHasNoDocument) {
     make_project(base, "no-doc", 30);
     write_text(join_path(join_path(join_path(base / "timelines", "Timelines"), "T1"), "draft_content.json"), doc);
     make_project(base, "timelines", 20);
+    // The main timeline has no document; another timeline's is not the one
+    // a batch would edit.
+    const std::string other_timelines = join_path(base / "main-empty", "Timelines");
+    write_text(join_path(other_timelines, "project.json"), R"({"main_timeline_id": "A"})");
+    fs::create_directories(path_from_utf8(join_path(other_timelines, "A")));
+    write_text(join_path(join_path(other_timelines, "B"), "draft_content.json"), doc);
+    make_project(base, "main-empty", 15);
     make_project(base, "array-meta", 10, "[1]");  // and no document either
     write_text(base / "loose.json", doc);
 
@@ -187,7 +194,7 @@ TEST(SurveyCapcutProjects, NamesEveryFolderThatIsNotListedOrHasNoDocument) {
     // What is listed does not change.
     EXPECT_EQ(ids(survey.projects), ids(list_capcut_projects(base.path())));
     EXPECT_EQ(ids(survey.projects),
-              (std::vector<std::string>{"ok", "bad-meta", "no-doc", "timelines", "array-meta"}));
+              (std::vector<std::string>{"ok", "bad-meta", "no-doc", "timelines", "main-empty", "array-meta"}));
     struct Expected {
         const char* folder;
         FolderIssue issue;
@@ -195,6 +202,7 @@ TEST(SurveyCapcutProjects, NamesEveryFolderThatIsNotListedOrHasNoDocument) {
     const std::vector<Expected> expected = {{"no-meta", FolderIssue::NoMetaInfo},
                                             {"bad-meta", FolderIssue::MetaUnreadable},
                                             {"no-doc", FolderIssue::NoDocument},
+                                            {"main-empty", FolderIssue::NoDocument},
                                             {"array-meta", FolderIssue::MetaUnreadable},
                                             {"array-meta", FolderIssue::NoDocument}};
     ASSERT_EQ(survey.notes.size(), expected.size());
