@@ -98,6 +98,8 @@ QStringList logged(const MainWindow& window);
 // The developer's lines that reached the log pane ("[SYSTEM] ...", "[ERROR] ...",
 // "--- [DEBUG] ...", "DEBUG ERROR: ..."), which logged() leaves out.
 QStringList logged_diagnostics(const MainWindow& window);
+// The window's last line after a batch that can be undone.
+inline const QString kUndoHint = QStringLiteral("↩ Có thể hoàn tác lô này bằng nút \"↩ Hoàn tác\".");
 // Waits until the window's batch has ended (the finished signal handled).
 bool wait_for_batch(MainWindow& window, int timeout_ms = 60000);
 // Ticks the projects whose names are given (all others unticked).

@@ -138,8 +138,12 @@ private slots:
         // Line by line, so that a difference shows where it is; then whole.
         QCOMPARE(scan_log(*window).split(QLatin1Char('\n')), expected.split(QLatin1Char('\n')));
         QCOMPARE(scan_log(*window), expected);
-        // The scan reports in its own log only.
-        QCOMPARE(logged(*window), QStringList{QStringLiteral("Đã nạp 7 dự án.")});
+        // The scan reports in its own log only: the window's has the
+        // refresh's lines alone.
+        QCOMPARE(logged(*window),
+                 (QStringList{QStringLiteral("Đã nạp 7 dự án."),
+                              QStringLiteral("⚠️ Dự án \"Chỉ Timelines\" (thư mục \"timelines-only\"): không có "
+                                             "draft_content.json; các nút sẽ bỏ qua dự án này.")}));
 
         const QStringList effects = window->tab_effect()->eff_list_scroll()->model()->names();
         QCOMPARE(effects.size(), 32);
