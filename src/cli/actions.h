@@ -1,5 +1,6 @@
-// The table of actions: name, the button it mirrors, its options, its
-// handler. Each area of the window has its own file of handlers.
+// The table of actions: name, its options, its handler. The button an
+// action mirrors is the window's (button_label, core/batches/buttons.h).
+// Each area of the window has its own file of handlers.
 #pragma once
 
 #include "cli/invocation.h"
@@ -18,12 +19,12 @@ struct OptionEntry {
 
 struct ActionEntry {
     const char* name;
-    const char* mirrors;  // the button's text; nullptr for actions of the command line's own
     std::vector<OptionEntry> options;
     bool takes_projects;
     int (*handler)(Invocation&);
-    // For an action that takes no projects: the name of its one optional
-    // operand ("BATCH"), and what the action does, for the help.
+    // For an action of the command line's own (no button runs it): the
+    // name of its one optional operand ("BATCH"), and what it does, for the
+    // help.
     const char* operand = nullptr;
     const char* summary = nullptr;
 };

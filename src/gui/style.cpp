@@ -13,6 +13,20 @@
 namespace splicora::gui::style {
 
 void apply_dark_appearance(QApplication& app) {
+#ifdef Q_OS_WIN
+    // The default family is the system's message font. Where that family is
+    // missing (Wine without its own fonts maps "MS Shell Dlg" to an absent
+    // Tahoma), Qt takes the first installed family, possibly a math font
+    // whose tall Windows metrics push a line edit's text out of its box.
+    // Common interface families come next; an installed default (Segoe UI
+    // on Windows) is left as it is.
+    QFont ui_font = QApplication::font();
+    if (QFontInfo(ui_font).family() != ui_font.family()) {
+        ui_font.setFamilies({ui_font.family(), QStringLiteral("Segoe UI"), QStringLiteral("Tahoma"),
+                             QStringLiteral("DejaVu Sans"), QStringLiteral("Noto Sans")});
+        QApplication::setFont(ui_font);
+    }
+#endif
     app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QPalette p;
     const QColor window(0x2b, 0x2b, 0x2b);

@@ -1,4 +1,6 @@
-// Renders the main window with each tab on show to PNG files, offscreen:
+// Renders the main window with each tab on show to PNG files, offscreen,
+// at three sizes: 1200×900 (main-<tab>.png), 1024×640
+// (main-<tab>-1024x640.png) and the window's minimum (main-<tab>-min.png):
 //
 //   splicora_screenshots OUT_DIR PROJECTS_DIR
 //
@@ -33,6 +35,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <algorithm>
 #include <chrono>
 #include <iostream>
 #include <iterator>
@@ -119,8 +122,10 @@ int main(int argc, char** argv) {
     for (const char* category : splicora::gui::AnimationTab::sub_tab_names)
         tick_first(window.tab_animation()->anim_checkboxes(QLatin1String(category)), 1);
 
-    // A split over two sample projects, so that the log and the progress bar
-    // show a batch and the preview the first of them before and after.
+    // The list anew (every status "+ Ready"), then a split over two sample
+    // projects, so that the log, the progress bar and those two rows of the
+    // list show a batch, and the preview the first of them before and after.
+    window.refresh_projects();
     auto row_of = [&](const char* id) {
         for (int row = 0; row < list->rowCount(); ++row)
             if (list->projects()[static_cast<std::size_t>(row)].id == id) return row;
@@ -133,24 +138,44 @@ int main(int argc, char** argv) {
         return 1;
     }
     for (int row = 0; row < list->rowCount(); ++row) list->set_checked(row, row == subtitles || row == numbered);
-    window.tabview()->setCurrentWidget(window.tab_sync());
+    const int first_ticked = std::min(subtitles, numbered);
+    window.show_tab(window.tab_sync());
     run_batch(window, window.tab_sync()->btn_split());
+    // The rows of the split in view.
+    auto rows_in_view = [&] {
+        window.project_scroll()->scrollTo(list->index(std::max(first_ticked - 1, 0), 0), QAbstractItemView::PositionAtTop);
+    };
+    rows_in_view();
     bool ok = highlight(window, subtitles) && save(window, out + QLatin1String("/preview-split.png"));
 
-    // One picture per tab, in the order of the tab bar.
-    const char* const files[] = {"main-scanner.png",     "main-animation.png", "main-effect.png",
-                                 "main-transitions.png", "main-keyframes.png", "main-captions-sync.png",
-                                 "main-auto.png"};
-    ok &= window.tabview()->count() == static_cast<int>(std::size(files));
-    for (int i = 0; ok && i < window.tabview()->count(); ++i) {
-        window.tabview()->setCurrentIndex(i);
-        ok &= save(window, out + QLatin1Char('/') + QLatin1String(files[i]));
+    // One picture per tab, in the order of the tab bar, at each size.
+    const char* const tabs[] = {"scanner", "animation", "effect", "transitions", "keyframes", "captions-sync", "auto"};
+    struct Size {
+        QSize size;  // empty: the window's minimum
+        const char* suffix;
+    };
+    const Size sizes[] = {{QSize(1200, 900), ""}, {QSize(1024, 640), "-1024x640"}, {QSize(), "-min"}};
+    ok &= window.tabview()->count() == static_cast<int>(std::size(tabs));
+    for (const Size& size : sizes) {
+        window.resize(size.size.isEmpty() ? window.minimumSize() : size.size);
+        settle();
+        rows_in_view();
+        for (int i = 0; ok && i < window.tabview()->count(); ++i) {
+            window.tabview()->setCurrentIndex(i);
+            ok &= save(window, QStringLiteral("%1/main-%2%3.png").arg(out, QLatin1String(tabs[i]), QLatin1String(size.suffix)));
+        }
     }
+    std::cout << "minimum size " << window.minimumSize().width() << "x" << window.minimumSize().height()
+              << " (the layout's own: " << window.minimumSizeHint().width() << "x"
+              << window.minimumSizeHint().height() << ")\n";
 
-    // The ticked transitions between the clips of a third sample.
+    // The ticked transitions between the clips of a third sample, at the
+    // first size.
+    window.resize(sizes[0].size);
     for (int row = 0; row < list->rowCount(); ++row) list->set_checked(row, row == overlay);
-    window.tabview()->setCurrentWidget(window.tab_transitions());
+    window.show_tab(window.tab_transitions());
     run_batch(window, window.tab_transitions()->btn_apply_transitions());
+    window.project_scroll()->scrollTo(list->index(std::max(overlay - 1, 0), 0), QAbstractItemView::PositionAtTop);
     ok &= highlight(window, overlay) && save(window, out + QLatin1String("/preview-transitions.png"));
     return ok ? 0 : 1;
 }
