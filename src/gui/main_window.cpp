@@ -300,6 +300,9 @@ void MainWindow::setup_preview() {
     left->addWidget(tabview_);
     preview_ = new TimelinePreview(left);
     left->addWidget(preview_);
+    // The preview keeps its height when the window shrinks: the tabs' pages
+    // scroll, the preview does not. It gets about 240 px, enough for a
+    // "Trước" and a "Sau" of four tracks with their names.
     left->setStretchFactor(0, 1);
     left->setStretchFactor(1, 0);
     left->setSizes({600, 250});
