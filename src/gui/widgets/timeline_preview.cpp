@@ -8,6 +8,7 @@
 #include <QHelpEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QThread>
 #include <QToolTip>
 
 #include <algorithm>
@@ -15,8 +16,8 @@
 #include <cmath>
 #include <condition_variable>
 #include <limits>
+#include <memory>
 #include <mutex>
-#include <thread>
 
 namespace splicora::gui {
 namespace {
@@ -89,7 +90,9 @@ struct TimelinePreview::Delivery {
 
 class TimelinePreview::Reader {
 public:
-    explicit Reader(TimelinePreview* owner) : owner_(owner), thread_([this] { run(); }) {}
+    explicit Reader(TimelinePreview* owner) : owner_(owner), thread_(QThread::create([this] { run(); })) {
+        thread_->start();
+    }
     ~Reader() {
         {
             std::lock_guard lock(mutex_);
@@ -98,7 +101,7 @@ public:
         }
         latest_ = 0;
         wake_.notify_all();
-        thread_.join();
+        thread_->wait();
     }
 
     // Replaces the request that waits, if any.
@@ -170,7 +173,10 @@ private:
     std::optional<Request> pending_;
     bool quit_ = false;
     std::atomic<quint64> latest_{0};
-    std::thread thread_;  // last: started once the rest is ready
+    // A QThread, not a std::thread: it posts to the interface thread, and
+    // with the MinGW runtime a std::thread that used Qt frees its
+    // thread_local storage before the destructors that still use it.
+    std::unique_ptr<QThread> thread_;  // last: started once the rest is ready
 };
 
 // ---- the widget ----
