@@ -120,26 +120,35 @@ const Projects& placeholder_projects() {
     return projects;
 }
 
-// The options of the step whose leaving out changes the button's answer:
-// the ones the refusal is about. "\"options\"" when none is (an option
-// that is missing).
+// The options the refusal is about: those whose leaving out lets the
+// button accept the step; failing that (a field that is refused whatever
+// else is given), those whose leaving out changes the refusal. "\"options\""
+// when none is: an option is missing.
 std::string options_at_fault(const buttons::Button& button, const GivenOptions& given, const std::string& line,
                              const buttons::LibraryView& library) {
-    std::string names;
+    std::vector<std::string> accepted_without, changed_without;
     for (const OptionEntry& option : button.options) {
         if (!given.has(option.name)) continue;
         GivenOptions without = given;
         without.values.erase(option.name);
-        bool differs = true;
+        const std::string name = "--" + std::string(option.name);
         try {
             const auto checked = button.prepare(placeholder_projects(), without, library);
             const auto* refusal = std::get_if<Refusal>(&checked);
-            differs = !refusal || refusal->line != line;
+            if (!refusal) {
+                accepted_without.push_back(name);
+            } else if (refusal->line != line) {
+                changed_without.push_back(name);
+            }
         } catch (const UsageError&) {
+            changed_without.push_back(name);
         }
-        if (differs) names += (names.empty() ? "--" : ", --") + std::string(option.name);
     }
-    return names.empty() ? "\"options\"" : names;
+    const std::vector<std::string>& names = accepted_without.empty() ? changed_without : accepted_without;
+    if (names.empty()) return "\"options\"";
+    std::string text;
+    for (const std::string& name : names) text += (text.empty() ? "" : ", ") + name;
+    return text;
 }
 
 std::string missing_template_reason(const std::string& name, const std::string& category) {
