@@ -6,7 +6,9 @@
 // "sample-..."), and of real drafts to learn templates from. The "Quét
 // CapCut" tab learns from every project, so that the template tabs list
 // real names (a few of them ticked or queued); then the log shows a split
-// batch run over the first two sample projects. The settings and the
+// batch run over the first two sample projects; last, the "Công thức" tab
+// with a recipe of five steps that ran over the same two projects. The
+// settings and the
 // template library go to a scratch data folder, never to the current
 // directory.
 #include "core/draft_manager.h"
@@ -15,6 +17,8 @@
 #include "gui/tabs/animation_tab.h"
 #include "gui/tabs/captions_sync_tab.h"
 #include "gui/tabs/effects_tab.h"
+#include "gui/tabs/keyframes_tab.h"
+#include "gui/tabs/recipe_tab.h"
 #include "gui/tabs/scanner_tab.h"
 #include "gui/tabs/transitions_tab.h"
 #include "gui/widgets/button_list.h"
@@ -23,7 +27,11 @@
 #include "utils/app_paths.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QEventLoop>
 #include <QPushButton>
 #include <QTabWidget>
@@ -115,14 +123,33 @@ int main(int argc, char** argv) {
     window.tabview()->setCurrentWidget(window.tab_sync());
     run_batch(window, window.tab_sync()->btn_split());
 
-    // One picture per tab, in the order of the tab bar.
+    // One picture per tab, in the order of the tab bar; the recipe's last.
     const char* const files[] = {"main-scanner.png",     "main-animation.png", "main-effect.png",
                                  "main-transitions.png", "main-keyframes.png", "main-captions-sync.png",
-                                 "main-auto.png"};
+                                 "main-auto.png",        "main-recipe.png"};
     bool ok = window.tabview()->count() == static_cast<int>(std::size(files));
-    for (int i = 0; ok && i < window.tabview()->count(); ++i) {
+    for (int i = 0; ok && i + 1 < window.tabview()->count(); ++i) {
         window.tabview()->setCurrentIndex(i);
         ok &= save(window, out + QLatin1Char('/') + QLatin1String(files[i]));
     }
+
+    // A recipe of five steps from the tabs' settings, saved and run over
+    // the same two projects: its lines in the log.
+    auto* recipe = window.tab_recipe();
+    window.tab_keyframes()->kf_entry("zoom_in")->check->setChecked(true);
+    window.tab_keyframes()->ent_anim_duration()->setText(QStringLiteral("1.5"));
+    for (const char* source : {"Captions & Sync › CHỈ BĂM NHỎ VIDEO (KHÔNG XÓA)", "KeyFrames › THÊM KEYFRAMES",
+                               "Transitions › Áp dụng lặp lại", "Effect › THÊM EFFECTS",
+                               "Animation › ÁP DỤNG LIỀN MẠCH"}) {
+        recipe->combo_source()->setCurrentIndex(recipe->combo_source()->findText(QString::fromUtf8(source)));
+        recipe->btn_add_step()->click();
+    }
+    recipe->ent_recipe_name()->setText(QStringLiteral("viral"));
+    recipe->btn_save_recipe()->click();
+    window.tabview()->setCurrentWidget(recipe);
+    run_batch(window, recipe->btn_run_recipe());
+    recipe->list_steps()->setCurrentRow(1);
+    ok &= recipe->list_steps()->count() == 5;
+    ok &= save(window, out + QLatin1Char('/') + QLatin1String(files[std::size(files) - 1]));
     return ok ? 0 : 1;
 }
