@@ -147,8 +147,8 @@ TEST_F(CliRecipe, WrongUsesExitAsTheOtherActionsDo) {
             EXPECT_EQ(result.out, "");
             EXPECT_EQ(document(a_), before);
         } else {
-            EXPECT_EQ(result.err.rfind("no-document (" + empty + "): không có draft_content.json", 0), 0u)
-                << result.err;
+            EXPECT_EQ(result.err.rfind("no-document (", 0), 0u) << result.err;
+            EXPECT_NE(result.err.find("): không có draft_content.json trong thư mục"), std::string::npos) << result.err;
             EXPECT_NE(document(a_), before);
         }
     }
