@@ -229,13 +229,10 @@ TEST_F(RecipeOnRealDrafts, OneBatchOneSavePerProjectAndOneUndo) {
 }
 
 TEST_F(RecipeOnRealDrafts, RandomStepsDrawAfreshForEveryProject) {
-    const Projects projects = copies("twins", {"lv550-win-muted-overlay"});
-    const std::string twin = tmp_ / "twins/second";
-    test::copy_tree(projects[0].path, twin);
-    const Projects both{projects[0], project_entry_for(twin)};
+    const Projects both{copies("one", {"lv550-win-muted-overlay"})[0], copies("two", {"lv550-win-muted-overlay"})[0]};
     test::LogLines lines;
     BatchContext ctx{lines.func(), nullptr, "recipe shuffle"};
-    const std::string original = read_text(join_path(twin, "draft_content.json"));
+    const std::string original = read_text(join_path(both[1].path, "draft_content.json"));
     seed_random_engine(kSeed);
     recipe::run(both, ready_or_fail({"shuffle", {{"shuffle", {}}}}, library_), ctx);
     const std::string first = read_text(join_path(both[0].path, "draft_content.json"));
