@@ -32,33 +32,29 @@ const std::vector<ActionEntry>& actions() {
     static const std::vector<ActionEntry> table = [] {
         std::vector<ActionEntry> rows = {
             {"list",
-             "Refresh List",
              {{"projects", ArgKind::Required, "DIR  the projects folder (default: capcut_path of config.json, else "
                                               "CapCut's own)"}},
              false,
              action_list},
         };
-        for (const buttons::Button& button : buttons::table()) {
-            rows.push_back({button.action, button.mirrors, button.options, true, action_button});
+        for (const ButtonEntry& button : buttons()) {
+            if (button.prepare) rows.push_back({button.action, button.options, true, action_button});
         }
-        rows.push_back({"learn", "CẬP NHẬT TỪ CÁC PROJECT ĐANG CHỌN", {}, true, action_learn});
+        rows.push_back({"learn", {}, true, action_learn});
         rows.push_back(
             {"backups",
-             nullptr,
              {{"limit", ArgKind::Required, "MB  size limit of the backups (2048); deletes the oldest batches now"}},
              false,
              action_backups,
              nullptr,
              "Lists the backup batches, newest first: batch, time, action, state, projects."});
         rows.push_back({"undo",
-                        nullptr,
                         {{"force", ArgKind::None, "also put back documents changed since that batch"}},
                         false,
                         action_undo,
                         "BATCH",
                         "Puts back the documents of the newest batch not yet undone, or of BATCH, byte for byte."});
         rows.push_back({"recipe",
-                        nullptr,
                         {{"from", ArgKind::Required, "FILE  with save: the recipe to check and keep under NAME"}},
                         false,
                         action_recipe,

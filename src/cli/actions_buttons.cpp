@@ -7,7 +7,7 @@
 
 namespace splicora::cli {
 
-buttons::LibraryView library_on_demand(const Invocation& inv) {
+LibraryView library_on_demand(const Invocation& inv) {
     // Only the buttons that use templates load the library (and make its
     // file when there is none).
     return [&inv, opened = false]() mutable -> const json::Value& {
@@ -18,12 +18,12 @@ buttons::LibraryView library_on_demand(const Invocation& inv) {
 }
 
 int action_button(Invocation& inv) {
-    const buttons::Button* button = buttons::find(inv.action);
+    const ButtonEntry* button = editing_button(inv.action);
     if (!button) throw UsageError{"unknown action '" + inv.action + "'"};
     const auto checked = button->prepare(inv.projects, inv.options, library_on_demand(inv));
     if (const auto* refusal = std::get_if<Refusal>(&checked)) return refuse(inv, *refusal);
     BatchContext ctx{inv.log, nullptr, inv.action};
-    return exit_status(inv, std::get<buttons::Prepared>(checked).run(inv.projects, ctx));
+    return exit_status(inv, std::get<PreparedButton>(checked).run(inv.projects, ctx));
 }
 
 }  // namespace splicora::cli

@@ -39,7 +39,7 @@ int recipe_show(Invocation& inv) {
     *inv.out << shown.name << ": " << shown.steps.size() << " bước (" << recipe::file_of(shown.name) << ")\n";
     for (std::size_t i = 0; i < shown.steps.size(); ++i) {
         *inv.out << i + 1 << ". " << recipe::describe(shown.steps[i]) << "  (\""
-                 << buttons::find(shown.steps[i].action)->mirrors << "\")\n";
+                 << editing_button(shown.steps[i].action)->label << "\")\n";
     }
     return kExitOk;
 }

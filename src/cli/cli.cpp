@@ -2,6 +2,7 @@
 
 #include "cli/actions.h"
 #include "base/diagnostics.h"
+#include "core/batches/buttons.h"
 #include "core/rename_journal.h"
 #include "json/error.h"
 #include "utils/app_paths.h"
@@ -63,8 +64,8 @@ void print_usage(std::ostream& out) {
     for (const ActionEntry& entry : actions()) {
         std::string name = entry.name;
         name.resize(std::max<std::size_t>(name.size(), 20), ' ');
-        if (entry.mirrors) {
-            out << "  " << name << " \"" << entry.mirrors << "\"\n";
+        if (const char* mirrors = button_label(entry.name)) {
+            out << "  " << name << " \"" << mirrors << "\"\n";
         } else {
             out << "  " << name << " " << entry.summary << "\n";
         }
@@ -87,8 +88,8 @@ void print_action_help(std::ostream& out, const ActionEntry& entry) {
             << (entry.takes_projects ? " PROJECT_DIR..." : "")
             << (entry.operand ? std::string(" [") + entry.operand + "]" : std::string()) << "\n\n";
     }
-    if (entry.mirrors) {
-        out << "Runs the button \"" << entry.mirrors << "\" over the given projects, in the given order.\n";
+    if (const char* mirrors = button_label(entry.name)) {
+        out << "Runs the button \"" << mirrors << "\" over the given projects, in the given order.\n";
     } else {
         out << entry.summary << "\n";
     }

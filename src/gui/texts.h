@@ -25,10 +25,38 @@ inline constexpr const char* kExportPathLabel = "Export Path:";
 inline constexpr const char* kBrowseButton = "...";
 inline constexpr const char* kSaveConfigButton = "Save Config";
 inline constexpr const char* kProjectListTitle = "Project List";
-inline constexpr const char* kNameColumn = "draft_name";
-inline constexpr const char* kStatusColumn = "status";
+inline constexpr const char* kNameColumn = "Tên dự án";
+inline constexpr const char* kStatusColumn = "Trạng thái";
 inline constexpr const char* kReadyStatus = "+ Ready";
 inline constexpr const char* kRefreshButton = "Refresh List";
+inline constexpr const char* kSelectAllButton = "Chọn tất cả";
+inline constexpr const char* kSelectNoneButton = "Bỏ chọn tất cả";
+// The name's tool tip: the draft name over the folder's path.
+inline constexpr const char* kProjectTip = "{name}\n{path}";
+
+// The status of a project: "+ Ready" after a refresh, then the outcome of
+// the last batch that went through it; the reason is in the tool tip.
+inline constexpr const char* kNoDocumentStatus = "⚠ Không có file";
+inline constexpr const char* kNoDocumentTip = "Thư mục không có draft_content.json (cả trong Timelines): các nút sẽ bỏ qua dự án này.";
+inline constexpr const char* kDoneStatus = "✅ Xong";
+inline constexpr const char* kDoneTip = "Đã ghi; CapCut sẽ nạp lại dự án.";
+inline constexpr const char* kLearnedTip = "Đã quét mẫu từ dự án; dự án không bị sửa.";
+inline constexpr const char* kStrandedStatus = "⚠ Chưa nạp lại";
+inline constexpr const char* kStrandedTip = "Đã ghi, nhưng thư mục chưa đổi lại được tên: {folder}";
+inline constexpr const char* kNoChangeStatus = "— Không đổi";
+inline constexpr const char* kNoChangeTip = "Không có gì để thay đổi; không ghi gì.";
+inline constexpr const char* kSkippedStatus = "⏭ Bỏ qua";
+inline constexpr const char* kFailedStatus = "❌ Lỗi";
+
+// After a refresh: one line per folder that is not listed or looks odd.
+inline constexpr const char* kFolderMissingLine = "⚠️ Thư mục dự án không tồn tại: {path}";
+inline constexpr const char* kFolderNotAFolderLine = "⚠️ Đường dẫn dự án không phải thư mục: {path}";
+inline constexpr const char* kFolderUnlistableLine = "❌ Không đọc được thư mục dự án: {path} ({error})";
+inline constexpr const char* kNoMetaInfoLine = "⚠️ Không liệt kê thư mục \"{folder}\": không có draft_meta_info.json.";
+inline constexpr const char* kMetaUnreadableLine =
+    "⚠️ Thư mục \"{folder}\": draft_meta_info.json không đọc được ({error}); dự án hiện theo tên thư mục.";
+inline constexpr const char* kNoDocumentLine =
+    "⚠️ Dự án \"{name}\" (thư mục \"{folder}\"): không có draft_content.json; các nút sẽ bỏ qua dự án này.";
 inline constexpr const char* kSystemLogsTitle = "System Logs";
 inline constexpr const char* kClearLogButton = "Clear Log";
 
@@ -56,14 +84,40 @@ inline constexpr const char* kStopTip = "Dừng lô sau dự án đang xử lý"
 // An error that ends a batch (or a handler): the rest is not processed.
 inline constexpr const char* kBatchErrorLine = "❌ Lỗi hệ thống, đã dừng: {error}";
 inline constexpr const char* kProgressFormat = "%v / %m";
+// The last line of a batch that changed a project.
+inline constexpr const char* kUndoHintLine = "↩ Có thể hoàn tác lô này bằng nút \"↩ Hoàn tác\".";
+
+// ---- number fields ----
+// A field whose value the batch would change is set to what the batch
+// uses, before it runs, with one of these lines.
+inline constexpr const char* kFieldDefaultedLine = "⚠️ Ô \"{field}\": \"{text}\" không phải số hợp lệ, dùng {value}.";
+inline constexpr const char* kFieldEmptyLine = "⚠️ Ô \"{field}\" để trống, dùng {value}.";
+inline constexpr const char* kFieldClampedLine = "⚠️ Ô \"{field}\": {text} vượt giới hạn, dùng {value}.";
+// The fields as those lines name them.
+inline constexpr const char* kTransitionDurationField = "Thời lượng (s)";
+inline constexpr const char* kEffectTimeField = "Thời gian (%)";
+inline constexpr const char* kAnimationTimeField = "Thời gian (%)";
+inline constexpr const char* kIntervalField = "Cách nhau";
+inline constexpr const char* kKfFromField = "Từ giây";
+inline constexpr const char* kKfToField = "Đến giây";
+inline constexpr const char* kKfDurationField = "Hoặc chỉ chạy trong (s)";
+inline constexpr const char* kKfCardField = "{card} · {field}";
+
+// ---- dialogs ----
+inline constexpr const char* kYesButton = "Có";
+inline constexpr const char* kNoButton = "Không";
+inline constexpr const char* kOkButton = "OK";
+inline constexpr const char* kChooseButton = "Chọn";
+inline constexpr const char* kCancelButton = "Hủy";
 
 // ---- undo: the newest batch put back ----
 inline constexpr const char* kUndoButton = "↩ Hoàn tác";
-inline constexpr const char* kUndoTip = "Hoàn tác lô gần nhất: '{action}' ({time}, {n} dự án)";
+// {button} is the label of the button that made the batch.
+inline constexpr const char* kUndoTip = "Hoàn tác lô gần nhất: '{button}' ({time}, {n} dự án)";
 inline constexpr const char* kUndoNothingTip = "Chưa có lô nào để hoàn tác";
 inline constexpr const char* kUndoTitle = "Xác nhận hoàn tác";
 inline constexpr const char* kUndoQuestion =
-    "Hoàn tác lô '{action}' ({time})?\n"
+    "Hoàn tác lô '{button}' ({time})?\n"
     "{n} dự án sẽ được khôi phục về như trước lô này.\n"
     "Dự án nào đã được sửa tiếp sau lô này sẽ được giữ nguyên.";
 

@@ -42,7 +42,7 @@ std::map<std::string, std::string> snapshot(const std::string& folder) {
     return files;
 }
 
-buttons::LibraryView view_of(const Value& library) {
+LibraryView view_of(const Value& library) {
     return [&library]() -> const Value& { return library; };
 }
 
@@ -449,11 +449,11 @@ TEST(Recipe, KeyframeFormsBecomeOptionsThatReadBackTheSame) {
     for (const keyframes_tab::Form& form : forms) {
         const auto by_tab = keyframes_tab::check_add_keyframes(one, form);
         ASSERT_TRUE(std::holds_alternative<KeyframeOptions>(by_tab));
-        const auto arguments = parse_arguments("add-keyframes", buttons::find("add-keyframes")->options,
-                                               buttons::keyframe_arguments(form));
-        const auto prepared = buttons::find("add-keyframes")->prepare(one, arguments.options, {});
-        ASSERT_TRUE(std::holds_alternative<buttons::Prepared>(prepared));
-        const auto& read_back = *std::static_pointer_cast<const KeyframeOptions>(std::get<buttons::Prepared>(prepared).options);
+        const auto arguments = parse_arguments("add-keyframes", editing_button("add-keyframes")->options,
+                                               keyframe_arguments(form));
+        const auto prepared = editing_button("add-keyframes")->prepare(one, arguments.options, {});
+        ASSERT_TRUE(std::holds_alternative<PreparedButton>(prepared));
+        const auto& read_back = *std::static_pointer_cast<const KeyframeOptions>(std::get<PreparedButton>(prepared).options);
         const KeyframeOptions& expected = std::get<KeyframeOptions>(by_tab);
         EXPECT_EQ(read_back.options, expected.options);
         EXPECT_EQ(read_back.global_min_s, expected.global_min_s);

@@ -201,12 +201,14 @@ private slots:
         QCOMPARE(lines.first(), QStringLiteral("--- Bắt đầu công thức 'nhanh' (2 bước) ---"));
         QVERIFY2(lines.contains(QStringLiteral("   ▶ Bước 2/2 (TẮT HẾT ÂM THANH GỐC): mute")), qPrintable(lines.join('\n')));
         QCOMPARE(lines.count(QStringLiteral("   ✅ Thành công!")), 2);
-        QCOMPARE(lines.last(), QStringLiteral("--- HOÀN TẤT CÔNG THỨC 'nhanh' (2/2) ---"));
+        QCOMPARE(lines.at(lines.size() - 2), QStringLiteral("--- HOÀN TẤT CÔNG THỨC 'nhanh' (2/2) ---"));
+        // One backup batch, which the undo button takes back.
+        QCOMPARE(lines.last(), QStringLiteral("↩ Có thể hoàn tác lô này bằng nút \"↩ Hoàn tác\"."));
         QCOMPARE(window->batch_runner()->last_result().succeeded, std::size_t{2});
         QVERIFY(ws.document(kNumbered) != numbered);
         QVERIFY(ws.document(kSubtitles) != subtitles);
 
-        // One backup batch: the undo button puts both documents back.
+        // The undo button puts both documents back.
         const auto batches = backups::list_batches();
         QCOMPARE(batches.size(), std::size_t{1});
         QCOMPARE(QString::fromStdString(batches.front().action), QStringLiteral("recipe nhanh"));

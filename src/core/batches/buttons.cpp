@@ -11,23 +11,23 @@
 #include <set>
 #include <variant>
 
-namespace splicora::buttons {
+namespace splicora {
 namespace {
 
 // A button whose batch and edit take checked options: both refer to one
 // copy of them, which the prepared button keeps.
 template <class Options, class Run, class MakeEdit>
-Prepared with_options(Options value, Run run, MakeEdit make_edit) {
+PreparedButton with_options(Options value, Run run, MakeEdit make_edit) {
     auto held = std::make_shared<const Options>(std::move(value));
-    Prepared prepared;
+    PreparedButton prepared;
     prepared.run = [held, run](const Projects& projects, BatchContext& ctx) { return run(projects, *held, ctx); };
     prepared.edit = make_edit(*held);
     prepared.options = held;
     return prepared;
 }
 
-Prepared without_options(BatchResult (*run)(const Projects&, BatchContext&), runner::Edit edit) {
-    Prepared prepared;
+PreparedButton without_options(BatchResult (*run)(const Projects&, BatchContext&), runner::Edit edit) {
+    PreparedButton prepared;
     prepared.run = run;
     prepared.edit = std::move(edit);
     return prepared;
@@ -40,12 +40,12 @@ const Options* checked_value(const Checked<Options>& checked) {
 
 // ---- Captions & Sync ----
 
-Checked<Prepared> prepare_mute(const Projects& projects, const GivenOptions&, const LibraryView&) {
+Checked<PreparedButton> prepare_mute(const Projects& projects, const GivenOptions&, const LibraryView&) {
     if (auto refusal = captions_sync::check_selection(projects)) return *refusal;
     return without_options(captions_sync::run_mute, edits::mute_video_segments());
 }
 
-Checked<Prepared> prepare_random_cut(const Projects& projects, const GivenOptions& given, const LibraryView&) {
+Checked<PreparedButton> prepare_random_cut(const Projects& projects, const GivenOptions& given, const LibraryView&) {
     const auto checked =
         captions_sync::check_random_cut(projects, given.value("from").value_or("1"), given.value("to").value_or("3"));
     const auto* options = checked_value(checked);
@@ -54,17 +54,17 @@ Checked<Prepared> prepare_random_cut(const Projects& projects, const GivenOption
                         [](const RandomCutOptions& o) { return edits::random_cut_video(o); });
 }
 
-Checked<Prepared> prepare_split(const Projects& projects, const GivenOptions&, const LibraryView&) {
+Checked<PreparedButton> prepare_split(const Projects& projects, const GivenOptions&, const LibraryView&) {
     if (auto refusal = captions_sync::check_selection(projects)) return *refusal;
     return without_options(captions_sync::run_split, edits::split_video_only());
 }
 
-Checked<Prepared> prepare_shuffle(const Projects& projects, const GivenOptions&, const LibraryView&) {
+Checked<PreparedButton> prepare_shuffle(const Projects& projects, const GivenOptions&, const LibraryView&) {
     if (auto refusal = captions_sync::check_selection(projects)) return *refusal;
     return without_options(captions_sync::run_shuffle, edits::shuffle_video_segments());
 }
 
-Checked<Prepared> prepare_cut_subs(const Projects& projects, const GivenOptions& given, const LibraryView&) {
+Checked<PreparedButton> prepare_cut_subs(const Projects& projects, const GivenOptions& given, const LibraryView&) {
     const std::string mode = given.value("mode").value_or(kCutModeNormal);
     if (mode != kCutModeNormal && mode != kCutModeMerge) {
         throw UsageError{"option '--mode' of 'cut-subs' is normal or merge, not '" + mode + "'", "--mode"};
@@ -75,7 +75,7 @@ Checked<Prepared> prepare_cut_subs(const Projects& projects, const GivenOptions&
         [](const std::string& m) { return captions_sync::cut_subs_edit(m); });
 }
 
-Checked<Prepared> prepare_sync(const Projects& projects, const GivenOptions& given, const LibraryView&) {
+Checked<PreparedButton> prepare_sync(const Projects& projects, const GivenOptions& given, const LibraryView&) {
     // The text is read as the tab reads its combo box.
     const auto checked = captions_sync::check_sync(projects, given.value("mode").value_or(captions_sync::kSyncInitialMode));
     const auto* options = checked_value(checked);
@@ -87,9 +87,9 @@ Checked<Prepared> prepare_sync(const Projects& projects, const GivenOptions& giv
 // ---- Auto ----
 
 template <auto_tab::AutoAction kAction>
-Checked<Prepared> prepare_auto(const Projects& projects, const GivenOptions&, const LibraryView&) {
+Checked<PreparedButton> prepare_auto(const Projects& projects, const GivenOptions&, const LibraryView&) {
     if (auto refusal = auto_tab::check_selection(projects)) return *refusal;
-    Prepared prepared;
+    PreparedButton prepared;
     prepared.run = [](const Projects& p, BatchContext& ctx) { return auto_tab::run_auto_func(p, kAction, ctx); };
     prepared.edit = auto_tab::auto_edit(kAction);
     return prepared;
@@ -138,7 +138,7 @@ void tick_cards(const GivenOptions& given, keyframes_tab::Form& form) {
     }
 }
 
-Checked<Prepared> prepare_add_keyframes(const Projects& projects, const GivenOptions& given, const LibraryView&) {
+Checked<PreparedButton> prepare_add_keyframes(const Projects& projects, const GivenOptions& given, const LibraryView&) {
     keyframes_tab::Form form = keyframes_tab::default_form();
     tick_cards(given, form);
     if (auto from = given.value("from")) form.global_min = *from;
@@ -153,7 +153,7 @@ Checked<Prepared> prepare_add_keyframes(const Projects& projects, const GivenOpt
                         [](const KeyframeOptions& o) { return edits::add_keyframes(o); });
 }
 
-Checked<Prepared> prepare_clear_keyframes(const Projects& projects, const GivenOptions&, const LibraryView&) {
+Checked<PreparedButton> prepare_clear_keyframes(const Projects& projects, const GivenOptions&, const LibraryView&) {
     if (auto refusal = keyframes_tab::check_clear_keyframes(projects)) return *refusal;
     return without_options(keyframes_tab::run_clear_keyframes, edits::delete_all_keyframes());
 }
@@ -181,7 +181,7 @@ std::set<std::string> ticked_names(const GivenOptions& given, const json::Value&
     return ticked;
 }
 
-Checked<Prepared> prepare_add_transitions(const Projects& projects, const GivenOptions& given,
+Checked<PreparedButton> prepare_add_transitions(const Projects& projects, const GivenOptions& given,
                                           const LibraryView& library) {
     if (auto refusal = transitions_tab::check_selection(projects)) return *refusal;
     const json::Value& lib = library();
@@ -194,12 +194,12 @@ Checked<Prepared> prepare_add_transitions(const Projects& projects, const GivenO
                         [](const TransitionOptions& o) { return edits::apply_transitions(o); });
 }
 
-Checked<Prepared> prepare_remove_transitions(const Projects& projects, const GivenOptions&, const LibraryView&) {
+Checked<PreparedButton> prepare_remove_transitions(const Projects& projects, const GivenOptions&, const LibraryView&) {
     if (auto refusal = transitions_tab::check_selection(projects)) return *refusal;
     return without_options(transitions_tab::run_remove_transitions, edits::remove_transitions());
 }
 
-Checked<Prepared> prepare_add_effects(const Projects& projects, const GivenOptions& given, const LibraryView& library) {
+Checked<PreparedButton> prepare_add_effects(const Projects& projects, const GivenOptions& given, const LibraryView& library) {
     // Names are queued as clicked, each once; a name the library lacks is
     // passed on, so that the operation's own warning appears.
     std::vector<std::string> queue;
@@ -210,7 +210,7 @@ Checked<Prepared> prepare_add_effects(const Projects& projects, const GivenOptio
                                                           given.has("each-clip"), lib);
     const auto* options = checked_value(checked);
     if (!options) return std::get<Refusal>(checked);
-    Prepared prepared = with_options(*options, effects_tab::run_apply_effects,
+    PreparedButton prepared = with_options(*options, effects_tab::run_apply_effects,
                                      [](const EffectOptions& o) { return edits::apply_video_effects(o); });
     for (const std::string& name : queue) {
         if (!options->records.contains(name)) prepared.unknown_templates.push_back(name);
@@ -218,7 +218,7 @@ Checked<Prepared> prepare_add_effects(const Projects& projects, const GivenOptio
     return prepared;
 }
 
-Checked<Prepared> prepare_clear_effects(const Projects& projects, const GivenOptions&, const LibraryView&) {
+Checked<PreparedButton> prepare_clear_effects(const Projects& projects, const GivenOptions&, const LibraryView&) {
     if (auto refusal = effects_tab::check_selection(projects)) return *refusal;
     return without_options(effects_tab::run_clear_effects, edits::clear_video_effects());
 }
@@ -232,7 +232,7 @@ std::string category_of(const GivenOptions& given) {
     throw UsageError{"option '--kind' takes in, out or combo, not '" + kind + "'", "--kind"};
 }
 
-Checked<Prepared> prepare_add_animations(const Projects& projects, const GivenOptions& given,
+Checked<PreparedButton> prepare_add_animations(const Projects& projects, const GivenOptions& given,
                                          const LibraryView& library) {
     const std::string category = category_of(given);
     // With --gap this is "CHÈN CÁCH KHOẢNG", which reads its gap first.
@@ -256,17 +256,18 @@ Checked<Prepared> prepare_add_animations(const Projects& projects, const GivenOp
                         [](const animation_tab::AnimationBatch& b) { return edits::apply_animations_multi(b.options); });
 }
 
-Checked<Prepared> prepare_clear_animations(const Projects& projects, const GivenOptions&, const LibraryView&) {
+Checked<PreparedButton> prepare_clear_animations(const Projects& projects, const GivenOptions&, const LibraryView&) {
     if (auto refusal = animation_tab::check_selection(projects)) return *refusal;
     return without_options(animation_tab::run_clear_animations, edits::clear_animations());
 }
 
 }  // namespace
 
-const std::vector<Button>& table() {
+const std::vector<ButtonEntry>& buttons() {
     using enum ArgKind;
-    static const std::vector<Button> buttons = [] {
-        std::vector<Button> rows = {
+    static const std::vector<ButtonEntry> table = [] {
+        std::vector<ButtonEntry> rows = {
+            {"list", "Refresh List"},
             {"mute", "TẮT HẾT ÂM THANH GỐC", {}, prepare_mute},
             {"random-cut",
              "THỰC HIỆN CẮT & XÓA",
@@ -326,16 +327,22 @@ const std::vector<Button>& table() {
               {"gap", Required, "G  clips left out between two animated ones (0: every clip)"}},
              prepare_add_animations},
             {"clear-animations", "Xóa Animation", {}, prepare_clear_animations},
+            {"learn", "CẬP NHẬT TỪ CÁC PROJECT ĐANG CHỌN"},
         };
         return rows;
     }();
-    return buttons;
+    return table;
 }
 
-const Button* find(std::string_view action) {
-    for (const Button& button : table()) {
-        if (action == button.action) return &button;
-    }
+const char* button_label(std::string_view action) {
+    for (const ButtonEntry& entry : buttons())
+        if (action == entry.action) return entry.label;
+    return nullptr;
+}
+
+const ButtonEntry* editing_button(std::string_view action) {
+    for (const ButtonEntry& entry : buttons())
+        if (action == entry.action && entry.prepare) return &entry;
     return nullptr;
 }
 
@@ -356,4 +363,4 @@ std::vector<std::string> keyframe_arguments(const keyframes_tab::Form& form) {
     return arguments;
 }
 
-}  // namespace splicora::buttons
+}  // namespace splicora

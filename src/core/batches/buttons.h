@@ -1,13 +1,21 @@
-// The buttons behind the batches' action names: one table of every button
-// that edits documents, with its command-line options, and one function per
-// button that reads those options as the tab reads its fields.
+// The button behind each batch. A batch carries the name of its action
+// ("split", "add-keyframes", ...): the backups record it, the command line
+// calls the action by it, and the window names the batch by its button's
+// label, so that the user reads what they pressed.
 //
-//   options as on the command line ─ prepare() ─> Prepared ─ run    the button's batch
-//                                        │                   └ edit   one step of a recipe
+//   "split"          "CHỈ BĂM NHỎ VIDEO (KHÔNG XÓA)"
+//   "add-animations" "ÁP DỤNG LIỀN MẠCH / CHÈN CÁCH KHOẢNG"   (either button)
+//
+// The buttons that edit documents also have their command-line options
+// here, and one function that reads those options as the tab reads its
+// fields:
+//
+//   options as on the command line ─ prepare() ─> PreparedButton ─ run    the button's batch
+//                                        │                         └ edit   one step of a recipe
 //                                        └> Refusal (the tab's own line)
 //
-// splicora-cli lists these actions in its help and runs them; a recipe
-// checks each of its steps with the same prepare() before anything runs.
+// splicora-cli runs these buttons through prepare(); a recipe checks each
+// of its steps with the same prepare() before anything runs.
 #pragma once
 
 #include "core/batches/batch.h"
@@ -21,10 +29,10 @@
 #include <string_view>
 #include <vector>
 
-namespace splicora::buttons {
+namespace splicora {
 
 // A button's settings, checked.
-struct Prepared {
+struct PreparedButton {
     // The button's batch over the projects.
     std::function<BatchResult(const Projects&, BatchContext&)> run;
     // The same operation with the lines it writes for a project, apart from
@@ -47,25 +55,35 @@ struct MissingTemplate : UsageError {
 // The whole template library, asked for only by the buttons that use it.
 using LibraryView = std::function<const json::Value&()>;
 
-using Prepare = Checked<Prepared> (*)(const Projects&, const GivenOptions&, const LibraryView&);
+// The options read in the tab's order: the tab's refusal, or the prepared
+// button. Throws UsageError for an option the tab could not hold
+// (MissingTemplate for a name it could not tick).
+using PrepareButton = Checked<PreparedButton> (*)(const Projects&, const GivenOptions&, const LibraryView&);
 
-struct Button {
+struct ButtonEntry {
     const char* action;
-    const char* mirrors;  // the button's text
-    std::vector<OptionEntry> options;
-    // The options read in the tab's order: the tab's refusal, or the
-    // prepared button. Throws UsageError for an option the tab could not
-    // hold (MissingTemplate for a name it could not tick).
-    Prepare prepare;
+    const char* label;  // the button's text as the window shows it
+    // For the buttons that edit documents: their command-line options and
+    // prepare(). "list" and "learn" have neither (their options are the
+    // command line's own).
+    std::vector<OptionEntry> options = {};
+    PrepareButton prepare = nullptr;
 };
 
-// In the order of the command line's help.
-const std::vector<Button>& table();
-// nullptr for an action that is no button of this table.
-const Button* find(std::string_view action);
+// Every action that a button of the main window runs, in the order of the
+// command line's help.
+const std::vector<ButtonEntry>& buttons();
+
+// The label of the button that runs `action`, or nullptr for an action no
+// button runs ("undo" has a button of its own, "save" none).
+const char* button_label(std::string_view action);
+
+// The button that runs `action` and edits documents (it has prepare()), or
+// nullptr.
+const ButtonEntry* editing_button(std::string_view action);
 
 // The command-line options that give the keyframe tab's form: every ticked
 // card with its fields' texts, the range, the length, --full, --alternate.
 std::vector<std::string> keyframe_arguments(const keyframes_tab::Form& form);
 
-}  // namespace splicora::buttons
+}  // namespace splicora

@@ -124,8 +124,8 @@ const Projects& placeholder_projects() {
 // button accept the step; failing that (a field that is refused whatever
 // else is given), those whose leaving out changes the refusal. "\"options\""
 // when none is: an option is missing.
-std::string options_at_fault(const buttons::Button& button, const GivenOptions& given, const std::string& line,
-                             const buttons::LibraryView& library) {
+std::string options_at_fault(const ButtonEntry& button, const GivenOptions& given, const std::string& line,
+                             const LibraryView& library) {
     std::vector<std::string> accepted_without, changed_without;
     for (const OptionEntry& option : button.options) {
         if (!given.has(option.name)) continue;
@@ -157,8 +157,8 @@ std::string missing_template_reason(const std::string& name, const std::string& 
 }
 
 // The step read by its button, or the reason (after "{place}, ") it is refused.
-std::variant<buttons::Prepared, std::string> check_step(const Step& step, const buttons::LibraryView& library) {
-    const buttons::Button* button = buttons::find(step.action);
+std::variant<PreparedButton, std::string> check_step(const Step& step, const LibraryView& library) {
+    const ButtonEntry* button = editing_button(step.action);
     if (!button) {
         return std::string("\"action\": \"") + step.action +
                "\" không phải là thao tác sửa dự án nào (xem splicora-cli --help)";
@@ -174,12 +174,12 @@ std::variant<buttons::Prepared, std::string> check_step(const Step& step, const 
             return options_at_fault(*button, arguments.options, refusal->line, library) + ": " +
                    tab_reason(refusal->line);
         }
-        buttons::Prepared prepared = std::get<buttons::Prepared>(std::move(checked));
+        PreparedButton prepared = std::get<PreparedButton>(std::move(checked));
         if (!prepared.unknown_templates.empty()) {
             return "--name: " + missing_template_reason(prepared.unknown_templates.front(), "Effects");
         }
         return prepared;
-    } catch (const buttons::MissingTemplate& missing) {
+    } catch (const MissingTemplate& missing) {
         return missing.option + ": " + missing_template_reason(missing.name, missing.category);
     } catch (const UsageError& usage) {
         return (usage.option.empty() ? std::string("\"options\"") : usage.option) + ": " + usage.message;
@@ -304,17 +304,17 @@ std::string describe(const Step& step) {
     return text;
 }
 
-Checked<Ready> check(const Recipe& recipe, const buttons::LibraryView& library) {
+Checked<Ready> check(const Recipe& recipe, const LibraryView& library) {
     const std::string head = "Lỗi: Công thức " + in_quotes(recipe.name);
     if (recipe.steps.empty()) return Refusal{head + ": không có bước nào"};
     Ready ready{recipe, {}};
     for (std::size_t i = 0; i < recipe.steps.size(); ++i) {
         auto checked = check_step(recipe.steps[i], library);
         if (auto* reason = std::get_if<std::string>(&checked)) {
-            const bool known = buttons::find(recipe.steps[i].action) != nullptr;
+            const bool known = editing_button(recipe.steps[i].action) != nullptr;
             return Refusal{head + ", " + step_place(i, known ? recipe.steps[i].action : "") + ", " + *reason};
         }
-        ready.steps.push_back(std::get<buttons::Prepared>(std::move(checked)));
+        ready.steps.push_back(std::get<PreparedButton>(std::move(checked)));
     }
     return ready;
 }
@@ -354,9 +354,9 @@ BatchResult run(const Projects& projects, const Ready& ready, BatchContext& ctx)
                                          bool changed = false;
                                          for (std::size_t i = 0; i < count; ++i) {
                                              const runner::Edit& edit = ready.steps[i].edit;
-                                             const buttons::Button* button = buttons::find(recipe.steps[i].action);
+                                             const ButtonEntry* button = editing_button(recipe.steps[i].action);
                                              log("   ▶ Bước " + std::to_string(i + 1) + "/" + std::to_string(count) +
-                                                 " (" + (button ? button->mirrors : "") +
+                                                 " (" + (button ? button->label : "") +
                                                  "): " + describe(recipe.steps[i]));
                                              failing = i;
                                              const bool step_changed = edit.operate(data, log);

@@ -95,7 +95,7 @@ std::string describe(const Step& step);
 // A recipe whose every step has been read by its button.
 struct Ready {
     Recipe recipe;
-    std::vector<buttons::Prepared> steps;  // one per step, in order
+    std::vector<PreparedButton> steps;  // one per step, in order
 };
 
 // Reads every step's options as its button would read them from its tab:
@@ -103,7 +103,7 @@ struct Ready {
 // whose options cannot be read, that names a template the library no longer
 // holds) refuses the recipe. `library` is asked for only by steps that use
 // templates.
-Checked<Ready> check(const Recipe& recipe, const buttons::LibraryView& library);
+Checked<Ready> check(const Recipe& recipe, const LibraryView& library);
 std::optional<Refusal> check_selection(const Projects& projects);
 
 // The backup batch's action: "recipe {name}".

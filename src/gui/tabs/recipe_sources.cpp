@@ -86,7 +86,7 @@ std::vector<RecipeTab::Source> recipe_sources(const MainWindow& window) {
          }},
         {tab_transitions, text::ui(text::kDeleteTransitionsButton), "remove-transitions", none},
         {tab_keyframes, text::ui(text::kKfInsertButton), "add-keyframes",
-         [keyframes] { return buttons::keyframe_arguments(keyframes->form()); }},
+         [keyframes] { return keyframe_arguments(keyframes->form()); }},
         {tab_keyframes, text::ui(text::kKfClearButton), "clear-keyframes", none},
         {tab_sync, text::ui(text::kCutSubsButton), "cut-subs",
          [sync] { return Options{"--mode", utf8(sync->cut_mode())}; }},

@@ -7,6 +7,7 @@
 #include "gui/texts.h"
 #include "utils/fs_util.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -27,9 +28,9 @@ QString utf8(const std::string& text) { return QString::fromStdString(text); }
 
 // "2. THÊM KEYFRAMES — add-keyframes --zoom-in=100,150 ..."
 QString step_entry(std::size_t index, const recipe::Step& step) {
-    const buttons::Button* button = buttons::find(step.action);
+    const ButtonEntry* button = editing_button(step.action);
     QString entry = text::fill(text::kRecipeStepEntry, "{n}", QString::number(index + 1));
-    entry = text::fill(entry, "{button}", button ? text::ui(button->mirrors) : utf8(step.action));
+    entry = text::fill(entry, "{button}", button ? text::ui(button->label) : utf8(step.action));
     return text::fill(entry, "{step}", utf8(recipe::describe(step)));
 }
 
@@ -50,10 +51,14 @@ void RecipeTab::setup_recipe_tab(std::vector<Source> sources) {
     auto* source_row = new QHBoxLayout;
     source_row->addWidget(new QLabel(text::ui(text::kRecipeSourceLabel), this));
     combo_source_ = new QComboBox(this);
+    // As narrow as the page needs; the list opens as wide as its entries.
+    combo_source_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    combo_source_->setMinimumContentsLength(16);
     for (const Source& source : sources_) {
         combo_source_->addItem(text::fill(text::fill(text::kRecipeSourceEntry, "{tab}", source.tab), "{button}",
                                           source.button));
     }
+    combo_source_->view()->setMinimumWidth(combo_source_->view()->sizeHintForColumn(0));
     source_row->addWidget(combo_source_, 1);
     btn_add_step_ = filled_button(text::kRecipeAddButton, "#2980b9", "#3498db", this);
     btn_add_step_->setMinimumHeight(34);
@@ -114,7 +119,8 @@ QWidget* RecipeTab::build_file_row() {
     row->addSpacing(16);
     row->addWidget(new QLabel(text::ui(text::kRecipeSavedLabel), row_widget));
     combo_saved_ = new QComboBox(row_widget);
-    combo_saved_->setMinimumWidth(140);
+    combo_saved_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    combo_saved_->setMinimumContentsLength(10);
     row->addWidget(combo_saved_, 1);
     btn_load_recipe_ = outline_button(text::kRecipeLoadButton, "#ecf0f1", "#7f8c8d", row_widget);
     row->addWidget(btn_load_recipe_);
@@ -144,7 +150,7 @@ recipe::Recipe RecipeTab::current_recipe() const {
     return recipe::Recipe{ent_recipe_name_->text().trimmed().toStdString(), steps_};
 }
 
-buttons::LibraryView RecipeTab::library_snapshot(std::shared_ptr<json::Value> holder) const {
+LibraryView RecipeTab::library_snapshot(std::shared_ptr<json::Value> holder) const {
     return [holder, taken = false]() mutable -> const json::Value& {
         if (!taken) *holder = LibraryManager::snapshot();
         taken = true;

@@ -1,4 +1,6 @@
-// Renders the main window with each tab on show to PNG files, offscreen:
+// Renders the main window with each tab on show to PNG files, offscreen,
+// at three sizes: 1200×900 (main-<tab>.png), 1024×640
+// (main-<tab>-1024x640.png) and the window's minimum (main-<tab>-min.png):
 //
 //   splicora_screenshots OUT_DIR PROJECTS_DIR
 //
@@ -38,6 +40,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <algorithm>
 #include <chrono>
 #include <iostream>
 #include <iterator>
@@ -111,26 +114,43 @@ int main(int argc, char** argv) {
     for (const char* category : splicora::gui::AnimationTab::sub_tab_names)
         tick_first(window.tab_animation()->anim_checkboxes(QLatin1String(category)), 1);
 
-    // A split over the first two sample projects, so that the log and the
-    // progress bar show a batch.
+    // The list anew (every status "+ Ready"), then a split over the first
+    // two sample projects, so that the log, the progress bar and those two
+    // rows of the list show a batch.
+    window.refresh_projects();
     int ticked = 0;
+    int first_ticked = -1;
     for (int row = 0; row < list->rowCount(); ++row) {
         const bool sample = QString::fromStdString(list->projects()[static_cast<std::size_t>(row)].id)
                                 .startsWith(QLatin1String("sample-"));
         list->set_checked(row, sample && ticked < 2);
-        if (sample && ticked < 2) ++ticked;
+        if (sample && ticked < 2 && ticked++ == 0) first_ticked = row;
     }
-    window.tabview()->setCurrentWidget(window.tab_sync());
+    window.show_tab(window.tab_sync());
     run_batch(window, window.tab_sync()->btn_split());
 
-    // One picture per tab, in the order of the tab bar; the recipe's last.
-    const char* const files[] = {"main-scanner.png",     "main-animation.png", "main-effect.png",
-                                 "main-transitions.png", "main-keyframes.png", "main-captions-sync.png",
-                                 "main-auto.png",        "main-recipe.png"};
-    bool ok = window.tabview()->count() == static_cast<int>(std::size(files));
-    for (int i = 0; ok && i + 1 < window.tabview()->count(); ++i) {
-        window.tabview()->setCurrentIndex(i);
-        ok &= save(window, out + QLatin1Char('/') + QLatin1String(files[i]));
+    // One picture per tab, in the order of the tab bar, at each size; the
+    // recipe's tab once it holds a recipe that has run.
+    const char* const tabs[] = {"scanner", "animation", "effect", "transitions", "keyframes", "captions-sync", "auto"};
+    struct Size {
+        QSize size;  // empty: the window's minimum
+        const char* suffix;
+    };
+    const Size sizes[] = {{QSize(1200, 900), ""}, {QSize(1024, 640), "-1024x640"}, {QSize(), "-min"}};
+    bool ok = window.tabview()->count() == static_cast<int>(std::size(tabs)) + 1;
+    const auto show_size = [&](const Size& size) {
+        window.resize(size.size.isEmpty() ? window.minimumSize() : size.size);
+        settle();
+        // The rows of the batch in view.
+        if (first_ticked >= 0)
+            window.project_scroll()->scrollTo(list->index(std::max(first_ticked - 1, 0), 0), QAbstractItemView::PositionAtTop);
+    };
+    for (const Size& size : sizes) {
+        show_size(size);
+        for (int i = 0; ok && i < static_cast<int>(std::size(tabs)); ++i) {
+            window.tabview()->setCurrentIndex(i);
+            ok &= save(window, QStringLiteral("%1/main-%2%3.png").arg(out, QLatin1String(tabs[i]), QLatin1String(size.suffix)));
+        }
     }
 
     // A recipe of five steps from the tabs' settings, saved and run over
@@ -146,10 +166,16 @@ int main(int argc, char** argv) {
     }
     recipe->ent_recipe_name()->setText(QStringLiteral("viral"));
     recipe->btn_save_recipe()->click();
-    window.tabview()->setCurrentWidget(recipe);
+    window.show_tab(recipe);
     run_batch(window, recipe->btn_run_recipe());
     recipe->list_steps()->setCurrentRow(1);
     ok &= recipe->list_steps()->count() == 5;
-    ok &= save(window, out + QLatin1Char('/') + QLatin1String(files[std::size(files) - 1]));
+    for (const Size& size : sizes) {
+        show_size(size);
+        ok &= save(window, QStringLiteral("%1/main-recipe%2.png").arg(out, QLatin1String(size.suffix)));
+    }
+    std::cout << "minimum size " << window.minimumSize().width() << "x" << window.minimumSize().height()
+              << " (the layout's own: " << window.minimumSizeHint().width() << "x"
+              << window.minimumSizeHint().height() << ")\n";
     return ok ? 0 : 1;
 }
