@@ -295,7 +295,11 @@ std::string save(const Recipe& recipe) {
     }
     const std::string path = file_of(recipe.name);
     write_file_atomic(path, to_text(recipe));
-    return path;
+    // The window's data folder is its working directory: say where that is.
+    if (!path_from_utf8(path).is_relative()) return path;
+    std::error_code absolute_ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(path_from_utf8(path), absolute_ec);
+    return absolute_ec ? path : utf8_from_path(absolute);
 }
 
 std::string describe(const Step& step) {

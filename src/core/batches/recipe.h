@@ -85,7 +85,8 @@ Checked<Recipe> load(std::string_view name);
 Checked<Recipe> load_file(const std::string& path);
 // The file's text, in the ASCII layout.
 std::string to_text(const Recipe& recipe);
-// Writes recipes/<name>.json whole (made when missing) and gives its path.
+// Writes recipes/<name>.json whole (made when missing) and gives its path,
+// made absolute.
 // IoError when it cannot be written.
 std::string save(const Recipe& recipe);
 
