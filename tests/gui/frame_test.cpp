@@ -1,5 +1,6 @@
 // The main window's frame: how it is built and what it starts with, the
 // path bar, the project list, the log and the program start.
+#include "core/folder_time.h"
 #include "gui/program_start.h"
 #include "gui/style.h"
 #include "gui/tabs/animation_tab.h"
@@ -103,7 +104,7 @@ private slots:
             QCOMPARE(model->data(model->index(row, 0), Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
             QCOMPARE(model->data(model->index(row, 0), Qt::ToolTipRole).toString(),
                      kFourNames[row] + QLatin1Char('\n') +
-                         QString::fromStdString(join_path(ws.projects_dir().toStdString(), kFourSamples[row].toStdString())));
+                         ws.project_path(kFourSamples[row]));
             QCOMPARE(model->data(model->index(row, 1), Qt::DisplayRole).toString(), QStringLiteral("+ Ready"));
             QCOMPARE(model->data(model->index(row, 1), Qt::ForegroundRole).value<QColor>(), QColor("#3498db"));
         }
@@ -245,8 +246,7 @@ private slots:
         // Older and older after the sample, in this order.
         int hours = 1;
         for (const char* folder : {"no-doc", "cc380-bad-meta", "no-meta"})
-            std::filesystem::last_write_time(path_from_utf8(ws.project_path(QLatin1String(folder)).toStdString()),
-                                             std::filesystem::file_time_type::clock::now() - std::chrono::hours(++hours));
+            splicora::test::set_folder_time(ws.project_path(QLatin1String(folder)).toStdString(), 100'000 - 3600 * ++hours);
         ScriptedDialogs dialogs;
         auto window = ws.open_window(dialogs);
 
@@ -336,7 +336,7 @@ private slots:
         // The export folder: the field only.
         dialogs.folders.push_back(QStringLiteral("/xuất"));
         QTest::mouseClick(window->btn_browse_export(), Qt::LeftButton);
-        QCOMPARE(window->ent_export_path()->text(), QStringLiteral("/xuất"));
+        QCOMPARE(window->ent_export_path()->text(), QDir::toNativeSeparators(QStringLiteral("/xuất")));
         QCOMPARE(logged(*window).size(), 3);
         QCOMPARE(read_file(config_path()), settings);
         QCOMPARE(dialogs.unexpected, 0);
