@@ -9,6 +9,8 @@
 #include "gui/tabs/captions_sync_tab.h"
 #include "gui/tabs/effects_tab.h"
 #include "gui/tabs/keyframes_tab.h"
+#include "gui/tabs/recipe_sources.h"
+#include "gui/tabs/recipe_tab.h"
 #include "gui/tabs/scanner_tab.h"
 #include "gui/tabs/transitions_tab.h"
 #include "gui/texts.h"
@@ -182,6 +184,7 @@ void MainWindow::setup_left_tabs() {
     tabview_->setUsesScrollButtons(false);
     tabview_->tabBar()->setElideMode(Qt::ElideNone);
     tabview_->tabBar()->setExpanding(false);
+    style::compact_tabs(tabview_->tabBar());
     tab_scanner_ = new ScannerTab(*this, tabview_);
     tab_animation_ = new AnimationTab(*this, tabview_);
     tab_effect_ = new EffectsTab(*this, tabview_);
@@ -189,6 +192,7 @@ void MainWindow::setup_left_tabs() {
     tab_keyframes_ = new KeyframesTab(*this, tabview_);
     tab_sync_ = new CaptionsSyncTab(*this, tabview_);
     tab_auto_ = new AutoTab(*this, tabview_);
+    tab_recipe_ = new RecipeTab(*this, tabview_);
     tabview_->addTab(scrolled(tab_scanner_), text::label(text::kTabScanner));
     tabview_->addTab(scrolled(tab_animation_), text::label(text::kTabAnimation));
     tabview_->addTab(scrolled(tab_effect_), text::label(text::kTabEffect));
@@ -196,6 +200,7 @@ void MainWindow::setup_left_tabs() {
     tabview_->addTab(scrolled(tab_keyframes_), text::label(text::kTabKeyframes));
     tabview_->addTab(scrolled(tab_sync_), text::label(text::kTabSync));
     tabview_->addTab(scrolled(tab_auto_), text::label(text::kTabAuto));
+    tabview_->addTab(scrolled(tab_recipe_), text::label(text::kTabRecipe));
     tabview_->setCurrentIndex(0);
     left_column_->addWidget(tabview_, 1);
     container_->addLayout(left_column_, 1);
@@ -210,6 +215,8 @@ void MainWindow::setup_left_tabs() {
     tab_scanner_->setup_scanner_tab();
     tab_scanner_->set_redraw_lists([this] { redraw_template_lists(); });
     tab_auto_->setup_auto_tab();
+    // Last: its steps come from the other tabs' settings.
+    tab_recipe_->setup_recipe_tab(recipe_sources(*this));
 }
 
 void MainWindow::redraw_template_lists() {
@@ -358,7 +365,8 @@ void MainWindow::action_save_config() {
 }
 
 std::vector<TabPage*> MainWindow::pages() const {
-    return {tab_scanner_, tab_animation_, tab_effect_, tab_transitions_, tab_keyframes_, tab_sync_, tab_auto_};
+    return {tab_scanner_, tab_animation_, tab_effect_, tab_transitions_,
+            tab_keyframes_, tab_sync_, tab_auto_, tab_recipe_};
 }
 
 void MainWindow::set_busy(bool busy) {

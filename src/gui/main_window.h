@@ -1,4 +1,4 @@
-// The main window: the path bar on top, the seven tabs on the left, and on
+// The main window: the path bar on top, the eight tabs on the left, and on
 // the right the project list, the log pane, the batch controls and the
 // undo button.
 //
@@ -57,6 +57,7 @@ class Dialogs;
 class EffectsTab;
 class LogPane;
 class ProjectList;
+class RecipeTab;
 class ScannerTab;
 class TabPage;
 class TimelinePreview;
@@ -123,6 +124,7 @@ public:
     KeyframesTab* tab_keyframes() const { return tab_keyframes_; }
     CaptionsSyncTab* tab_sync() const { return tab_sync_; }
     AutoTab* tab_auto() const { return tab_auto_; }
+    RecipeTab* tab_recipe() const { return tab_recipe_; }
     ProjectList* project_scroll() const { return project_scroll_; }
     QPushButton* btn_refresh() const { return btn_refresh_; }
     QPushButton* btn_select_all() const { return btn_select_all_; }
@@ -168,6 +170,7 @@ private:
     KeyframesTab* tab_keyframes_ = nullptr;
     CaptionsSyncTab* tab_sync_ = nullptr;
     AutoTab* tab_auto_ = nullptr;
+    RecipeTab* tab_recipe_ = nullptr;
     ProjectList* project_scroll_ = nullptr;
     QPushButton* btn_refresh_ = nullptr;
     QPushButton* btn_select_all_ = nullptr;

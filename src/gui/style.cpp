@@ -7,8 +7,10 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPalette>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QStyleFactory>
+#include <QTabBar>
 
 namespace splicora::gui::style {
 
@@ -52,6 +54,26 @@ void apply_dark_appearance(QApplication& app) {
     p.setColor(QPalette::Disabled, QPalette::ButtonText, disabled_text);
     p.setColor(QPalette::Disabled, QPalette::Base, window);
     app.setPalette(p);
+}
+
+namespace {
+
+// The tab bar's style: the window's own, with less space beside a title.
+class CompactTabStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
+        const int value = QProxyStyle::pixelMetric(metric, option, widget);
+        return metric == PM_TabBarTabHSpace ? value * 3 / 4 : value;
+    }
+};
+
+}  // namespace
+
+void compact_tabs(QTabBar* bar) {
+    auto* compact = new CompactTabStyle(bar->style()->name());
+    compact->setParent(bar);
+    bar->setStyle(compact);
 }
 
 void fill_button(QPushButton* button, const char* color, const char* hover) {

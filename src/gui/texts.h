@@ -239,6 +239,35 @@ inline constexpr const char* kIntervalValue = "1";
 inline constexpr const char* kIntervalAfterLabel = "video";
 inline constexpr const char* kApplyIntervalButton = "CHÈN CÁCH KHOẢNG";
 
+// ---- Công thức: a recipe of the other tabs' buttons ----
+inline constexpr const char* kTabRecipe = "Công thức";
+inline constexpr const char* kRecipeHeading = "CÔNG THỨC: NHIỀU BƯỚC, MỘT LẦN BẤM";
+inline constexpr const char* kRecipeSourceLabel = "Nút:";
+// "{tab}" is the tab of the button chosen in the box beside.
+inline constexpr const char* kRecipeAddButton = "Thêm bước từ tab {tab}";
+inline constexpr const char* kRecipeSourceEntry = "{tab} › {button}";
+inline constexpr const char* kRecipeStepsCaption = "Các bước (chạy lần lượt trên từng dự án, lưu một lần):";
+inline constexpr const char* kRecipeStepEntry = "{n}. {button} — {step}";
+inline constexpr const char* kRecipeUpButton = "▲ Lên";
+inline constexpr const char* kRecipeDownButton = "▼ Xuống";
+inline constexpr const char* kRecipeRemoveButton = "✖ Xóa bước";
+inline constexpr const char* kRecipeNameLabel = "Tên công thức:";
+inline constexpr const char* kRecipeNamePlaceholder = "vd: viral";
+inline constexpr const char* kRecipeSaveButton = "💾 Lưu";
+inline constexpr const char* kRecipeSavedLabel = "Đã lưu:";
+inline constexpr const char* kRecipeLoadButton = "📂 Mở";
+inline constexpr const char* kRecipeRunButton = "▶ CHẠY CÔNG THỨC";
+inline constexpr const char* kRecipeUnnamed = "chưa đặt tên";
+inline constexpr const char* kRecipeNoStepLine = "Lỗi: Công thức chưa có bước nào. Hãy thêm bước từ các tab!";
+inline constexpr const char* kRecipeNoSelectionLine = "Lỗi: Hãy chọn một bước trong danh sách!";
+inline constexpr const char* kRecipeNothingSavedLine = "Lỗi: Chưa có công thức nào được lưu.";
+inline constexpr const char* kRecipeAddedLine = "➕ Công thức: bước {n} từ tab {tab}: {step}";
+inline constexpr const char* kRecipeSavedLine = "💾 Đã lưu công thức '{name}' ({n} bước): {path}";
+inline constexpr const char* kRecipeLoadedLine = "📂 Đã mở công thức '{name}' ({n} bước).";
+inline constexpr const char* kRecipeConfirmTitle = "Xác nhận";
+inline constexpr const char* kRecipeRunQuestion = "Chạy công thức '{name}' ({k} bước) cho {n} dự án?\n{steps}";
+inline constexpr const char* kRecipeOverwriteQuestion = "Công thức '{name}' đã có. Ghi đè?";
+
 // Replaces "{key}" by value.
 inline QString fill(QString text, const char* key, const QString& value) {
     return text.replace(QString::fromUtf8(key), value);

@@ -8,6 +8,7 @@
 #include "gui/tabs/captions_sync_tab.h"
 #include "gui/tabs/effects_tab.h"
 #include "gui/tabs/keyframes_tab.h"
+#include "gui/tabs/recipe_tab.h"
 #include "gui/tabs/scanner_tab.h"
 #include "gui/tabs/transitions_tab.h"
 #include "gui/widgets/log_pane.h"
@@ -77,16 +78,16 @@ private slots:
         QCOMPARE(window->windowTitle(), QStringLiteral("Splicora"));
         QCOMPARE(window->size(), QSize(1200, 900));
 
-        // Seven tabs in their order, the first on show.
+        // The seven tabs in their order, the first on show, and the recipes last.
         QTabWidget* tabs = window->tabview();
         const QStringList titles = {QStringLiteral("Quét CapCut"), QStringLiteral("Animation"),
                                     QStringLiteral("Effect"),      QStringLiteral("Transitions"),
                                     QStringLiteral("KeyFrames"),   QStringLiteral("Captions & Sync"),
-                                    QStringLiteral("Auto (Ghép)")};
+                                    QStringLiteral("Auto (Ghép)"), QStringLiteral("Công thức")};
         QCOMPARE(tabs->count(), titles.size());
         const QList<QWidget*> pages = {window->tab_scanner(),     window->tab_animation(), window->tab_effect(),
                                        window->tab_transitions(), window->tab_keyframes(), window->tab_sync(),
-                                       window->tab_auto()};
+                                       window->tab_auto(),        window->tab_recipe()};
         for (int i = 0; i < titles.size(); ++i) {
             QCOMPARE(tabs->tabText(i).replace(QStringLiteral("&&"), QStringLiteral("&")), titles[i]);
             QCOMPARE(window->tab_page(i), pages[i]);

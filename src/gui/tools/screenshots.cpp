@@ -9,16 +9,20 @@
 // CapCut" tab learns from every project, so that the template tabs list
 // real names (a few of them ticked or queued); then the log shows a split
 // batch run over two sample projects, and the preview the first of them
-// before and after the split (preview-split.png); then the ticked
-// transitions go between the clips of a third sample, shown before and
-// after (preview-transitions.png). The settings and the template library
-// go to a scratch data folder, never to the current directory.
+// before and after the split (preview-split.png); then the "Công thức" tab
+// with a recipe of five steps that ran over the same two projects; last,
+// the ticked transitions go between the clips of a third sample, shown
+// before and after (preview-transitions.png). The settings and the
+// template library go to a scratch data folder, never to the current
+// directory.
 #include "core/draft_manager.h"
 #include "gui/dialogs.h"
 #include "gui/main_window.h"
 #include "gui/tabs/animation_tab.h"
 #include "gui/tabs/captions_sync_tab.h"
 #include "gui/tabs/effects_tab.h"
+#include "gui/tabs/keyframes_tab.h"
+#include "gui/tabs/recipe_tab.h"
 #include "gui/tabs/scanner_tab.h"
 #include "gui/tabs/transitions_tab.h"
 #include "gui/widgets/button_list.h"
@@ -28,7 +32,11 @@
 #include "utils/app_paths.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QEventLoop>
 #include <QPushButton>
 #include <QTabWidget>
@@ -148,22 +156,48 @@ int main(int argc, char** argv) {
     rows_in_view();
     bool ok = highlight(window, subtitles) && save(window, out + QLatin1String("/preview-split.png"));
 
-    // One picture per tab, in the order of the tab bar, at each size.
+    // One picture per tab, in the order of the tab bar, at each size; the
+    // recipe's tab once it holds a recipe that has run.
     const char* const tabs[] = {"scanner", "animation", "effect", "transitions", "keyframes", "captions-sync", "auto"};
     struct Size {
         QSize size;  // empty: the window's minimum
         const char* suffix;
     };
     const Size sizes[] = {{QSize(1200, 900), ""}, {QSize(1024, 640), "-1024x640"}, {QSize(), "-min"}};
-    ok &= window.tabview()->count() == static_cast<int>(std::size(tabs));
-    for (const Size& size : sizes) {
+    ok &= window.tabview()->count() == static_cast<int>(std::size(tabs)) + 1;
+    const auto show_size = [&](const Size& size) {
         window.resize(size.size.isEmpty() ? window.minimumSize() : size.size);
         settle();
         rows_in_view();
-        for (int i = 0; ok && i < window.tabview()->count(); ++i) {
+    };
+    for (const Size& size : sizes) {
+        show_size(size);
+        for (int i = 0; ok && i < static_cast<int>(std::size(tabs)); ++i) {
             window.tabview()->setCurrentIndex(i);
             ok &= save(window, QStringLiteral("%1/main-%2%3.png").arg(out, QLatin1String(tabs[i]), QLatin1String(size.suffix)));
         }
+    }
+
+    // A recipe of five steps from the tabs' settings, saved and run over
+    // the same two projects: its lines in the log.
+    auto* recipe = window.tab_recipe();
+    window.tab_keyframes()->kf_entry("zoom_in")->check->setChecked(true);
+    window.tab_keyframes()->ent_anim_duration()->setText(QStringLiteral("1.5"));
+    for (const char* source : {"Captions & Sync › CHỈ BĂM NHỎ VIDEO (KHÔNG XÓA)", "KeyFrames › THÊM KEYFRAMES",
+                               "Transitions › Áp dụng lặp lại", "Effect › THÊM EFFECTS",
+                               "Animation › ÁP DỤNG LIỀN MẠCH"}) {
+        recipe->combo_source()->setCurrentIndex(recipe->combo_source()->findText(QString::fromUtf8(source)));
+        recipe->btn_add_step()->click();
+    }
+    recipe->ent_recipe_name()->setText(QStringLiteral("viral"));
+    recipe->btn_save_recipe()->click();
+    window.show_tab(recipe);
+    run_batch(window, recipe->btn_run_recipe());
+    recipe->list_steps()->setCurrentRow(1);
+    ok &= recipe->list_steps()->count() == 5;
+    for (const Size& size : sizes) {
+        show_size(size);
+        ok &= save(window, QStringLiteral("%1/main-recipe%2.png").arg(out, QLatin1String(size.suffix)));
     }
     std::cout << "minimum size " << window.minimumSize().width() << "x" << window.minimumSize().height()
               << " (the layout's own: " << window.minimumSizeHint().width() << "x"
