@@ -237,6 +237,9 @@ struct OddCase {
     std::vector<std::string> problems;
 };
 
+// The case's name in the test's line, not its bytes.
+void PrintTo(const OddCase& c, std::ostream* os) { *os << c.name; }
+
 class OddDocuments : public ::testing::TestWithParam<OddCase> {};
 
 TEST_P(OddDocuments, ShowWhatTheyCanAndNameThePlaceOfTheRest) {
