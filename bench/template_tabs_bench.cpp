@@ -252,7 +252,7 @@ int main(int argc, char** argv) {
                             {"Effect", window.tab_effect(), window.tab_effect()->eff_search()},
                             {"Animation (all three lists)", window.tab_animation(), window.tab_animation()->anim_search()}};
     for (const Field& f : fields) {
-        window.tabview()->setCurrentWidget(f.tab);
+        window.show_tab(f.tab);
         settle_and_paint(window);
         std::vector<double> typed, erased;
         for (int run = 0; run < 3; ++run) type_and_erase(window, f.field, word, typed, erased);
@@ -262,7 +262,7 @@ int main(int argc, char** argv) {
 
     // 3. The redraw after a scan, with each template tab on show.
     for (const Field& f : fields) {
-        window.tabview()->setCurrentWidget(f.tab);
+        window.show_tab(f.tab);
         settle_and_paint(window);
         std::vector<double> redraw;
         for (int run = 0; run < 7; ++run) {

@@ -108,6 +108,8 @@ int main(int argc, char** argv) {
         const fs::path folder = path_from_utf8(join_path(base, "Dự án " + std::to_string(i)));
         fs::create_directories(folder);
         write_file_atomic(utf8_from_path(folder / kMetaInfoName), metas[static_cast<std::size_t>(i) % metas.size()]);
+        // A document too, as every CapCut project has: the refresh looks for it.
+        write_file_atomic(utf8_from_path(folder / "draft_content.json"), R"({"tracks": []})");
         fs::last_write_time(folder, fs::file_time_type(std::chrono::seconds(1'600'000'000 + (i * 7919) % count)));
     }
     std::printf("projects folder: %d projects; platform %s\n", count, qPrintable(QApplication::platformName()));
@@ -177,6 +179,7 @@ int main(int argc, char** argv) {
     window.run_batch("bench", [log_lines](BatchContext& ctx) {
         for (int i = 0; i < log_lines; ++i)
             ctx.log("   Đang xử lý: Dự án " + std::to_string(i) + "... ✅ Thành công! -> Đã băm nhỏ 5 đoạn.");
+        return BatchResult{};
     });
     wait.exec();
     probe.stop();

@@ -1,95 +1,82 @@
 #include "cli/actions.h"
 
+#include "core/batches/buttons.h"
+
 namespace splicora::cli {
+namespace {
+
+constexpr const char* kRecipeDetails =
+    "\n"
+    "  list             the recipes of the data folder's recipes/, one name a line\n"
+    "  show NAME        its steps, one a line, once every step is checked\n"
+    "  run NAME DIR...  every step in order on each project's document, then one save\n"
+    "                   per project: one batch, one backup batch, one undo. A step that\n"
+    "                   fails leaves that project as it was; the batch goes on\n"
+    "  save NAME --from FILE\n"
+    "                   checks FILE and keeps it as recipes/NAME.json (replacing one of\n"
+    "                   that name)\n"
+    "\n"
+    "A recipe file, each step an action above with its options as on this command line:\n"
+    "\n"
+    "  {\"name\": \"viral\", \"steps\": [\n"
+    "      {\"action\": \"split\", \"options\": []},\n"
+    "      {\"action\": \"add-keyframes\", \"options\": [\"--zoom-in\", \"--length\", \"1.5\"]}]}\n"
+    "\n"
+    "Every step is checked before anything runs, as its tab checks its fields; a bad step\n"
+    "(or a template the library no longer holds) refuses the recipe with one line naming\n"
+    "the step and the option, exit status 2.\n";
+
+}  // namespace
 
 const std::vector<ActionEntry>& actions() {
-    static const std::vector<ActionEntry> table = {
-        {"list",
-         "Refresh List",
-         {{"projects", ArgKind::Required, "DIR  the projects folder (default: capcut_path of config.json, else "
-                                          "CapCut's own)"}},
-         false,
-         action_list},
-        {"mute", "TẮT HẾT ÂM THANH GỐC", {}, true, action_mute},
-        {"random-cut",
-         "THỰC HIỆN CẮT & XÓA",
-         {{"from", ArgKind::Required, "N  fewest stretches dropped after each kept piece (1)"},
-          {"to", ArgKind::Required, "N  most stretches dropped after each kept piece (3)"}},
-         true,
-         action_random_cut},
-        {"split", "CHỈ BĂM NHỎ VIDEO (KHÔNG XÓA)", {}, true, action_split},
-        {"shuffle", "XÁO TRỘN VỊ TRÍ VIDEO", {}, true, action_shuffle},
-        {"cut-subs",
-         "THỰC HIỆN CẮT",
-         {{"mode", ArgKind::Required, "normal|merge  keep every piece, or only what lies under text (normal)"}},
-         true,
-         action_cut_subs},
-        {"sync",
-         "Đồng bộ âm thanh",
-         {{"mode", ArgKind::Required,
-           "TEXT  the sync box's text: Cắt, Tăng tốc, Loop Audio or Loop Video in it (Cắt Video)"}},
-         true,
-         action_sync},
-        {"sort-by-number", "1. TỰ ĐỘNG SẮP XẾP VIDEO & AUDIO THEO SỐ", {}, true, action_sort_by_number},
-        {"fit-video-to-audio", "2. CHUẨN HÓA VIDEO THEO MP3 (Tốc độ Video khớp MP3)", {}, true,
-         action_fit_video_to_audio},
-        {"fit-subs-to-audio", "3. CHUẨN HÓA SUB THEO MP3 (Kéo Sub khớp MP3)", {}, true, action_fit_subs_to_audio},
-        {"fit-video-to-subs", "4. CHUẨN HÓA VIDEO THEO SUB (Tốc độ Video khớp Sub)", {}, true,
-         action_fit_video_to_subs},
-        {"add-keyframes",
-         "THÊM KEYFRAMES",
-         {{"zoom-in", ArgKind::Optional, "START,END  zoom in, percent of the clip's size (100,150)"},
-          {"zoom-out", ArgKind::Optional, "START,END  zoom out, percent of the clip's size (150,100)"},
-          {"move-x", ArgKind::Optional, "START,X1,X2  horizontal move; START: scale in percent (150,0,500)"},
-          {"move-y", ArgKind::Optional, "START,Y1,Y2  vertical move; START: scale in percent (150,0,500)"},
-          {"from", ArgKind::Required, "S  start of the range on the timeline, seconds (0)"},
-          {"to", ArgKind::Required, "S  end of the range, seconds; 0: to the end (0)"},
-          {"full", ArgKind::None, "   the motion runs over the whole clip"},
-          {"length", ArgKind::Required, "S  else the motion runs this many seconds (2.0)"},
-          {"alternate", ArgKind::None, "   one motion per clip, taken in turn"}},
-         true,
-         action_add_keyframes},
-        {"clear-keyframes", "Xóa Tất Cả Keyframes", {}, true, action_clear_keyframes},
-        {"add-transitions",
-         "Áp dụng lặp lại",
-         {{"name", ArgKind::Required, "NAME  a learned transition (repeatable; used in the library's order)"},
-          {"duration", ArgKind::Required, "S  length of every transition, at most 5 (0.5)"}},
-         true,
-         action_add_transitions},
-        {"remove-transitions", "Xóa Transitions", {}, true, action_remove_transitions},
-        {"add-effects",
-         "THÊM EFFECTS",
-         {{"name", ArgKind::Required, "NAME  a learned effect (repeatable; queue order)"},
-          {"each-clip", ArgKind::None, "   on every clip instead of over the whole timeline"},
-          {"percent", ArgKind::Required, "N  length in percent of the timeline (100)"}},
-         true,
-         action_add_effects},
-        {"clear-effects", "Xóa tất cả Effect", {}, true, action_clear_effects},
-        {"add-animations",
-         "ÁP DỤNG LIỀN MẠCH / CHÈN CÁCH KHOẢNG",
-         {{"kind", ArgKind::Required, "in|out|combo  the sub-tab (in)"},
-          {"name", ArgKind::Required, "NAME  a learned animation of that kind (repeatable; library order)"},
-          {"percent", ArgKind::Required, "P  length in percent of each clip (100)"},
-          {"gap", ArgKind::Required, "G  clips left out between two animated ones (0: every clip)"}},
-         true,
-         action_add_animations},
-        {"clear-animations", "Xóa Animation", {}, true, action_clear_animations},
-        {"learn", "CẬP NHẬT TỪ CÁC PROJECT ĐANG CHỌN", {}, true, action_learn},
-        {"backups",
-         nullptr,
-         {{"limit", ArgKind::Required, "MB  size limit of the backups (2048); deletes the oldest batches now"}},
-         false,
-         action_backups,
-         nullptr,
-         "Lists the backup batches, newest first: batch, time, action, state, projects."},
-        {"undo",
-         nullptr,
-         {{"force", ArgKind::None, "also put back documents changed since that batch"}},
-         false,
-         action_undo,
-         "BATCH",
-         "Puts back the documents of the newest batch not yet undone, or of BATCH, byte for byte."},
-    };
+    static const std::vector<ActionEntry> table = [] {
+        std::vector<ActionEntry> rows = {
+            {"list",
+             {{"projects", ArgKind::Required, "DIR  the projects folder (default: capcut_path of config.json, else "
+                                              "CapCut's own)"}},
+             false,
+             action_list},
+        };
+        for (const ButtonEntry& button : buttons()) {
+            if (button.prepare) rows.push_back({button.action, button.options, true, action_button});
+        }
+        rows.push_back({"learn", {}, true, action_learn});
+        rows.push_back(
+            {"show",
+             {{"svg", ArgKind::Required,
+               "FILE  also draw each timeline as SVG; with several projects FILE is a folder that gets one "
+               "<project folder>.svg per project"},
+              {"before", ArgKind::Required,
+               "BATCH  also the document that backup batch kept (its name, or a beginning only it has), drawn above "
+               "the current one"}},
+             true,
+             action_show,
+             nullptr,
+             "Prints each project's timeline, one line per track (segments, length, muted clips, keyframes, "
+             "transitions, effects, animations); changes nothing."});
+        rows.push_back(
+            {"backups",
+             {{"limit", ArgKind::Required, "MB  size limit of the backups (2048); deletes the oldest batches now"}},
+             false,
+             action_backups,
+             nullptr,
+             "Lists the backup batches, newest first: batch, time, action, state, projects."});
+        rows.push_back({"undo",
+                        {{"force", ArgKind::None, "also put back documents changed since that batch"}},
+                        false,
+                        action_undo,
+                        "BATCH",
+                        "Puts back the documents of the newest batch not yet undone, or of BATCH, byte for byte."});
+        rows.push_back({"recipe",
+                        {{"from", ArgKind::Required, "FILE  with save: the recipe to check and keep under NAME"}},
+                        false,
+                        action_recipe,
+                        nullptr,
+                        "Named lists of actions with their options, run over projects as one batch.",
+                        "recipe list | show NAME | run NAME PROJECT_DIR... | save NAME --from FILE",
+                        kRecipeDetails});
+        return rows;
+    }();
     return table;
 }
 

@@ -2,6 +2,7 @@
 
 #include "cli/actions.h"
 #include "base/diagnostics.h"
+#include "core/batches/buttons.h"
 #include "core/rename_journal.h"
 #include "json/error.h"
 #include "utils/app_paths.h"
@@ -13,17 +14,6 @@
 #include <sstream>
 
 namespace splicora::cli {
-
-std::optional<std::string> Invocation::value(const std::string& name) const {
-    auto it = options.find(name);
-    if (it == options.end() || it->second.empty()) return std::nullopt;
-    return it->second.back();
-}
-
-std::vector<std::string> Invocation::values(const std::string& name) const {
-    auto it = options.find(name);
-    return it == options.end() ? std::vector<std::string>{} : it->second;
-}
 
 int exit_status(const Invocation& inv, const BatchResult& result) {
     bool ended_by_project = false;
@@ -61,7 +51,9 @@ void print_usage(std::ostream& out) {
         << "usage:\n"
         << "  splicora-cli list [--projects DIR]\n"
         << "  splicora-cli ACTION [OPTIONS] PROJECT_DIR...\n"
+        << "  splicora-cli show [--svg FILE] [--before BATCH] PROJECT_DIR...\n"
         << "  splicora-cli backups [--limit MB] | undo [BATCH] [--force]\n"
+        << "  splicora-cli recipe list | show NAME | run NAME PROJECT_DIR... | save NAME --from FILE\n"
         << "  splicora-cli --help | ACTION --help | --version\n\n"
         << "global options:\n"
         << "  --data-dir DIR   the data folder: config.json, user_libraries.json, backups/ and the\n"
@@ -73,8 +65,8 @@ void print_usage(std::ostream& out) {
     for (const ActionEntry& entry : actions()) {
         std::string name = entry.name;
         name.resize(std::max<std::size_t>(name.size(), 20), ' ');
-        if (entry.mirrors) {
-            out << "  " << name << " \"" << entry.mirrors << "\"\n";
+        if (const char* mirrors = button_label(entry.name)) {
+            out << "  " << name << " \"" << mirrors << "\"\n";
         } else {
             out << "  " << name << " " << entry.summary << "\n";
         }
@@ -90,14 +82,19 @@ void print_usage(std::ostream& out) {
 }
 
 void print_action_help(std::ostream& out, const ActionEntry& entry) {
-    out << "usage: splicora-cli " << entry.name << (entry.options.empty() ? "" : " [OPTIONS]")
-        << (entry.takes_projects ? " PROJECT_DIR..." : "")
-        << (entry.operand ? std::string(" [") + entry.operand + "]" : std::string()) << "\n\n";
-    if (entry.mirrors) {
-        out << "Runs the button \"" << entry.mirrors << "\" over the given projects, in the given order.\n";
+    if (entry.usage) {
+        out << "usage: splicora-cli " << entry.usage << "\n\n";
+    } else {
+        out << "usage: splicora-cli " << entry.name << (entry.options.empty() ? "" : " [OPTIONS]")
+            << (entry.takes_projects ? " PROJECT_DIR..." : "")
+            << (entry.operand ? std::string(" [") + entry.operand + "]" : std::string()) << "\n\n";
+    }
+    if (const char* mirrors = button_label(entry.name)) {
+        out << "Runs the button \"" << mirrors << "\" over the given projects, in the given order.\n";
     } else {
         out << entry.summary << "\n";
     }
+    if (entry.details) out << entry.details;
     if (!entry.options.empty()) {
         out << "\noptions:\n";
         for (const OptionEntry& option : entry.options) {
@@ -156,6 +153,12 @@ public:
 
 }  // namespace
 
+ProjectEntry project_argument(const std::string& folder) {
+    const std::string path = normalise_folder(folder);
+    if (!is_directory(path)) throw UsageError{"not a project folder: " + folder};
+    return project_entry_for(path);
+}
+
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     Invocation inv;
     inv.out = &out;
@@ -211,46 +214,20 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         }
         inv.action = entry->name;
 
-        std::vector<std::string> folders;
-        end_of_options = false;
-        for (std::size_t i = 0; i < rest.size(); ++i) {
-            const std::string& arg = rest[i];
-            if (!end_of_options && arg == "--") {
-                end_of_options = true;
-                continue;
-            }
-            if (end_of_options || arg.rfind("--", 0) != 0) {
+        Arguments arguments = parse_arguments(entry->name, entry->options, rest);
+        inv.options = std::move(arguments.options);
+        if (entry->usage) {
+            inv.operands = std::move(arguments.operands);
+        } else {
+            for (const std::string& operand : arguments.operands) {
                 if (entry->operand) {
                     if (inv.operand) throw UsageError{"'" + std::string(entry->name) + "' takes one " + entry->operand};
-                    inv.operand = arg;
+                    inv.operand = operand;
                     continue;
                 }
                 if (!entry->takes_projects) throw UsageError{"'" + std::string(entry->name) + "' takes no project folders"};
-                folders.push_back(arg);
-                continue;
+                inv.projects.push_back(project_argument(operand));
             }
-            const std::size_t eq = arg.find('=');
-            const std::string name = arg.substr(2, eq == std::string::npos ? std::string::npos : eq - 2);
-            const OptionEntry* option = nullptr;
-            for (const OptionEntry& candidate : entry->options) {
-                if (name == candidate.name) option = &candidate;
-            }
-            if (!option) throw UsageError{"unknown option '--" + name + "' for '" + entry->name + "'"};
-            std::string value;
-            if (eq != std::string::npos) {
-                if (option->arg == ArgKind::None) throw UsageError{"option '--" + name + "' takes no value"};
-                value = arg.substr(eq + 1);
-            } else if (option->arg == ArgKind::Required) {
-                if (i + 1 >= rest.size()) throw UsageError{"option '--" + name + "' needs a value"};
-                value = rest[++i];
-            }
-            inv.options[name].push_back(value);
-        }
-
-        for (const std::string& folder : folders) {
-            const std::string path = normalise_folder(folder);
-            if (!is_directory(path)) throw UsageError{"not a project folder: " + folder};
-            inv.projects.push_back(project_entry_for(path));
         }
         data.emplace(data_dir);
     } catch (const UsageError& usage) {

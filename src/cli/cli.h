@@ -2,7 +2,9 @@
 //
 //   splicora-cli list [--projects DIR]
 //   splicora-cli ACTION [OPTIONS] PROJECT_DIR...
+//   splicora-cli show [--svg FILE] [--before BATCH] PROJECT_DIR...
 //   splicora-cli backups | undo [BATCH] [--force]
+//   splicora-cli recipe list | show NAME | run NAME PROJECT_DIR... | save NAME --from FILE
 //   splicora-cli --help | ACTION --help | --version
 //
 // Global options: --data-dir DIR (else $SPLICORA_DATA_DIR, else the

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/batches/batch.h"
+#include "core/batches/command_options.h"
 
 #include <iosfwd>
 #include <map>
@@ -17,26 +18,29 @@ inline constexpr int kExitFailed = 1;
 inline constexpr int kExitUsage = 2;
 
 // Thrown by an action for a usage error; the message goes to standard error.
-struct UsageError {
-    std::string message;
-};
+using splicora::UsageError;
 
 struct Invocation {
     std::string action;
-    std::map<std::string, std::vector<std::string>> options;  // given options in order; flags hold ""
-    Projects projects;                                        // PROJECT_DIR... as the project list names them
-    std::optional<std::string> operand;                       // the one operand of an action without projects
+    GivenOptions options;                  // given options in order; flags hold ""
+    Projects projects;                     // PROJECT_DIR... as the project list names them
+    std::optional<std::string> operand;    // the one operand of an action without projects
+    std::vector<std::string> operands;     // every operand, for an action that reads them itself
     std::optional<std::string> library_file;                  // --library FILE
     bool no_time = false;
     std::ostream* out = nullptr;
     std::ostream* err = nullptr;
     LogFunc log;  // one stamped line to out
 
-    bool has(const std::string& name) const { return options.count(name) != 0; }
+    bool has(const std::string& name) const { return options.has(name); }
     // The last value given for the option, or nothing.
-    std::optional<std::string> value(const std::string& name) const;
-    std::vector<std::string> values(const std::string& name) const;
+    std::optional<std::string> value(const std::string& name) const { return options.value(name); }
+    std::vector<std::string> values(const std::string& name) const { return options.all(name); }
 };
+
+// A project folder named on the command line, as the project list names
+// it; a UsageError when it is no folder.
+ProjectEntry project_argument(const std::string& folder);
 
 // Exit status of a batch that ran: 1 when a project needs action (failed,
 // stranded, or skipped for a reason the user must act on) or an error

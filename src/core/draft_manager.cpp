@@ -40,49 +40,6 @@ std::atomic<long long> g_rename_pause_ms{DraftManager::kRenamePause.count()};
 constexpr std::chrono::milliseconds kRenameBackRetry{2000};
 constexpr std::chrono::milliseconds kRenameBackStep{100};
 
-constexpr std::uintmax_t kMaxIndexBytes = 16u << 20;
-
-// A timeline id that names a folder inside Timelines and nothing else.
-bool is_plain_name(const std::string& name) {
-    return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\:") == std::string::npos;
-}
-
-// The folder that Timelines/project.json names as the main timeline, or an
-// empty text when it names none that exists.
-std::string main_timeline_folder(const std::string& timelines) {
-    const std::string index = join_path(timelines, DraftManager::kTimelinesIndex);
-    std::error_code ec;
-    if (!fs::is_regular_file(path_from_utf8(index), ec)) return {};
-    try {
-        if (fs::file_size(path_from_utf8(index), ec) > kMaxIndexBytes) throw IoError("the file is too large");
-        const json::Value project = json::parse(read_file(index));
-        const json::Value* id = project.is_object() ? project.find("main_timeline_id") : nullptr;
-        if (!id || !id->is_string() || !is_plain_name(id->str())) return {};
-        const std::string folder = join_path(timelines, id->str());
-        return is_directory(folder) ? folder : std::string();
-    } catch (const Error& e) {
-        diagnostic("[ERROR] " + index + ": " + describe(e) + "; the first timeline folder in name order is used");
-        return {};
-    }
-}
-
-// The timeline folder of <root>/Timelines: the main timeline, else the
-// first sub-folder in name order; an empty text when there is none.
-std::string timeline_folder(const std::string& root) {
-    const std::string timelines = join_path(root, DraftManager::kTimelinesFolder);
-    if (!is_directory(timelines)) return {};
-    if (std::string main = main_timeline_folder(timelines); !main.empty()) return main;
-    std::vector<std::string> names;
-    std::error_code ec;
-    fs::directory_iterator it(path_from_utf8(timelines), ec);
-    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
-        std::error_code type_ec;
-        if (it->is_directory(type_ec)) names.push_back(utf8_from_path(it->path().filename()));
-    }
-    if (names.empty()) return {};
-    return join_path(timelines, *std::min_element(names.begin(), names.end()));
-}
-
 // Newer CapCut and JianYing releases encrypt the document: one line of
 // base64 where JSON should be.
 bool looks_encrypted(const std::string& bytes) {

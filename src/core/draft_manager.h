@@ -28,6 +28,7 @@
 
 #include "json/error.h"
 #include "json/value.h"
+#include "utils/file_helper.h"
 
 #include <chrono>
 #include <functional>
@@ -57,9 +58,9 @@ public:
 
 class DraftManager {
 public:
-    static constexpr const char* kDocumentName = "draft_content.json";
-    static constexpr const char* kTimelinesFolder = "Timelines";
-    static constexpr const char* kTimelinesIndex = "project.json";
+    static constexpr const char* kDocumentName = kDocumentFileName;
+    static constexpr const char* kTimelinesFolder = kTimelinesFolderName;
+    static constexpr const char* kTimelinesIndex = kTimelinesIndexName;
     static constexpr const char* kSideFiles[] = {"draft_content.json.bak", "template.tmp", "template-2.tmp",
                                                  "draft_settings"};
     static constexpr const char* kSyncSuffix = "_sync";

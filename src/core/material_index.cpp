@@ -34,9 +34,12 @@ std::string_view MaterialIndex::id_at(std::size_t position) const {
     return text_id((*list_)[position]).value_or(std::string_view());
 }
 
-std::optional<std::size_t> MaterialIndex::find(std::string_view id) const {
+std::size_t MaterialIndex::hash(std::string_view id) {
+    return hash_of(id);
+}
+
+std::optional<std::size_t> MaterialIndex::find(std::string_view id, std::size_t hash) const {
     if (count_ == 0) return std::nullopt;
-    const std::size_t hash = hash_of(id);
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
         const Slot& slot = slots_[i];
@@ -48,9 +51,10 @@ std::optional<std::size_t> MaterialIndex::find(std::string_view id) const {
 void MaterialIndex::add(std::size_t position) {
     if (!list_) return;
     const std::optional<std::string_view> id = text_id((*list_)[position]);
-    if (!id || find(*id)) return;
-    if ((count_ + 1) * 2 > slots_.size()) grow();
+    if (!id) return;
     const std::size_t hash = hash_of(*id);
+    if (find(*id, hash)) return;
+    if ((count_ + 1) * 2 > slots_.size()) grow();
     const std::size_t mask = slots_.size() - 1;
     std::size_t i = hash & mask;
     while (slots_[i].position != kFree) i = (i + 1) & mask;

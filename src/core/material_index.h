@@ -30,7 +30,11 @@ public:
     MaterialIndex(const json::Value& materials, std::string_view list);
 
     // The position of the first entry with this id.
-    std::optional<std::size_t> find(std::string_view id) const;
+    std::optional<std::size_t> find(std::string_view id) const { return find(id, hash(id)); }
+    // The same with the id's hash computed once, for an id asked of several
+    // indexes.
+    static std::size_t hash(std::string_view id);
+    std::optional<std::size_t> find(std::string_view id, std::size_t hash) const;
     bool contains(std::string_view id) const { return find(id).has_value(); }
     // Distinct ids.
     std::size_t size() const { return count_; }

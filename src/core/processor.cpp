@@ -46,83 +46,130 @@ bool adapt(const std::string& path, const LogFunc& log, const Row& row, Step&& s
 
 }  // namespace
 
+namespace edits {
+
+runner::Edit sync_audio_video(SyncMode mode) {
+    return {kSyncRow, [mode](json::Value& data, const LogFunc& log) { return xu_ly_dong_bo_am_thanh(data, mode, log); }};
+}
+
+runner::Edit add_keyframes(const KeyframeOptions& config) {
+    return {kAddKeyframesRow,
+            [&config](json::Value& data, const LogFunc& log) { return xu_ly_them_keyframes(data, config, log); }};
+}
+
+runner::Edit delete_all_keyframes() {
+    return {kDeleteKeyframesRow, [](json::Value& data, const LogFunc& log) { return xu_ly_xoa_sach_keyframes(data, log); }};
+}
+
+runner::Edit apply_transitions(const TransitionOptions& config) {
+    return {kTransitionsRow,
+            [&config](json::Value& data, const LogFunc& log) { return xu_ly_them_transitions(data, config, log); }};
+}
+
+runner::Edit remove_transitions() {
+    return {kTransitionsRow, [](json::Value& data, const LogFunc& log) { return xu_ly_xoa_transitions(data, log); }};
+}
+
+runner::Edit apply_video_effects(const EffectOptions& config) {
+    return {kApplyEffectsRow,
+            [&config](json::Value& data, const LogFunc& log) { return xu_ly_them_hieu_ung(data, config, log); }};
+}
+
+runner::Edit clear_video_effects() {
+    return {kClearEffectsRow, [](json::Value& data, const LogFunc& log) { return xu_ly_xoa_hieu_ung(data, log); }};
+}
+
+runner::Edit apply_animations_multi(const AnimationOptions& config) {
+    return {kAnimationsRow, [&config](json::Value& data, const LogFunc& log) {
+                return xu_ly_them_animation_lan_luot(data, config, log);
+            }};
+}
+
+runner::Edit clear_animations() {
+    return {kAnimationsRow, [](json::Value& data, const LogFunc& log) { return xu_ly_xoa_animation(data, log); }};
+}
+
+runner::Edit random_cut_video(const RandomCutOptions& options) {
+    return {kRandomCutRow, [&options](json::Value& data, const LogFunc& log) {
+                return xu_ly_cat_video_ngau_nhien(data, options, log);
+            }};
+}
+
+runner::Edit split_video_only() {
+    return {kSplitRow, [](json::Value& data, const LogFunc& log) { return xu_ly_chia_nho_video(data, log); }};
+}
+
+runner::Edit shuffle_video_segments() {
+    return {kShuffleRow, [](json::Value& data, const LogFunc& log) { return xu_ly_sap_xep_ngau_nhien(data, log); }};
+}
+
+runner::Edit mute_video_segments() {
+    return {kMuteRow, [](json::Value& data, const LogFunc& log) { return xu_ly_tat_am_thanh_video(data, log); }};
+}
+
+}  // namespace edits
+
 namespace entry {
 
 ProjectOutcome sync_audio_video(const ProjectEntry& project, SyncMode mode, const runner::StepContext& ctx,
                                 std::exception_ptr* error) {
-    return runner::run(
-        project, ctx, kSyncRow, [&](json::Value& data) { return xu_ly_dong_bo_am_thanh(data, mode, ctx.log); }, error);
+    return runner::run(project, ctx, edits::sync_audio_video(mode), error);
 }
 
 ProjectOutcome add_keyframes(const ProjectEntry& project, const KeyframeOptions& config,
                              const runner::StepContext& ctx, std::exception_ptr* error) {
-    return runner::run(
-        project, ctx, kAddKeyframesRow, [&](json::Value& data) { return xu_ly_them_keyframes(data, config, ctx.log); },
-        error);
+    return runner::run(project, ctx, edits::add_keyframes(config), error);
 }
 
 ProjectOutcome delete_all_keyframes(const ProjectEntry& project, const runner::StepContext& ctx,
                                     std::exception_ptr* error) {
-    return runner::run(
-        project, ctx, kDeleteKeyframesRow, [&](json::Value& data) { return xu_ly_xoa_sach_keyframes(data, ctx.log); },
-        error);
+    return runner::run(project, ctx, edits::delete_all_keyframes(), error);
 }
 
 ProjectOutcome apply_transitions(const ProjectEntry& project, const TransitionOptions& config,
                                  const runner::StepContext& ctx, std::exception_ptr* error) {
-    return runner::run(
-        project, ctx, kTransitionsRow,
-        [&](json::Value& data) { return xu_ly_them_transitions(data, config, ctx.log); }, error);
+    return runner::run(project, ctx, edits::apply_transitions(config), error);
 }
 
 ProjectOutcome remove_transitions(const ProjectEntry& project, const runner::StepContext& ctx,
                                   std::exception_ptr* error) {
-    return runner::run(
-        project, ctx, kTransitionsRow, [&](json::Value& data) { return xu_ly_xoa_transitions(data, ctx.log); }, error);
+    return runner::run(project, ctx, edits::remove_transitions(), error);
 }
 
 ProjectOutcome apply_video_effects(const ProjectEntry& project, const EffectOptions& config,
                                    const runner::StepContext& ctx) {
-    return runner::run(project, ctx, kApplyEffectsRow,
-                       [&](json::Value& data) { return xu_ly_them_hieu_ung(data, config, ctx.log); });
+    return runner::run(project, ctx, edits::apply_video_effects(config));
 }
 
 ProjectOutcome clear_video_effects(const ProjectEntry& project, const runner::StepContext& ctx) {
-    return runner::run(project, ctx, kClearEffectsRow,
-                       [&](json::Value& data) { return xu_ly_xoa_hieu_ung(data, ctx.log); });
+    return runner::run(project, ctx, edits::clear_video_effects());
 }
 
 ProjectOutcome apply_animations_multi(const ProjectEntry& project, const AnimationOptions& config,
                                       const runner::StepContext& ctx, std::exception_ptr* error) {
-    return runner::run(
-        project, ctx, kAnimationsRow,
-        [&](json::Value& data) { return xu_ly_them_animation_lan_luot(data, config, ctx.log); }, error);
+    return runner::run(project, ctx, edits::apply_animations_multi(config), error);
 }
 
 ProjectOutcome clear_animations(const ProjectEntry& project, const runner::StepContext& ctx,
                                 std::exception_ptr* error) {
-    return runner::run(
-        project, ctx, kAnimationsRow, [&](json::Value& data) { return xu_ly_xoa_animation(data, ctx.log); }, error);
+    return runner::run(project, ctx, edits::clear_animations(), error);
 }
 
 ProjectOutcome random_cut_video(const ProjectEntry& project, const RandomCutOptions& options,
                                 const runner::StepContext& ctx) {
-    return runner::run(project, ctx, kRandomCutRow,
-                       [&](json::Value& data) { return xu_ly_cat_video_ngau_nhien(data, options, ctx.log); });
+    return runner::run(project, ctx, edits::random_cut_video(options));
 }
 
 ProjectOutcome split_video_only(const ProjectEntry& project, const runner::StepContext& ctx) {
-    return runner::run(project, ctx, kSplitRow, [&](json::Value& data) { return xu_ly_chia_nho_video(data, ctx.log); });
+    return runner::run(project, ctx, edits::split_video_only());
 }
 
 ProjectOutcome shuffle_video_segments(const ProjectEntry& project, const runner::StepContext& ctx) {
-    return runner::run(project, ctx, kShuffleRow,
-                       [&](json::Value& data) { return xu_ly_sap_xep_ngau_nhien(data, ctx.log); });
+    return runner::run(project, ctx, edits::shuffle_video_segments());
 }
 
 ProjectOutcome mute_video_segments(const ProjectEntry& project, const runner::StepContext& ctx) {
-    return runner::run(project, ctx, kMuteRow,
-                       [&](json::Value& data) { return xu_ly_tat_am_thanh_video(data, ctx.log); });
+    return runner::run(project, ctx, edits::mute_video_segments());
 }
 
 }  // namespace entry

@@ -29,6 +29,25 @@ namespace splicora {
 
 enum class SyncMode;
 
+// The entry points' operations with their lines, apart from any project
+// (runner::Edit), for running several on one document and saving once. An
+// edit refers to the options it is given: they must outlive it.
+namespace edits {
+runner::Edit sync_audio_video(SyncMode mode);
+runner::Edit add_keyframes(const KeyframeOptions& config);
+runner::Edit delete_all_keyframes();
+runner::Edit apply_transitions(const TransitionOptions& config);
+runner::Edit remove_transitions();
+runner::Edit apply_video_effects(const EffectOptions& config);
+runner::Edit clear_video_effects();
+runner::Edit apply_animations_multi(const AnimationOptions& config);
+runner::Edit clear_animations();
+runner::Edit random_cut_video(const RandomCutOptions& options);
+runner::Edit split_video_only();
+runner::Edit shuffle_video_segments();
+runner::Edit mute_video_segments();
+}  // namespace edits
+
 // The entry points as steps: the outcome of one project, with the entry
 // point's lines. The batches run these. For the entry points that do not
 // catch, `error` receives a failure's exception (see runner::run).

@@ -187,4 +187,8 @@ ProjectOutcome run(const ProjectEntry& project, const StepContext& ctx, const Ro
     return outcome;
 }
 
+ProjectOutcome run(const ProjectEntry& project, const StepContext& ctx, const Edit& edit, std::exception_ptr* error) {
+    return run(project, ctx, edit.row, [&](json::Value& data) { return edit.operate(data, ctx.log); }, error);
+}
+
 }  // namespace splicora::runner

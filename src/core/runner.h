@@ -82,11 +82,23 @@ struct Row {
 
 using Operation = std::function<bool(json::Value&)>;
 
+// An entry point's operation with its lines, apart from any project: what
+// a recipe runs step after step on one document in memory before it saves
+// once. The operation writes its own lines to the log it is given.
+struct Edit {
+    Row row;
+    std::function<bool(json::Value&, const LogFunc&)> operate;
+};
+
 // read → operate → save with the row's lines. Beside them, one line of
 // ours for every skip and stranded folder that no line of the row reports
 // ("   ⚠️ Bỏ qua: {reason}"). `error`, when given, receives the exception
 // of a failure, so that an entry point that does not catch can pass it on.
 ProjectOutcome run(const ProjectEntry& project, const StepContext& ctx, const Row& row, const Operation& op,
+                   std::exception_ptr* error = nullptr);
+
+// The same for an edit, which writes to ctx.log.
+ProjectOutcome run(const ProjectEntry& project, const StepContext& ctx, const Edit& edit,
                    std::exception_ptr* error = nullptr);
 
 // "   ⚠️ Bỏ qua: {reason}." for a skip; for a document written whose folder

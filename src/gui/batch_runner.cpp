@@ -33,6 +33,7 @@ bool BatchRunner::start(std::string action, Job job) {
     if (thread_) return false;
     control_ = std::make_shared<Control>(this);
     result_ = BatchResult{};
+    last_action_ = action;
     auto control = control_;
     thread_ = QThread::create([this, control, action = std::move(action), job = std::move(job)] {
         BatchContext ctx{[this](const std::string& line) { post_line(line); }, control.get(), action};

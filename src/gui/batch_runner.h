@@ -6,7 +6,7 @@
 //   start(action, job) ───────> job(ctx)  ── ctx.log(line) ──> lines_written  (stamped, in order)
 //                                         ── on_progress ───> progress(k, n)
 //   stop button: request_stop() ─> the batch ends after the project in hand
-//   finished() <────────────── the job returned or threw
+//   finished() <────────────── the job returned its result, or threw
 //
 // Log lines are stamped with the time they were written and kept in a queue
 // that the interface thread takes in chunks, one chunk per turn of the
@@ -53,6 +53,8 @@ public:
     // the batch ("split", "random-cut", ...).
     bool start(std::string action, Job job);
     bool running() const { return thread_ != nullptr; }
+    // The action of the batch started last ("split", "undo", ...).
+    const std::string& last_action() const { return last_action_; }
     // The batch ends after the project in hand; the core logs the stop line.
     void request_stop();
     // The result of the last batch that ended (empty before the first, and
@@ -81,6 +83,7 @@ private:
 
     QThread* thread_ = nullptr;
     std::shared_ptr<Control> control_;
+    std::string last_action_;
     std::mutex queue_mutex_;
     std::deque<QString> queue_;
     bool delivery_posted_ = false;  // a deliver() is queued

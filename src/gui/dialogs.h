@@ -7,8 +7,10 @@
 
 #include <QString>
 
+#include <memory>
 #include <optional>
 
+class QMessageBox;
 class QWidget;
 
 namespace splicora::gui {
@@ -24,9 +26,15 @@ public:
     virtual bool ask_yes_no(QWidget* parent, const QString& title, const QString& text) = 0;
 };
 
-// The platform's own dialogs.
+// The platform's dialogs, with our own button texts: Qt ships no
+// Vietnamese texts of its own, so the boxes say "Có" / "Không" and "OK".
 class QtDialogs : public Dialogs {
 public:
+    // The boxes as asked, not yet shown: a question ("Có" the default,
+    // "Không" on Escape) and an information box ("OK").
+    static std::unique_ptr<QMessageBox> question_box(QWidget* parent, const QString& title, const QString& text);
+    static std::unique_ptr<QMessageBox> information_box(QWidget* parent, const QString& title, const QString& text);
+
     std::optional<QString> choose_folder(QWidget* parent, const QString& title, const QString& start) override;
     void inform(QWidget* parent, const QString& title, const QString& text) override;
     bool ask_yes_no(QWidget* parent, const QString& title, const QString& text) override;

@@ -3,8 +3,26 @@
 #include "json/error.h"
 
 #include <QApplication>
+#include <QMessageBox>
 
 #include <iostream>
+
+namespace {
+
+// On Windows the program has no console: what it says about its own
+// command line is shown in a box as well.
+void tell(const QString& title, const QString& text, bool error) {
+    (error ? std::cerr : std::cout) << text.toStdString();
+#ifdef _WIN32
+    QMessageBox box(error ? QMessageBox::Critical : QMessageBox::Information, title, text.trimmed());
+    box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    box.exec();
+#else
+    (void)title;
+#endif
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -12,11 +30,14 @@ int main(int argc, char** argv) {
     try {
         options = splicora::gui::parse_program_options(QApplication::arguments());
     } catch (const splicora::Error& e) {
-        std::cerr << "splicora: " << e.what() << '\n' << splicora::gui::program_usage().toStdString();
+        tell(QStringLiteral("Splicora"),
+             QStringLiteral("splicora: ") + QString::fromStdString(e.what()) + QLatin1Char('\n') +
+                 splicora::gui::program_usage(),
+             true);
         return 2;
     }
     if (options.help) {
-        std::cout << splicora::gui::program_usage().toStdString();
+        tell(QStringLiteral("Splicora"), splicora::gui::program_usage(), false);
         return 0;
     }
     return splicora::gui::start_program(app, options);

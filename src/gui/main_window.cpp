@@ -9,11 +9,14 @@
 #include "gui/tabs/captions_sync_tab.h"
 #include "gui/tabs/effects_tab.h"
 #include "gui/tabs/keyframes_tab.h"
+#include "gui/tabs/recipe_sources.h"
+#include "gui/tabs/recipe_tab.h"
 #include "gui/tabs/scanner_tab.h"
 #include "gui/tabs/transitions_tab.h"
 #include "gui/texts.h"
 #include "gui/widgets/log_pane.h"
 #include "gui/widgets/project_list.h"
+#include "gui/widgets/timeline_preview.h"
 #include "gui/widgets/undo_button.h"
 #include "utils/config_handler.h"
 #include "utils/file_helper.h"
@@ -24,16 +27,26 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QDir>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace splicora::gui {
 namespace {
 
+// The right-hand column: its width at the window's first size, and the
+// least it gives up to a narrow window.
 constexpr int kRightColumnWidth = 400;
+constexpr int kRightColumnMinimumWidth = 330;
 
 QLabel* title_label(const char* label, bool bold, bool italic, QWidget* parent) {
     auto* title = new QLabel(text::ui(label), parent);
@@ -43,6 +56,31 @@ QLabel* title_label(const char* label, bool bold, bool italic, QWidget* parent) 
     font.setPointSizeF(font.pointSizeF() + 1);
     title->setFont(font);
     return title;
+}
+
+// The scroll area of a tab page. Its least width is the page's and the
+// vertical scroll bar's: a page that scrolls, because the preview under the
+// tabs takes some of their height, keeps its whole width beside the bar.
+class PageArea : public QScrollArea {
+public:
+    QSize minimumSizeHint() const override {
+        QSize hint = QScrollArea::minimumSizeHint();
+        if (widget()) {
+            hint.setWidth(std::max(hint.width(), widget()->minimumSizeHint().width() +
+                                                     verticalScrollBar()->sizeHint().width() + 2 * frameWidth()));
+        }
+        return hint;
+    }
+};
+
+// A tab page in a scroll area of its own: a page larger than its room
+// scrolls instead of being squeezed or clipped.
+QScrollArea* scrolled(QWidget* page) {
+    auto* area = new PageArea;
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setWidget(page);
+    return area;
 }
 
 }  // namespace
@@ -75,14 +113,19 @@ MainWindow::MainWindow(Dialogs& dialogs, MainWindowOptions options, QWidget* par
     outer_->addLayout(container_, 1);
     setup_left_tabs();
     setup_right_area();
+    setup_preview();
 
     connect(runner_, &BatchRunner::started, this, [this] { set_busy(true); });
-    connect(runner_, &BatchRunner::finished, this, [this] { set_busy(false); });
+    connect(runner_, &BatchRunner::finished, this, &MainWindow::batch_finished);
     connect(runner_, &BatchRunner::lines_written, log_text_, &LogPane::append_lines);
     connect(runner_, &BatchRunner::progress, this, [this](int done, int total) {
         progress_bar_->setMaximum(total);
         progress_bar_->setValue(done);
     });
+
+    // Small screens: the window shrinks down to its minimum, where every
+    // control is whole and pages scroll.
+    setMinimumSize(kMinimumSize.expandedTo(minimumSizeHint()));
 
     refresh_projects();
     log_text_->append_lines(options_.startup_lines);
@@ -121,10 +164,11 @@ void MainWindow::setup_top_settings() {
     QString capcut_path = QString::fromStdString(configured_capcut_path(saved_config_));
     if (options_.fallback_projects && (capcut_path.isEmpty() || !is_directory(capcut_path.toStdString())))
         capcut_path = *options_.fallback_projects;
-    ent_capcut_path_->setText(capcut_path);
-    ent_export_path_->setText(QString::fromStdString(configured_export_path(saved_config_)));
+    ent_capcut_path_->setText(QDir::toNativeSeparators(capcut_path));
+    ent_export_path_->setText(QDir::toNativeSeparators(QString::fromStdString(configured_export_path(saved_config_))));
 
     connect(btn_browse_capcut_, &QPushButton::clicked, this, [this] { guarded([this] { browse_capcut_path(); }); });
+    connect(ent_capcut_path_, &QLineEdit::returnPressed, this, [this] { guarded([this] { refresh_projects(); }); });
     connect(btn_browse_export_, &QPushButton::clicked, this, [this] { guarded([this] { browse_export_path(); }); });
     connect(btn_save_, &QPushButton::clicked, this, [this] { guarded([this] { action_save_config(); }); });
 
@@ -132,7 +176,15 @@ void MainWindow::setup_top_settings() {
 }
 
 void MainWindow::setup_left_tabs() {
+    left_column_ = new QVBoxLayout;
+    left_column_->setContentsMargins(0, 0, 0, 0);
     tabview_ = new QTabWidget(centralWidget());
+    // Every title stays whole: no scroll arrows, no eliding. The tab bar's
+    // width is part of the window's minimum width.
+    tabview_->setUsesScrollButtons(false);
+    tabview_->tabBar()->setElideMode(Qt::ElideNone);
+    tabview_->tabBar()->setExpanding(false);
+    style::compact_tabs(tabview_->tabBar());
     tab_scanner_ = new ScannerTab(*this, tabview_);
     tab_animation_ = new AnimationTab(*this, tabview_);
     tab_effect_ = new EffectsTab(*this, tabview_);
@@ -140,15 +192,18 @@ void MainWindow::setup_left_tabs() {
     tab_keyframes_ = new KeyframesTab(*this, tabview_);
     tab_sync_ = new CaptionsSyncTab(*this, tabview_);
     tab_auto_ = new AutoTab(*this, tabview_);
-    tabview_->addTab(tab_scanner_, text::label(text::kTabScanner));
-    tabview_->addTab(tab_animation_, text::label(text::kTabAnimation));
-    tabview_->addTab(tab_effect_, text::label(text::kTabEffect));
-    tabview_->addTab(tab_transitions_, text::label(text::kTabTransitions));
-    tabview_->addTab(tab_keyframes_, text::label(text::kTabKeyframes));
-    tabview_->addTab(tab_sync_, text::label(text::kTabSync));
-    tabview_->addTab(tab_auto_, text::label(text::kTabAuto));
+    tab_recipe_ = new RecipeTab(*this, tabview_);
+    tabview_->addTab(scrolled(tab_scanner_), text::label(text::kTabScanner));
+    tabview_->addTab(scrolled(tab_animation_), text::label(text::kTabAnimation));
+    tabview_->addTab(scrolled(tab_effect_), text::label(text::kTabEffect));
+    tabview_->addTab(scrolled(tab_transitions_), text::label(text::kTabTransitions));
+    tabview_->addTab(scrolled(tab_keyframes_), text::label(text::kTabKeyframes));
+    tabview_->addTab(scrolled(tab_sync_), text::label(text::kTabSync));
+    tabview_->addTab(scrolled(tab_auto_), text::label(text::kTabAuto));
+    tabview_->addTab(scrolled(tab_recipe_), text::label(text::kTabRecipe));
     tabview_->setCurrentIndex(0);
-    container_->addWidget(tabview_, 1);
+    left_column_->addWidget(tabview_, 1);
+    container_->addLayout(left_column_, 1);
 
     // Contents in the order Transitions, KeyFrames, Captions & Sync, Effect,
     // Animation, Quét CapCut, Auto.
@@ -160,6 +215,8 @@ void MainWindow::setup_left_tabs() {
     tab_scanner_->setup_scanner_tab();
     tab_scanner_->set_redraw_lists([this] { redraw_template_lists(); });
     tab_auto_->setup_auto_tab();
+    // Last: its steps come from the other tabs' settings.
+    tab_recipe_->setup_recipe_tab(recipe_sources(*this));
 }
 
 void MainWindow::redraw_template_lists() {
@@ -171,17 +228,37 @@ void MainWindow::redraw_template_lists() {
     tab_transitions_->render_transition_list();
 }
 
+void MainWindow::show_tab(const QWidget* page) {
+    for (int i = 0; i < tabview_->count(); ++i)
+        if (tab_page(i) == page) return tabview_->setCurrentIndex(i);
+}
+
+TabPage* MainWindow::tab_page(int index) const {
+    auto* area = qobject_cast<QScrollArea*>(tabview_->widget(index));
+    return area ? qobject_cast<TabPage*>(area->widget()) : nullptr;
+}
+
 void MainWindow::setup_right_area() {
     auto* column = new QWidget(centralWidget());
-    column->setFixedWidth(kRightColumnWidth);
+    // As wide as it was made where there is room; narrower, down to its
+    // minimum, in a small window.
+    column->setMinimumWidth(kRightColumnMinimumWidth);
+    column->setMaximumWidth(kRightColumnWidth);
+    column->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(8, 0, 0, 0);
 
     layout->addWidget(title_label(text::kProjectListTitle, true, false, column));
     project_scroll_ = new ProjectList(column);
     layout->addWidget(project_scroll_, 2);
+    auto* list_row = new QHBoxLayout;
+    btn_select_all_ = new QPushButton(text::label(text::kSelectAllButton), column);
+    btn_select_none_ = new QPushButton(text::label(text::kSelectNoneButton), column);
     btn_refresh_ = new QPushButton(text::label(text::kRefreshButton), column);
-    layout->addWidget(btn_refresh_);
+    list_row->addWidget(btn_select_all_);
+    list_row->addWidget(btn_select_none_);
+    list_row->addWidget(btn_refresh_, 1);
+    layout->addLayout(list_row);
 
     layout->addWidget(title_label(text::kSystemLogsTitle, false, true, column));
     log_text_ = new LogPane(column);
@@ -209,6 +286,9 @@ void MainWindow::setup_right_area() {
     layout->addLayout(log_row);
 
     connect(btn_refresh_, &QPushButton::clicked, this, [this] { guarded([this] { refresh_projects(); }); });
+    connect(btn_select_all_, &QPushButton::clicked, this, [this] { project_scroll_->model()->set_all_checked(true); });
+    connect(btn_select_none_, &QPushButton::clicked, this,
+            [this] { project_scroll_->model()->set_all_checked(false); });
     connect(btn_clear_log_, &QPushButton::clicked, log_text_, &LogPane::clear);
     connect(btn_stop_, &QPushButton::clicked, this, [this] {
         runner_->request_stop();
@@ -216,6 +296,24 @@ void MainWindow::setup_right_area() {
     });
 
     container_->addWidget(column);
+}
+
+// The preview of the highlighted project goes under the tabs, in a
+// splitter that lets the user give either more room.
+void MainWindow::setup_preview() {
+    auto* left = new QSplitter(Qt::Vertical, centralWidget());
+    left->setChildrenCollapsible(false);
+    delete left_column_->replaceWidget(tabview_, left);
+    left->addWidget(tabview_);
+    preview_ = new TimelinePreview(left);
+    left->addWidget(preview_);
+    // The preview keeps its height when the window shrinks: the tabs' pages
+    // scroll, the preview does not. It gets about 240 px, enough for a
+    // "Trước" and a "Sau" of four tracks with their names.
+    left->setStretchFactor(0, 1);
+    left->setStretchFactor(1, 0);
+    left->setSizes({600, 250});
+    preview_->follow(project_scroll_, runner_, [this](const QString& line) { write_log(line); });
 }
 
 const std::vector<ProjectEntry>& MainWindow::all_projects() const {
@@ -231,27 +329,33 @@ void MainWindow::write_log(const QString& message) {
 }
 
 bool MainWindow::run_batch(std::string action, BatchRunner::Job job) {
-    return runner_->start(std::move(action), std::move(job));
+    const std::string undo_target = btn_undo_->target() ? btn_undo_->target()->id : std::string();
+    if (!runner_->start(std::move(action), std::move(job))) return false;
+    undo_target_before_ = undo_target;
+    return true;
 }
 
 void MainWindow::refresh_projects() {
-    auto projects = list_capcut_projects(ent_capcut_path_->text().toStdString());
-    const auto count = projects.size();
-    project_scroll_->model()->set_projects(std::move(projects));
+    const QString base = ent_capcut_path_->text();
+    ProjectSurvey survey = survey_capcut_projects(base.toStdString());
+    const QStringList notes = listing_lines(survey, base);
+    const auto count = survey.projects.size();
+    project_scroll_->model()->set_listing(std::move(survey));
     write_log(text::fill(text::kProjectsLoadedLine, "{count}", QString::number(count)));
+    for (const QString& line : notes) write_log(line);
 }
 
 void MainWindow::browse_capcut_path() {
     const auto folder = dialogs_.choose_folder(this, text::ui(text::kChooseCapcutFolder), ent_capcut_path_->text());
     if (!folder) return;
-    ent_capcut_path_->setText(*folder);
+    ent_capcut_path_->setText(QDir::toNativeSeparators(*folder));
     refresh_projects();
     write_log(text::fill(text::kCapcutPathChangedLine, "{path}", *folder));
 }
 
 void MainWindow::browse_export_path() {
     const auto folder = dialogs_.choose_folder(this, text::ui(text::kChooseExportFolder), ent_export_path_->text());
-    if (folder) ent_export_path_->setText(*folder);
+    if (folder) ent_export_path_->setText(QDir::toNativeSeparators(*folder));
 }
 
 void MainWindow::action_save_config() {
@@ -261,13 +365,14 @@ void MainWindow::action_save_config() {
 }
 
 std::vector<TabPage*> MainWindow::pages() const {
-    return {tab_scanner_, tab_animation_, tab_effect_, tab_transitions_, tab_keyframes_, tab_sync_, tab_auto_};
+    return {tab_scanner_, tab_animation_, tab_effect_, tab_transitions_,
+            tab_keyframes_, tab_sync_, tab_auto_, tab_recipe_};
 }
 
 void MainWindow::set_busy(bool busy) {
-    for (QWidget* widget :
-         std::initializer_list<QWidget*>{ent_capcut_path_, ent_export_path_, btn_browse_capcut_, btn_browse_export_,
-                                         btn_save_, project_scroll_, btn_refresh_})
+    for (QWidget* widget : std::initializer_list<QWidget*>{ent_capcut_path_, ent_export_path_, btn_browse_capcut_,
+                                                           btn_browse_export_, btn_save_, project_scroll_,
+                                                           btn_select_all_, btn_select_none_, btn_refresh_})
         widget->setEnabled(!busy);
     for (TabPage* page : pages()) page->set_actions_enabled(!busy);
     // Every batch leaves a backup batch behind: what undo would put back
@@ -282,6 +387,20 @@ void MainWindow::set_busy(bool busy) {
         progress_bar_->setRange(0, 1);
         progress_bar_->setValue(0);
     }
+}
+
+void MainWindow::batch_finished() {
+    set_busy(false);
+    // A batch that ended in an error reports no outcomes: its line says so.
+    // The scan reads its projects for their templates and writes none.
+    project_scroll_->model()->show_outcomes(runner_->last_result().outcomes,
+                                            runner_->last_action() == "learn" ? text::kLearnedTip : text::kDoneTip);
+    // The batch can be undone when it left a backup batch of its own, which
+    // the undo button now takes back. (It never takes back an undo.)
+    const std::optional<backups::BatchInfo>& target = btn_undo_->target();
+    if (runner_->last_action() != "undo" && target && target->id != undo_target_before_ &&
+        target->action == runner_->last_action())
+        write_log(text::ui(text::kUndoHintLine));
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

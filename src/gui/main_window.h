@@ -1,4 +1,4 @@
-// The main window: the path bar on top, the seven tabs on the left, and on
+// The main window: the path bar on top, the eight tabs on the left, and on
 // the right the project list, the log pane, the batch controls and the
 // undo button.
 //
@@ -6,19 +6,27 @@
 //   │ Export Path: [.................] [...] ┘               │
 //   ├──────────────────────────────────────┬─────────────────┤
 //   │ Quét CapCut│Animation│Effect│...     │ Project List    │
-//   │                                      │ draft_name status│
-//   │   (the page of the tab on show)      │ [x] Dự án  + Ready│
-//   │                                      │ [Refresh List]  │
+//   │                                      │ Tên dự án  Trạng thái
+//   │   (the page of the tab on show,      │ [x] Dự án  ✅ Xong│
+//   │    in a scroll area)                 │ [Chọn tất cả][Bỏ chọn tất cả][Refresh List]
 //   │                                      │ System Logs     │
 //   │                                      │ [12:00:01] ...  │
 //   │                                      │ [ k / n ][Dừng] │
-//   │                                      │ [Clear Log][↩]  │
+//   │──────────────────────────────────────│ [Clear Log][↩]  │
+//   │ timeline of the highlighted project  │                 │
 //   └──────────────────────────────────────┴─────────────────┘
 //
-// The window composes; each tab builds its own page (tabs/), the list and
-// the log are widgets of their own (widgets/). Batches run on the batch
-// runner's worker thread; while one runs, the path bar, the project list
-// and every action are disabled.
+// The window composes: the path bar on top (setup_top_settings), the left
+// column with the tab view (setup_left_tabs) and the right column
+// (setup_right_area). Each tab builds its own page (tabs/), the list and
+// the log are widgets of their own (widgets/). A page larger than its room
+// scrolls, so the window can shrink to its minimum size with nothing
+// clipped and the tab bar whole.
+//
+// Batches run on the batch runner's worker thread; while one runs, the
+// path bar, the project list and every action are disabled. When one ends,
+// the list shows each project's outcome, and a batch that changed a
+// project ends with a line pointing at "↩ Hoàn tác".
 #pragma once
 
 #include "gui/batch_runner.h"
@@ -26,6 +34,7 @@
 #include "json/value.h"
 
 #include <QMainWindow>
+#include <QSize>
 #include <QStringList>
 
 #include <optional>
@@ -48,8 +57,10 @@ class Dialogs;
 class EffectsTab;
 class LogPane;
 class ProjectList;
+class RecipeTab;
 class ScannerTab;
 class TabPage;
+class TimelinePreview;
 class TransitionsTab;
 class UndoButton;
 
@@ -77,6 +88,11 @@ public:
     QWidget* dialog_parent() override { return this; }
     bool run_batch(std::string action, BatchRunner::Job job) override;
 
+    // The smallest size the window takes.
+    static constexpr QSize kMinimumSize{960, 640};
+
+    // Lists the folder of the CapCut path field anew, then says in the log
+    // why any folder of it is not listed or has no document.
     void refresh_projects();
     void browse_capcut_path();
     void browse_export_path();
@@ -97,6 +113,10 @@ public:
     QPushButton* btn_browse_export() const { return btn_browse_export_; }
     QPushButton* btn_save() const { return btn_save_; }
     QTabWidget* tabview() const { return tabview_; }
+    // Shows the tab whose page is `page` (a tab page sits in a scroll area).
+    void show_tab(const QWidget* page);
+    // The page of the tab at `index`, in the order of the tab bar.
+    TabPage* tab_page(int index) const;
     ScannerTab* tab_scanner() const { return tab_scanner_; }
     AnimationTab* tab_animation() const { return tab_animation_; }
     EffectsTab* tab_effect() const { return tab_effect_; }
@@ -104,11 +124,15 @@ public:
     KeyframesTab* tab_keyframes() const { return tab_keyframes_; }
     CaptionsSyncTab* tab_sync() const { return tab_sync_; }
     AutoTab* tab_auto() const { return tab_auto_; }
+    RecipeTab* tab_recipe() const { return tab_recipe_; }
     ProjectList* project_scroll() const { return project_scroll_; }
     QPushButton* btn_refresh() const { return btn_refresh_; }
+    QPushButton* btn_select_all() const { return btn_select_all_; }
+    QPushButton* btn_select_none() const { return btn_select_none_; }
     LogPane* log_text() const { return log_text_; }
     QPushButton* btn_clear_log() const { return btn_clear_log_; }
     UndoButton* btn_undo() const { return btn_undo_; }
+    TimelinePreview* preview() const { return preview_; }
     QPushButton* btn_stop() const { return btn_stop_; }
     QProgressBar* progress_bar() const { return progress_bar_; }
 
@@ -119,7 +143,10 @@ private:
     void setup_top_settings();
     void setup_left_tabs();
     void setup_right_area();
+    void setup_preview();
     void set_busy(bool busy);
+    // The list shows each project's outcome; the undo line follows.
+    void batch_finished();
     std::vector<TabPage*> pages() const;
 
     Dialogs& dialogs_;
@@ -127,7 +154,8 @@ private:
     json::Value saved_config_;
     BatchRunner* runner_;
     QVBoxLayout* outer_ = nullptr;      // path bar over the container
-    QHBoxLayout* container_ = nullptr;  // tabs beside the right-hand column
+    QHBoxLayout* container_ = nullptr;  // the left column beside the right-hand column
+    QVBoxLayout* left_column_ = nullptr;  // the tab view
 
     QLineEdit* ent_capcut_path_ = nullptr;
     QLineEdit* ent_export_path_ = nullptr;
@@ -142,13 +170,20 @@ private:
     KeyframesTab* tab_keyframes_ = nullptr;
     CaptionsSyncTab* tab_sync_ = nullptr;
     AutoTab* tab_auto_ = nullptr;
+    RecipeTab* tab_recipe_ = nullptr;
     ProjectList* project_scroll_ = nullptr;
     QPushButton* btn_refresh_ = nullptr;
+    QPushButton* btn_select_all_ = nullptr;
+    QPushButton* btn_select_none_ = nullptr;
     LogPane* log_text_ = nullptr;
     QProgressBar* progress_bar_ = nullptr;
     QPushButton* btn_stop_ = nullptr;
     QPushButton* btn_clear_log_ = nullptr;
     UndoButton* btn_undo_ = nullptr;
+    TimelinePreview* preview_ = nullptr;
+    // The batch the undo button would take back when the running batch
+    // started ("" for none): a batch that leaves a newer one can be undone.
+    std::string undo_target_before_;
 };
 
 }  // namespace splicora::gui

@@ -8,6 +8,7 @@
 #include <QFont>
 #include <QLabel>
 #include <QPushButton>
+#include <QThread>
 #include <QVBoxLayout>
 
 #include <iostream>
@@ -61,18 +62,19 @@ StartupWindow::StartupWindow(HandOver hand_over, UpdateContext context, QWidget*
 
 StartupWindow::~StartupWindow() {
     stop_->store(true);
-    if (check_worker_.joinable()) check_worker_.join();
-    if (update_worker_.joinable()) update_worker_.join();
+    if (check_worker_) check_worker_->wait();
+    if (update_worker_) update_worker_->wait();
 }
 
 void StartupWindow::check_update_on_start() {
-    if (check_worker_.joinable()) return;  // one check per window
+    if (check_worker_) return;  // one check per window
     set_status(texts::checking(), kGrey);
-    check_worker_ = std::thread([this, context = context_] {
+    check_worker_.reset(QThread::create([this, context = context_] {
         const std::optional<std::string> new_ver = AutoUpdater::check_new_version(context);
         QMetaObject::invokeMethod(
             this, [this, new_ver] { handle_check_result(new_ver); }, Qt::QueuedConnection);
-    });
+    }));
+    check_worker_->start();
 }
 
 void StartupWindow::handle_check_result(const std::optional<std::string>& new_ver) {
@@ -101,9 +103,10 @@ void StartupWindow::action_update() {
     stage_ = Stage::Updating;
     btn_update_->setEnabled(false);
     btn_update_->setText(texts::update_starting());
-    update_worker_ = std::thread([this, context = context_] {
+    update_worker_.reset(QThread::create([this, context = context_] {
         AutoUpdater::trigger_update([this](const std::string& msg) { update_progress(msg); }, context);
-    });
+    }));
+    update_worker_->start();
 }
 
 void StartupWindow::update_progress(const std::string& msg) {

@@ -23,9 +23,9 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 
 class QLabel;
+class QThread;
 class QPushButton;
 class QVBoxLayout;
 
@@ -76,8 +76,11 @@ private:
     QLabel* lbl_status_ = nullptr;
     QPushButton* btn_update_ = nullptr;
     QPushButton* btn_skip_ = nullptr;
-    std::thread check_worker_;
-    std::thread update_worker_;
+    // QThreads, not std::thread: with the MinGW runtime, a std::thread that
+    // made an https request frees its thread_local storage before the
+    // destructors that still use it run (Qt's regular expressions keep one).
+    std::unique_ptr<QThread> check_worker_;
+    std::unique_ptr<QThread> update_worker_;
 };
 
 }  // namespace splicora::gui

@@ -7,12 +7,28 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPalette>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QStyleFactory>
+#include <QTabBar>
 
 namespace splicora::gui::style {
 
 void apply_dark_appearance(QApplication& app) {
+#ifdef Q_OS_WIN
+    // The default family is the system's message font. Where that family is
+    // missing (Wine without its own fonts maps "MS Shell Dlg" to an absent
+    // Tahoma), Qt takes the first installed family, possibly a math font
+    // whose tall Windows metrics push a line edit's text out of its box.
+    // Common interface families come next; an installed default (Segoe UI
+    // on Windows) is left as it is.
+    QFont ui_font = QApplication::font();
+    if (QFontInfo(ui_font).family() != ui_font.family()) {
+        ui_font.setFamilies({ui_font.family(), QStringLiteral("Segoe UI"), QStringLiteral("Tahoma"),
+                             QStringLiteral("DejaVu Sans"), QStringLiteral("Noto Sans")});
+        QApplication::setFont(ui_font);
+    }
+#endif
     app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QPalette p;
     const QColor window(0x2b, 0x2b, 0x2b);
@@ -38,6 +54,26 @@ void apply_dark_appearance(QApplication& app) {
     p.setColor(QPalette::Disabled, QPalette::ButtonText, disabled_text);
     p.setColor(QPalette::Disabled, QPalette::Base, window);
     app.setPalette(p);
+}
+
+namespace {
+
+// The tab bar's style: the window's own, with less space beside a title.
+class CompactTabStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
+        const int value = QProxyStyle::pixelMetric(metric, option, widget);
+        return metric == PM_TabBarTabHSpace ? value * 3 / 4 : value;
+    }
+};
+
+}  // namespace
+
+void compact_tabs(QTabBar* bar) {
+    auto* compact = new CompactTabStyle(bar->style()->name());
+    compact->setParent(bar);
+    bar->setStyle(compact);
 }
 
 void fill_button(QPushButton* button, const char* color, const char* hover) {

@@ -9,6 +9,7 @@ class QApplication;
 class QFrame;
 class QLabel;
 class QPushButton;
+class QTabBar;
 
 namespace splicora::gui::style {
 
@@ -22,6 +23,10 @@ void fill_button(QPushButton* button, const char* color, const char* hover);
 void panel(QFrame* frame, const char* background, bool rounded = true);
 // Bold text in `color` (a heading inside a panel).
 void heading(QLabel* label, const char* color = "#ecf0f1");
+// Tab titles with three quarters of the room around them that the style
+// gives, so that every title of the main window fits whole beside the
+// project list in a window 1024 wide.
+void compact_tabs(QTabBar* bar);
 
 // What the log pane shows, for choosing its font: ASCII letters, digits and
 // the signs of the log's lines ("[12:34:56] -> ...", "--- ... ---"), and the

@@ -25,10 +25,38 @@ inline constexpr const char* kExportPathLabel = "Export Path:";
 inline constexpr const char* kBrowseButton = "...";
 inline constexpr const char* kSaveConfigButton = "Save Config";
 inline constexpr const char* kProjectListTitle = "Project List";
-inline constexpr const char* kNameColumn = "draft_name";
-inline constexpr const char* kStatusColumn = "status";
+inline constexpr const char* kNameColumn = "Tên dự án";
+inline constexpr const char* kStatusColumn = "Trạng thái";
 inline constexpr const char* kReadyStatus = "+ Ready";
 inline constexpr const char* kRefreshButton = "Refresh List";
+inline constexpr const char* kSelectAllButton = "Chọn tất cả";
+inline constexpr const char* kSelectNoneButton = "Bỏ chọn tất cả";
+// The name's tool tip: the draft name over the folder's path.
+inline constexpr const char* kProjectTip = "{name}\n{path}";
+
+// The status of a project: "+ Ready" after a refresh, then the outcome of
+// the last batch that went through it; the reason is in the tool tip.
+inline constexpr const char* kNoDocumentStatus = "⚠ Không có file";
+inline constexpr const char* kNoDocumentTip = "Thư mục không có draft_content.json (cả trong Timelines): các nút sẽ bỏ qua dự án này.";
+inline constexpr const char* kDoneStatus = "✅ Xong";
+inline constexpr const char* kDoneTip = "Đã ghi; CapCut sẽ nạp lại dự án.";
+inline constexpr const char* kLearnedTip = "Đã quét mẫu từ dự án; dự án không bị sửa.";
+inline constexpr const char* kStrandedStatus = "⚠ Chưa nạp lại";
+inline constexpr const char* kStrandedTip = "Đã ghi, nhưng thư mục chưa đổi lại được tên: {folder}";
+inline constexpr const char* kNoChangeStatus = "— Không đổi";
+inline constexpr const char* kNoChangeTip = "Không có gì để thay đổi; không ghi gì.";
+inline constexpr const char* kSkippedStatus = "⏭ Bỏ qua";
+inline constexpr const char* kFailedStatus = "❌ Lỗi";
+
+// After a refresh: one line per folder that is not listed or looks odd.
+inline constexpr const char* kFolderMissingLine = "⚠️ Thư mục dự án không tồn tại: {path}";
+inline constexpr const char* kFolderNotAFolderLine = "⚠️ Đường dẫn dự án không phải thư mục: {path}";
+inline constexpr const char* kFolderUnlistableLine = "❌ Không đọc được thư mục dự án: {path} ({error})";
+inline constexpr const char* kNoMetaInfoLine = "⚠️ Không liệt kê thư mục \"{folder}\": không có draft_meta_info.json.";
+inline constexpr const char* kMetaUnreadableLine =
+    "⚠️ Thư mục \"{folder}\": draft_meta_info.json không đọc được ({error}); dự án hiện theo tên thư mục.";
+inline constexpr const char* kNoDocumentLine =
+    "⚠️ Dự án \"{name}\" (thư mục \"{folder}\"): không có draft_content.json; các nút sẽ bỏ qua dự án này.";
 inline constexpr const char* kSystemLogsTitle = "System Logs";
 inline constexpr const char* kClearLogButton = "Clear Log";
 
@@ -56,16 +84,71 @@ inline constexpr const char* kStopTip = "Dừng lô sau dự án đang xử lý"
 // An error that ends a batch (or a handler): the rest is not processed.
 inline constexpr const char* kBatchErrorLine = "❌ Lỗi hệ thống, đã dừng: {error}";
 inline constexpr const char* kProgressFormat = "%v / %m";
+// The last line of a batch that changed a project.
+inline constexpr const char* kUndoHintLine = "↩ Có thể hoàn tác lô này bằng nút \"↩ Hoàn tác\".";
+
+// ---- number fields ----
+// A field whose value the batch would change is set to what the batch
+// uses, before it runs, with one of these lines.
+inline constexpr const char* kFieldDefaultedLine = "⚠️ Ô \"{field}\": \"{text}\" không phải số hợp lệ, dùng {value}.";
+inline constexpr const char* kFieldEmptyLine = "⚠️ Ô \"{field}\" để trống, dùng {value}.";
+inline constexpr const char* kFieldClampedLine = "⚠️ Ô \"{field}\": {text} vượt giới hạn, dùng {value}.";
+// The fields as those lines name them.
+inline constexpr const char* kTransitionDurationField = "Thời lượng (s)";
+inline constexpr const char* kEffectTimeField = "Thời gian (%)";
+inline constexpr const char* kAnimationTimeField = "Thời gian (%)";
+inline constexpr const char* kIntervalField = "Cách nhau";
+inline constexpr const char* kKfFromField = "Từ giây";
+inline constexpr const char* kKfToField = "Đến giây";
+inline constexpr const char* kKfDurationField = "Hoặc chỉ chạy trong (s)";
+inline constexpr const char* kKfCardField = "{card} · {field}";
+
+// ---- dialogs ----
+inline constexpr const char* kYesButton = "Có";
+inline constexpr const char* kNoButton = "Không";
+inline constexpr const char* kOkButton = "OK";
+inline constexpr const char* kChooseButton = "Chọn";
+inline constexpr const char* kCancelButton = "Hủy";
 
 // ---- undo: the newest batch put back ----
 inline constexpr const char* kUndoButton = "↩ Hoàn tác";
-inline constexpr const char* kUndoTip = "Hoàn tác lô gần nhất: '{action}' ({time}, {n} dự án)";
+// {button} is the label of the button that made the batch.
+inline constexpr const char* kUndoTip = "Hoàn tác lô gần nhất: '{button}' ({time}, {n} dự án)";
 inline constexpr const char* kUndoNothingTip = "Chưa có lô nào để hoàn tác";
 inline constexpr const char* kUndoTitle = "Xác nhận hoàn tác";
 inline constexpr const char* kUndoQuestion =
-    "Hoàn tác lô '{action}' ({time})?\n"
+    "Hoàn tác lô '{button}' ({time})?\n"
     "{n} dự án sẽ được khôi phục về như trước lô này.\n"
     "Dự án nào đã được sửa tiếp sau lô này sẽ được giữ nguyên.";
+
+// ---- the timeline preview of the highlighted project ----
+inline constexpr const char* kPreviewHint = "Bấm vào tên một dự án để xem timeline của nó.";
+inline constexpr const char* kPreviewLoading = "Đang đọc {name}…";
+inline constexpr const char* kPreviewBefore = "Trước";
+inline constexpr const char* kPreviewAfter = "Sau";
+// {duration}, {tracks}, {segments}
+inline constexpr const char* kPreviewStats = "{duration} · {tracks} track · {segments} đoạn";
+inline constexpr const char* kPreviewLeftOut = " · {count} chỗ không vẽ được (xem log)";
+inline constexpr const char* kPreviewNoTracks = "(không có track nào)";
+// After an overlay track's type, as the command line's summary writes it: "video flag 2".
+inline constexpr const char* kPreviewTrackFlag = " flag {flag}";
+inline constexpr const char* kPreviewMoreTracks = "+{count} track nữa";
+inline constexpr const char* kPreviewNoDocument = "Không có draft_content.json trong {path}";
+inline constexpr const char* kPreviewUnreadable = "Không đọc được timeline: {error}";
+inline constexpr const char* kPreviewNoKept = "lô {batch} không giữ tài liệu nào của dự án này";
+// Log lines: {name} is the project, {text} what could not be shown.
+inline constexpr const char* kPreviewProblemLine = "⚠️ Xem trước '{name}': {text}";
+inline constexpr const char* kPreviewMoreProblemsLine = "⚠️ Xem trước '{name}': còn {count} chỗ như vậy";
+// Tool tip of a segment: {name}, {start}, {end}, then one line per detail.
+inline constexpr const char* kPreviewTip = "{name}\n{start} – {end}";
+inline constexpr const char* kPreviewTipSpeed = "Tốc độ ×{speed}";
+inline constexpr const char* kPreviewTipMuted = "Tắt tiếng";
+inline constexpr const char* kPreviewTipKeyframes = "{count} keyframe";
+inline constexpr const char* kPreviewTipIn = "Animation vào: {name}";
+inline constexpr const char* kPreviewTipOut = "Animation ra: {name}";
+inline constexpr const char* kPreviewTipCombo = "Animation: {name}";
+inline constexpr const char* kPreviewTipEffect = "Hiệu ứng: {name}";
+inline constexpr const char* kPreviewTipTransition = "Chuyển cảnh sang clip sau: {name}";
 
 // ---- Captions & Sync ----
 inline constexpr const char* kCutSubsHeading = "CẮT VIDEO THEO SUB";
@@ -155,6 +238,35 @@ inline constexpr const char* kIntervalBeforeLabel = "Cách nhau";
 inline constexpr const char* kIntervalValue = "1";
 inline constexpr const char* kIntervalAfterLabel = "video";
 inline constexpr const char* kApplyIntervalButton = "CHÈN CÁCH KHOẢNG";
+
+// ---- Công thức: a recipe of the other tabs' buttons ----
+inline constexpr const char* kTabRecipe = "Công thức";
+inline constexpr const char* kRecipeHeading = "CÔNG THỨC: NHIỀU BƯỚC, MỘT LẦN BẤM";
+inline constexpr const char* kRecipeSourceLabel = "Nút:";
+// "{tab}" is the tab of the button chosen in the box beside.
+inline constexpr const char* kRecipeAddButton = "Thêm bước từ tab {tab}";
+inline constexpr const char* kRecipeSourceEntry = "{tab} › {button}";
+inline constexpr const char* kRecipeStepsCaption = "Các bước (chạy lần lượt trên từng dự án, lưu một lần):";
+inline constexpr const char* kRecipeStepEntry = "{n}. {button} — {step}";
+inline constexpr const char* kRecipeUpButton = "▲ Lên";
+inline constexpr const char* kRecipeDownButton = "▼ Xuống";
+inline constexpr const char* kRecipeRemoveButton = "✖ Xóa bước";
+inline constexpr const char* kRecipeNameLabel = "Tên công thức:";
+inline constexpr const char* kRecipeNamePlaceholder = "vd: viral";
+inline constexpr const char* kRecipeSaveButton = "💾 Lưu";
+inline constexpr const char* kRecipeSavedLabel = "Đã lưu:";
+inline constexpr const char* kRecipeLoadButton = "📂 Mở";
+inline constexpr const char* kRecipeRunButton = "▶ CHẠY CÔNG THỨC";
+inline constexpr const char* kRecipeUnnamed = "chưa đặt tên";
+inline constexpr const char* kRecipeNoStepLine = "Lỗi: Công thức chưa có bước nào. Hãy thêm bước từ các tab!";
+inline constexpr const char* kRecipeNoSelectionLine = "Lỗi: Hãy chọn một bước trong danh sách!";
+inline constexpr const char* kRecipeNothingSavedLine = "Lỗi: Chưa có công thức nào được lưu.";
+inline constexpr const char* kRecipeAddedLine = "➕ Công thức: bước {n} từ tab {tab}: {step}";
+inline constexpr const char* kRecipeSavedLine = "💾 Đã lưu công thức '{name}' ({n} bước): {path}";
+inline constexpr const char* kRecipeLoadedLine = "📂 Đã mở công thức '{name}' ({n} bước).";
+inline constexpr const char* kRecipeConfirmTitle = "Xác nhận";
+inline constexpr const char* kRecipeRunQuestion = "Chạy công thức '{name}' ({k} bước) cho {n} dự án?\n{steps}";
+inline constexpr const char* kRecipeOverwriteQuestion = "Công thức '{name}' đã có. Ghi đè?";
 
 // Replaces "{key}" by value.
 inline QString fill(QString text, const char* key, const QString& value) {

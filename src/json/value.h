@@ -115,7 +115,7 @@ public:
         return load<double>(0);
     }
     double as_number() const;  // an integer or a real
-    std::string_view as_string() const {
+    std::string_view as_string() const {  // inline: member names are read for every lookup
         if (!is_string()) wrong_kind("text");
         return load_string_view();
     }

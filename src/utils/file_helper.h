@@ -14,9 +14,26 @@
 namespace splicora {
 
 inline constexpr const char* kMetaInfoName = "draft_meta_info.json";
+inline constexpr const char* kDocumentFileName = "draft_content.json";
+// Newer CapCut keeps each timeline of a project in a folder of its own:
+//   <project folder>/Timelines/project.json                      {"main_timeline_id": "B", ...}
+//   <project folder>/Timelines/<timeline>/draft_content.json
+inline constexpr const char* kTimelinesFolderName = "Timelines";
+inline constexpr const char* kTimelinesIndexName = "project.json";
 // A meta file larger than this is not read (the folder name stands); CapCut
 // writes a few kilobytes.
 inline constexpr std::uintmax_t kMaxMetaInfoBytes = 64u << 20;
+
+// The timeline folder of a project folder: the one that
+// Timelines/project.json names as main_timeline_id, without that member (or
+// its folder) the first sub-folder of Timelines in name order; "" when
+// there is none. An index that cannot be read is said as a diagnostic.
+std::string timeline_folder(const std::string& project_folder);
+
+// The document a batch edits in a project folder: the timeline folder's
+// draft_content.json when there is one, else the folder's own; "" when
+// neither exists.
+std::string project_document(const std::string& project_folder);
 
 // CapCut's default projects folder, or "" when LOCALAPPDATA is not set or
 // the folder does not exist. Looks for "CapCut/User Data/Projects/
@@ -31,6 +48,47 @@ std::string get_capcut_draft_path();
 // path in the platform's form. An empty, missing or unlistable base_path,
 // or one that is not a folder, gives an empty list.
 std::vector<ProjectEntry> list_capcut_projects(const std::string& base_path);
+
+// What a listing found besides the projects, so that the project list can
+// say why a folder is missing from it or looks odd.
+//
+//   projects/
+//     a/  draft_meta_info.json  draft_content.json     listed
+//     b/  draft_content.json                           not listed: NoMetaInfo
+//     c/  draft_meta_info.json (not JSON)              listed under "c": MetaUnreadable
+//     d/  draft_meta_info.json                         listed: NoDocument
+enum class FolderIssue {
+    NoMetaInfo,      // not listed: the folder has no draft_meta_info.json
+    MetaUnreadable,  // listed under the folder's name: the meta file cannot be read,
+                     // is too large, not JSON or not an object
+    NoDocument,      // listed, but no draft_content.json in the folder or under Timelines
+};
+
+struct FolderNote {
+    std::string path;  // the folder's full path, as a listed project's path
+    FolderIssue issue = FolderIssue::NoMetaInfo;
+    std::string detail;  // MetaUnreadable: what was wrong with the file
+};
+
+enum class ProjectsFolderState {
+    Listed,      // the folder was listed (it may hold no project)
+    NoPath,      // base_path is empty
+    Missing,     // nothing exists at base_path
+    NotAFolder,  // a file, not a folder
+    Unlistable,  // the folder's entries cannot be read
+};
+
+struct ProjectSurvey {
+    ProjectsFolderState state = ProjectsFolderState::Listed;
+    std::string error;                  // Unlistable: the system's description
+    std::vector<ProjectEntry> projects;  // exactly what list_capcut_projects gives
+    std::vector<FolderNote> notes;       // in the order of the listing, newest first
+};
+
+// list_capcut_projects with the reasons: the projects, the folders it did
+// not list, and the listed folders whose meta file could not be read or
+// which hold no document.
+ProjectSurvey survey_capcut_projects(const std::string& base_path);
 
 // The entry for one project folder, named as the project list names it:
 // draft_name from draft_meta_info.json, "Unknown" when that member is

@@ -1,4 +1,6 @@
+#include "cli/actions.h"
 #include "cli/cli.h"
+#include "core/batches/buttons.h"
 
 #include <gtest/gtest.h>
 
@@ -33,6 +35,25 @@ TEST(CliFrame, HelpVersionAndUsageErrors) {
     const Result action_help = run_cli({"random-cut", "--help"});
     EXPECT_EQ(action_help.status, 0);
     EXPECT_NE(action_help.out.find("--from"), std::string::npos);
+}
+
+// The window names batches by the labels of this table; each label belongs
+// to one action of the command line, and each action either mirrors a
+// button or says what it does.
+TEST(CliFrame, EveryButtonIsAnActionAndEveryActionIsDescribed) {
+    for (const ButtonEntry& button : buttons()) {
+        SCOPED_TRACE(button.action);
+        int found = 0;
+        for (const ActionEntry& action : actions()) found += std::string_view(action.name) == button.action;
+        EXPECT_EQ(found, 1);
+        EXPECT_NE(run_cli({button.action, "--help"}).out.find(button.label), std::string::npos);
+    }
+    for (const ActionEntry& action : actions()) {
+        SCOPED_TRACE(action.name);
+        EXPECT_NE(button_label(action.name) != nullptr, action.summary != nullptr);
+    }
+    EXPECT_EQ(button_label("undo"), nullptr);
+    EXPECT_EQ(button_label("save"), nullptr);
 }
 
 }  // namespace

@@ -48,7 +48,7 @@ protected:
     }
     // A copy of a real draft.
     std::string project(const std::string& fixture) {
-        const std::string path = tmp_ / ("projects/" + fixture);
+        const std::string path = join_path(tmp_ / "projects", fixture);
         test::copy_tree(join_path(*fixtures_, fixture), path);
         return path;
     }

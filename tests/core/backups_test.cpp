@@ -72,7 +72,7 @@ TEST(Backups, OneBatchPerButtonPressKeepsTheReplacedBytes) {
 
     Projects projects = {{"Dự án A", "Tên A", a}, {"b", "Tên B", b}};
     BatchContext ctx{[](const std::string&) {}, nullptr, "random-cut"};
-    run_batch(projects, ctx, BatchFrame{}, [&](const ProjectEntry& project, const runner::StepContext& step) {
+    const BatchResult result = run_batch(projects, ctx, BatchFrame{}, [&](const ProjectEntry& project, const runner::StepContext& step) {
         DraftManager store(project.path);
         EXPECT_TRUE(store.save(changed(read_text(store.content_path()), 1), step.backup).renamed);
         // A second save of the same document in the batch keeps the first backup.
@@ -87,6 +87,7 @@ TEST(Backups, OneBatchPerButtonPressKeepsTheReplacedBytes) {
     const backups::BatchInfo& batch = batches[0];
     EXPECT_EQ(batch.action, "random-cut");
     EXPECT_NE(batch.id.find("random-cut"), std::string::npos);
+    EXPECT_EQ(result.backup_batch, batch.id);  // what the window's preview reads the "before" from
     EXPECT_TRUE(batch.complete);
     EXPECT_FALSE(batch.undone);
     ASSERT_EQ(batch.projects.size(), 2u);
@@ -110,11 +111,18 @@ TEST(Backups, LoneSavesAndEmptyBatches) {
     test::TempDir work;
     const std::string a = make_project(work, "a", kDocA);
 
-    // A batch that saves nothing leaves nothing behind.
+    // A batch that saves nothing leaves nothing behind, and its result names no backup batch.
     {
         backups::Batch batch("split");
         EXPECT_EQ(batch.id(), "");
     }
+    BatchContext ctx{[](const std::string&) {}, nullptr, "split"};
+    const BatchResult result = run_batch({{"a", "a", a}}, ctx, BatchFrame{},
+                                         [](const ProjectEntry& project, const runner::StepContext&) {
+                                             return runner::outcome_for(project);  // no change
+                                         });
+    EXPECT_EQ(result.outcomes.size(), 1u);
+    EXPECT_EQ(result.backup_batch, "");
     EXPECT_TRUE(backups::list_batches().empty());
 
     // Each save outside any batch is a batch of its own.

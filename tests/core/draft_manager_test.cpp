@@ -162,7 +162,7 @@ TEST(DraftManager, TheTopLevelCopyIsKeptInStepWithTheMainTimeline) {
     write_text(join_path(project, "template.tmp"), "root cache");
 
     DraftManager store(project);
-    EXPECT_EQ(store.content_path(), join_path(project, "Timelines/B2/draft_content.json"));
+    EXPECT_EQ(store.content_path(), join_path(join_path(join_path(project, "Timelines"), "B2"), "draft_content.json"));
     json::Value doc = *store.read_content();
     EXPECT_EQ(store.top_level_state(), DraftManager::TopLevel::InStep);
     doc.set("name", "edited");

@@ -166,6 +166,66 @@ TEST(ListCapcutProjects, ALinkToAFolderCountsAsAFolder) {
     EXPECT_EQ(projects[0].name, "linked");
 }
 
+TEST(SurveyCapcutProjects, NamesEveryFolderThatIsNotListedOrHasNoDocument) {
+    TempDir base;
+    const std::string doc = R"({"tracks": []})";
+    // Documents first: make_project sets the folder's time last.
+    write_text(join_path(base / "ok", "draft_content.json"), doc);
+    make_project(base, "ok", 60);
+    write_text(join_path(base / "no-meta", "draft_content.json"), doc);
+    set_time(base / "no-meta", 50);
+    write_text(join_path(base / "bad-meta", "draft_content.json"), doc);
+    make_project(base, "bad-meta", 40, "{not json");
+    make_project(base, "no-doc", 30);
+    write_text(join_path(join_path(join_path(base / "timelines", "Timelines"), "T1"), "draft_content.json"), doc);
+    make_project(base, "timelines", 20);
+    // The main timeline has no document; another timeline's is not the one
+    // a batch would edit.
+    const std::string other_timelines = join_path(base / "main-empty", "Timelines");
+    write_text(join_path(other_timelines, "project.json"), R"({"main_timeline_id": "A"})");
+    fs::create_directories(path_from_utf8(join_path(other_timelines, "A")));
+    write_text(join_path(join_path(other_timelines, "B"), "draft_content.json"), doc);
+    make_project(base, "main-empty", 15);
+    make_project(base, "array-meta", 10, "[1]");  // and no document either
+    write_text(base / "loose.json", doc);
+
+    const ProjectSurvey survey = survey_capcut_projects(base.path());
+    EXPECT_EQ(survey.state, ProjectsFolderState::Listed);
+    // What is listed does not change.
+    EXPECT_EQ(ids(survey.projects), ids(list_capcut_projects(base.path())));
+    EXPECT_EQ(ids(survey.projects),
+              (std::vector<std::string>{"ok", "bad-meta", "no-doc", "timelines", "main-empty", "array-meta"}));
+    struct Expected {
+        const char* folder;
+        FolderIssue issue;
+    };
+    const std::vector<Expected> expected = {{"no-meta", FolderIssue::NoMetaInfo},
+                                            {"bad-meta", FolderIssue::MetaUnreadable},
+                                            {"no-doc", FolderIssue::NoDocument},
+                                            {"main-empty", FolderIssue::NoDocument},
+                                            {"array-meta", FolderIssue::MetaUnreadable},
+                                            {"array-meta", FolderIssue::NoDocument}};
+    ASSERT_EQ(survey.notes.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(expected[i].folder);
+        EXPECT_EQ(survey.notes[i].path, join_path(base.path(), expected[i].folder));
+        EXPECT_EQ(survey.notes[i].issue, expected[i].issue);
+        EXPECT_EQ(survey.notes[i].detail.empty(), expected[i].issue != FolderIssue::MetaUnreadable);
+    }
+}
+
+TEST(SurveyCapcutProjects, TellsWhyNothingWasListed) {
+    TempDir base;
+    write_text(base / "file.txt", "x");
+    EXPECT_EQ(survey_capcut_projects("").state, ProjectsFolderState::NoPath);
+    EXPECT_EQ(survey_capcut_projects(base / "missing").state, ProjectsFolderState::Missing);
+    EXPECT_EQ(survey_capcut_projects(base / "file.txt").state, ProjectsFolderState::NotAFolder);
+    const ProjectSurvey empty = survey_capcut_projects(base.path());
+    EXPECT_EQ(empty.state, ProjectsFolderState::Listed);
+    EXPECT_TRUE(empty.projects.empty());
+    EXPECT_TRUE(empty.notes.empty());
+}
+
 TEST(GetCapcutDraftPath, FindsTheDefaultFolderOrTheCurrentReleasesOne) {
     TempDir local;
     const std::string projects = join_path(join_path(join_path(local.path(), "CapCut"), "User Data"), "Projects");

@@ -109,7 +109,7 @@ private slots:
 
         const QStringList lines = logged(*window);
         QCOMPARE(lines.value(1), QStringLiteral("--- Đang áp dụng (LIỀN MẠCH) 2 hiệu ứng Out ---"));
-        QCOMPARE(lines.last(), QStringLiteral(" + Thành công: Ghép theo số"));
+        QCOMPARE(lines.mid(lines.size() - 2), (QStringList{QStringLiteral(" + Thành công: Ghép theo số"), kUndoHint}));
         const QJsonObject doc = document_of(ws, kNumbered);
         QCOMPARE(animations_along(doc, QStringLiteral("out")),
                  (QStringList{QStringLiteral("Mờ dần"), QStringLiteral("Trượt ra"), QStringLiteral("Mờ dần"),
@@ -161,7 +161,11 @@ private slots:
         tick_all(*window);
         tab->btn_apply_interval()->click();
         QVERIFY(wait_for_batch(*window));
-        QCOMPARE(logged(*window).value(1), QStringLiteral("--- Đang áp dụng (%1) 1 hiệu ứng In ---").arg(mode));
+        // A negative gap is said and shown as the 0 it counts as, first.
+        const QStringList lines = logged(*window);
+        const qsizetype start = lines.indexOf(QStringLiteral("--- Đang áp dụng (%1) 1 hiệu ứng In ---").arg(mode));
+        QCOMPARE(start, gap.startsWith(u'-') ? 2 : 1);
+        QCOMPARE(tab->anim_interval_entry()->text(), gap.startsWith(u'-') ? QStringLiteral("0") : gap);
         QCOMPARE(animations_along(document_of(ws, kNumbered), QStringLiteral("in")), clips);
     }
 
@@ -219,7 +223,8 @@ private slots:
         QVERIFY(wait_for_batch(*window));
         const QStringList lines = logged(*window);
         QCOMPARE(lines.value(1), QStringLiteral("--- Đang XÓA sạch Animations ---"));
-        QCOMPARE(lines.last(), QStringLiteral(" + Đã dọn dẹp: Lớp phủ & hiệu ứng"));
+        QCOMPARE(lines.mid(lines.size() - 2),
+                 (QStringList{QStringLiteral(" + Đã dọn dẹp: Lớp phủ & hiệu ứng"), kUndoHint}));
         QVERIFY(document_of(ws, QStringLiteral("sample-overlay"))[QStringLiteral("materials")]
                     [QStringLiteral("material_animations")]
                         .toArray()

@@ -54,13 +54,17 @@ private slots:
         QPushButton* buttons[] = {tab->btn_auto_sort(), tab->btn_auto_video_mp3(), tab->btn_auto_sub_mp3(),
                                   tab->btn_auto_video_sub()};
 
+        // After the refresh's lines (the count, the project without a
+        // document), the refusal only.
+        const qsizetype refreshed = logged(*window).size();
+        QCOMPARE(refreshed, 2);
         QTest::mouseClick(buttons[button], Qt::LeftButton);
-        QCOMPARE(logged(*window).mid(1), QStringList{QStringLiteral("⚠️ Lỗi: Vui lòng tích chọn Project!")});
+        QCOMPARE(logged(*window).mid(refreshed), QStringList{QStringLiteral("⚠️ Lỗi: Vui lòng tích chọn Project!")});
 
         tick_all(*window);
         QTest::mouseClick(buttons[button], Qt::LeftButton);
         QVERIFY(wait_for_batch(*window));
-        const QStringList lines = logged(*window).mid(2);
+        const QStringList lines = logged(*window).mid(refreshed + 1);
         QCOMPARE(lines[0], QStringLiteral("⚡ BẮT ĐẦU %1...").arg(name));
         QCOMPARE(lines[1], QStringLiteral("Đang xử lý: Hỏng..."));
         // The broken document gets its error line and the batch goes on.
@@ -79,7 +83,10 @@ private slots:
                  qPrintable(lines[closing + 1]));
         QVERIFY2(lines[closing + 2].startsWith(QStringLiteral("   ⚠️ Hỏng: không đọc được tài liệu (")),
                  qPrintable(lines[closing + 2]));
-        QCOMPARE(lines.last(), QStringLiteral("   ⚠️ Trống: ") + no_document);
+        // A batch that changed the sample can be undone, and says so last.
+        const bool changed = lines[closing + 1].endsWith(QStringLiteral(" lỗi, 2 bỏ qua"));
+        QCOMPARE(lines.value(lines.size() - (changed ? 2 : 1)), QStringLiteral("   ⚠️ Trống: ") + no_document);
+        QCOMPARE(lines.last() == kUndoHint, changed);
         QCOMPARE(dialogs.asked.size(), std::size_t(0));
     }
 
@@ -200,15 +207,18 @@ private slots:
         tick_all(*window);
         tab.ent_global_min()->setText(from);
         tab.ent_global_max()->setText(to);
-        tab.ent_anim_duration()->setText(QStringLiteral("chữ"));  // silently 2.0
+        tab.ent_anim_duration()->setText(QStringLiteral("chữ"));  // 2.0, said and shown
         tab.kf_entry("zoom_in")->check->setChecked(true);
         QTest::mouseClick(tab.btn_insert_kf(), Qt::LeftButton);
         QVERIFY(wait_for_batch(*window));
         const QStringList lines = logged(*window);
-        QCOMPARE(lines[1], header);
+        const qsizetype at = lines.indexOf(header);
+        QVERIFY2(at > 0, qPrintable(lines.join('\n')));
+        QCOMPARE(lines[at - 1], QStringLiteral("⚠️ Ô \"Hoặc chỉ chạy trong (s)\": \"chữ\" không phải số hợp lệ, dùng 2.0."));
+        QCOMPARE(tab.ent_anim_duration()->text(), QStringLiteral("2.0"));
         QVERIFY(lines.contains(QStringLiteral("   Xử lý: Ghép theo số...")));
         QVERIFY(lines.contains(QStringLiteral("   Xử lý: Lớp phủ & hiệu ứng...")));
-        QCOMPARE(lines.last(), QStringLiteral("--- Hoàn tất 2 dự án ---"));
+        QCOMPARE(lines.mid(lines.size() - 2), (QStringList{QStringLiteral("--- Hoàn tất 2 dự án ---"), kUndoHint}));
         QVERIFY(ws.document(kNumbered) != before);
         QCOMPARE(dialogs.asked.size(), std::size_t(0));
     }
@@ -246,9 +256,9 @@ private slots:
         const QStringList lines = logged(*window).mid(before);
         QCOMPARE(lines.first(), QStringLiteral("--- Bắt đầu dọn dẹp Keyframes ---"));
         QVERIFY(lines.contains(QStringLiteral("Đang dọn dẹp dự án: Lớp phủ & hiệu ứng")));
-        QCOMPARE(lines.mid(lines.size() - 2),
+        QCOMPARE(lines.mid(lines.size() - 3),
                  (QStringList{QStringLiteral("--- Hoàn tất! Đã dọn sạch 2/3 dự án ---"),
-                              QStringLiteral("2 thành công, 0 lỗi, 1 bỏ qua")}));
+                              QStringLiteral("2 thành công, 0 lỗi, 1 bỏ qua"), kUndoHint}));
         QVERIFY(ws.document(kNumbered) != with_keyframes);
     }
 };

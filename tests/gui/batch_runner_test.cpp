@@ -197,7 +197,7 @@ private slots:
 
         QList<QWidget*> controls = {window->ent_capcut_path(),   window->ent_export_path(), window->btn_browse_capcut(),
                                     window->btn_browse_export(), window->btn_save(),        window->project_scroll(),
-                                    window->btn_refresh()};
+                                    window->btn_refresh(),       window->btn_select_all(),  window->btn_select_none()};
         for (QWidget* page : {static_cast<QWidget*>(window->tab_sync()), static_cast<QWidget*>(window->tab_auto()),
                               static_cast<QWidget*>(window->tab_keyframes())}) {
             for (QAbstractButton* button : page->findChildren<QAbstractButton*>()) controls << button;

@@ -170,7 +170,7 @@ private slots:
         QCOMPARE(lines[1], QStringLiteral("🔇 ĐANG TẮT ÂM THANH VIDEO GỐC..."));
         EXPECT_IN_ORDER(lines, {QStringLiteral("   Đang xử lý: Ghép theo số..."), QStringLiteral("   ✅ Thành công!"),
                                 QStringLiteral("   Đang xử lý: Phụ đề mẫu..."), QStringLiteral("   ✅ Thành công!")});
-        QCOMPARE(lines.last(), QStringLiteral("--- HOÀN TẤT (2/2) ---"));
+        QCOMPARE(lines.mid(lines.size() - 2), (QStringList{QStringLiteral("--- HOÀN TẤT (2/2) ---"), kUndoHint}));
         QVERIFY(ws.document(kNumbered) != numbered_before);
         QCOMPARE(ws.document(kOverlay), overlay_before);
     }
@@ -186,7 +186,8 @@ private slots:
         QTest::mouseClick(window->tab_sync()->btn_split(), Qt::LeftButton);
         QVERIFY(wait_for_batch(*window));
         const QStringList lines = logged(*window);
-        QCOMPARE(lines[1], QStringLiteral("🔪 BẮT ĐẦU BĂM NHỎ VIDEO (Giữ nguyên nội dung)..."));
+        QVERIFY2(lines[1].contains(QStringLiteral("\"empty\"")), qPrintable(lines[1]));  // the refresh says so
+        QCOMPARE(lines[2], QStringLiteral("🔪 BẮT ĐẦU BĂM NHỎ VIDEO (Giữ nguyên nội dung)..."));
         // The project without a document gets no success line but a line
         // that names its folder, and the counts after the closing line.
         const QString no_document = QStringLiteral("không có draft_content.json trong thư mục \"%1\"")
@@ -195,9 +196,11 @@ private slots:
         QVERIFY(empty_at > 0);
         QCOMPARE(lines[empty_at + 1], QStringLiteral("   ⚠️ Bỏ qua: ") + no_document + QLatin1Char('.'));
         QCOMPARE(lines.count(QStringLiteral("   ✅ Thành công!")), 2);
-        QCOMPARE(lines.mid(lines.size() - 3),
+        // Two projects changed: the batch can be undone, and the last line
+        // says so.
+        QCOMPARE(lines.mid(lines.size() - 4),
                  (QStringList{QStringLiteral("--- HOÀN TẤT (2/3) ---"), QStringLiteral("2 thành công, 0 lỗi, 1 bỏ qua"),
-                              QStringLiteral("   ⚠️ Không có tài liệu: ") + no_document}));
+                              QStringLiteral("   ⚠️ Không có tài liệu: ") + no_document, kUndoHint}));
         QCOMPARE(window->progress_bar()->text(), QStringLiteral("3 / 3"));
     }
 
@@ -219,7 +222,7 @@ private slots:
         QVERIFY(wait_for_batch(*window));
         const QStringList lines = logged(*window).mid(before);
         QCOMPARE(lines.first(), QStringLiteral("✂️ BẮT ĐẦU CẮT RANDOM (Xóa 0-2 phần)..."));
-        QCOMPARE(lines.last(), QStringLiteral("--- HOÀN TẤT (1/1) ---"));
+        QCOMPARE(lines.mid(lines.size() - 2), (QStringList{QStringLiteral("--- HOÀN TẤT (1/1) ---"), kUndoHint}));
     }
 
     void cut_along_subtitles_in_merge_mode() {
@@ -239,8 +242,8 @@ private slots:
         EXPECT_IN_ORDER(lines, {QStringLiteral("   Đang xử lý: Phụ đề mẫu..."), QStringLiteral("   ✅ Thành công!"),
                                 QStringLiteral("   Đang xử lý: Lớp phủ & hiệu ứng..."),
                                 QStringLiteral("   ⚠️ Không có thay đổi.")});
-        QCOMPARE(lines.mid(lines.size() - 2), (QStringList{QStringLiteral("--- HOÀN TẤT ---"),
-                                                          QStringLiteral("1 thành công, 0 lỗi, 1 bỏ qua")}));
+        QCOMPARE(lines.mid(lines.size() - 3), (QStringList{QStringLiteral("--- HOÀN TẤT ---"),
+                                                          QStringLiteral("1 thành công, 0 lỗi, 1 bỏ qua"), kUndoHint}));
         QCOMPARE(ws.document(kOverlay), overlay_before);
     }
 

@@ -93,7 +93,7 @@ private slots:
         write_library({effect_names(), {}, {}, {}, {}});
         ScriptedDialogs dialogs;
         auto window = ws.open_window(dialogs);
-        window->tabview()->setCurrentWidget(window->tab_effect());
+        window->show_tab(window->tab_effect());
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         ButtonList* view = window->tab_effect()->eff_list_scroll();
@@ -135,20 +135,22 @@ private slots:
 
     // What the tab hands to the batch from the percent field: a whole number
     // with blanks around is taken, anything else gives 100 % of the 18 s
-    // timeline, and the field keeps what was typed.
+    // timeline, and the field then shows the 100 it gave.
     void percent_as_the_batch_sees_it_data() {
         QTest::addColumn<QString>("field");
         QTest::addColumn<int>("percent");
-        QTest::newRow("blanks around 40") << " 40 " << 40;
-        QTest::newRow("above 100") << "150" << 150;
-        QTest::newRow("a decimal") << "50.5" << 100;
-        QTest::newRow("empty") << "" << 100;
-        QTest::newRow("letters") << "abc" << 100;
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("blanks around 40") << " 40 " << 40 << " 40 ";
+        QTest::newRow("above 100") << "150" << 150 << "150";
+        QTest::newRow("a decimal") << "50.5" << 100 << "100";
+        QTest::newRow("empty") << "" << 100 << "100";
+        QTest::newRow("letters") << "abc" << 100 << "100";
     }
 
     void percent_as_the_batch_sees_it() {
         QFETCH(QString, field);
         QFETCH(int, percent);
+        QFETCH(QString, shown);
         Workspace ws;
         write_library({effect_names(), {}, {}, {}, {}});
         ws.add_samples({kNumbered});
@@ -164,7 +166,7 @@ private slots:
         QCOMPARE(length, qint64(18'000'000));
         QCOMPARE(effect_track_segments(document_of(ws, kNumbered)),
                  (QList<QPair<QString, qint64>>{{QStringLiteral("Glow FX"), length * percent / 100}}));
-        QCOMPARE(tab->eff_time_spin()->text(), field);
+        QCOMPARE(tab->eff_time_spin()->text(), shown);
     }
 
     // Over the whole timeline at " 75 " percent: one effect track per queued
@@ -185,7 +187,7 @@ private slots:
 
         const QStringList lines = logged(*window);
         QCOMPARE(lines.value(1), QStringLiteral("--- Bắt đầu thêm 2 hiệu ứng ---"));
-        QCOMPARE(lines.last(), QStringLiteral(" + Thành công: Ghép theo số"));
+        QCOMPARE(lines.mid(lines.size() - 2), (QStringList{QStringLiteral(" + Thành công: Ghép theo số"), kUndoHint}));
         const qint64 length = document_of(ws, kNumbered)[QStringLiteral("duration")].toInteger();
         QCOMPARE(effect_track_segments(document_of(ws, kNumbered)),
                  (QList<QPair<QString, qint64>>{{QStringLiteral("Mưa rơi"), length * 3 / 4},
@@ -269,7 +271,8 @@ private slots:
         QVERIFY(wait_for_batch(*window));
         const QStringList lines = logged(*window);
         QCOMPARE(lines.value(2), QStringLiteral("--- Bắt đầu XÓA sạch toàn bộ hiệu ứng ---"));
-        QCOMPARE(lines.last(), QStringLiteral(" + Đã dọn dẹp xong: Lớp phủ & hiệu ứng"));
+        QCOMPARE(lines.mid(lines.size() - 2),
+                 (QStringList{QStringLiteral(" + Đã dọn dẹp xong: Lớp phủ & hiệu ứng"), kUndoHint}));
         QVERIFY(effect_track_segments(document_of(ws, kOverlay)).isEmpty());
         QCOMPARE(queue(*tab), std::vector<std::string>{"Mưa rơi"});
         QCOMPARE(tab->selected_eff_listbox()->toPlainText(), QStringLiteral("Mưa rơi"));

@@ -1,5 +1,6 @@
 // The main window's frame: how it is built and what it starts with, the
 // path bar, the project list, the log and the program start.
+#include "core/folder_time.h"
 #include "gui/program_start.h"
 #include "gui/style.h"
 #include "gui/tabs/animation_tab.h"
@@ -7,6 +8,7 @@
 #include "gui/tabs/captions_sync_tab.h"
 #include "gui/tabs/effects_tab.h"
 #include "gui/tabs/keyframes_tab.h"
+#include "gui/tabs/recipe_tab.h"
 #include "gui/tabs/scanner_tab.h"
 #include "gui/tabs/transitions_tab.h"
 #include "gui/widgets/log_pane.h"
@@ -16,6 +18,7 @@
 #include "utils/app_paths.h"
 #include "utils/fs_util.h"
 
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -26,6 +29,7 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include <chrono>
 #include <filesystem>
 
 namespace splicora::gui::test {
@@ -46,6 +50,16 @@ int ticked_count(const MainWindow& window) {
     return static_cast<int>(window.selected_projects().size());
 }
 
+// On Windows the log is in Consolas. Wine has no Consolas, and what its
+// host fonts measure says nothing about what a Windows user sees.
+bool log_fonts_checkable() {
+#ifdef Q_OS_WIN
+    return QFontDatabase::hasFamily(QStringLiteral("Consolas"));
+#else
+    return true;
+#endif
+}
+
 std::string config_path() {
     return app_paths::data_file("config.json");
 }
@@ -64,29 +78,33 @@ private slots:
         QCOMPARE(window->windowTitle(), QStringLiteral("Splicora"));
         QCOMPARE(window->size(), QSize(1200, 900));
 
-        // Seven tabs in their order, the first on show.
+        // The seven tabs in their order, the first on show, and the recipes last.
         QTabWidget* tabs = window->tabview();
         const QStringList titles = {QStringLiteral("Quét CapCut"), QStringLiteral("Animation"),
                                     QStringLiteral("Effect"),      QStringLiteral("Transitions"),
                                     QStringLiteral("KeyFrames"),   QStringLiteral("Captions & Sync"),
-                                    QStringLiteral("Auto (Ghép)")};
+                                    QStringLiteral("Auto (Ghép)"), QStringLiteral("Công thức")};
         QCOMPARE(tabs->count(), titles.size());
         const QList<QWidget*> pages = {window->tab_scanner(),     window->tab_animation(), window->tab_effect(),
                                        window->tab_transitions(), window->tab_keyframes(), window->tab_sync(),
-                                       window->tab_auto()};
+                                       window->tab_auto(),        window->tab_recipe()};
         for (int i = 0; i < titles.size(); ++i) {
             QCOMPARE(tabs->tabText(i).replace(QStringLiteral("&&"), QStringLiteral("&")), titles[i]);
-            QCOMPARE(tabs->widget(i), pages[i]);
+            QCOMPARE(window->tab_page(i), pages[i]);
         }
         QCOMPARE(tabs->currentIndex(), 0);
 
-        // The project list: newest first, nothing ticked, "+ Ready" in blue.
+        // The project list: newest first, nothing ticked, "+ Ready" in blue,
+        // the folder's path in the name's tool tip.
         ProjectListModel* model = window->project_scroll()->model();
-        QCOMPARE(model->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("draft_name"));
-        QCOMPARE(model->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("status"));
+        QCOMPARE(model->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Tên dự án"));
+        QCOMPARE(model->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Trạng thái"));
         QCOMPARE(row_names(*window), kFourNames);
         for (int row = 0; row < model->rowCount(); ++row) {
             QCOMPARE(model->data(model->index(row, 0), Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+            QCOMPARE(model->data(model->index(row, 0), Qt::ToolTipRole).toString(),
+                     kFourNames[row] + QLatin1Char('\n') +
+                         ws.project_path(kFourSamples[row]));
             QCOMPARE(model->data(model->index(row, 1), Qt::DisplayRole).toString(), QStringLiteral("+ Ready"));
             QCOMPARE(model->data(model->index(row, 1), Qt::ForegroundRole).value<QColor>(), QColor("#3498db"));
         }
@@ -103,7 +121,7 @@ private slots:
         const QFont log_font = window->log_text()->font();
         const QFontMetrics metrics(log_font);
         const int advance = metrics.horizontalAdvance(QLatin1Char('M'));
-        for (const char32_t c : style::kLogSample.toUcs4()) {
+        for (const char32_t c : log_fonts_checkable() ? style::kLogSample.toUcs4() : QList<uint>{}) {
             const QString character = QString::fromUcs4(&c, 1);
             QVERIFY2(metrics.horizontalAdvance(character) == advance,
                      qPrintable(QStringLiteral("'%1' in %2").arg(character, QFontInfo(log_font).family())));
@@ -177,7 +195,7 @@ private slots:
         MainWindow window(dialogs, options);
 
         QCOMPARE(QDir::toNativeSeparators(window.ent_capcut_path()->text()), fill(capcut));
-        QCOMPARE(window.ent_export_path()->text(), export_path);
+        QCOMPARE(window.ent_export_path()->text(), QDir::toNativeSeparators(export_path));
         QCOMPARE(int(window.all_projects().size()), listed);
         QCOMPARE(logged(window), QStringList{QStringLiteral("Đã nạp %1 dự án.").arg(listed)});
         // Opening the window never writes the settings.
@@ -202,12 +220,75 @@ private slots:
         QCOMPARE(logged(*window).last(), QStringLiteral("Đã nạp 3 dự án."));
 
         // The field as typed, saved or not; the settings stay as they were.
+        // Enter in the field refreshes as the button does; a folder that
+        // does not exist says so.
         const std::string settings = read_file(config_path());
-        window->ent_capcut_path()->setText(ws.root() + QStringLiteral("/nowhere"));
-        QTest::mouseClick(window->btn_refresh(), Qt::LeftButton);
+        const QString nowhere = ws.root() + QStringLiteral("/nowhere");
+        window->ent_capcut_path()->setText(nowhere);
+        QTest::keyClick(window->ent_capcut_path(), Qt::Key_Return);
         QCOMPARE(int(window->all_projects().size()), 0);
-        QCOMPARE(logged(*window).last(), QStringLiteral("Đã nạp 0 dự án."));
+        QCOMPARE(logged(*window).mid(2), (QStringList{QStringLiteral("Đã nạp 0 dự án."),
+                                                      QStringLiteral("⚠️ Thư mục dự án không tồn tại: ") + nowhere}));
         QCOMPARE(read_file(config_path()), settings);
+    }
+
+    // After a refresh, one line per folder that is not listed or has no
+    // document; what is listed follows the listing rules unchanged.
+    void refresh_names_the_folders_it_passes_over() {
+        Workspace ws;
+        ws.add_samples({QStringLiteral("sample-numbered")});
+        ws.add_project(QStringLiteral("no-doc"), QStringLiteral("Chưa có file"), "");
+        ws.add_project(QStringLiteral("cc380-bad-meta"), QStringLiteral("x"), R"({"tracks": []})");
+        write_file_atomic(join_path(ws.project_path(QStringLiteral("cc380-bad-meta")).toStdString(), "draft_meta_info.json"),
+                          "{not json");
+        std::filesystem::create_directories(path_from_utf8(ws.project_path(QStringLiteral("no-meta")).toStdString()));
+        write_file_atomic(join_path(ws.project_path(QStringLiteral("no-meta")).toStdString(), "draft_content.json"), "{}");
+        // Older and older after the sample, in this order.
+        int hours = 1;
+        for (const char* folder : {"no-doc", "cc380-bad-meta", "no-meta"})
+            splicora::test::set_folder_time(ws.project_path(QLatin1String(folder)).toStdString(), 100'000 - 3600 * ++hours);
+        ScriptedDialogs dialogs;
+        auto window = ws.open_window(dialogs);
+
+        QCOMPARE(row_names(*window), (QStringList{QStringLiteral("Ghép theo số"), QStringLiteral("Chưa có file"),
+                                                  QStringLiteral("cc380-bad-meta")}));
+        const QStringList lines = logged(*window);
+        QCOMPARE(lines.size(), 4);
+        QCOMPARE(lines[0], QStringLiteral("Đã nạp 3 dự án."));
+        QCOMPARE(lines[1], QStringLiteral("⚠️ Dự án \"Chưa có file\" (thư mục \"no-doc\"): không có draft_content.json; "
+                                          "các nút sẽ bỏ qua dự án này."));
+        QVERIFY2(lines[2].startsWith(QStringLiteral("⚠️ Thư mục \"cc380-bad-meta\": draft_meta_info.json không đọc được (")),
+                 qPrintable(lines[2]));
+        QCOMPARE(lines[3], QStringLiteral("⚠️ Không liệt kê thư mục \"no-meta\": không có draft_meta_info.json."));
+
+        // The folder without a document says so in its status too.
+        ProjectListModel* model = window->project_scroll()->model();
+        QCOMPARE(model->data(model->index(0, 1), Qt::DisplayRole).toString(), QStringLiteral("+ Ready"));
+        QCOMPARE(model->data(model->index(1, 1), Qt::DisplayRole).toString(), QStringLiteral("⚠ Không có file"));
+        QVERIFY(model->data(model->index(1, 1), Qt::ToolTipRole).toString().contains(QStringLiteral("draft_content.json")));
+
+        // A path that is a file, not a folder.
+        window->ent_capcut_path()->setText(
+            QString::fromStdString(join_path(ws.project_path(QStringLiteral("no-meta")).toStdString(), "draft_content.json")));
+        QTest::mouseClick(window->btn_refresh(), Qt::LeftButton);
+        QVERIFY2(logged(*window).last().startsWith(QStringLiteral("⚠️ Đường dẫn dự án không phải thư mục: ")),
+                 qPrintable(logged(*window).last()));
+    }
+
+    void select_all_and_none() {
+        Workspace ws;
+        ws.add_samples(kFourSamples);
+        ScriptedDialogs dialogs;
+        auto window = ws.open_window(dialogs);
+        window->project_scroll()->model()->set_checked(2, true);
+        QTest::mouseClick(window->btn_select_all(), Qt::LeftButton);
+        QCOMPARE(ticked_count(*window), 4);
+        QStringList selected;
+        for (const ProjectEntry& entry : window->selected_projects()) selected << QString::fromStdString(entry.name);
+        QCOMPARE(selected, kFourNames);  // in list order
+        QTest::mouseClick(window->btn_select_none(), Qt::LeftButton);
+        QCOMPARE(ticked_count(*window), 0);
+        QCOMPARE(logged(*window).size(), 1);  // neither logs
     }
 
     void clicking_a_name_ticks_it() {
@@ -247,7 +328,7 @@ private slots:
         // Chosen: the list follows, then the path line; nothing is saved.
         dialogs.folders.push_back(other);
         QTest::mouseClick(window->btn_browse_capcut(), Qt::LeftButton);
-        QCOMPARE(window->ent_capcut_path()->text(), other);
+        QCOMPARE(window->ent_capcut_path()->text(), QDir::toNativeSeparators(other));
         QCOMPARE(row_names(*window), QStringList{QStringLiteral("Lớp phủ & hiệu ứng")});
         QCOMPARE(logged(*window).mid(1),
                  (QStringList{QStringLiteral("Đã nạp 1 dự án."), QStringLiteral("Đã đổi đường dẫn CapCut: ") + other}));
@@ -255,7 +336,7 @@ private slots:
         // The export folder: the field only.
         dialogs.folders.push_back(QStringLiteral("/xuất"));
         QTest::mouseClick(window->btn_browse_export(), Qt::LeftButton);
-        QCOMPARE(window->ent_export_path()->text(), QStringLiteral("/xuất"));
+        QCOMPARE(window->ent_export_path()->text(), QDir::toNativeSeparators(QStringLiteral("/xuất")));
         QCOMPARE(logged(*window).size(), 3);
         QCOMPARE(read_file(config_path()), settings);
         QCOMPARE(dialogs.unexpected, 0);
@@ -306,6 +387,7 @@ private slots:
     }
 
     void log_font_is_chosen_by_its_advances() {
+        if (!log_fonts_checkable()) QSKIP("no Consolas: Wine's fonts are the host's, not what Windows shows");
         // A family is taken only when the log's characters advance equally in it.
         QVERIFY(!style::advances_evenly(QFont(QStringLiteral("DejaVu Sans"), 12), style::kLogSample));
         QVERIFY(style::advances_evenly(QFont(QStringLiteral("DejaVu Sans Mono"), 12), style::kLogSample));

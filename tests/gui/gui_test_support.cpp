@@ -1,6 +1,7 @@
 #include "gui_test_support.h"
 
 #include "core/draft_manager.h"
+#include "core/folder_time.h"
 #include "gui/widgets/log_pane.h"
 #include "gui/widgets/project_list.h"
 #include "utils/app_paths.h"
@@ -65,8 +66,7 @@ Workspace::~Workspace() {
 
 void Workspace::set_age(const QString& folder) {
     // Earlier projects are newer: the list shows them in the order added.
-    const auto time = fs::file_time_type::clock::now() - std::chrono::hours(1) - std::chrono::minutes(next_age_++);
-    fs::last_write_time(path_from_utf8(project_path(folder).toStdString()), time);
+    splicora::test::set_folder_time(project_path(folder).toStdString(), 100'000 - 60 * next_age_++);
 }
 
 void Workspace::add_samples(const QStringList& samples) {

@@ -6,6 +6,9 @@
 #include "gui/dialogs.h"
 #include "gui/main_window.h"
 
+#include "utils/fs_util.h"
+
+#include <QDir>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -62,7 +65,12 @@ public:
     // A project folder of its own: a meta file naming it, and the document
     // bytes (none when `document` is empty).
     void add_project(const QString& folder, const QString& name, const std::string& document);
-    QString project_path(const QString& folder) const { return projects_dir() + QLatin1Char('/') + folder; }
+    // As the window lists it: from the path field, which shows native
+    // separators, joined as the program joins paths.
+    QString project_path(const QString& folder) const {
+        return QString::fromStdString(
+            join_path(QDir::toNativeSeparators(projects_dir()).toStdString(), folder.toStdString()));
+    }
     // The document of a project folder, as bytes.
     std::string document(const QString& folder) const;
 
@@ -90,6 +98,8 @@ QStringList logged(const MainWindow& window);
 // The developer's lines that reached the log pane ("[SYSTEM] ...", "[ERROR] ...",
 // "--- [DEBUG] ...", "DEBUG ERROR: ..."), which logged() leaves out.
 QStringList logged_diagnostics(const MainWindow& window);
+// The window's last line after a batch that can be undone.
+inline const QString kUndoHint = QStringLiteral("↩ Có thể hoàn tác lô này bằng nút \"↩ Hoàn tác\".");
 // Waits until the window's batch has ended (the finished signal handled).
 bool wait_for_batch(MainWindow& window, int timeout_ms = 60000);
 // Ticks the projects whose names are given (all others unticked).

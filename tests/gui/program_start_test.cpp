@@ -147,10 +147,13 @@ private slots:
         ws.save_settings();
         splicora::test::LocalHttpServer server;
         server.set_route("/version.txt", splicora::test::answer(published));
-        UpdateUrl url(published.isEmpty() ? QString() : server.base_url());
+        UpdateUrl url(server.base_url());
+        StartSteps steps;
+        // No address: an empty variable cannot say so, Windows drops it.
+        if (published.isEmpty()) steps.update.settings.base_url.clear();
         ScriptedDialogs dialogs;
 
-        const StartRun run = start(StartSteps(), dialogs);
+        const StartRun run = start(std::move(steps), dialogs);
 
         QCOMPARE(run.status, 7);
         QVERIFY(run.settled);

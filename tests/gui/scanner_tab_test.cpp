@@ -7,6 +7,7 @@
 #include "gui/tabs/transitions_tab.h"
 #include "gui/widgets/button_list.h"
 #include "gui/widgets/check_list.h"
+#include "core/folder_time.h"
 #include "core/library_manager.h"
 #include "template_support.h"
 #include "utils/app_paths.h"
@@ -98,8 +99,7 @@ private slots:
         fs::copy(path_from_utf8(real_fixtures_dir().toStdString() + "/cc770-win-timelines-layout/Timelines/project.json"),
                  path_from_utf8(ws.project_path(QStringLiteral("timelines-only")).toStdString() +
                                 "/Timelines/project.json"));
-        fs::last_write_time(path_from_utf8(ws.project_path(QStringLiteral("timelines-only")).toStdString()),
-                            fs::file_time_type::clock::now());
+        splicora::test::set_folder_time(ws.project_path(QStringLiteral("timelines-only")).toStdString(), 200'000);
         add_real(ws, QStringLiteral("cc580-win-effect-tracks"), QStringLiteral("Hiệu ứng 580"));
         add_real(ws, QStringLiteral("cc580-win-transitions"), QStringLiteral("Chuyển cảnh 580"));
         add_real(ws, QStringLiteral("lv550-win-photo-audio"), QStringLiteral("仿写央视"));
@@ -120,7 +120,7 @@ private slots:
             "[5] Đọc: Mã hóa... ❌ tài liệu đã bị mã hóa (CapCut/JianYing bản mới) hoặc không phải JSON nên được "
             "giữ nguyên\n"
             "[6] Đọc: Hỏng... \n"
-            "   ❌ LỖI KHI QUÉT: %2/draft_content.json: materials: member 'video_effects' is an integer, "
+            "   ❌ LỖI KHI QUÉT: %2: materials: member 'video_effects' is an integer, "
             "expected an array\n"
             "[7] Đọc: Phụ đề 210... ⚪ (Không có mới)\n"
             "\n%1\n"
@@ -130,14 +130,20 @@ private slots:
             "4 thành công, 1 lỗi, 2 bỏ qua\n"
             "   ⚠️ Chỉ Timelines: không có draft_content.json trong thư mục \"%3\"\n"
             "   ⚠️ Mã hóa: tài liệu đã bị mã hóa (CapCut/JianYing bản mới) hoặc không phải JSON nên được giữ nguyên\n"
-            "   ❌ Hỏng: %2/draft_content.json: materials: member 'video_effects' is an integer, expected an array\n")
-                                   .arg(kDivider, ws.project_path(QStringLiteral("broken")),
+            "   ❌ Hỏng: %2: materials: member 'video_effects' is an integer, expected an array\n")
+                                   .arg(kDivider,
+                                        QString::fromStdString(join_path(
+                                            ws.project_path(QStringLiteral("broken")).toStdString(), "draft_content.json")),
                                         ws.project_path(QStringLiteral("timelines-only")));
         // Line by line, so that a difference shows where it is; then whole.
         QCOMPARE(scan_log(*window).split(QLatin1Char('\n')), expected.split(QLatin1Char('\n')));
         QCOMPARE(scan_log(*window), expected);
-        // The scan reports in its own log only.
-        QCOMPARE(logged(*window), QStringList{QStringLiteral("Đã nạp 7 dự án.")});
+        // The scan reports in its own log only: the window's has the
+        // refresh's lines alone.
+        QCOMPARE(logged(*window),
+                 (QStringList{QStringLiteral("Đã nạp 7 dự án."),
+                              QStringLiteral("⚠️ Dự án \"Chỉ Timelines\" (thư mục \"timelines-only\"): không có "
+                                             "draft_content.json; các nút sẽ bỏ qua dự án này.")}));
 
         const QStringList effects = window->tab_effect()->eff_list_scroll()->model()->names();
         QCOMPARE(effects.size(), 32);

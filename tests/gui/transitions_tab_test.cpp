@@ -75,7 +75,7 @@ private slots:
         write_library({{}, names("Mờ dần", "Trượt trái"), {}, {}, {}});
         ScriptedDialogs dialogs;
         auto window = ws.open_window(dialogs);
-        window->tabview()->setCurrentWidget(window->tab_transitions());
+        window->show_tab(window->tab_transitions());
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         CheckList* view = window->tab_transitions()->trans_scroll();
@@ -87,7 +87,7 @@ private slots:
     }
 
     // Records follow the list's order, not the order of ticking; a ticked
-    // name hidden by the search is applied; the field keeps its text.
+    // name hidden by the search is applied; the field shows the 5 s used.
     void applies_the_ticked_in_list_order() {
         Workspace ws;
         write_library({{}, names("Mờ dần", "Trượt trái", "Lật trang"), {}, {}, {}});
@@ -104,13 +104,14 @@ private slots:
         QVERIFY(wait_for_batch(*window));
 
         const QStringList lines = logged(*window);
-        QCOMPARE(lines.value(1), QStringLiteral("--- Bắt đầu chèn Transitions (Vòng lặp 2 hiệu ứng) ---"));
-        QCOMPARE(lines.last(), QStringLiteral("Thành công: Ghép theo số"));
+        QCOMPARE(lines.value(1), QStringLiteral("⚠️ Ô \"Thời lượng (s)\": 7 vượt giới hạn, dùng 5.0."));
+        QCOMPARE(lines.value(2), QStringLiteral("--- Bắt đầu chèn Transitions (Vòng lặp 2 hiệu ứng) ---"));
+        QCOMPARE(lines.mid(lines.size() - 2), (QStringList{QStringLiteral("Thành công: Ghép theo số"), kUndoHint}));
         const QJsonObject doc = document_of(ws, kNumbered);
         QCOMPARE(transitions_along(doc), names("Mờ dần", "Lật trang", "Mờ dần", ""));
         for (const QJsonValue& t : doc[QStringLiteral("materials")][QStringLiteral("transitions")].toArray())
             QCOMPARE(t[QStringLiteral("duration")].toInteger(), 5'000'000);
-        QCOMPARE(tab->ent_trans_duration()->text(), QStringLiteral("7"));
+        QCOMPARE(tab->ent_trans_duration()->text(), QStringLiteral("5.0"));
     }
 
     void duration_as_the_batch_sees_it_data() {

@@ -2,6 +2,7 @@
 // pressed, what it asks, and that "yes" puts the documents back byte for
 // byte, newest batch first, on the batch runner like any batch.
 #include "core/backups.h"
+#include "core/batches/buttons.h"
 #include "gui/tabs/captions_sync_tab.h"
 #include "gui/widgets/undo_button.h"
 #include "gui_test_support.h"
@@ -26,9 +27,13 @@ std::map<QString, std::string> documents(const Workspace& ws) {
     return {{kNumbered, ws.document(kNumbered)}, {kSubtitles, ws.document(kSubtitles)}};
 }
 
+const QString kSplitLabel = QStringLiteral("CHỈ BĂM NHỎ VIDEO (KHÔNG XÓA)");
+const QString kMuteLabel = QStringLiteral("TẮT HẾT ÂM THANH GỐC");
+
 // The question as the user reads it for the newest batch of `action` on
-// disk (an undo makes a batch of its own, so it is not always the newest).
-QString expected_question(const QString& action, int projects) {
+// disk (an undo makes a batch of its own, so it is not always the newest):
+// the batch is named by the label of its button.
+QString expected_question(const QString& action, const QString& label, int projects) {
     QString time = QStringLiteral("?");
     for (const backups::BatchInfo& batch : backups::list_batches()) {
         if (QString::fromStdString(batch.action) != action) continue;
@@ -38,7 +43,7 @@ QString expected_question(const QString& action, int projects) {
     return QStringLiteral("Hoàn tác lô '%1' (%2)?\n"
                           "%3 dự án sẽ được khôi phục về như trước lô này.\n"
                           "Dự án nào đã được sửa tiếp sau lô này sẽ được giữ nguyên.")
-        .arg(action, time)
+        .arg(label, time)
         .arg(projects);
 }
 
@@ -68,7 +73,7 @@ private slots:
         QVERIFY(!undo->isEnabled());
         QVERIFY(wait_for_batch(*window));
         QVERIFY(undo->isEnabled());
-        QVERIFY2(undo->toolTip().contains(QStringLiteral("'split'")), qPrintable(undo->toolTip()));
+        QVERIFY2(undo->toolTip().contains(QLatin1Char('\'') + kSplitLabel + QLatin1Char('\'')), qPrintable(undo->toolTip()));
 
         // A window opened later finds the batch on disk.
         auto second = ws.open_window(dialogs);
@@ -91,7 +96,7 @@ private slots:
         QCOMPARE(dialogs.asked.size(), std::size_t{1});
         QCOMPARE(dialogs.asked.back().kind, QStringLiteral("question"));
         QCOMPARE(dialogs.asked.back().title, QStringLiteral("Xác nhận hoàn tác"));
-        QCOMPARE(dialogs.asked.back().text, expected_question(QStringLiteral("split"), 2));
+        QCOMPARE(dialogs.asked.back().text, expected_question(QStringLiteral("split"), kSplitLabel, 2));
         QVERIFY(!window->busy());
         QCOMPARE(documents(ws), split);
         QCOMPARE(logged(*window), lines);
@@ -129,7 +134,7 @@ private slots:
         // The mute first: one project, back to its state after the split.
         dialogs.answers = {true};
         qsizetype before = logged(*window).size();
-        const QString mute_question = expected_question(QStringLiteral("mute"), 1);
+        const QString mute_question = expected_question(QStringLiteral("mute"), kMuteLabel, 1);
         QTest::mouseClick(window->btn_undo(), Qt::LeftButton);
         QCOMPARE(dialogs.asked.back().text, mute_question);
         QVERIFY(window->busy());
@@ -148,7 +153,7 @@ private slots:
         dialogs.answers = {true};
         before = logged(*window).size();
         QTest::mouseClick(window->btn_undo(), Qt::LeftButton);
-        QCOMPARE(dialogs.asked.back().text, expected_question(QStringLiteral("split"), 2));
+        QCOMPARE(dialogs.asked.back().text, expected_question(QStringLiteral("split"), kSplitLabel, 2));
         QVERIFY(wait_for_batch(*window));
         QCOMPARE(documents(ws), original);
         lines = logged(*window).mid(before);
@@ -156,6 +161,21 @@ private slots:
         QCOMPARE(window->progress_bar()->text(), QStringLiteral("2 / 2"));
         QVERIFY(!window->btn_undo()->isEnabled());  // an undo is not itself undone by the button
         QCOMPARE(dialogs.unexpected, 0);
+    }
+
+    // The undo question names a batch by the label the table gives its
+    // action: every label is the text of a button of the window.
+    void every_batch_is_named_by_a_button_of_the_window() {
+        Workspace ws;
+        ScriptedDialogs dialogs;
+        auto window = ws.open_window(dialogs);
+        QStringList texts;
+        for (const QAbstractButton* button : window->findChildren<QAbstractButton*>())
+            texts << button->text().replace(QStringLiteral("&&"), QStringLiteral("&"));
+        for (const ButtonEntry& entry : buttons()) {
+            for (const QString& label : QString::fromUtf8(entry.label).split(QStringLiteral(" / ")))
+                QVERIFY2(texts.contains(label), qPrintable(QString::fromUtf8(entry.action) + QStringLiteral(": ") + label));
+        }
     }
 };
 

@@ -48,15 +48,19 @@ BatchResult run_auto_func(const Projects& projects, AutoAction action, BatchCont
         return BatchResult{};
     }
     const std::string name = action_name(action);
-    static constexpr runner::Row kRow{nullptr, nullptr, "❌ Lỗi: "};
     BatchFrame frame;
     frame.start_line = "⚡ BẮT ĐẦU " + name + "...";
     frame.before = [](const ProjectEntry& project) { return "Đang xử lý: " + project.name + "..."; };
     frame.closing = [&](const BatchResult&) -> std::optional<std::string> { return "--- HOÀN TẤT " + name + " ---"; };
+    const runner::Edit edit = auto_edit(action);
     return run_batch(projects, ctx, frame, [&](const ProjectEntry& project, const runner::StepContext& step) {
-        return runner::run(project, step, kRow,
-                           [&](json::Value& data) { return run_operation(action, data, step.log); });
+        return runner::run(project, step, edit);
     });
+}
+
+runner::Edit auto_edit(AutoAction action) {
+    static constexpr runner::Row kRow{nullptr, nullptr, "❌ Lỗi: "};
+    return {kRow, [action](json::Value& data, const LogFunc& log) { return run_operation(action, data, log); }};
 }
 
 }  // namespace splicora::auto_tab

@@ -118,6 +118,7 @@ BatchResult run_batch(const Projects& projects, BatchContext& ctx, const BatchFr
     // Every folder has its own name again before the batch reports its end.
     in_flight.finish();
     if (ctx.control) ctx.control->on_progress(result.processed, projects.size());
+    result.backup_batch = backup.id();
     if (frame.settle) {
         frame.settle(result);
         result.succeeded = result.failed = result.skipped = 0;

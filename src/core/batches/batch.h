@@ -67,6 +67,9 @@ struct BatchResult {
     std::string ended_by;
     // One per project the batch went through, in its order.
     std::vector<ProjectOutcome> outcomes;
+    // The backup batch that keeps the documents this batch replaced; empty
+    // when it saved nothing.
+    std::string backup_batch;
 
     // Whether any project needs the user to act (see needs_action).
     bool needs_action() const;

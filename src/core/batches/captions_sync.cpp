@@ -97,11 +97,16 @@ BatchResult run_cut_subs(const Projects& projects, std::string_view mode, BatchC
         if (outcome.kind == OutcomeKind::Stranded) ctx.log("   ❌ Lỗi lưu file.");
     };
     frame.closing = [](const BatchResult&) -> std::optional<std::string> { return "--- HOÀN TẤT ---"; };
+    const runner::Edit edit = cut_subs_edit(mode);
     return run_batch(projects, ctx, frame, [&](const ProjectEntry& project, const runner::StepContext& step) {
-        return runner::run(project, step, kCutSubsRow, [&](json::Value& data) {
-            return xu_ly_cat_video_theo_sub_co_san(data, mode, step.log);
-        });
+        return runner::run(project, step, edit);
     });
+}
+
+runner::Edit cut_subs_edit(std::string_view mode) {
+    return {kCutSubsRow, [mode = std::string(mode)](json::Value& data, const LogFunc& log) {
+                return xu_ly_cat_video_theo_sub_co_san(data, mode, log);
+            }};
 }
 
 Checked<SyncOptions> check_sync(const Projects& projects, std::string_view mode_text) {

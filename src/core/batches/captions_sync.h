@@ -44,6 +44,8 @@ BatchResult run_shuffle(const Projects& projects, BatchContext& ctx);
 // Cut along subtitles; `mode` is the radio buttons' value, "normal" or
 // "merge". The no-project refusal is check_selection's.
 BatchResult run_cut_subs(const Projects& projects, std::string_view mode, BatchContext& ctx);
+// The cut along subtitles with its lines, apart from any project.
+runner::Edit cut_subs_edit(std::string_view mode);
 
 inline constexpr const char* kSyncNoProjectLine = "Lỗi: Bạn chưa chọn Project nào để xử lý!";
 // The text the sync combo box shows until the user picks or types another.

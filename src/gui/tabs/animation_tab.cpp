@@ -6,6 +6,7 @@
 #include "gui/tabs/template_layout.h"
 #include "gui/texts.h"
 #include "gui/widgets/check_list.h"
+#include "gui/widgets/number_field.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -14,12 +15,18 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <variant>
 
 namespace splicora::gui {
 namespace {
 
 constexpr const char* kGrey = "gray";
+
+// Percent of each clip: an animation ends with its clip at the latest.
+const NumberRange kPercentRange{1, 100, 2};
+// Clips left out between two animated ones.
+const NumberRange kGapRange{0, 999, 0};
 
 int category_index(const QString& category) {
     for (std::size_t i = 0; i < AnimationTab::sub_tab_names.size(); ++i)
@@ -87,6 +94,7 @@ QWidget* AnimationTab::build_settings_panel() {
 
     layout->addWidget(new QLabel(text::ui(text::kAnimationTimeLabel), panel), 0, Qt::AlignHCenter);
     anim_dur_percent_entry_ = centred_entry(text::kAnimationTimeValue, 90, panel);
+    limit_field(anim_dur_percent_entry_, kPercentRange);
     layout->addWidget(anim_dur_percent_entry_, 0, Qt::AlignHCenter);
     btn_clear_ = outline_button(text::kClearAnimationButton, "#e74c3c", "#e74c3c", panel);
     layout->addWidget(btn_clear_);
@@ -105,6 +113,7 @@ QWidget* AnimationTab::build_settings_panel() {
     gap_row->addStretch(1);
     gap_row->addWidget(new QLabel(text::ui(text::kIntervalBeforeLabel), panel));
     anim_interval_entry_ = centred_entry(text::kIntervalValue, 44, panel);
+    limit_field(anim_interval_entry_, kGapRange);
     gap_row->addWidget(anim_interval_entry_);
     gap_row->addWidget(new QLabel(text::ui(text::kIntervalAfterLabel), panel));
     gap_row->addStretch(1);
@@ -131,10 +140,14 @@ void AnimationTab::filter_animations() {
 void AnimationTab::handle_apply_animation_interval() {
     const auto step = animation_tab::check_interval(anim_interval_entry_->text().toStdString());
     if (const auto* refusal = std::get_if<Refusal>(&step)) return host().write_log(refusal->line);
-    handle_apply_animation_multi(std::get<std::int64_t>(step));
+    apply_animations(std::get<std::int64_t>(step), anim_interval_entry_);
 }
 
 void AnimationTab::handle_apply_animation_multi(std::int64_t step) {
+    apply_animations(step, nullptr);
+}
+
+void AnimationTab::apply_animations(std::int64_t step, QLineEdit* gap) {
     const Projects projects = host().selected_projects();
     const QString category = current_category();
     const std::string category_utf8 = category.toStdString();
@@ -145,8 +158,15 @@ void AnimationTab::handle_apply_animation_multi(std::int64_t step) {
     const auto checked = animation_tab::check_apply_animations(projects, category_utf8, std::move(chosen),
                                                                anim_dur_percent_entry_->text().toStdString(), step);
     if (const auto* refusal = std::get_if<Refusal>(&checked)) return host().write_log(refusal->line);
+    animation_tab::AnimationBatch batch = std::get<animation_tab::AnimationBatch>(checked);
+    // Beyond 100 % every animation takes its whole clip, as at 100 %.
+    batch.options.duration_percent = std::min(batch.options.duration_percent, kPercentRange.top);
+    correct_field(anim_dur_percent_entry_, text::ui(text::kAnimationTimeField), batch.options.duration_percent,
+                  kPercentRange.decimals, host());
+    if (gap)
+        correct_field(gap, text::ui(text::kIntervalField), static_cast<double>(batch.options.step - 1), 0, host());
     host().run_batch("add-animations",
-                     [projects, batch = std::get<animation_tab::AnimationBatch>(checked)](BatchContext& ctx) {
+                     [projects, batch](BatchContext& ctx) {
                          return animation_tab::run_apply_animations(projects, batch, ctx);
                      });
 }

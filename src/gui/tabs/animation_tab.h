@@ -73,6 +73,10 @@ public:
 private:
     QWidget* build_list_panel();
     QWidget* build_settings_panel();
+    // Applies the ticked animations to every `step`-th clip; `gap` is the
+    // gap field when the step came from it (corrected with the percent
+    // once the checks have passed).
+    void apply_animations(std::int64_t step, QLineEdit* gap);
 
     QLineEdit* anim_search_ = nullptr;
     QTabWidget* anim_sub_tabs_ = nullptr;

@@ -4,6 +4,7 @@
 #include "gui/dialogs.h"
 #include "gui/style.h"
 #include "gui/texts.h"
+#include "gui/widgets/number_field.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -32,10 +33,12 @@ QLabel* panel_heading(const char* label, QWidget* parent) {
     return heading;
 }
 
+// How many stretches the random cut drops after each kept piece.
 QLineEdit* count_entry(const char* value, QWidget* parent) {
     auto* entry = new QLineEdit(QString::fromUtf8(value), parent);
     entry->setAlignment(Qt::AlignCenter);
     entry->setFixedWidth(50);
+    limit_field(entry, {0, 99, 0});
     return entry;
 }
 

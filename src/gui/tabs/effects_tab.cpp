@@ -6,6 +6,7 @@
 #include "gui/tabs/template_layout.h"
 #include "gui/texts.h"
 #include "gui/widgets/button_list.h"
+#include "gui/widgets/number_field.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -21,6 +22,13 @@
 namespace splicora::gui {
 
 using namespace template_layout;
+
+namespace {
+
+// Whole percents of the timeline's length.
+const NumberRange kPercentRange{1, 100, 0};
+
+}  // namespace
 
 EffectsTab::EffectsTab(TabHost& host, QWidget* parent) : TabPage(host, parent) {}
 
@@ -90,6 +98,7 @@ QWidget* EffectsTab::build_settings_column() {
     layout->addSpacing(8);
     layout->addWidget(new QLabel(text::ui(text::kEffectTimeLabel), column), 0, Qt::AlignHCenter);
     eff_time_spin_ = centred_entry(text::kEffectTimeValue, 90, column);
+    limit_field(eff_time_spin_, kPercentRange);
     layout->addWidget(eff_time_spin_, 0, Qt::AlignHCenter);
     check_each_seg_ = new QCheckBox(text::label(text::kEachClipCheck), column);
     layout->addWidget(check_each_seg_, 0, Qt::AlignHCenter);
@@ -130,7 +139,11 @@ void EffectsTab::handle_apply_effects() {
                                                 check_each_seg_->isChecked(), library);
     });
     if (const auto* refusal = std::get_if<Refusal>(&checked)) return host().write_log(refusal->line);
-    host().run_batch("add-effects", [this, projects, options = std::get<EffectOptions>(checked)](BatchContext& ctx) {
+    const EffectOptions& options = std::get<EffectOptions>(checked);
+    // On every clip the percent is not used.
+    if (!options.each_seg)
+        correct_field(eff_time_spin_, text::ui(text::kEffectTimeField), options.time_percent, 0, host());
+    host().run_batch("add-effects", [this, projects, options](BatchContext& ctx) {
         // However the batch ends, the queue is emptied afterwards, on the
         // interface thread.
         struct EmptyQueueAtEnd {

@@ -3,6 +3,7 @@
 #include "gui/dialogs.h"
 #include "gui/style.h"
 #include "gui/texts.h"
+#include "gui/widgets/number_field.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -12,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <variant>
@@ -20,6 +22,27 @@ namespace splicora::gui {
 namespace {
 
 constexpr int kRightColumnWidth = 300;
+constexpr int kRightColumnMinimumWidth = 260;
+
+// Seconds on the timeline, and the motion's length in seconds.
+const NumberRange kTimeRange{0, 99999, 3};
+const NumberRange kLengthRange{0, 3600, 2};
+// A card's fields: scales in percent, positions in CapCut's units.
+const NumberRange kScaleRange{1, 1000, 2};
+const NumberRange kPositionRange{-99999, 99999, 2};
+constexpr int kCardDecimals = 2;
+
+const NumberRange &card_field_range(const std::string &name) {
+  return name.find('%') != std::string::npos ? kScaleRange : kPositionRange;
+}
+
+// "Zoom In (Phóng to) · End(%)": a card's field as the log names it.
+QString card_field_name(const std::string &key, const QString &field) {
+  for (const keyframes_tab::CardEntry &card : keyframes_tab::cards())
+    if (key == card.key)
+      return text::fill(text::fill(text::kKfCardField, "{card}", text::ui(card.text)), "{field}", field);
+  return field;
+}
 
 QLabel *section_heading(const char *label, QWidget *parent) {
   auto *heading = new QLabel(text::ui(label), parent);
@@ -65,6 +88,12 @@ QWidget *KeyframesTab::build_left_column() {
     add_kf_option_row(card, cards, cards_layout);
   cards_layout->addStretch(1);
   scroll->setWidget(cards);
+  // The cards scroll up and down only: the column is never narrower than
+  // a card with its fields.
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll->setMinimumWidth(cards->minimumSizeHint().width() +
+                          scroll->verticalScrollBar()->sizeHint().width() +
+                          2 * scroll->frameWidth());
   layout->addWidget(scroll, 1);
   return column;
 }
@@ -92,6 +121,7 @@ void KeyframesTab::add_kf_option_row(const keyframes_tab::CardEntry &card,
     caption->setStyleSheet(
         QStringLiteral("color: #bdc3c7; background: transparent;"));
     auto *field = number_field(text::ui(value), frame, 80);
+    limit_field(field, card_field_range(name));
     cell->addWidget(caption);
     cell->addWidget(field);
     fields->addLayout(cell);
@@ -105,7 +135,9 @@ void KeyframesTab::add_kf_option_row(const keyframes_tab::CardEntry &card,
 
 QWidget *KeyframesTab::build_right_column() {
   auto *column = new QWidget(this);
-  column->setFixedWidth(kRightColumnWidth);
+  // Its width where there is room, narrower in a small window.
+  column->setMinimumWidth(kRightColumnMinimumWidth);
+  column->setMaximumWidth(kRightColumnWidth);
   auto *layout = new QVBoxLayout(column);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(12);
@@ -119,6 +151,8 @@ QWidget *KeyframesTab::build_right_column() {
   auto *range_row = new QHBoxLayout;
   ent_global_min_ = number_field(QStringLiteral("0"), range, 60);
   ent_global_max_ = number_field(QStringLiteral("0"), range, 60);
+  limit_field(ent_global_min_, kTimeRange);
+  limit_field(ent_global_max_, kTimeRange);
   range_row->addWidget(new QLabel(text::ui(text::kKfFromLabel), range));
   range_row->addWidget(ent_global_min_);
   range_row->addWidget(new QLabel(text::ui(text::kKfToLabel), range));
@@ -143,6 +177,7 @@ QWidget *KeyframesTab::build_right_column() {
   motion_layout->addWidget(chk_full_duration_);
   auto *duration_row = new QHBoxLayout;
   ent_anim_duration_ = number_field(QStringLiteral("2.0"), motion, 60);
+  limit_field(ent_anim_duration_, kLengthRange);
   duration_row->addWidget(new QLabel(text::ui(text::kKfDurationLabel), motion));
   duration_row->addWidget(ent_anim_duration_);
   duration_row->addStretch(1);
@@ -204,9 +239,28 @@ void KeyframesTab::handle_add_keyframes() {
   if (const auto *refusal = std::get_if<Refusal>(&checked))
     return host().write_log(refusal->line);
   const KeyframeOptions options = std::get<KeyframeOptions>(checked);
+  correct_fields(options);
   host().run_batch("add-keyframes", [projects, options](BatchContext &ctx) {
     return keyframes_tab::run_add_keyframes(projects, options, ctx);
   });
+}
+
+void KeyframesTab::correct_fields(const KeyframeOptions &options) {
+  correct_field(ent_global_min_, text::ui(text::kKfFromField), options.global_min_s, kTimeRange.decimals, host());
+  correct_field(ent_global_max_, text::ui(text::kKfToField), options.global_max_s, kTimeRange.decimals, host());
+  if (!options.is_full_dur)
+    correct_field(ent_anim_duration_, text::ui(text::kKfDurationField), options.anim_duration,
+                  kLengthRange.decimals, host());
+  for (const KfEntry &entry : kf_entries_) {
+    const auto card = options.options.find(entry.key);
+    if (card == options.options.end())
+      continue;
+    for (const auto &[name, field] : entry.inputs) {
+      const auto value = card->second.find(name.toStdString());
+      if (value != card->second.end())
+        correct_field(field, card_field_name(entry.key, name), value->second, kCardDecimals, host());
+    }
+  }
 }
 
 void KeyframesTab::handle_delete_keyframes() {

@@ -65,6 +65,9 @@ private:
   QWidget *build_right_column();
   void add_kf_option_row(const keyframes_tab::CardEntry &card, QWidget *parent,
                          QVBoxLayout *layout);
+  // Sets each field whose value the batch would change (an empty field
+  // counts as 0, an unreadable length as 2.0) to what it uses, and says so.
+  void correct_fields(const KeyframeOptions &options);
 
   std::vector<KfEntry> kf_entries_;
   QLineEdit *ent_global_min_ = nullptr;

@@ -6,6 +6,7 @@
 #include "gui/tabs/template_layout.h"
 #include "gui/texts.h"
 #include "gui/widgets/check_list.h"
+#include "gui/widgets/number_field.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -18,6 +19,13 @@
 namespace splicora::gui {
 
 using namespace template_layout;
+
+namespace {
+
+// Seconds, at most the batch's 5.
+const NumberRange kDurationRange{0.1, transitions_tab::kMaxDuration, 2};
+
+}  // namespace
 
 TransitionsTab::TransitionsTab(TabHost& host, QWidget* parent) : TabPage(host, parent) {}
 
@@ -59,6 +67,7 @@ QWidget* TransitionsTab::build_settings_panel() {
     auto* duration_label = new QLabel(text::ui(text::kTransitionDurationLabel), panel);
     layout->addWidget(duration_label, 0, Qt::AlignHCenter);
     ent_trans_duration_ = centred_entry(text::kTransitionDurationValue, 90, panel);
+    limit_field(ent_trans_duration_, kDurationRange);
     layout->addWidget(ent_trans_duration_, 0, Qt::AlignHCenter);
     auto* note = new QLabel(text::ui(text::kTransitionDurationNote), panel);
     QFont italic = note->font();
@@ -95,7 +104,10 @@ void TransitionsTab::handle_apply_transitions() {
     const auto checked = transitions_tab::check_apply_transitions(projects, std::move(chosen),
                                                                   ent_trans_duration_->text().toStdString());
     if (const auto* refusal = std::get_if<Refusal>(&checked)) return host().write_log(refusal->line);
-    host().run_batch("add-transitions", [projects, options = std::get<TransitionOptions>(checked)](BatchContext& ctx) {
+    const TransitionOptions& options = std::get<TransitionOptions>(checked);
+    correct_field(ent_trans_duration_, text::ui(text::kTransitionDurationField), options.duration_s,
+                  kDurationRange.decimals, host());
+    host().run_batch("add-transitions", [projects, options](BatchContext& ctx) {
         return transitions_tab::run_apply_transitions(projects, options, ctx);
     });
 }

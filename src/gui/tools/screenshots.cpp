@@ -1,4 +1,6 @@
-// Renders the main window with each tab on show to PNG files, offscreen:
+// Renders the main window with each tab on show to PNG files, offscreen,
+// at three sizes: 1200×900 (main-<tab>.png), 1024×640
+// (main-<tab>-1024x640.png) and the window's minimum (main-<tab>-min.png):
 //
 //   splicora_screenshots OUT_DIR PROJECTS_DIR
 //
@@ -6,7 +8,11 @@
 // "sample-..."), and of real drafts to learn templates from. The "Quét
 // CapCut" tab learns from every project, so that the template tabs list
 // real names (a few of them ticked or queued); then the log shows a split
-// batch run over the first two sample projects. The settings and the
+// batch run over two sample projects, and the preview the first of them
+// before and after the split (preview-split.png); then the "Công thức" tab
+// with a recipe of five steps that ran over the same two projects; last,
+// the ticked transitions go between the clips of a third sample, shown
+// before and after (preview-transitions.png). The settings and the
 // template library go to a scratch data folder, never to the current
 // directory.
 #include "core/draft_manager.h"
@@ -15,24 +21,33 @@
 #include "gui/tabs/animation_tab.h"
 #include "gui/tabs/captions_sync_tab.h"
 #include "gui/tabs/effects_tab.h"
+#include "gui/tabs/keyframes_tab.h"
+#include "gui/tabs/recipe_tab.h"
 #include "gui/tabs/scanner_tab.h"
 #include "gui/tabs/transitions_tab.h"
 #include "gui/widgets/button_list.h"
 #include "gui/widgets/check_list.h"
 #include "gui/widgets/project_list.h"
+#include "gui/widgets/timeline_preview.h"
 #include "utils/app_paths.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QEventLoop>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <algorithm>
 #include <chrono>
 #include <iostream>
 #include <iterator>
+#include <vector>
 
 namespace {
 
@@ -61,6 +76,18 @@ void run_batch(splicora::gui::MainWindow& window, QAbstractButton* button) {
 void tick_first(splicora::gui::CheckListModel* list, int count) {
     const QStringList names = list->names();
     for (int i = 0; i < count && i < names.size(); ++i) list->set_ticked(names[i], true);
+}
+
+// Highlights a project as a click on its name would, and waits until the
+// preview shows it.
+bool highlight(splicora::gui::MainWindow& window, int row) {
+    auto* preview = window.preview();
+    QEventLoop wait;
+    QObject::connect(preview, &splicora::gui::TimelinePreview::shown, &wait, &QEventLoop::quit);
+    QTimer::singleShot(60000, &wait, &QEventLoop::quit);
+    window.project_scroll()->setCurrentIndex(window.project_scroll()->model()->index(row, 0));
+    if (preview->loading()) wait.exec();
+    return !preview->loading() && preview->after();
 }
 
 bool save(QWidget& window, const QString& file) {
@@ -103,26 +130,86 @@ int main(int argc, char** argv) {
     for (const char* category : splicora::gui::AnimationTab::sub_tab_names)
         tick_first(window.tab_animation()->anim_checkboxes(QLatin1String(category)), 1);
 
-    // A split over the first two sample projects, so that the log and the
-    // progress bar show a batch.
-    int ticked = 0;
-    for (int row = 0; row < list->rowCount(); ++row) {
-        const bool sample = QString::fromStdString(list->projects()[static_cast<std::size_t>(row)].id)
-                                .startsWith(QLatin1String("sample-"));
-        list->set_checked(row, sample && ticked < 2);
-        if (sample && ticked < 2) ++ticked;
+    // The list anew (every status "+ Ready"), then a split over two sample
+    // projects, so that the log, the progress bar and those two rows of the
+    // list show a batch, and the preview the first of them before and after.
+    window.refresh_projects();
+    auto row_of = [&](const char* id) {
+        for (int row = 0; row < list->rowCount(); ++row)
+            if (list->projects()[static_cast<std::size_t>(row)].id == id) return row;
+        return -1;
+    };
+    const int subtitles = row_of("sample-subtitles"), numbered = row_of("sample-numbered"),
+              overlay = row_of("sample-overlay");
+    if (subtitles < 0 || numbered < 0 || overlay < 0) {
+        std::cerr << "splicora_screenshots: PROJECTS_DIR lacks sample-subtitles, sample-numbered or sample-overlay\n";
+        return 1;
     }
-    window.tabview()->setCurrentWidget(window.tab_sync());
+    for (int row = 0; row < list->rowCount(); ++row) list->set_checked(row, row == subtitles || row == numbered);
+    const int first_ticked = std::min(subtitles, numbered);
+    window.show_tab(window.tab_sync());
     run_batch(window, window.tab_sync()->btn_split());
+    // The rows of the split in view.
+    auto rows_in_view = [&] {
+        window.project_scroll()->scrollTo(list->index(std::max(first_ticked - 1, 0), 0), QAbstractItemView::PositionAtTop);
+    };
+    rows_in_view();
+    bool ok = highlight(window, subtitles) && save(window, out + QLatin1String("/preview-split.png"));
 
-    // One picture per tab, in the order of the tab bar.
-    const char* const files[] = {"main-scanner.png",     "main-animation.png", "main-effect.png",
-                                 "main-transitions.png", "main-keyframes.png", "main-captions-sync.png",
-                                 "main-auto.png"};
-    bool ok = window.tabview()->count() == static_cast<int>(std::size(files));
-    for (int i = 0; ok && i < window.tabview()->count(); ++i) {
-        window.tabview()->setCurrentIndex(i);
-        ok &= save(window, out + QLatin1Char('/') + QLatin1String(files[i]));
+    // One picture per tab, in the order of the tab bar, at each size; the
+    // recipe's tab once it holds a recipe that has run.
+    const char* const tabs[] = {"scanner", "animation", "effect", "transitions", "keyframes", "captions-sync", "auto"};
+    struct Size {
+        QSize size;  // empty: the window's minimum
+        const char* suffix;
+    };
+    const Size sizes[] = {{QSize(1200, 900), ""}, {QSize(1024, 640), "-1024x640"}, {QSize(), "-min"}};
+    ok &= window.tabview()->count() == static_cast<int>(std::size(tabs)) + 1;
+    const auto show_size = [&](const Size& size) {
+        window.resize(size.size.isEmpty() ? window.minimumSize() : size.size);
+        settle();
+        rows_in_view();
+    };
+    for (const Size& size : sizes) {
+        show_size(size);
+        for (int i = 0; ok && i < static_cast<int>(std::size(tabs)); ++i) {
+            window.tabview()->setCurrentIndex(i);
+            ok &= save(window, QStringLiteral("%1/main-%2%3.png").arg(out, QLatin1String(tabs[i]), QLatin1String(size.suffix)));
+        }
     }
+
+    // A recipe of five steps from the tabs' settings, saved and run over
+    // the same two projects: its lines in the log.
+    auto* recipe = window.tab_recipe();
+    window.tab_keyframes()->kf_entry("zoom_in")->check->setChecked(true);
+    window.tab_keyframes()->ent_anim_duration()->setText(QStringLiteral("1.5"));
+    for (const char* source : {"Captions & Sync › CHỈ BĂM NHỎ VIDEO (KHÔNG XÓA)", "KeyFrames › THÊM KEYFRAMES",
+                               "Transitions › Áp dụng lặp lại", "Effect › THÊM EFFECTS",
+                               "Animation › ÁP DỤNG LIỀN MẠCH"}) {
+        recipe->combo_source()->setCurrentIndex(recipe->combo_source()->findText(QString::fromUtf8(source)));
+        recipe->btn_add_step()->click();
+    }
+    recipe->ent_recipe_name()->setText(QStringLiteral("viral"));
+    recipe->btn_save_recipe()->click();
+    window.show_tab(recipe);
+    run_batch(window, recipe->btn_run_recipe());
+    recipe->list_steps()->setCurrentRow(1);
+    ok &= recipe->list_steps()->count() == 5;
+    for (const Size& size : sizes) {
+        show_size(size);
+        ok &= save(window, QStringLiteral("%1/main-recipe%2.png").arg(out, QLatin1String(size.suffix)));
+    }
+    std::cout << "minimum size " << window.minimumSize().width() << "x" << window.minimumSize().height()
+              << " (the layout's own: " << window.minimumSizeHint().width() << "x"
+              << window.minimumSizeHint().height() << ")\n";
+
+    // The ticked transitions between the clips of a third sample, at the
+    // first size.
+    window.resize(sizes[0].size);
+    for (int row = 0; row < list->rowCount(); ++row) list->set_checked(row, row == overlay);
+    window.show_tab(window.tab_transitions());
+    run_batch(window, window.tab_transitions()->btn_apply_transitions());
+    window.project_scroll()->scrollTo(list->index(std::max(overlay - 1, 0), 0), QAbstractItemView::PositionAtTop);
+    ok &= highlight(window, overlay) && save(window, out + QLatin1String("/preview-transitions.png"));
     return ok ? 0 : 1;
 }

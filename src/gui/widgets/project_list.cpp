@@ -1,6 +1,7 @@
 #include "gui/widgets/project_list.h"
 
 #include "gui/texts.h"
+#include "utils/fs_util.h"
 
 #include <QApplication>
 #include <QColor>
@@ -8,11 +9,21 @@
 #include <QMouseEvent>
 #include <QStyledItemDelegate>
 
+#include <set>
+#include <string_view>
+#include <unordered_map>
+
 namespace splicora::gui {
 namespace {
 
 constexpr int kNameColumn = 0;
 constexpr int kStatusColumn = 1;
+
+constexpr const char* kBlue = "#3498db";
+constexpr const char* kGreen = "#2ecc71";
+constexpr const char* kAmber = "#f39c12";
+constexpr const char* kGrey = "#95a5a6";
+constexpr const char* kRed = "#e74c3c";
 
 // A press anywhere on the name ticks or unticks it, as the label of a check
 // box does; a double click does nothing more.
@@ -51,17 +62,75 @@ public:
     }
 };
 
+// A reason as a tool tip shows it: the core's reason with a capital letter.
+QString tip_of(const std::string& reason) {
+    QString tip = QString::fromStdString(reason);
+    if (!tip.isEmpty()) tip[0] = tip[0].toUpper();
+    return tip;
+}
+
 }  // namespace
 
-void ProjectListModel::set_projects(std::vector<ProjectEntry> projects) {
+// What the status column shows for a row.
+ProjectListModel::StatusLook ProjectListModel::status_look(const Status& status) {
+    if (!status.outcome) {
+        if (status.no_document) return {text::kNoDocumentStatus, kAmber, text::ui(text::kNoDocumentTip)};
+        return {text::kReadyStatus, kBlue, QString()};
+    }
+    const ProjectOutcome& outcome = *status.outcome;
+    const QString reason = tip_of(outcome.reason);
+    switch (outcome.kind) {
+        case OutcomeKind::Done:
+            return {text::kDoneStatus, kGreen, reason.isEmpty() ? text::ui(status.done_tip) : reason};
+        case OutcomeKind::Stranded:
+            // The core's reason names the folder where it stayed.
+            return {text::kStrandedStatus, kAmber,
+                    reason.isEmpty() ? text::fill(text::kStrandedTip, "{folder}",
+                                                  QString::fromStdString(outcome.stranded_folder))
+                                     : reason};
+        case OutcomeKind::NoChange:
+            return {text::kNoChangeStatus, kGrey, reason.isEmpty() ? text::ui(text::kNoChangeTip) : reason};
+        case OutcomeKind::Skipped:
+            return {text::kSkippedStatus, kAmber, reason};
+        case OutcomeKind::Failed:
+            return {text::kFailedStatus, kRed, reason.isEmpty() ? tip_of(outcome.error) : reason};
+    }
+    return {text::kReadyStatus, kBlue, QString()};
+}
+
+void ProjectListModel::set_listing(ProjectSurvey listing) {
+    std::set<std::string_view> no_document;
+    for (const FolderNote& note : listing.notes)
+        if (note.issue == FolderIssue::NoDocument) no_document.insert(note.path);
     beginResetModel();
-    projects_ = std::move(projects);
+    projects_ = std::move(listing.projects);
     checked_.assign(projects_.size(), false);
+    status_.assign(projects_.size(), Status{});
+    for (std::size_t i = 0; i < projects_.size(); ++i) status_[i].no_document = no_document.contains(projects_[i].path);
     endResetModel();
 }
 
 void ProjectListModel::set_checked(int row, bool checked) {
     setData(index(row, kNameColumn), checked ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
+}
+
+void ProjectListModel::set_all_checked(bool checked) {
+    if (projects_.empty()) return;
+    checked_.assign(projects_.size(), checked);
+    emit dataChanged(index(0, kNameColumn), index(rowCount() - 1, kNameColumn), {Qt::CheckStateRole});
+}
+
+void ProjectListModel::show_outcomes(const std::vector<ProjectOutcome>& outcomes, const char* done_tip) {
+    if (outcomes.empty() || projects_.empty()) return;
+    std::unordered_map<std::string_view, std::size_t> rows;
+    for (std::size_t i = 0; i < projects_.size(); ++i) rows.emplace(projects_[i].path, i);
+    for (const ProjectOutcome& outcome : outcomes) {
+        const auto row = rows.find(outcome.path);
+        if (row == rows.end()) continue;
+        status_[row->second].outcome = outcome;
+        status_[row->second].done_tip = done_tip;
+    }
+    emit dataChanged(index(0, kStatusColumn), index(rowCount() - 1, kStatusColumn));
 }
 
 std::vector<ProjectEntry> ProjectListModel::checked_projects() const {
@@ -82,13 +151,19 @@ int ProjectListModel::columnCount(const QModelIndex& parent) const {
 QVariant ProjectListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rowCount()) return {};
     const auto row = static_cast<std::size_t>(index.row());
+    const ProjectEntry& project = projects_[row];
     if (index.column() == kNameColumn) {
-        if (role == Qt::DisplayRole || role == Qt::ToolTipRole) return QString::fromStdString(projects_[row].name);
+        if (role == Qt::DisplayRole) return QString::fromStdString(project.name);
+        if (role == Qt::ToolTipRole)
+            return text::fill(text::fill(text::kProjectTip, "{name}", QString::fromStdString(project.name)), "{path}",
+                              QString::fromStdString(project.path));
         if (role == Qt::CheckStateRole) return checked_[row] ? Qt::Checked : Qt::Unchecked;
         return {};
     }
-    if (role == Qt::DisplayRole) return text::ui(text::kReadyStatus);
-    if (role == Qt::ForegroundRole) return QColor(0x34, 0x98, 0xdb);
+    const StatusLook look = status_look(status_[row]);
+    if (role == Qt::DisplayRole) return text::ui(look.text);
+    if (role == Qt::ForegroundRole) return QColor(QLatin1String(look.color));
+    if (role == Qt::ToolTipRole) return look.tip;
     return {};
 }
 
@@ -104,8 +179,9 @@ bool ProjectListModel::setData(const QModelIndex& index, const QVariant& value, 
 
 Qt::ItemFlags ProjectListModel::flags(const QModelIndex& index) const {
     if (!index.isValid()) return Qt::NoItemFlags;
-    if (index.column() == kNameColumn) return Qt::ItemIsEnabled | Qt::ItemIsUserCheckable;
-    return Qt::ItemIsEnabled;
+    // Selectable: the highlighted row is shown selected.
+    if (index.column() == kNameColumn) return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
 }
 
 QVariant ProjectListModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -113,18 +189,72 @@ QVariant ProjectListModel::headerData(int section, Qt::Orientation orientation, 
     return text::ui(section == kNameColumn ? text::kNameColumn : text::kStatusColumn);
 }
 
+QStringList listing_lines(const ProjectSurvey& survey, const QString& base) {
+    switch (survey.state) {
+        case ProjectsFolderState::NoPath:
+            return {};
+        case ProjectsFolderState::Missing:
+            return {text::fill(text::kFolderMissingLine, "{path}", base)};
+        case ProjectsFolderState::NotAFolder:
+            return {text::fill(text::kFolderNotAFolderLine, "{path}", base)};
+        case ProjectsFolderState::Unlistable:
+            return {text::fill(text::fill(text::kFolderUnlistableLine, "{path}", base), "{error}",
+                               QString::fromStdString(survey.error))};
+        case ProjectsFolderState::Listed:
+            break;
+    }
+    std::unordered_map<std::string_view, const ProjectEntry*> listed;
+    for (const ProjectEntry& project : survey.projects) listed.emplace(project.path, &project);
+    QStringList lines;
+    for (const FolderNote& note : survey.notes) {
+        const QString folder = QString::fromStdString(file_name(note.path));
+        switch (note.issue) {
+            case FolderIssue::NoMetaInfo:
+                lines << text::fill(text::kNoMetaInfoLine, "{folder}", folder);
+                break;
+            case FolderIssue::MetaUnreadable:
+                lines << text::fill(text::fill(text::kMetaUnreadableLine, "{folder}", folder), "{error}",
+                                    QString::fromStdString(note.detail));
+                break;
+            case FolderIssue::NoDocument: {
+                const auto project = listed.find(note.path);
+                const QString name = project == listed.end() ? folder : QString::fromStdString(project->second->name);
+                lines << text::fill(text::fill(text::kNoDocumentLine, "{name}", name), "{folder}", folder);
+                break;
+            }
+        }
+    }
+    return lines;
+}
+
 ProjectList::ProjectList(QWidget* parent) : QTreeView(parent), model_(new ProjectListModel(this)) {
     setModel(model_);
     setItemDelegate(new CheckOnClickDelegate(this));
     setRootIsDecorated(false);
     setUniformRowHeights(true);
-    setSelectionMode(QAbstractItemView::NoSelection);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
     setFocusPolicy(Qt::StrongFocus);
     setAllColumnsShowFocus(false);
     header()->setStretchLastSection(false);
     header()->setSectionResizeMode(kNameColumn, QHeaderView::Stretch);
     header()->setSectionResizeMode(kStatusColumn, QHeaderView::ResizeToContents);
     header()->setSectionsMovable(false);
+}
+
+void ProjectList::mousePressEvent(QMouseEvent* event) {
+    // The delegate takes the press on the name for the tick; the row is
+    // highlighted all the same.
+    const QModelIndex index = indexAt(event->position().toPoint());
+    QTreeView::mousePressEvent(event);
+    if (index.isValid() && event->button() == Qt::LeftButton && index.row() != currentIndex().row())
+        setCurrentIndex(model_->index(index.row(), 0));
+}
+
+void ProjectList::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    QTreeView::currentChanged(current, previous);
+    if (current.isValid() && current.row() != previous.row() && current.row() < model_->rowCount())
+        emit highlighted(model_->projects()[static_cast<std::size_t>(current.row())]);
 }
 
 }  // namespace splicora::gui

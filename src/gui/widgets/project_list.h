@@ -1,17 +1,34 @@
 // The project list: one row per project, newest first, a check box
-// labelled with the draft name on the left and the status "+ Ready" (blue)
-// on the right, under the header row "draft_name" / "status".
+// labelled with the draft name on the left and the status on the right,
+// under the header row "Tên dự án" / "Trạng thái".
+//
+//   Tên dự án                 Trạng thái
+//   [x] Dự án A               ✅ Xong           (tool tip: why)
+//   [ ] 0429                  + Ready           (tool tip: "0429" and the folder's path)
+//   [ ] Dự án C               ⚠ Không có file
+//
+// After a refresh every status is "+ Ready" (blue), or "⚠ Không có file"
+// for a folder without a document; a batch then shows its outcome for each
+// project it went through, until the next refresh.
 //
 // Rows live in a model, so two thousand projects cost one list view, not
 // two thousand widgets. A click anywhere on the name ticks or unticks it,
-// as a labelled check box does.
+// as a labelled check box does, and highlights the row; a click on the
+// status, or the arrow keys, highlight without ticking. The highlighted
+// project is the one the preview shows.
 #pragma once
 
+#include "core/outcome.h"
+#include "utils/file_helper.h"
 #include "utils/project.h"
 
 #include <QAbstractTableModel>
 #include <QTreeView>
 
+#include <QStringList>
+
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace splicora::gui {
@@ -21,13 +38,22 @@ class ProjectListModel : public QAbstractTableModel {
 public:
     using QAbstractTableModel::QAbstractTableModel;
 
-    // Replaces every row; nothing is ticked afterwards.
-    void set_projects(std::vector<ProjectEntry> projects);
+    // Replaces every row by the listing's projects; nothing is ticked
+    // afterwards and every status is "+ Ready", but for the projects the
+    // listing found without a document.
+    void set_listing(ProjectSurvey listing);
     const std::vector<ProjectEntry>& projects() const { return projects_; }
     bool is_checked(int row) const { return checked_.at(static_cast<std::size_t>(row)); }
     void set_checked(int row, bool checked);
+    // Ticks or unticks every row.
+    void set_all_checked(bool checked);
     // The ticked entries in list order.
     std::vector<ProjectEntry> checked_projects() const;
+    // Shows each outcome in the row of its project (by path); rows that
+    // the outcomes do not name keep their status. `done_tip` is the tool
+    // tip of a project done without a reason of its own: what "done" meant
+    // to the batch (written and reloaded, or read for its templates).
+    void show_outcomes(const std::vector<ProjectOutcome>& outcomes, const char* done_tip);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -37,15 +63,40 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
+    struct Status {
+        bool no_document = false;
+        std::optional<ProjectOutcome> outcome;  // of the last batch through the project
+        const char* done_tip = nullptr;         // with a Done outcome
+    };
+    struct StatusLook {
+        const char* text;
+        const char* color;
+        QString tip;
+    };
+    static StatusLook status_look(const Status& status);
     std::vector<ProjectEntry> projects_;
     std::vector<bool> checked_;
+    std::vector<Status> status_;
 };
+
+// The lines a refresh logs after "Đã nạp {count} dự án." for the listing
+// of `base`: why the folder gave nothing (missing, not a folder,
+// unreadable), or one line per folder not listed or without a document.
+QStringList listing_lines(const ProjectSurvey& listing, const QString& base);
 
 class ProjectList : public QTreeView {
     Q_OBJECT
 public:
     explicit ProjectList(QWidget* parent = nullptr);
     ProjectListModel* model() const { return model_; }
+
+signals:
+    // Another row was highlighted (clicked or reached with the keys).
+    void highlighted(const splicora::ProjectEntry& project);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
 private:
     ProjectListModel* model_;

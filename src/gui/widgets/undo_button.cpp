@@ -1,6 +1,7 @@
 #include "gui/widgets/undo_button.h"
 
 #include "base/diagnostics.h"
+#include "core/batches/buttons.h"
 #include "core/batches/undo.h"
 #include "gui/dialogs.h"
 #include "gui/tabs/tab_host.h"
@@ -12,9 +13,11 @@
 namespace splicora::gui {
 namespace {
 
-// "{action}", "{time}" and "{n}" of a batch filled into `text`.
+// "{button}", "{time}" and "{n}" of a batch filled into `text`: the label
+// of the button that made it (the action's name when no button did).
 QString describe_batch(const char* text, const backups::BatchInfo& batch) {
-    QString filled = text::fill(text, "{action}", QString::fromStdString(batch.action));
+    const char* label = button_label(batch.action);
+    QString filled = text::fill(text, "{button}", label ? QString::fromUtf8(label) : QString::fromStdString(batch.action));
     filled = text::fill(filled, "{time}", QString::fromStdString(batch.time));
     return text::fill(filled, "{n}", QString::number(batch.projects.size()));
 }
@@ -43,6 +46,7 @@ void UndoButton::refresh() {
     }
     setEnabled(batch.has_value());
     setToolTip(batch ? describe_batch(text::kUndoTip, *batch) : text::ui(text::kUndoNothingTip));
+    target_ = std::move(batch);
 }
 
 void UndoButton::handle_undo() {

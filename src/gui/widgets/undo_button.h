@@ -3,7 +3,8 @@
 //
 //   [↩ Hoàn tác]   enabled while there is a batch to undo (its tool tip names it)
 //       pressed ─> check_undo("")        nothing left: the core's line, button disabled
-//               ─> "Hoàn tác lô 'split' (2024-06-12 15:30:12)? 2 dự án ..."   no: nothing happens
+//               ─> "Hoàn tác lô 'CHỈ BĂM NHỎ VIDEO (KHÔNG XÓA)' (2024-06-12 15:30:12)? 2 dự án ..."
+//                  (the label of the button that made the batch)       no: nothing happens
 //               ─> yes: run_undo() on the batch runner's worker thread, as any batch
 //
 // Every batch leaves a backup batch behind (an undo as well), so the window
@@ -27,6 +28,8 @@ public:
 
     // Reads the backups again: enabled when a batch can be undone.
     void refresh();
+    // The batch the button would undo, as the last refresh() found it.
+    const std::optional<backups::BatchInfo>& target() const { return target_; }
     // The button's action: asks, then hands the undo to the batch runner.
     void handle_undo();
 
@@ -35,6 +38,7 @@ public:
 
 private:
     TabHost& host_;
+    std::optional<backups::BatchInfo> target_;
 };
 
 }  // namespace splicora::gui

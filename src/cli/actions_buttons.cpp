@@ -1,0 +1,29 @@
+// The buttons that edit documents: one handler over the buttons' table.
+#include "cli/actions.h"
+#include "core/batches/buttons.h"
+#include "core/library_manager.h"
+
+#include <variant>
+
+namespace splicora::cli {
+
+LibraryView library_on_demand(const Invocation& inv) {
+    // Only the buttons that use templates load the library (and make its
+    // file when there is none).
+    return [&inv, opened = false]() mutable -> const json::Value& {
+        if (!opened) open_library(inv);
+        opened = true;
+        return LibraryManager::data();
+    };
+}
+
+int action_button(Invocation& inv) {
+    const ButtonEntry* button = editing_button(inv.action);
+    if (!button) throw UsageError{"unknown action '" + inv.action + "'"};
+    const auto checked = button->prepare(inv.projects, inv.options, library_on_demand(inv));
+    if (const auto* refusal = std::get_if<Refusal>(&checked)) return refuse(inv, *refusal);
+    BatchContext ctx{inv.log, nullptr, inv.action};
+    return exit_status(inv, std::get<PreparedButton>(checked).run(inv.projects, ctx));
+}
+
+}  // namespace splicora::cli

@@ -1,0 +1,573 @@
+#include "gui/widgets/timeline_preview.h"
+
+#include "core/timeline_reading.h"
+#include "gui/batch_runner.h"
+#include "gui/texts.h"
+#include "gui/widgets/project_list.h"
+
+#include <QHelpEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QThread>
+#include <QToolTip>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <condition_variable>
+#include <limits>
+#include <memory>
+#include <mutex>
+
+namespace splicora::gui {
+namespace {
+
+constexpr int kTitleHeight = 22;
+constexpr int kLabelWidth = 92;
+constexpr int kRulerHeight = 16;
+constexpr int kPanelLabelHeight = 16;
+constexpr int kMaxRowHeight = 22;
+constexpr int kMinRowHeight = 5;
+constexpr int kMargin = 6;
+
+std::mutex g_hook_mutex;
+std::function<void()> g_read_hook;
+
+QString q(const std::string& s) { return QString::fromStdString(s); }
+
+QColor colour_of(const std::string& type) {
+    return QColor::fromRgb(static_cast<QRgb>(track_colour(type)));
+}
+
+QString stats(const TimelineModel& model) {
+    QString s = text::fill(text::kPreviewStats, "{duration}", q(format_time(model.span())));
+    s = text::fill(s, "{tracks}", QString::number(model.tracks.size()));
+    s = text::fill(s, "{segments}", QString::number(model.segment_count()));
+    if (model.left_out > 0) s += text::fill(text::kPreviewLeftOut, "{count}", QString::number(model.left_out));
+    return s;
+}
+
+// Why a read gave no model, in the window's words.
+QString failure(const TimelineRead& read, const std::string& batch) {
+    switch (read.status) {
+        case TimelineRead::Status::NoDocument: return text::fill(text::kPreviewNoDocument, "{path}", q(read.path));
+        case TimelineRead::Status::Unreadable: return text::fill(text::kPreviewUnreadable, "{error}", q(read.error));
+        case TimelineRead::Status::NotInBatch:
+        case TimelineRead::Status::NoKeptDocument: return text::fill(text::kPreviewNoKept, "{batch}", q(batch));
+        case TimelineRead::Status::Read: break;
+    }
+    return {};
+}
+
+QString track_label(const TimelineTrack& track) {
+    QString label = track.type.empty() ? QStringLiteral("?") : q(track.type);
+    if (!track.main) {
+        const QString flag = track.flag ? QString::number(*track.flag) : QStringLiteral("?");
+        label += text::fill(text::kPreviewTrackFlag, "{flag}", flag);
+    }
+    return label;
+}
+
+}  // namespace
+
+// ---- the reading thread ----
+
+struct TimelinePreview::Request {
+    quint64 generation = 0;
+    ProjectEntry project;
+    std::string folder;  // where the document is now
+    std::string batch;   // the backup batch that changed it, or empty
+};
+
+struct TimelinePreview::Delivery {
+    quint64 generation = 0;
+    ProjectEntry project;
+    TimelineRead after;
+    std::optional<TimelineRead> before;
+    std::string batch;
+    std::string batch_time;
+};
+
+class TimelinePreview::Reader {
+public:
+    explicit Reader(TimelinePreview* owner) : owner_(owner), thread_(QThread::create([this] { run(); })) {
+        thread_->start();
+    }
+    ~Reader() {
+        {
+            std::lock_guard lock(mutex_);
+            quit_ = true;
+            pending_.reset();
+        }
+        latest_ = 0;
+        wake_.notify_all();
+        thread_->wait();
+    }
+
+    // Replaces the request that waits, if any.
+    void submit(Request request) {
+        latest_ = request.generation;
+        {
+            std::lock_guard lock(mutex_);
+            pending_ = std::move(request);
+        }
+        wake_.notify_all();
+    }
+    // Nothing older than `generation` is wanted any more.
+    void drop_before(quint64 generation) {
+        latest_ = generation;
+        std::lock_guard lock(mutex_);
+        if (pending_ && pending_->generation < generation) pending_.reset();
+    }
+
+private:
+    bool wanted(quint64 generation) const { return latest_.load() == generation; }
+
+    void run() {
+        for (;;) {
+            Request request;
+            {
+                std::unique_lock lock(mutex_);
+                wake_.wait(lock, [this] { return quit_ || pending_; });
+                if (quit_) return;
+                request = std::move(*pending_);
+                pending_.reset();
+            }
+            if (!wanted(request.generation)) continue;
+            call_hook();
+            if (!wanted(request.generation)) continue;
+            Delivery delivery;
+            delivery.generation = request.generation;
+            delivery.project = request.project;
+            delivery.batch = request.batch;
+            delivery.after = read_timeline(request.folder);
+            if (!wanted(request.generation)) continue;
+            if (!request.batch.empty()) {
+                if (const std::optional<backups::BatchInfo> batch = backups::read_batch(request.batch)) {
+                    delivery.batch_time = batch->time;
+                    delivery.before = read_kept_timeline(*batch, request.project.path);
+                } else {
+                    delivery.before = TimelineRead{};
+                    delivery.before->status = TimelineRead::Status::NotInBatch;
+                }
+                if (!wanted(request.generation)) continue;
+            }
+            auto shared = std::make_shared<Delivery>(std::move(delivery));
+            QMetaObject::invokeMethod(
+                owner_, [owner = owner_, shared] { owner->deliver(std::move(*shared)); }, Qt::QueuedConnection);
+        }
+    }
+
+    static void call_hook() {
+        std::function<void()> hook;
+        {
+            std::lock_guard lock(g_hook_mutex);
+            hook = g_read_hook;
+        }
+        if (hook) hook();
+    }
+
+    TimelinePreview* owner_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::optional<Request> pending_;
+    bool quit_ = false;
+    std::atomic<quint64> latest_{0};
+    // A QThread, not a std::thread: it posts to the interface thread, and
+    // with the MinGW runtime a std::thread that used Qt frees its
+    // thread_local storage before the destructors that still use it.
+    std::unique_ptr<QThread> thread_;  // last: started once the rest is ready
+};
+
+// ---- the widget ----
+
+struct TimelinePreview::Panel {
+    const TimelineModel* model = nullptr;
+    QString label;
+    QRect area;           // label row, ruler and rows
+    std::int64_t span = 1;
+    int row_height = kMaxRowHeight;
+    int rows_shown = 0;
+
+    QRect plot() const {
+        return QRect(area.left() + kLabelWidth, area.top(), area.width() - kLabelWidth, area.height());
+    }
+    int rows_top() const { return area.top() + (label.isEmpty() ? 0 : kPanelLabelHeight) + kRulerHeight; }
+    double x_of(std::int64_t t) const {
+        const QRect p = plot();
+        return p.left() + static_cast<double>(p.width()) * static_cast<double>(t) / static_cast<double>(span);
+    }
+    // The box of a segment on row `row`: at least one pixel wide.
+    QRect box(int row, const TimelineSegment& s) const {
+        const int x0 = static_cast<int>(std::floor(x_of(s.start)));
+        const int x1 = std::max(x0 + 1, static_cast<int>(std::lround(x_of(s.end()))));
+        return QRect(x0, rows_top() + row * row_height + 1, x1 - x0, std::max(1, row_height - 3));
+    }
+};
+
+TimelinePreview::TimelinePreview(QWidget* parent) : QWidget(parent), reader_(std::make_unique<Reader>(this)) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    status_ = text::ui(text::kPreviewHint);
+}
+
+TimelinePreview::~TimelinePreview() = default;
+
+void TimelinePreview::set_read_hook(std::function<void()> hook) {
+    std::lock_guard lock(g_hook_mutex);
+    g_read_hook = std::move(hook);
+}
+
+QSize TimelinePreview::sizeHint() const { return {600, 220}; }
+QSize TimelinePreview::minimumSizeHint() const { return {240, 90}; }
+
+void TimelinePreview::follow(ProjectList* list, BatchRunner* runner, Log log) {
+    log_ = std::move(log);
+    connect(list, &ProjectList::highlighted, this, &TimelinePreview::show_project);
+    connect(list->model(), &QAbstractItemModel::modelReset, this, &TimelinePreview::clear);
+    connect(runner, &BatchRunner::finished, this, [this, runner] { take_batch(runner->last_result()); });
+}
+
+void TimelinePreview::show_project(const ProjectEntry& project) {
+    project_ = project;
+    request(project);
+}
+
+void TimelinePreview::take_batch(const BatchResult& result) {
+    changed_.clear();
+    if (!result.backup_batch.empty()) {
+        for (const ProjectOutcome& outcome : result.outcomes) {
+            if (outcome.kind == OutcomeKind::Done || outcome.kind == OutcomeKind::Stranded)
+                changed_[outcome.path] = Changed{result.backup_batch, outcome.stranded_folder};
+        }
+    }
+    if (project_) request(*project_);
+}
+
+void TimelinePreview::clear() {
+    project_.reset();
+    reader_->drop_before(++generation_);
+    loading_ = false;
+    after_.reset();
+    before_.reset();
+    status_ = text::ui(text::kPreviewHint);
+    update();
+}
+
+void TimelinePreview::show_models(const ProjectEntry& project, TimelineModel after, std::optional<TimelineModel> before) {
+    project_ = project;
+    reader_->drop_before(++generation_);
+    loading_ = false;
+    status_ = stats(after);
+    after_ = std::move(after);
+    before_ = std::move(before);
+    update();
+    emit shown();
+}
+
+void TimelinePreview::request(const ProjectEntry& project) {
+    Request r;
+    r.generation = ++generation_;
+    r.project = project;
+    r.folder = project.path;
+    if (const auto it = changed_.find(project.path); it != changed_.end()) {
+        r.batch = it->second.batch;
+        if (!it->second.stranded_folder.empty()) r.folder = it->second.stranded_folder;
+    }
+    loading_ = true;
+    after_.reset();
+    before_.reset();
+    status_ = text::fill(text::kPreviewLoading, "{name}", q(project.name));
+    update();
+    reader_->submit(std::move(r));
+}
+
+void TimelinePreview::deliver(Delivery d) {
+    if (d.generation != generation_) return;  // superseded
+    loading_ = false;
+    report(d);
+    if (d.after.ok()) {
+        after_ = std::move(d.after.model);
+        status_ = stats(*after_);
+    } else {
+        status_ = failure(d.after, d.batch);
+    }
+    if (d.before && d.before->ok() && after_) {
+        before_ = std::move(d.before->model);
+    } else if (d.before && after_) {
+        status_ += QStringLiteral(" · ") + failure(*d.before, d.batch);
+    }
+    update();
+    emit shown();
+}
+
+void TimelinePreview::report(const Delivery& d) const {
+    if (!log_) return;
+    const QString name = q(d.project.name);
+    auto line = [&](const QString& what) {
+        log_(text::fill(text::fill(text::kPreviewProblemLine, "{name}", name), "{text}", what));
+    };
+    auto model_lines = [&](const TimelineRead& read) {
+        if (!read.ok()) {
+            line(failure(read, d.batch));
+            return;
+        }
+        constexpr std::size_t kShown = 3;
+        const auto& problems = read.model.problems;
+        for (std::size_t i = 0; i < problems.size() && i < kShown; ++i) line(q(problems[i]));
+        if (read.model.problem_count > kShown) {
+            log_(text::fill(text::fill(text::kPreviewMoreProblemsLine, "{name}", name), "{count}",
+                            QString::number(read.model.problem_count - kShown)));
+        }
+    };
+    model_lines(d.after);
+    if (d.before) model_lines(*d.before);
+}
+
+std::vector<TimelinePreview::Panel> TimelinePreview::panels() const {
+    std::vector<Panel> out;
+    if (!after_) return out;
+    const QRect body(kMargin, kTitleHeight + 2, width() - 2 * kMargin, height() - kTitleHeight - 2 - kMargin);
+    std::int64_t span = std::max<std::int64_t>(after_->span(), before_ ? before_->span() : 0);
+    if (span <= 0) span = 1000000;
+    auto make = [&](const TimelineModel& model, const QString& label, const QRect& area) {
+        Panel p;
+        p.model = &model;
+        p.label = label;
+        p.area = area;
+        p.span = span;
+        const int rows_space = area.bottom() + 1 - p.rows_top();
+        const int n = static_cast<int>(model.tracks.size());
+        p.row_height = n > 0 ? std::clamp(rows_space / n, kMinRowHeight, kMaxRowHeight) : kMaxRowHeight;
+        p.rows_shown = std::min(n, std::max(0, rows_space / p.row_height));
+        if (p.rows_shown < n && p.rows_shown > 0) --p.rows_shown;  // one row says how many more
+        return p;
+    };
+    if (before_) {
+        const int half = (body.height() - 6) / 2;
+        out.push_back(make(*before_, text::ui(text::kPreviewBefore), QRect(body.left(), body.top(), body.width(), half)));
+        out.push_back(make(*after_, text::ui(text::kPreviewAfter),
+                           QRect(body.left(), body.top() + half + 6, body.width(), body.height() - half - 6)));
+    } else {
+        out.push_back(make(*after_, QString(), body));
+    }
+    return out;
+}
+
+void TimelinePreview::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor(0x1e, 0x1e, 0x1e));
+    QFont title_font = font();
+    title_font.setBold(true);
+    painter.setFont(title_font);
+    painter.setPen(QColor(0xf0, 0xf0, 0xf0));
+    const QString title = project_ ? q(project_->name) : QString();
+    // Measured with the painter's own font metrics, as it draws.
+    const int title_width = std::min(painter.fontMetrics().horizontalAdvance(title) + 2, width() / 2);
+    painter.drawText(QRect(kMargin, 0, title_width, kTitleHeight), Qt::AlignVCenter | Qt::AlignLeft,
+                     painter.fontMetrics().elidedText(title, Qt::ElideRight, title_width));
+    painter.setFont(font());
+    painter.setPen(QColor(0xa8, 0xa8, 0xa8));
+    const int status_left = kMargin + title_width + (title.isEmpty() ? 0 : 12);
+    painter.drawText(QRect(status_left, 0, width() - status_left - kMargin, kTitleHeight),
+                     Qt::AlignVCenter | Qt::AlignLeft,
+                     painter.fontMetrics().elidedText(status_, Qt::ElideRight, width() - status_left - kMargin));
+    for (const Panel& panel : panels()) paint_panel(painter, panel);
+}
+
+void TimelinePreview::paint_panel(QPainter& painter, const Panel& panel) const {
+    QFont small = font();
+    small.setPointSizeF(std::max(6.5, small.pointSizeF() - 1.5));
+    painter.setFont(small);
+    const QFontMetrics metrics = painter.fontMetrics();
+    const QRect plot = panel.plot();
+    int y = panel.area.top();
+
+    if (!panel.label.isEmpty()) {
+        QFont bold = small;
+        bold.setBold(true);
+        painter.setFont(bold);
+        painter.setPen(QColor(0xf0, 0xf0, 0xf0));
+        painter.drawText(QRect(panel.area.left(), y, kLabelWidth, kPanelLabelHeight), Qt::AlignVCenter, panel.label);
+        painter.setFont(small);
+        y += kPanelLabelHeight;
+    }
+
+    // The ruler.
+    const std::int64_t step = ruler_step(panel.span, plot.width(), 70);
+    painter.setPen(QColor(0x70, 0x70, 0x70));
+    for (std::int64_t t = 0; t <= panel.span; t += step) {
+        const int x = static_cast<int>(std::lround(panel.x_of(t)));
+        painter.drawLine(x, y + kRulerHeight - 5, x, y + kRulerHeight - 1);
+        const QString label = q(ruler_label(t, step));
+        // The last labels stand left of their tick, inside the widget.
+        const int label_width = painter.fontMetrics().horizontalAdvance(label);
+        painter.drawText(QPoint(x + 2 + label_width > plot.right() ? x - 2 - label_width : x + 2, y + kRulerHeight - 5),
+                         label);
+        if (t > panel.span - step) break;
+    }
+
+    const TimelineModel& model = *panel.model;
+    const int rows_top = panel.rows_top();
+    if (model.tracks.empty()) {
+        painter.setPen(QColor(0x90, 0x90, 0x90));
+        painter.drawText(QRect(plot.left(), rows_top, plot.width(), kMaxRowHeight), Qt::AlignVCenter,
+                         text::ui(text::kPreviewNoTracks));
+        return;
+    }
+    const int h = panel.row_height;
+    for (int i = 0; i < panel.rows_shown; ++i) {
+        const TimelineTrack& track = model.tracks[static_cast<std::size_t>(i)];
+        const QRect row(plot.left(), rows_top + i * h, plot.width(), h - 1);
+        painter.fillRect(row, QColor(0x2a, 0x2a, 0x2a));
+        if (h >= 9) {
+            painter.setPen(QColor(0xd0, 0xd0, 0xd0));
+            painter.drawText(QRect(panel.area.left(), row.top(), kLabelWidth - 4, row.height()),
+                             Qt::AlignVCenter | Qt::AlignLeft,
+                             metrics.elidedText(track_label(track), Qt::ElideRight, kLabelWidth - 4));
+        }
+        const QColor colour = colour_of(track.type);
+        const QColor muted_colour = colour.darker(220);
+        const QColor edge = colour.darker(170);
+        // The boxes first; where many share a pixel column only the first
+        // that reaches further is drawn.
+        int drawn_to = std::numeric_limits<int>::min();
+        for (const std::uint32_t index : track.by_start) {
+            const TimelineSegment& s = track.segments[index];
+            const QRect box = panel.box(i, s);
+            if (box.right() + 1 <= drawn_to) continue;
+            drawn_to = box.right() + 1;
+            painter.fillRect(box, s.muted ? muted_colour : colour);
+            if (s.muted && box.width() >= 3) painter.fillRect(box, QBrush(QColor(0xe0, 0xe0, 0xe0, 90), Qt::BDiagPattern));
+            if (box.width() >= 4) {
+                painter.setPen(edge);
+                painter.drawLine(box.topLeft(), box.bottomLeft());
+            }
+            if (box.width() >= 40 && h >= 14) {
+                QString caption = q(s.name);
+                if (s.speed != 1.0) caption = QStringLiteral("×%1 ").arg(s.speed, 0, 'f', 2) + caption;
+                painter.setPen(QColor(0x10, 0x10, 0x10));
+                // Clear of the transition mark on the edge before it.
+                painter.drawText(box.adjusted(7, 0, -2, 0), Qt::AlignVCenter | Qt::AlignLeft,
+                                 metrics.elidedText(caption, Qt::ElideRight, box.width() - 9));
+            }
+        }
+        // Then the marks over them, one per pixel column and kind.
+        if (h >= 10) paint_marks(painter, panel, i, track);
+        painter.setBrush(Qt::NoBrush);
+    }
+    if (panel.rows_shown < static_cast<int>(model.tracks.size())) {
+        painter.setPen(QColor(0x90, 0x90, 0x90));
+        painter.drawText(QRect(panel.area.left(), rows_top + panel.rows_shown * h, panel.area.width(), h + 4),
+                         Qt::AlignVCenter | Qt::AlignLeft,
+                         text::fill(text::kPreviewMoreTracks, "{count}",
+                                    QString::number(model.tracks.size() - static_cast<std::size_t>(panel.rows_shown))));
+    }
+}
+
+void TimelinePreview::paint_marks(QPainter& painter, const Panel& panel, int row, const TimelineTrack& track) const {
+    int last_transition = std::numeric_limits<int>::min(), last_keyframe = last_transition, last_in = last_transition,
+        last_out = last_transition, last_effect = last_transition;
+    painter.setPen(Qt::NoPen);
+    for (const std::uint32_t index : track.by_start) {
+        const TimelineSegment& s = track.segments[index];
+        const QRect box = panel.box(row, s);
+        const int x0 = box.left(), x1 = box.right() + 1, top = box.top(), bottom = box.bottom() + 1;
+        if (!s.keyframes.empty()) {
+            painter.setBrush(QColor(0xf4, 0x3f, 0x5e));
+            for (const std::int64_t offset : s.keyframes) {
+                const int x = static_cast<int>(panel.x_of(s.start + std::clamp<std::int64_t>(offset, 0, s.duration)));
+                if (x == last_keyframe) continue;
+                last_keyframe = x;
+                const int cy = bottom - 4;
+                painter.drawPolygon(QPolygon({{x, cy - 3}, {x + 3, cy}, {x, cy + 3}, {x - 3, cy}}));
+            }
+        }
+        if (box.width() >= 8) {
+            painter.setBrush(QColor(0xfd, 0xe0, 0x47));
+            for (const SegmentAnimation& a : s.animations) {
+                if (a.kind != AnimationKind::Out && x0 != last_in) {
+                    last_in = x0;
+                    painter.drawPolygon(QPolygon({{x0 + 1, bottom}, {x0 + 1, bottom - 7}, {x0 + 7, bottom}}));
+                }
+                if (a.kind != AnimationKind::In && x1 != last_out) {
+                    last_out = x1;
+                    painter.drawPolygon(QPolygon({{x1 - 1, bottom}, {x1 - 1, bottom - 7}, {x1 - 7, bottom}}));
+                }
+            }
+            if (!s.effects.empty() && x0 != last_effect) {
+                last_effect = x0;
+                painter.setBrush(QColor(0xe9, 0xd5, 0xff));
+                painter.drawRect(x0 + 2, top + 2, 5, 5);
+            }
+        }
+        if (s.transition && x1 != last_transition) {
+            last_transition = x1;
+            painter.setPen(QColor(0x10, 0x10, 0x10));
+            painter.setBrush(Qt::white);
+            const int cy = top + 5;
+            painter.drawPolygon(QPolygon({{x1, cy - 5}, {x1 + 5, cy}, {x1, cy + 5}, {x1 - 5, cy}}));
+            painter.setPen(Qt::NoPen);
+        }
+    }
+    painter.setBrush(Qt::NoBrush);
+}
+
+QString TimelinePreview::tooltip_at(const QPoint& pos) const {
+    for (const Panel& panel : panels()) {
+        const QRect plot = panel.plot();
+        const int rows_top = panel.rows_top();
+        if (pos.x() < plot.left() || pos.x() > plot.right() || pos.y() < rows_top) continue;
+        const int row = (pos.y() - rows_top) / panel.row_height;
+        if (row >= panel.rows_shown) continue;
+        const std::int64_t time = static_cast<std::int64_t>(static_cast<double>(pos.x() - plot.left()) /
+                                                            plot.width() * static_cast<double>(panel.span));
+        const TimelineSegment* s = panel.model->tracks[static_cast<std::size_t>(row)].segment_at(time);
+        if (!s) return {};
+        const QString name = s->name.empty() ? QStringLiteral("(%1)").arg(material_kind_name(s->kind)) : q(s->name);
+        QString tip = text::fill(text::fill(text::fill(text::kPreviewTip, "{name}", name), "{start}",
+                                            q(format_time(s->start))),
+                                 "{end}", q(format_time(s->end())));
+        auto add = [&](const QString& line) { tip += QLatin1Char('\n') + line; };
+        if (s->speed != 1.0) add(text::fill(text::kPreviewTipSpeed, "{speed}", QString::number(s->speed, 'f', 2)));
+        if (s->muted) add(text::ui(text::kPreviewTipMuted));
+        if (s->keyframe_points) add(text::fill(text::kPreviewTipKeyframes, "{count}", QString::number(s->keyframe_points)));
+        for (const SegmentAnimation& a : s->animations) {
+            const char* form = a.kind == AnimationKind::In    ? text::kPreviewTipIn
+                               : a.kind == AnimationKind::Out ? text::kPreviewTipOut
+                                                              : text::kPreviewTipCombo;
+            add(text::fill(form, "{name}", q(a.name)));
+        }
+        for (const std::string& e : s->effects) add(text::fill(text::kPreviewTipEffect, "{name}", q(e)));
+        if (s->transition) add(text::fill(text::kPreviewTipTransition, "{name}", q(s->transition->name)));
+        return tip;
+    }
+    return {};
+}
+
+std::optional<QRect> TimelinePreview::segment_box(std::size_t track, std::size_t segment, bool in_before) const {
+    const std::vector<Panel> all = panels();  // [before,] after
+    if (all.empty() || (in_before && all.size() < 2)) return std::nullopt;
+    const Panel& panel = in_before ? all.front() : all.back();
+    if (track >= static_cast<std::size_t>(panel.rows_shown)) return std::nullopt;
+    const auto& segments = panel.model->tracks[track].segments;
+    if (segment >= segments.size()) return std::nullopt;
+    return panel.box(static_cast<int>(track), segments[segment]);
+}
+
+bool TimelinePreview::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const QString tip = tooltip_at(help->pos());
+        if (tip.isEmpty()) {
+            QToolTip::hideText();
+            event->ignore();
+        } else {
+            QToolTip::showText(help->globalPos(), tip, this);
+        }
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+}  // namespace splicora::gui
