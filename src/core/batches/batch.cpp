@@ -89,7 +89,7 @@ BatchResult run_batch(const Projects& projects, BatchContext& ctx, const BatchFr
             ctx.log(batch_error_line(last.error));
         }
     };
-    ProjectsInFlight in_flight(ctx.log, &backup, reported);
+    ProjectsInFlight in_flight(ctx.log, &backup, reported, frame.steps_on_threads);
     for (std::size_t i = 0; i < projects.size(); ++i) {
         const ProjectEntry& project = projects[i];
         if (ctx.control) ctx.control->on_progress(i, projects.size());

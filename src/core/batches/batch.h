@@ -101,6 +101,14 @@ struct BatchFrame {
     // Whether a failed project ends the batch (the tabs whose errors are
     // not caught): "❌ Lỗi hệ thống, đã dừng: {error}" and no closing line.
     bool failure_ends_batch = false;
+    // Whether each step runs on a thread of its own, so that the next
+    // project is worked on while this one's folder sits out its pause
+    // (core/batches/in_flight.h). False: every step on the batch's thread,
+    // one after the other, for steps that save no project and call back
+    // into the caller (the scan writes its own log, which the window hands
+    // to its interface thread: Qt on a plain thread is what MinGW's runtime
+    // does not survive).
+    bool steps_on_threads = true;
 };
 
 using ProjectStep = std::function<ProjectOutcome(const ProjectEntry&, const runner::StepContext&)>;

@@ -43,8 +43,9 @@ struct ProjectsInFlight::Project {
     std::thread thread;
 };
 
-ProjectsInFlight::ProjectsInFlight(LogFunc log, backups::Batch* backup, Reported reported)
-    : log_(std::move(log)), backup_(backup), reported_(std::move(reported)), engine_(random_engine()) {}
+ProjectsInFlight::ProjectsInFlight(LogFunc log, backups::Batch* backup, Reported reported, bool threads)
+    : log_(std::move(log)), backup_(backup), reported_(std::move(reported)), engine_(random_engine()),
+      threads_(threads) {}
 
 ProjectsInFlight::~ProjectsInFlight() {
     for (const auto& project : projects_) {
@@ -77,10 +78,14 @@ std::optional<OutcomeKind> ProjectsInFlight::start(std::size_t index, const std:
         std::lock_guard lock(mutex_);
         projects_.push_back(std::move(made));
     }
-    try {
-        project.thread = std::thread([this, &project, step] { run(project, step); });
-    } catch (const std::system_error&) {
-        run(project, step);  // no thread to be had: the step runs here, pause and all
+    if (!threads_) {
+        run(project, step);
+    } else {
+        try {
+            project.thread = std::thread([this, &project, step] { run(project, step); });
+        } catch (const std::system_error&) {
+            run(project, step);  // no thread to be had: the step runs here, pause and all
+        }
     }
     std::optional<OutcomeKind> ended;
     {

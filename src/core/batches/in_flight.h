@@ -45,7 +45,9 @@ public:
     // At most this many steps are in flight; the next waits for the oldest.
     static constexpr std::size_t kMostInFlight = 64;
 
-    ProjectsInFlight(LogFunc log, backups::Batch* backup, Reported reported);
+    // Without `threads`, each step runs on the calling thread, pause and
+    // all; its lines are held and handed on the same way.
+    ProjectsInFlight(LogFunc log, backups::Batch* backup, Reported reported, bool threads = true);
     // Waits for every step (their lines are not handed on).
     ~ProjectsInFlight();
     ProjectsInFlight(const ProjectsInFlight&) = delete;
@@ -71,6 +73,7 @@ private:
     backups::Batch* backup_;
     Reported reported_;
     RandomEngine& engine_;  // the batch's thread's
+    bool threads_;
     std::mutex mutex_;
     std::condition_variable changed_;
     std::deque<std::unique_ptr<Project>> projects_;  // started, not reported, in order

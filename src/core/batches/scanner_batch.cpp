@@ -49,6 +49,7 @@ ScanResult run_import_from_project(const Projects& projects, const ScanLog& log,
         std::vector<std::size_t> unsaved;  // outcomes whose findings were not written yet
 
         BatchFrame frame;
+        frame.steps_on_threads = false;  // each step writes the scan's log itself
         frame.settle = [&](BatchResult& walked) {
             for (const std::size_t i : unsaved) {
                 ProjectOutcome& outcome = walked.outcomes[i];
