@@ -10,8 +10,12 @@
 #include "core/draft_manager.h"
 #include "core/rename_journal.h"
 #include "core/runner.h"
+#include "json/reader.h"
+#include "json/writer.h"
+#include "utils/app_paths.h"
 #include "utils/fault_points.h"
 #include "utils/fs_util.h"
+#include "support/kill_at_random.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +24,7 @@
 #include <condition_variable>
 #include <filesystem>
 #include <mutex>
+#include <thread>
 
 namespace splicora {
 namespace {
@@ -242,6 +247,109 @@ TEST(BatchOverlap, AFolderThatStaysAwayIsReportedInItsPlace) {
     EXPECT_EQ(rename_journal::recover([](const std::string&) {}).renamed, 1u);
     EXPECT_FALSE(away(projects[0].path));
 }
+
+
+// A batch whose steps call back into the window (the scan) keeps them on its
+// own thread, in order, with their lines in place.
+TEST(BatchOverlap, StepsKeptOnTheBatchsThreadRunThereInOrder) {
+    TempDir tmp;
+    const Projects projects = {{"a", "A", project_with(tmp, "a")}, {"b", "B", project_with(tmp, "b")}};
+    std::vector<std::string> lines;
+    BatchFrame frame = mute_like_frame(lines);
+    frame.steps_on_threads = false;
+    BatchContext ctx{[&](const std::string& line) { lines.push_back(line); }, nullptr, "in-place"};
+    const std::thread::id batch_thread = std::this_thread::get_id();
+    std::vector<bool> on_batch_thread;
+    const ProjectStep step = changing_step();
+    const BatchResult result = run_batch(projects, ctx, frame, [&](const ProjectEntry& project, const runner::StepContext& step_ctx) {
+        on_batch_thread.push_back(std::this_thread::get_id() == batch_thread);
+        return step(project, step_ctx);
+    });
+    EXPECT_EQ(result.succeeded, 2u);
+    EXPECT_EQ(on_batch_thread, (std::vector<bool>{true, true}));
+    EXPECT_EQ(lines, (std::vector<std::string>{"start", "before A", "working on A", "after A done", "before B",
+                                               "working on B", "after B done", "closing 2/2"}));
+}
+
+#ifndef _WIN32
+// A batch killed at random moments, with several folders away at once: each
+// folder not under its own name is one that the journal names, the next
+// start gives every one its name back, and every document is the old one or
+// the new one, whole.
+TEST(BatchOverlap, AKilledBatchLeavesAwayOnlyFoldersTheJournalNames) {
+    // A kill tests the order of the steps, not the disk.
+    const std::string base =
+        is_directory("/dev/shm") ? std::string("/dev/shm") : utf8_from_path(std::filesystem::temp_directory_path());
+    TempDir data(base);
+    app_paths::set_data_dir(data.path());
+    struct Restore {
+        std::string previous;
+        ~Restore() { app_paths::set_data_dir(previous); }
+    } restore{app_paths::data_dir()};
+    TempDir work(base);
+    constexpr int kProjects = 6;
+    Projects projects;
+    std::vector<std::string> folders, changed;
+    for (int i = 0; i < kProjects; ++i) {
+        const std::string name = "P" + std::to_string(i);
+        folders.push_back("Dự án " + std::to_string(i));
+        projects.push_back({name, name, work / folders.back()});
+        json::Value document = json::parse(kTwoClips);
+        document.set("changed_by", name);
+        changed.push_back(json::to_text(document, json::Layout::Draft));
+    }
+    const auto reset = [&] {
+        std::error_code ec;
+        std::filesystem::remove_all(path_from_utf8(work.path()), ec);
+        std::filesystem::remove_all(path_from_utf8(data.path()), ec);
+        std::filesystem::create_directories(path_from_utf8(data.path()));
+        for (const std::string& folder : folders) project_with(work, folder);
+    };
+    test::KillAtRandom killer(reset, [&] {
+        DraftManager::set_rename_pause(std::chrono::milliseconds(20));
+        BatchContext ctx{[](const std::string&) {}, nullptr, "kill-test"};
+        run_batch(projects, ctx, BatchFrame{}, changing_step());
+    }, 20261217);
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(killer.run_whole());
+        for (int p = 0; p < kProjects; ++p) {
+            EXPECT_EQ(read_text(join_path(projects[p].path, DraftManager::kDocumentName)), changed[p]);
+        }
+    }
+
+    std::size_t most_away = 0, renamed_back = 0;
+    constexpr int kRuns = 100;
+    for (int run = 0; run < kRuns; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        killer.run_killed();
+
+        std::size_t now_away = 0;
+        for (const ProjectEntry& project : projects) now_away += away(project.path) ? 1 : 0;
+        most_away = std::max(most_away, now_away);
+        const std::size_t renamed = rename_journal::recover([](const std::string&) {}).renamed;
+        EXPECT_EQ(renamed, now_away) << "a folder away that the journal does not name, or the other way round";
+        renamed_back += renamed;
+        // Nothing but the project folders, each under its own name, holding
+        // the old document or the new one.
+        std::size_t entries = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(path_from_utf8(work.path()))) {
+            (void)entry;
+            ++entries;
+        }
+        EXPECT_EQ(entries, projects.size());
+        for (int p = 0; p < kProjects; ++p) {
+            EXPECT_FALSE(away(projects[p].path)) << projects[p].name;
+            const std::string text = read_text(join_path(projects[p].path, DraftManager::kDocumentName));
+            EXPECT_TRUE(text == kTwoClips || text == changed[p]) << projects[p].name << ": " << text.substr(0, 200);
+        }
+        if (HasFailure()) break;
+    }
+    std::printf("killed batch: %d runs, at most %zu folders away at once, %zu renamed back by the journal "
+                "(a batch lasts about %lld us)\n",
+                kRuns, most_away, renamed_back, static_cast<long long>(killer.span().count()));
+    EXPECT_GE(most_away, 2u) << "never more than one folder away: the pauses did not overlap";
+}
+#endif
 
 }  // namespace
 }  // namespace splicora

@@ -13,6 +13,7 @@
 #include "utils/app_paths.h"
 #include "utils/fault_points.h"
 #include "utils/fs_util.h"
+#include "support/kill_at_random.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -171,43 +172,21 @@ TEST(SaveFaults, KilledWhileSaving) {
         write_text(document, original);
         write_text(join_path(folder, "draft_content.json.bak"), "capcut");
     };
-    const auto child = [&]() -> pid_t {
-        const pid_t pid = fork();
-        if (pid != 0) return pid;
+    test::KillAtRandom killer(reset, [&] {
         DraftManager::set_rename_pause(std::chrono::milliseconds(2));
-        {
-            backups::Batch batch("kill-test");
-            for (int k = 0; k < kSavesPerChild; ++k) DraftManager(folder).save(versions[k % 2], &batch);
-        }
-        _exit(0);
-    };
-
-    // How long an uninterrupted run takes (the shortest of three): the kills
-    // fall anywhere in it.
-    int status = 0;
-    auto span = std::chrono::microseconds::max();
+        backups::Batch batch("kill-test");
+        for (int k = 0; k < kSavesPerChild; ++k) DraftManager(folder).save(versions[k % 2], &batch);
+    }, 20240612);
     for (int i = 0; i < 3; ++i) {
-        reset();
-        const auto start = std::chrono::steady_clock::now();
-        waitpid(child(), &status, 0);
-        span = std::min(span, std::chrono::duration_cast<std::chrono::microseconds>(
-                                  std::chrono::steady_clock::now() - start));
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        ASSERT_TRUE(killer.run_whole());
         EXPECT_EQ(read_text(document), texts[(kSavesPerChild - 1) % 2]);
     }
 
-    std::mt19937 gen(20240612);
-    std::uniform_int_distribution<long long> delay(0, span.count());
     int unchanged = 0, changed = 0, recovered = 0, killed = 0;
     constexpr int kRuns = 300;
     for (int run = 0; run < kRuns; ++run) {
         SCOPED_TRACE("run " + std::to_string(run));
-        reset();
-        const pid_t pid = child();
-        std::this_thread::sleep_for(std::chrono::microseconds(delay(gen)));
-        kill(pid, SIGKILL);
-        waitpid(pid, &status, 0);
-        if (WIFSIGNALED(status)) ++killed;
+        if (killer.run_killed()) ++killed;
 
         test::LogLines lines;
         recovered += static_cast<int>(rename_journal::recover(lines.func()).renamed);
@@ -226,7 +205,7 @@ TEST(SaveFaults, KilledWhileSaving) {
     }
     std::printf("kill test: %d runs, %d killed mid-run, %d left the old document, %d a new one, %d folders renamed "
                 "back by the journal (a run lasts about %lld us)\n",
-                kRuns, killed, unchanged, changed, recovered, static_cast<long long>(span.count()));
+                kRuns, killed, unchanged, changed, recovered, static_cast<long long>(killer.span().count()));
     EXPECT_GT(unchanged, 0);
     EXPECT_GT(changed, 0);
 }
