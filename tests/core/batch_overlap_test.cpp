@@ -111,11 +111,13 @@ ProjectStep changing_step(const std::function<void(const ProjectEntry&)>& while_
 }
 
 TEST(BatchOverlap, TheNextProjectIsWorkedOnWhileTheFolderBeforeIsAwayAndTheLinesKeepTheirOrder) {
+    test::ScopedDataDir data;  // a rename journal of its own
     TempDir tmp;
     // B is a project with timelines: its store writes a diagnostic line,
     // which keeps its place among B's lines.
     const std::string b = tmp / "b";
-    write_text(join_path(b, "Timelines/T1/draft_content.json"), kTwoClips);
+    const std::string b_document = join_path(join_path(join_path(b, "Timelines"), "T1"), DraftManager::kDocumentName);
+    write_text(b_document, kTwoClips);
     const Projects projects = {{"a", "A", project_with(tmp, "a")}, {"b", "B", b}, {"c", "C", project_with(tmp, "c")}};
     Latch b_worked;
     bool a_away_while_b_worked = false;
@@ -145,8 +147,7 @@ TEST(BatchOverlap, TheNextProjectIsWorkedOnWhileTheFolderBeforeIsAwayAndTheLines
                          "working on A",
                          "after A done",
                          "before B",
-                         "diagnostic: --- [DEBUG] Đã tìm thấy file đích tại: " +
-                             join_path(b, "Timelines/T1/draft_content.json"),
+                         "diagnostic: --- [DEBUG] Đã tìm thấy file đích tại: " + b_document,
                          "working on B",
                          "after B done",
                          "before C",
@@ -161,6 +162,7 @@ TEST(BatchOverlap, TheNextProjectIsWorkedOnWhileTheFolderBeforeIsAwayAndTheLines
 // Whichever way a batch ends (the last project done, a stop, an undo), no
 // folder is left away when it returns, even with the pause of the program.
 TEST(BatchOverlap, NoFolderIsAwayWhenABatchAStopOrAnUndoReturns) {
+    test::ScopedDataDir data;  // a rename journal of its own
     PauseFor pause(DraftManager::kRenamePause);
     struct StopAfterFirst : BatchControl {
         void on_progress(std::size_t done, std::size_t) override {
@@ -202,6 +204,7 @@ TEST(BatchOverlap, NoFolderIsAwayWhenABatchAStopOrAnUndoReturns) {
 // A project listed twice is read again only once its folder has its name
 // back: both changes are in the document.
 TEST(BatchOverlap, AFolderMetTwiceWaitsForItsOwnRenameBack) {
+    test::ScopedDataDir data;  // a rename journal of its own
     PauseFor pause(DraftManager::kRenamePause);
     TempDir tmp;
     const std::string a = project_with(tmp, "a");
@@ -226,6 +229,7 @@ TEST(BatchOverlap, AFolderMetTwiceWaitsForItsOwnRenameBack) {
 // A folder that does not come back is reported at its own place, as a
 // failure, with its line; the projects after it go on and come after it.
 TEST(BatchOverlap, AFolderThatStaysAwayIsReportedInItsPlace) {
+    test::ScopedDataDir data;  // a rename journal of its own
     TempDir tmp;
     const Projects projects = {{"a", "A", project_with(tmp, "a")}, {"b", "B", project_with(tmp, "b")}};
     fault::ScopedHook keep_a_away([&](fault::Point point, std::string_view subject) {
