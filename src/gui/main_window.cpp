@@ -46,7 +46,7 @@ namespace {
 // The right-hand column: its width at the window's first size, and the
 // least it gives up to a narrow window.
 constexpr int kRightColumnWidth = 400;
-constexpr int kRightColumnMinimumWidth = 330;
+constexpr int kRightColumnMinimumWidth = 300;
 
 QLabel* title_label(const char* label, bool bold, bool italic, QWidget* parent) {
     auto* title = new QLabel(text::ui(label), parent);

@@ -20,12 +20,13 @@ void apply_dark_appearance(QApplication& app) {
     // missing (Wine without its own fonts maps "MS Shell Dlg" to an absent
     // Tahoma), Qt takes the first installed family, possibly a math font
     // whose tall Windows metrics push a line edit's text out of its box.
-    // Common interface families come next; an installed default (Segoe UI
-    // on Windows) is left as it is.
+    // Common interface families come next, the narrower Noto Sans before
+    // DejaVu Sans (the window's minimum width is what its tab titles need);
+    // an installed default (Segoe UI on Windows) is left as it is.
     QFont ui_font = QApplication::font();
     if (QFontInfo(ui_font).family() != ui_font.family()) {
         ui_font.setFamilies({ui_font.family(), QStringLiteral("Segoe UI"), QStringLiteral("Tahoma"),
-                             QStringLiteral("DejaVu Sans"), QStringLiteral("Noto Sans")});
+                             QStringLiteral("Noto Sans"), QStringLiteral("DejaVu Sans")});
         QApplication::setFont(ui_font);
     }
 #endif

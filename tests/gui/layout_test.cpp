@@ -74,7 +74,11 @@ private slots:
         ws.add_samples({QStringLiteral("sample-numbered"), QStringLiteral("sample-overlay")});
         ScriptedDialogs dialogs;
         auto window = ws.open_window(dialogs);
-        QVERIFY(window->minimumSize().width() <= 1024 && window->minimumSize().height() <= 640);
+        QVERIFY2(window->minimumSize().width() <= 1024 && window->minimumSize().height() <= 640,
+                 qPrintable(QStringLiteral("minimum %1 x %2, tab bar %3")
+                                .arg(window->minimumSize().width())
+                                .arg(window->minimumSize().height())
+                                .arg(window->tabview()->tabBar()->sizeHint().width())));
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         // Asked smaller than the minimum, the window stays at its minimum.
