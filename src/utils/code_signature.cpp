@@ -179,6 +179,19 @@ std::string problem_in(std::string_view report) {
 // is given none.
 constexpr std::string_view kDefaultRootsLine = "Default -CAfile location:";
 
+// Where the system's CA bundle lies, for an osslsigncode whose version
+// report does not name it (Debian 12's does not): Debian's and Ubuntu's
+// first, which is the one named when none is there.
+constexpr const char* kSystemBundles[] = {"/etc/ssl/certs/ca-certificates.crt", "/etc/pki/tls/certs/ca-bundle.crt",
+                                          "/etc/ssl/cert.pem"};
+
+std::string system_bundle_by_place() {
+    for (const char* bundle : kSystemBundles) {
+        if (is_regular_file(bundle)) return bundle;
+    }
+    return kSystemBundles[0];
+}
+
 ProgramOutput run_osslsigncode(const std::string& path, const std::vector<std::string>& command,
                                const SignatureOptions& options) {
     try {
@@ -256,7 +269,8 @@ std::string verify_code_signature(const std::string& path, const SignatureOption
     if (system_bundle) {
         const std::string line =
             first_line_with(run_osslsigncode(path, {"osslsigncode", "--version"}, options).output, kDefaultRootsLine);
-        if (!line.empty()) roots = trim(std::string_view(line).substr(kDefaultRootsLine.size()));
+        roots = line.empty() ? system_bundle_by_place()
+                             : std::string(trim(std::string_view(line).substr(kDefaultRootsLine.size())));
     }
     if (!roots.empty() && !is_regular_file(roots)) {
         refuse(path, (system_bundle ? "the system's CA bundle " : "the CA file ") + roots + " is missing");

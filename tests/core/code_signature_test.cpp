@@ -120,7 +120,8 @@ TEST_F(SignedPrograms, AChangedFileOrAnUntrustedRootIsRefused) {
 // osslsigncode as on a machine without the system's CA bundle (the package
 // ca-certificates not installed): a stand-in first on PATH whose default
 // bundle is a file that does not exist, and which passes everything else to
-// the real osslsigncode.
+// the real osslsigncode. Its version report names that bundle, whether or
+// not the real one's names its own.
 class WithoutSystemBundle {
 public:
     explicit WithoutSystemBundle(const TempDir& dir)
@@ -129,7 +130,8 @@ public:
         const std::string stand_in = dir / "osslsigncode";
         std::string script = R"(#!/bin/sh
 if [ "$1" = --version ]; then
-  'REAL' --version 2>&1 | sed 's|^Default -CAfile location:.*|Default -CAfile location: BUNDLE|'
+  'REAL' --version 2>&1 | sed '/^Default -CAfile location:/d'
+  echo 'Default -CAfile location: BUNDLE'
   exit 0
 fi
 if [ "$1" = verify ]; then

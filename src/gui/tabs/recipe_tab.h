@@ -7,9 +7,9 @@
 //   Các bước (chạy lần lượt trên từng dự án, lưu một lần):
 //   ┌──────────────────────────────────────────────────┐ [ ▲ Lên    ]
 //   │ 1. CHỈ BĂM NHỎ VIDEO (KHÔNG XÓA) — split          │ [ ▼ Xuống  ]
-//   │ 2. THÊM KEYFRAMES — add-keyframes --zoom-in=...   │ [ ✖ Xóa bước]
+//   │ 2. THÊM KEYFRAMES — add-keyframes --zoom-in=...   │ [ Xóa bước ]
 //   └──────────────────────────────────────────────────┘
-//   Tên công thức: [viral      ] [💾 Lưu]   Đã lưu: [viral  v] [📂 Mở]
+//   Tên công thức: [viral      ] [Lưu]   Đã lưu: [viral  v] [Mở]
 //   [                 ▶ CHẠY CÔNG THỨC                  ]
 //
 // A step is the chosen button's settings as its tab holds them now,
