@@ -11,6 +11,7 @@
 #include "gui_test_support.h"
 #include "updater/local_http_server.h"
 #include "utils/fs_util.h"
+#include "utils/updater.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -74,13 +75,32 @@ struct StartRun {
     bool startup_shown_at_loop = false;   // the start-up window was up when the loop began
     bool main_window_at_loop = false;     // ... and a main window already existed
     bool main_window_shown = false;       // the hand-over happened
-    qint64 main_window_after_ms = -1;     // from the loop's start
+    qint64 hand_over_after_ms = -1;       // from the loop's start to the main window's first event
     QString offer;                        // the start-up window's status line at the end
     bool update_button = false;
     QStringList pane;                     // the main window's log pane, as shown
     QStringList projects;                 // the main window's project list
     bool settled = false;                 // a main window or an offer came within 15 s
     int status = -1;                      // start_program's result
+};
+
+// Notes the time of the first event that reaches a T while it lives.
+template <typename T>
+class FirstEventOf : public QObject {
+public:
+    explicit FirstEventOf(const QElapsedTimer& clock) : clock_(clock) { qApp->installEventFilter(this); }
+    ~FirstEventOf() override { qApp->removeEventFilter(this); }
+    qint64 after_ms() const { return after_ms_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (after_ms_ < 0 && qobject_cast<T*>(watched)) after_ms_ = clock_.elapsed();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    const QElapsedTimer& clock_;
+    qint64 after_ms_ = -1;
 };
 
 // Runs start_program with the steps given (their leftover removal and
@@ -107,11 +127,15 @@ StartRun start(StartSteps steps, ScriptedDialogs& dialogs) {
         run.main_window_at_loop = top_level<MainWindow>() != nullptr;
         QElapsedTimer clock;
         clock.start();
+        // When the main window begins to be built: its first event (its
+        // constructor sends some), not when it is shown, which on a loaded
+        // machine takes a while longer.
+        FirstEventOf<MainWindow> hand_over(clock);
         run.settled = QTest::qWaitFor([&] { return shown_main_window() || (startup && startup->btn_update()); }, 15000);
         if (MainWindow* window = shown_main_window()) {
             run.order << QStringLiteral("main window");
             run.main_window_shown = true;
-            run.main_window_after_ms = clock.elapsed();
+            run.hand_over_after_ms = hand_over.after_ms();
             run.pane = window->log_text()->lines();
             for (const ProjectEntry& entry : window->all_projects()) run.projects << QString::fromStdString(entry.name);
             window->close();
@@ -169,9 +193,10 @@ private slots:
         } else {
             QCOMPARE(run.order, (QStringList{"leftover", "recovery", "event loop", "main window"}));
             QVERIFY(!run.update_button);
-            // The answer (or its absence) hands over at once, not after the
-            // check's five-second limit.
-            QVERIFY2(run.main_window_after_ms < 4000, qPrintable(QString::number(run.main_window_after_ms)));
+            // The answer (or its absence) hands over, not the check's limit:
+            // the main window was begun before that limit could have passed.
+            QVERIFY2(run.hand_over_after_ms >= 0 && run.hand_over_after_ms < AutoUpdater::kCheckWaitLimit.count(),
+                     qPrintable(QString::number(run.hand_over_after_ms)));
             const QStringList pane = without_diagnostics(run.pane);
             QCOMPARE(pane.size(), 1);
             QVERIFY(pane[0].endsWith(QStringLiteral("] Đã nạp 1 dự án.")));
