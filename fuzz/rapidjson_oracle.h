@@ -166,7 +166,11 @@ inline Reading rapidjson_tree(std::string_view bytes) {
         reading.why = "NUL byte";
         return reading;
     }
-    const std::string text(bytes);
+    // The reader stops at the first NUL, but its UTF-8 check takes a
+    // sequence's continuation bytes before it looks: a text that ends inside
+    // a sequence would be read past its end without NULs to spare.
+    std::string text(bytes);
+    text.append(4, '\0');
     rapidjson::StringStream stream(text.c_str());
     detail::TreeBuilder builder;
     rapidjson::Reader reader;
