@@ -6,9 +6,9 @@
 // Prints the median and the slowest of several runs.
 //
 //   bench_projects [FIXTURES_DIR] [PROJECT_COUNT]
-#include "scanner/scanner.h"
-#include "utils/file_helper.h"
-#include "utils/fs_util.h"
+#include "library/scan.h"
+#include "store/projects.h"
+#include "platform/file_system.h"
 
 #include <algorithm>
 #include <chrono>

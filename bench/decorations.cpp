@@ -6,14 +6,14 @@
 // which other programs on the same cores disturb less. A second table
 // shows the processor time per clip at several sizes: flat when the cost
 // is linear.
-#include "core/chucnang/animation_caption.h"
-#include "core/chucnang/effects_caption.h"
-#include "core/chucnang/keyframes_caption.h"
-#include "core/chucnang/transitions_caption.h"
+#include "operations/animations.h"
+#include "operations/effects.h"
+#include "operations/keyframes.h"
+#include "operations/transitions.h"
 #include "json/reader.h"
 #include "json/writer.h"
 #include "support/big_draft.h"
-#include "utils/fs_util.h"
+#include "platform/file_system.h"
 
 #include <algorithm>
 #include <chrono>

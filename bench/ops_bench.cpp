@@ -5,14 +5,14 @@
 // (20000 clips: the 3-hour project). Every figure is the best of the repeats
 // and the spread (slowest - best); each repeat works on a fresh copy, whose
 // making is not timed.
-#include "core/chucnang/auto_sync.h"
-#include "core/chucnang/cat_video.h"
-#include "core/chucnang/dongboamthanh_caption.h"
-#include "core/random.h"
+#include "operations/number_order.h"
+#include "operations/cut_subs.h"
+#include "operations/length_sync.h"
+#include "base/random.h"
 #include "json/reader.h"
 #include "json/writer.h"
 #include "support/big_draft.h"
-#include "utils/fs_util.h"
+#include "platform/file_system.h"
 
 #include <algorithm>
 #include <chrono>

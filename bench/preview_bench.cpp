@@ -15,16 +15,16 @@
 //
 //   bench_preview [VIDEO_CLIPS] [REPEATS] [model] [plain]
 //     model: step 1 only (for a profiler); plain: the draft without the decorations
-#include "core/chucnang/animation_caption.h"
-#include "core/chucnang/keyframes_caption.h"
-#include "core/chucnang/transitions_caption.h"
-#include "core/timeline_model.h"
-#include "core/timeline_svg.h"
+#include "operations/animations.h"
+#include "operations/keyframes.h"
+#include "operations/transitions.h"
+#include "preview/model.h"
+#include "preview/svg.h"
 #include "gui/widgets/timeline_preview.h"
 #include "json/reader.h"
 #include "json/writer.h"
 #include "support/big_draft.h"
-#include "utils/fs_util.h"
+#include "platform/file_system.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

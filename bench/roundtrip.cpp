@@ -7,7 +7,7 @@
 #include "json/reader.h"
 #include "json/writer.h"
 #include "support/big_draft.h"
-#include "utils/fs_util.h"
+#include "platform/file_system.h"
 
 #include <chrono>
 #include <filesystem>

@@ -14,8 +14,8 @@
 //   5. the process's resident memory at each stage.
 //
 //   bench_template_tabs [TEMPLATES] [NEW]
-#include "core/draft_manager.h"
-#include "core/library_manager.h"
+#include "store/draft_store.h"
+#include "library/library.h"
 #include "gui/batch_runner.h"
 #include "gui/dialogs.h"
 #include "gui/main_window.h"
@@ -26,9 +26,9 @@
 #include "gui/widgets/button_list.h"
 #include "gui/widgets/check_list.h"
 #include "gui/widgets/project_list.h"
-#include "utils/app_paths.h"
-#include "utils/file_helper.h"
-#include "utils/fs_util.h"
+#include "platform/data_folder.h"
+#include "store/projects.h"
+#include "platform/file_system.h"
 #include "json/writer.h"
 
 #include <QApplication>

@@ -10,15 +10,15 @@
 // Prints the median and the slowest of several runs.
 //
 //   bench_window [FIXTURES_DIR] [PROJECT_COUNT] [LOG_LINES]
-#include "core/draft_manager.h"
+#include "store/draft_store.h"
 #include "gui/batch_runner.h"
 #include "gui/dialogs.h"
 #include "gui/main_window.h"
 #include "gui/widgets/log_pane.h"
 #include "gui/widgets/project_list.h"
-#include "utils/app_paths.h"
-#include "utils/file_helper.h"
-#include "utils/fs_util.h"
+#include "platform/data_folder.h"
+#include "store/projects.h"
+#include "platform/file_system.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

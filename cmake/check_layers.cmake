@@ -2,46 +2,39 @@
 # every layer's library (cmake/Layers.cmake) and by the test that shows it
 # refusing:
 #
-#   cmake -DLAYER=utils -DFILES="a.cpp|b.h" [-DSTAMP=file] -P check_layers.cmake
+#   cmake -DLAYER=store -DFILES="a.cpp|b.h" [-DSTAMP=file] -P check_layers.cmake
 #
-# The layers, each seeing only itself and the ones below it:
+# Every folder of src/ is a layer of the same name, and an include
+# "x/y.h" belongs to the layer of its first folder. Each layer sees itself
+# and the layers it is built on:
 #
-#   base  <-  json  <-  utils  <-  core  <-  batches  <-  cli
-#                                     ^          ^
-#                                     updater <-+-------  gui
+#   base <- json <- platform <- store <------------------+-- preview <--+
+#              ^                  ^                       |             |
+#              +---- document <---+-- library <-- batches +-- cli       |
+#                        ^                          ^   ^               |
+#                        +----- operations ---------+   +------ gui ----+
+#                                                        update <-- gui
 #
-# An include "x/y.h" belongs to the layer of its folder (core/batches/ is
-# batches, scanner/ is core, the updater's files are updater). A relative
-# include that climbs out of its folder ("../") is refused as well.
+# A relative include that climbs out of its folder ("../") is refused as well.
 cmake_minimum_required(VERSION 3.25)
 
 set(allowed_base base)
 set(allowed_json base json)
-set(allowed_utils base json utils)
-set(allowed_core base json utils core)
-set(allowed_batches base json utils core batches)
-set(allowed_updater base json utils core updater)
-set(allowed_cli base json utils core batches cli)
-set(allowed_gui base json utils core batches updater gui)
+set(allowed_platform base json platform)
+set(allowed_store base json platform store)
+set(allowed_document base json document)
+set(allowed_operations base json document operations)
+set(allowed_library base json platform store document library)
+set(allowed_preview base json platform store document preview)
+set(allowed_batches base json platform store document operations library preview batches)
+set(allowed_update base json platform update)
+set(allowed_cli base json platform store document operations library preview batches cli)
+set(allowed_gui base json platform store document operations library preview batches update gui)
+set(layers base json platform store document operations library preview batches update cli gui)
 
 if(NOT DEFINED allowed_${LAYER})
   message(FATAL_ERROR "check_layers: unknown layer '${LAYER}'")
 endif()
-
-function(layer_of include out)
-  if(include MATCHES "^core/batches/")
-    set(layer batches)
-  elseif(include MATCHES "^utils/updater[.]" OR include MATCHES "^gui/startup_")
-    set(layer updater)
-  elseif(include MATCHES "^(base|json|utils|core|cli|gui)/")
-    set(layer ${CMAKE_MATCH_1})
-  elseif(include MATCHES "^scanner/")
-    set(layer core)
-  else()
-    set(layer "")
-  endif()
-  set(${out} "${layer}" PARENT_SCOPE)
-endfunction()
 
 string(REPLACE "|" ";" FILES "${FILES}")
 set(refusals "")
@@ -53,8 +46,11 @@ foreach(file IN LISTS FILES)
       string(APPEND refusals "  ${file}: #include \"${include}\" climbs out of its folder\n")
       continue()
     endif()
-    layer_of("${include}" layer)
-    if(layer STREQUAL "" OR layer IN_LIST allowed_${LAYER})
+    if(NOT include MATCHES "^([a-z_]+)/")
+      continue()
+    endif()
+    set(layer ${CMAKE_MATCH_1})
+    if(NOT layer IN_LIST layers OR layer IN_LIST allowed_${LAYER})
       continue()
     endif()
     string(APPEND refusals "  ${file}: #include \"${include}\" reaches up from ${LAYER} to ${layer}\n")

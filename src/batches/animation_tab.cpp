@@ -1,7 +1,7 @@
-#include "core/batches/animation_tab.h"
+#include "batches/animation_tab.h"
 
 #include "base/fields.h"
-#include "core/processor.h"
+#include "batches/edits.h"
 #include "json/error.h"
 
 #include <algorithm>

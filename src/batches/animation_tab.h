@@ -12,8 +12,8 @@
 // hệ thống, đã dừng: ..."); an unreadable document is skipped with a line.
 #pragma once
 
-#include "core/batches/batch.h"
-#include "core/chucnang/animation_caption.h"
+#include "batches/batch.h"
+#include "operations/animations.h"
 
 #include <cstdint>
 #include <optional>

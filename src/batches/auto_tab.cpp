@@ -1,7 +1,7 @@
-#include "core/batches/auto_tab.h"
+#include "batches/auto_tab.h"
 
-#include "core/chucnang/auto_sync.h"
-#include "core/runner.h"
+#include "operations/number_order.h"
+#include "store/step.h"
 #include "json/error.h"
 
 namespace splicora::auto_tab {

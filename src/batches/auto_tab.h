@@ -12,7 +12,7 @@
 // success, the counts.
 #pragma once
 
-#include "core/batches/batch.h"
+#include "batches/batch.h"
 
 #include <optional>
 

@@ -1,6 +1,6 @@
-#include "core/batches/batch.h"
+#include "batches/batch.h"
 
-#include "core/batches/in_flight.h"
+#include "batches/in_flight.h"
 
 #include "json/error.h"
 

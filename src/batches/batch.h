@@ -17,11 +17,11 @@
 //   then one line per project that failed, was skipped or left stranded
 #pragma once
 
-#include "core/backups.h"
-#include "core/log.h"
-#include "core/outcome.h"
-#include "core/runner.h"
-#include "utils/project.h"
+#include "store/backups.h"
+#include "base/log.h"
+#include "store/outcome.h"
+#include "store/step.h"
+#include "store/project.h"
 
 #include <atomic>
 #include <cstddef>

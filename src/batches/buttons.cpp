@@ -1,12 +1,12 @@
-#include "core/batches/buttons.h"
+#include "batches/buttons.h"
 
-#include "core/batches/animation_tab.h"
-#include "core/batches/auto_tab.h"
-#include "core/batches/captions_sync.h"
-#include "core/batches/effects_tab.h"
-#include "core/batches/transitions_tab.h"
-#include "core/chucnang/cat_video.h"
-#include "core/processor.h"
+#include "batches/animation_tab.h"
+#include "batches/auto_tab.h"
+#include "batches/captions_sync_tab.h"
+#include "batches/effects_tab.h"
+#include "batches/transitions_tab.h"
+#include "operations/cut_subs.h"
+#include "batches/edits.h"
 
 #include <set>
 #include <variant>

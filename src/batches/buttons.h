@@ -18,9 +18,9 @@
 // of its steps with the same prepare() before anything runs.
 #pragma once
 
-#include "core/batches/batch.h"
-#include "core/batches/command_options.h"
-#include "core/batches/keyframes_tab.h"
+#include "batches/batch.h"
+#include "batches/command_options.h"
+#include "batches/keyframes_tab.h"
 #include "json/value.h"
 
 #include <functional>

@@ -1,10 +1,10 @@
-#include "core/batches/captions_sync.h"
+#include "batches/captions_sync_tab.h"
 
 #include "base/fields.h"
-#include "core/chucnang/cat_video.h"
-#include "core/processor.h"
-#include "core/chucnang/dongboamthanh_caption.h"
-#include "core/runner.h"
+#include "operations/cut_subs.h"
+#include "batches/edits.h"
+#include "operations/length_sync.h"
+#include "store/step.h"
 #include "json/error.h"
 
 #include <functional>

@@ -14,9 +14,9 @@
 //   sync                 "Đồng bộ âm thanh"  an error ends the batch
 #pragma once
 
-#include "core/batches/batch.h"
-#include "core/chucnang/cat_ngau_nhien.h"
-#include "core/chucnang/dongboamthanh_caption.h"
+#include "batches/batch.h"
+#include "operations/clips.h"
+#include "operations/length_sync.h"
 
 #include <optional>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "core/batches/command_options.h"
+#include "batches/command_options.h"
 
 namespace splicora {
 

@@ -1,8 +1,8 @@
-#include "core/processor.h"
+#include "batches/edits.h"
 
-#include "core/chucnang/dongboamthanh_caption.h"
+#include "operations/length_sync.h"
 #include "json/error.h"
-#include "utils/fs_util.h"
+#include "platform/file_system.h"
 
 namespace splicora {
 namespace {

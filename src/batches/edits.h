@@ -13,13 +13,13 @@
 // and count its outcomes (core/batches/).
 #pragma once
 
-#include "core/chucnang/animation_caption.h"
-#include "core/chucnang/cat_ngau_nhien.h"
-#include "core/chucnang/effects_caption.h"
-#include "core/chucnang/keyframes_caption.h"
-#include "core/chucnang/transitions_caption.h"
-#include "core/log.h"
-#include "core/runner.h"
+#include "operations/animations.h"
+#include "operations/clips.h"
+#include "operations/effects.h"
+#include "operations/keyframes.h"
+#include "operations/transitions.h"
+#include "base/log.h"
+#include "store/step.h"
 
 #include <exception>
 #include <string>

@@ -1,7 +1,7 @@
-#include "core/batches/effects_tab.h"
+#include "batches/effects_tab.h"
 
 #include "base/fields.h"
-#include "core/processor.h"
+#include "batches/edits.h"
 
 #include <algorithm>
 

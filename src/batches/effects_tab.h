@@ -13,8 +13,8 @@
 // are counted in `failed`.
 #pragma once
 
-#include "core/batches/batch.h"
-#include "core/chucnang/effects_caption.h"
+#include "batches/batch.h"
+#include "operations/effects.h"
 
 #include <optional>
 #include <string>

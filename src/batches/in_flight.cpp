@@ -1,8 +1,8 @@
-#include "core/batches/in_flight.h"
+#include "batches/in_flight.h"
 
 #include "base/diagnostics.h"
 #include "base/files.h"
-#include "core/random.h"
+#include "base/random.h"
 #include "json/error.h"
 
 #include <algorithm>

@@ -18,10 +18,10 @@
 // finish() (and the destructor) wait for every step.
 #pragma once
 
-#include "core/log.h"
-#include "core/outcome.h"
-#include "core/random.h"
-#include "core/runner.h"
+#include "base/log.h"
+#include "store/outcome.h"
+#include "base/random.h"
+#include "store/step.h"
 
 #include <condition_variable>
 #include <cstddef>

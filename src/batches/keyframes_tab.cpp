@@ -1,7 +1,7 @@
-#include "core/batches/keyframes_tab.h"
+#include "batches/keyframes_tab.h"
 
 #include "base/fields.h"
-#include "core/processor.h"
+#include "batches/edits.h"
 #include "json/error.h"
 #include "json/writer.h"
 

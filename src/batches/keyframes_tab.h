@@ -10,8 +10,8 @@
 // ("❌ Lỗi hệ thống, đã dừng: ..."), without the closing line.
 #pragma once
 
-#include "core/batches/batch.h"
-#include "core/chucnang/keyframes_caption.h"
+#include "batches/batch.h"
+#include "operations/keyframes.h"
 
 #include <optional>
 #include <string>

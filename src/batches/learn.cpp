@@ -1,10 +1,10 @@
-#include "core/batches/scanner_batch.h"
+#include "batches/learn.h"
 
 #include "base/diagnostics.h"
-#include "core/library_manager.h"
-#include "core/runner.h"
+#include "library/library.h"
+#include "store/step.h"
 #include "json/error.h"
-#include "scanner/scanner.h"
+#include "library/scan.h"
 
 namespace splicora::scanner_batch {
 namespace {

@@ -21,7 +21,7 @@
 // command line before the batch).
 #pragma once
 
-#include "core/batches/batch.h"
+#include "batches/batch.h"
 
 #include <functional>
 #include <optional>

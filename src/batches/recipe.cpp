@@ -1,10 +1,10 @@
-#include "core/batches/recipe.h"
+#include "batches/recipe.h"
 
 #include "json/error.h"
 #include "json/reader.h"
 #include "json/writer.h"
-#include "utils/app_paths.h"
-#include "utils/fs_util.h"
+#include "platform/data_folder.h"
+#include "platform/file_system.h"
 
 #include <algorithm>
 #include <array>

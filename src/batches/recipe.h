@@ -38,8 +38,8 @@
 // Random steps draw afresh for every project.
 #pragma once
 
-#include "core/batches/batch.h"
-#include "core/batches/buttons.h"
+#include "batches/batch.h"
+#include "batches/buttons.h"
 
 #include <optional>
 #include <string>

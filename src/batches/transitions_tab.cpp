@@ -1,7 +1,7 @@
-#include "core/batches/transitions_tab.h"
+#include "batches/transitions_tab.h"
 
 #include "base/fields.h"
-#include "core/processor.h"
+#include "batches/edits.h"
 
 #include <algorithm>
 

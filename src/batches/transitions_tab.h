@@ -11,8 +11,8 @@
 // thống, đã dừng: ..."); an unreadable document is skipped with a line.
 #pragma once
 
-#include "core/batches/batch.h"
-#include "core/chucnang/transitions_caption.h"
+#include "batches/batch.h"
+#include "operations/transitions.h"
 
 #include <optional>
 #include <set>

@@ -1,9 +1,9 @@
-#include "core/batches/undo.h"
+#include "batches/undo.h"
 
-#include "core/draft_manager.h"
-#include "core/runner.h"
+#include "store/draft_store.h"
+#include "store/step.h"
 #include "json/error.h"
-#include "utils/fs_util.h"
+#include "platform/file_system.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -14,8 +14,8 @@
 // marks the batch it had undone as in effect again.
 #pragma once
 
-#include "core/backups.h"
-#include "core/batches/batch.h"
+#include "store/backups.h"
+#include "batches/batch.h"
 
 #include <string>
 #include <string_view>

@@ -1,6 +1,6 @@
 #include "cli/actions.h"
 
-#include "core/batches/buttons.h"
+#include "batches/buttons.h"
 
 namespace splicora::cli {
 namespace {

@@ -6,8 +6,8 @@
 #pragma once
 
 #include "cli/invocation.h"
-#include "core/batches/buttons.h"
-#include "core/batches/command_options.h"
+#include "batches/buttons.h"
+#include "batches/command_options.h"
 
 #include <vector>
 

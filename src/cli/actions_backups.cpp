@@ -1,8 +1,8 @@
 // The backups: listing the batches and undoing one.
 #include "cli/actions.h"
-#include "core/backups.h"
+#include "store/backups.h"
 #include "base/fields.h"
-#include "core/batches/undo.h"
+#include "batches/undo.h"
 
 #include <ostream>
 #include <variant>

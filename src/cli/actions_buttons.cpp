@@ -1,7 +1,7 @@
 // The buttons that edit documents: one handler over the buttons' table.
 #include "cli/actions.h"
-#include "core/batches/buttons.h"
-#include "core/library_manager.h"
+#include "batches/buttons.h"
+#include "library/library.h"
 
 #include <variant>
 

@@ -1,11 +1,11 @@
 // The project list and the template library: `list` and the "Quét CapCut"
 // tab's `learn`.
 #include "cli/actions.h"
-#include "core/batches/scanner_batch.h"
-#include "core/library_manager.h"
-#include "utils/config_handler.h"
-#include "utils/file_helper.h"
-#include "utils/fs_util.h"
+#include "batches/learn.h"
+#include "library/library.h"
+#include "store/settings.h"
+#include "store/projects.h"
+#include "platform/file_system.h"
 
 #include <ostream>
 

@@ -1,8 +1,8 @@
 // Recipes: `recipe list | show NAME | run NAME PROJECT_DIR... | save NAME --from FILE`.
 #include "cli/actions.h"
-#include "core/batches/buttons.h"
-#include "core/batches/recipe.h"
-#include "utils/fs_util.h"
+#include "batches/buttons.h"
+#include "batches/recipe.h"
+#include "platform/file_system.h"
 
 #include <ostream>
 #include <variant>

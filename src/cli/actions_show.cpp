@@ -10,11 +10,11 @@
 // out is named on standard error ("{name} ({folder}): {what}", as a batch
 // names a project that needs action) and makes the exit status 1.
 #include "cli/actions.h"
-#include "core/backups.h"
-#include "core/timeline_reading.h"
-#include "core/timeline_svg.h"
+#include "store/backups.h"
+#include "preview/reading.h"
+#include "preview/svg.h"
 #include "json/error.h"
-#include "utils/fs_util.h"
+#include "platform/file_system.h"
 
 #include <filesystem>
 #include <ostream>

@@ -2,12 +2,12 @@
 
 #include "cli/actions.h"
 #include "base/diagnostics.h"
-#include "core/batches/buttons.h"
-#include "core/rename_journal.h"
+#include "batches/buttons.h"
+#include "store/rename_journal.h"
 #include "json/error.h"
-#include "utils/app_paths.h"
-#include "utils/file_helper.h"
-#include "utils/fs_util.h"
+#include "platform/data_folder.h"
+#include "store/projects.h"
+#include "platform/file_system.h"
 
 #include <filesystem>
 #include <ostream>

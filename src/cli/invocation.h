@@ -2,8 +2,8 @@
 // the command line, and the sinks.
 #pragma once
 
-#include "core/batches/batch.h"
-#include "core/batches/command_options.h"
+#include "batches/batch.h"
+#include "batches/command_options.h"
 
 #include <iosfwd>
 #include <map>

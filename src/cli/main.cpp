@@ -9,7 +9,7 @@
 #include <shellapi.h>
 
 #include "cli/invocation.h"
-#include "utils/fs_util.h"
+#include "platform/file_system.h"
 #endif
 
 #ifdef _WIN32

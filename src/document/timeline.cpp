@@ -1,6 +1,6 @@
-#include "core/timeline.h"
+#include "document/timeline.h"
 
-#include "core/random.h"
+#include "base/random.h"
 #include "json/error.h"
 
 #include <charconv>

@@ -1,6 +1,6 @@
 #include "gui/batch_runner.h"
 
-#include "core/log.h"
+#include "base/log.h"
 #include "gui/texts.h"
 #include "json/error.h"
 

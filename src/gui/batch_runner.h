@@ -21,7 +21,7 @@
 // logged as one "❌ ..." line, and the rest of the batch is skipped.
 #pragma once
 
-#include "core/batches/batch.h"
+#include "batches/batch.h"
 
 #include <QObject>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "gui/main_window.h"
 
 #include "base/diagnostics.h"
-#include "core/library_manager.h"
+#include "library/library.h"
 #include "gui/dialogs.h"
 #include "gui/style.h"
 #include "gui/tabs/animation_tab.h"
@@ -18,9 +18,9 @@
 #include "gui/widgets/project_list.h"
 #include "gui/widgets/timeline_preview.h"
 #include "gui/widgets/undo_button.h"
-#include "utils/config_handler.h"
-#include "utils/file_helper.h"
-#include "utils/fs_util.h"
+#include "store/settings.h"
+#include "store/projects.h"
+#include "platform/file_system.h"
 
 #include <QApplication>
 #include <QCloseEvent>

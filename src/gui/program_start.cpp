@@ -1,14 +1,14 @@
 #include "gui/program_start.h"
 
 #include "base/diagnostics.h"
-#include "core/rename_journal.h"
+#include "store/rename_journal.h"
 #include "gui/dialogs.h"
 #include "gui/main_window.h"
-#include "gui/startup_window.h"
+#include "update/startup_window.h"
 #include "gui/style.h"
 #include "gui/texts.h"
 #include "json/error.h"
-#include "utils/fs_util.h"
+#include "platform/file_system.h"
 
 #include <QApplication>
 

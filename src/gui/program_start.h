@@ -12,8 +12,8 @@
 //   the event loop              until the user closes the main window
 #pragma once
 
-#include "core/log.h"
-#include "utils/updater.h"
+#include "base/log.h"
+#include "update/updater.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,16 +1,13 @@
-#include "core/library_manager.h"
+#include "library/library.h"
 
 #include "base/diagnostics.h"
-#include "core/hieuung/danhsach_animation.h"
-#include "core/log.h"
-#include "core/hieuung/danhsachchuyencanh.h"
-#include "core/hieuung/danhsachhieuung.h"
+#include "base/log.h"
 #include "json/error.h"
 #include "json/place.h"
 #include "json/reader.h"
 #include "json/writer.h"
-#include "utils/app_paths.h"
-#include "utils/fs_util.h"
+#include "platform/data_folder.h"
+#include "platform/file_system.h"
 
 #include <chrono>
 #include <cstdio>
@@ -49,18 +46,6 @@ std::size_t enter_all(json::Value& into, const json::Value& from) {
     if (&into == &from) return from.size();
     for (const json::Member& m : from.members()) into.set(m.name(), m.value);
     return from.size();
-}
-
-json::Value built_in_library() {
-    json::Value library = empty_library();
-    enter_all(library.at("Effects"), EFFECTS_LIBRARY);
-    enter_all(library.at("Transitions"), TRANSITIONS_LIBRARY);
-    for (const char* kind : kAnimationKinds) {
-        if (const json::Value* table = ANIMATION_LIBRARY.object_if(kind)) {
-            enter_all(library.at("Animation").at(kind), *table);
-        }
-    }
-    return library;
 }
 
 // Category by category, in the order effects, transitions, animations; a
@@ -166,7 +151,7 @@ json::Value LibraryManager::snapshot() {
 void LibraryManager::load() {
     std::lock_guard lock(mutex());
     FileState& state = file_state();
-    data() = built_in_library();
+    data() = empty_library();
     state.unreadable.clear();
     const std::string path = file_locked();
     if (!path_exists(path)) {

@@ -1,9 +1,9 @@
-#include "scanner/scanner.h"
+#include "library/scan.h"
 
 #include "json/error.h"
 #include "json/place.h"
 #include "json/reader.h"
-#include "utils/fs_util.h"
+#include "platform/file_system.h"
 
 #include <optional>
 

@@ -1,7 +1,7 @@
-#include "core/chucnang/animation_caption.h"
+#include "operations/animations.h"
 
-#include "core/material_index.h"
-#include "core/timeline.h"
+#include "document/material_index.h"
+#include "document/timeline.h"
 #include "json/error.h"
 #include "json/place.h"
 

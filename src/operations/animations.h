@@ -13,7 +13,7 @@
 // extra_material_refs. Every video track counts, whatever its flag.
 #pragma once
 
-#include "core/log.h"
+#include "base/log.h"
 #include "json/value.h"
 
 #include <cstdint>

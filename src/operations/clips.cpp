@@ -1,7 +1,7 @@
-#include "core/chucnang/cat_ngau_nhien.h"
+#include "operations/clips.h"
 
-#include "core/random.h"
-#include "core/timeline.h"
+#include "base/random.h"
+#include "document/timeline.h"
 #include "json/error.h"
 #include "json/place.h"
 

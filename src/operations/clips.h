@@ -15,7 +15,7 @@
 // and returns whether it changed anything.
 #pragma once
 
-#include "core/log.h"
+#include "base/log.h"
 #include "json/value.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "core/chucnang/cat_video.h"
+#include "operations/cut_subs.h"
 
-#include "core/timeline.h"
+#include "document/timeline.h"
 #include "json/error.h"
 #include "json/place.h"
 

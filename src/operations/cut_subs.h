@@ -11,7 +11,7 @@
 // own piece. Text tracks, other tracks and `duration` stay as they were.
 #pragma once
 
-#include "core/log.h"
+#include "base/log.h"
 #include "json/value.h"
 
 #include <cstdint>

@@ -13,7 +13,7 @@
 // references of video segments.
 #pragma once
 
-#include "core/log.h"
+#include "base/log.h"
 #include "json/value.h"
 
 #include <string>

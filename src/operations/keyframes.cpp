@@ -1,6 +1,6 @@
-#include "core/chucnang/keyframes_caption.h"
+#include "operations/keyframes.h"
 
-#include "core/timeline.h"
+#include "document/timeline.h"
 #include "json/error.h"
 #include "json/place.h"
 

@@ -13,7 +13,7 @@
 // on every video track, overlays included, and touches nothing else.
 #pragma once
 
-#include "core/log.h"
+#include "base/log.h"
 #include "json/value.h"
 
 #include <cstdint>

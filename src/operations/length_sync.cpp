@@ -1,6 +1,6 @@
-#include "core/chucnang/dongboamthanh_caption.h"
+#include "operations/length_sync.h"
 
-#include "core/timeline.h"
+#include "document/timeline.h"
 #include "json/error.h"
 #include "json/place.h"
 

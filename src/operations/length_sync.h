@@ -19,7 +19,7 @@
 // holds null (CapCut writes that on effect and sticker clips) counts as absent.
 #pragma once
 
-#include "core/log.h"
+#include "base/log.h"
 #include "json/value.h"
 
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "core/chucnang/auto_sync.h"
+#include "operations/number_order.h"
 
 #include "json/error.h"
 #include "json/place.h"

@@ -26,8 +26,8 @@
 // still sorts after clip_9.
 #pragma once
 
-#include "core/log.h"
-#include "core/timeline.h"
+#include "base/log.h"
+#include "document/timeline.h"
 #include "json/value.h"
 
 #include <compare>

@@ -1,6 +1,6 @@
-#include "core/chucnang/transitions_caption.h"
+#include "operations/transitions.h"
 
-#include "core/material_index.h"
+#include "document/material_index.h"
 #include "json/error.h"
 #include "json/place.h"
 

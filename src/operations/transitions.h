@@ -13,8 +13,8 @@
 // flag; the rotation of records starts again on every track.
 #pragma once
 
-#include "core/log.h"
-#include "core/timeline.h"
+#include "base/log.h"
+#include "document/timeline.h"
 #include "json/value.h"
 
 #include <string_view>

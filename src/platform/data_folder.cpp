@@ -1,6 +1,6 @@
-#include "utils/app_paths.h"
+#include "platform/data_folder.h"
 
-#include "utils/fs_util.h"
+#include "platform/file_system.h"
 
 #include <mutex>
 

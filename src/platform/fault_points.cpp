@@ -1,4 +1,4 @@
-#include "utils/fault_points.h"
+#include "platform/fault_points.h"
 
 #include <atomic>
 #include <mutex>

@@ -1,7 +1,7 @@
-#include "utils/fs_util.h"
+#include "platform/file_system.h"
 
 #include "base/error.h"
-#include "utils/fault_points.h"
+#include "platform/fault_points.h"
 
 #include <atomic>
 #include <cerrno>

@@ -1,7 +1,7 @@
-#include "utils/processes.h"
+#include "platform/processes.h"
 
 #include "json/error.h"
-#include "utils/fs_util.h"
+#include "platform/file_system.h"
 
 #include <cstdio>
 #include <cstdlib>

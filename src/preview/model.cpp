@@ -1,7 +1,7 @@
-#include "core/timeline_model.h"
+#include "preview/model.h"
 
-#include "core/material_index.h"
-#include "core/timeline.h"
+#include "document/material_index.h"
+#include "document/timeline.h"
 #include "json/error.h"
 #include "json/place.h"
 

@@ -1,9 +1,9 @@
-#include "core/timeline_reading.h"
+#include "preview/reading.h"
 
-#include "core/draft_manager.h"
+#include "store/draft_store.h"
 #include "json/error.h"
 #include "json/reader.h"
-#include "utils/fs_util.h"
+#include "platform/file_system.h"
 
 #include <filesystem>
 #include <functional>

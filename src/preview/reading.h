@@ -9,8 +9,8 @@
 // read. Front ends put the status into their own words.
 #pragma once
 
-#include "core/backups.h"
-#include "core/timeline_model.h"
+#include "store/backups.h"
+#include "preview/model.h"
 
 #include <string>
 

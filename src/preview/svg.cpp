@@ -1,4 +1,4 @@
-#include "core/timeline_svg.h"
+#include "preview/svg.h"
 
 #include <algorithm>
 #include <charconv>

@@ -15,7 +15,7 @@
 // or a folder name is escaped, and characters XML cannot hold are replaced.
 #pragma once
 
-#include "core/timeline_model.h"
+#include "preview/model.h"
 
 #include <span>
 #include <string>

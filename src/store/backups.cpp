@@ -1,14 +1,14 @@
-#include "core/backups.h"
+#include "store/backups.h"
 
 #include "base/diagnostics.h"
-#include "core/draft_manager.h"
-#include "core/log.h"
+#include "store/draft_store.h"
+#include "base/log.h"
 #include "json/error.h"
 #include "json/reader.h"
 #include "json/writer.h"
-#include "utils/app_paths.h"
-#include "utils/fault_points.h"
-#include "utils/fs_util.h"
+#include "platform/data_folder.h"
+#include "platform/fault_points.h"
+#include "platform/file_system.h"
 
 #include <algorithm>
 #include <chrono>

@@ -25,7 +25,7 @@
 // the batch just made is always kept, whatever its size.
 #pragma once
 
-#include "utils/project.h"
+#include "store/project.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,13 +1,13 @@
-#include "core/draft_manager.h"
+#include "store/draft_store.h"
 
-#include "core/backups.h"
+#include "store/backups.h"
 #include "base/diagnostics.h"
-#include "core/rename_journal.h"
+#include "store/rename_journal.h"
 #include "json/error.h"
 #include "json/reader.h"
 #include "json/writer.h"
-#include "utils/fault_points.h"
-#include "utils/fs_util.h"
+#include "platform/fault_points.h"
+#include "platform/file_system.h"
 
 #include <algorithm>
 #include <atomic>

@@ -28,7 +28,7 @@
 
 #include "json/error.h"
 #include "json/value.h"
-#include "utils/file_helper.h"
+#include "store/projects.h"
 
 #include <chrono>
 #include <functional>

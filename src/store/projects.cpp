@@ -1,10 +1,10 @@
-#include "utils/file_helper.h"
+#include "store/projects.h"
 
 #include "base/diagnostics.h"
 #include "json/error.h"
 #include "json/reader.h"
 #include "json/writer.h"
-#include "utils/fs_util.h"
+#include "platform/file_system.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -5,7 +5,7 @@
 //       <project folder>/draft_content.json
 #pragma once
 
-#include "utils/project.h"
+#include "store/project.h"
 
 #include <cstdint>
 #include <string>

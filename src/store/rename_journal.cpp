@@ -1,12 +1,12 @@
-#include "core/rename_journal.h"
+#include "store/rename_journal.h"
 
 #include "base/diagnostics.h"
-#include "core/draft_manager.h"
+#include "store/draft_store.h"
 #include "json/error.h"
 #include "json/reader.h"
 #include "json/writer.h"
-#include "utils/app_paths.h"
-#include "utils/fs_util.h"
+#include "platform/data_folder.h"
+#include "platform/file_system.h"
 
 #include <algorithm>
 #include <atomic>

@@ -21,7 +21,7 @@
 // a record left by a crash is never locked.
 #pragma once
 
-#include "core/log.h"
+#include "base/log.h"
 
 #include <cstddef>
 #include <string>

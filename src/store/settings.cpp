@@ -1,12 +1,12 @@
-#include "utils/config_handler.h"
+#include "store/settings.h"
 
 #include "base/diagnostics.h"
 #include "json/error.h"
 #include "json/reader.h"
 #include "json/writer.h"
-#include "utils/app_paths.h"
-#include "utils/file_helper.h"
-#include "utils/fs_util.h"
+#include "platform/data_folder.h"
+#include "store/projects.h"
+#include "platform/file_system.h"
 
 namespace splicora {
 

@@ -1,8 +1,8 @@
-#include "core/runner.h"
+#include "store/step.h"
 
-#include "core/backups.h"
+#include "store/backups.h"
 #include "json/error.h"
-#include "utils/fs_util.h"
+#include "platform/file_system.h"
 
 namespace splicora::runner {
 namespace {

@@ -16,11 +16,11 @@
 // together with the lines of one entry point's row (see processor.h).
 #pragma once
 
-#include "core/draft_manager.h"
-#include "core/log.h"
-#include "core/outcome.h"
+#include "store/draft_store.h"
+#include "base/log.h"
+#include "store/outcome.h"
 #include "json/value.h"
-#include "utils/project.h"
+#include "store/project.h"
 
 #include <exception>
 #include <functional>

@@ -1,7 +1,7 @@
-#include "utils/code_signature.h"
+#include "update/code_signature.h"
 
-#include "utils/fs_util.h"
-#include "utils/processes.h"
+#include "platform/file_system.h"
+#include "platform/processes.h"
 
 #ifdef _WIN32
 #include <windows.h>

@@ -1,6 +1,6 @@
-#include "gui/startup_window.h"
+#include "update/startup_window.h"
 
-#include "gui/startup_texts.h"
+#include "update/startup_texts.h"
 #include "json/error.h"
 
 #include <QCloseEvent>

@@ -14,7 +14,7 @@
 // not hold it open.
 #pragma once
 
-#include "utils/updater.h"
+#include "update/updater.h"
 
 #include <QWidget>
 

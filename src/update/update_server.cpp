@@ -1,8 +1,8 @@
-#include "utils/update_server.h"
+#include "update/update_server.h"
 
 #include "base/fields.h"
 #include "json/error.h"
-#include "utils/fs_util.h"
+#include "platform/file_system.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,10 +1,10 @@
-#include "utils/updater.h"
+#include "update/updater.h"
 
 #include "base/diagnostics.h"
-#include "core/random.h"
+#include "base/random.h"
 #include "json/error.h"
-#include "utils/code_signature.h"
-#include "utils/fs_util.h"
+#include "update/code_signature.h"
+#include "platform/file_system.h"
 
 #include <QEventLoop>
 #include <QNetworkAccessManager>

@@ -12,8 +12,8 @@
 // belong on a worker thread. Built on Qt Network (library splicora_updater).
 #pragma once
 
-#include "utils/processes.h"
-#include "utils/update_server.h"
+#include "platform/processes.h"
+#include "update/update_server.h"
 
 #include <atomic>
 #include <chrono>

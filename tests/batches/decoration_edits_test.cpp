@@ -1,10 +1,10 @@
 // The runner entry points of keyframes, transitions, effects and
 // animations: their lines, results and which of them catch.
-#include "core/processor.h"
+#include "batches/edits.h"
 #include "json/error.h"
 #include "json/reader.h"
 #include "support/test_support.h"
-#include "utils/fs_util.h"
+#include "platform/file_system.h"
 
 #include <gtest/gtest.h>
 

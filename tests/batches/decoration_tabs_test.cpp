@@ -1,14 +1,14 @@
 // The batches of the KeyFrames, Transitions, Effect and Animation tabs:
 // their input checks, lines, counts, and how an error ends a batch.
-#include "core/batches/animation_tab.h"
-#include "core/batches/effects_tab.h"
-#include "core/batches/keyframes_tab.h"
-#include "core/batches/transitions_tab.h"
-#include "core/library_manager.h"
+#include "batches/animation_tab.h"
+#include "batches/effects_tab.h"
+#include "batches/keyframes_tab.h"
+#include "batches/transitions_tab.h"
+#include "library/library.h"
 #include "json/error.h"
 #include "json/reader.h"
 #include "support/test_support.h"
-#include "utils/fs_util.h"
+#include "platform/file_system.h"
 
 #include <gtest/gtest.h>
 

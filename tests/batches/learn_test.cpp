@@ -1,9 +1,9 @@
-#include "core/app_files_guard.h"
-#include "core/batches/scanner_batch.h"
-#include "core/draft_manager.h"
+#include "support/app_files_guard.h"
+#include "batches/learn.h"
+#include "store/draft_store.h"
 #include "json/writer.h"
-#include "utils/fault_points.h"
-#include "utils/fs_util.h"
+#include "platform/fault_points.h"
+#include "platform/file_system.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -2,18 +2,18 @@
 // buttons pressed one after another give, with one save per project and
 // one undo; bad recipes are refused with one line naming the step and the
 // option; a failing step leaves its project as it was; the file's layout.
-#include "core/backups.h"
-#include "core/batches/buttons.h"
-#include "core/batches/recipe.h"
-#include "core/batches/undo.h"
-#include "core/random.h"
+#include "store/backups.h"
+#include "batches/buttons.h"
+#include "batches/recipe.h"
+#include "batches/undo.h"
+#include "base/random.h"
 #include "json/reader.h"
-#include "scanner/scanner.h"
+#include "library/scan.h"
 #include "support/test_support.h"
-#include "utils/app_paths.h"
-#include "utils/fault_points.h"
-#include "utils/file_helper.h"
-#include "utils/fs_util.h"
+#include "platform/data_folder.h"
+#include "platform/fault_points.h"
+#include "store/projects.h"
+#include "platform/file_system.h"
 
 #include <gtest/gtest.h>
 

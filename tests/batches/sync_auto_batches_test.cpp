@@ -1,13 +1,13 @@
 // The batches of the subtitle cut, the sync and the Auto tab, and the sync
 // entry point, over project folders on disk.
-#include "core/batches/auto_tab.h"
-#include "core/batches/captions_sync.h"
-#include "core/draft_builder.h"
-#include "core/processor.h"
+#include "batches/auto_tab.h"
+#include "batches/captions_sync_tab.h"
+#include "support/draft_builder.h"
+#include "batches/edits.h"
 #include "json/error.h"
 #include "json/writer.h"
 #include "support/test_support.h"
-#include "utils/fs_util.h"
+#include "platform/file_system.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

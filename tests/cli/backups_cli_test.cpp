@@ -1,8 +1,8 @@
 #include "cli/cli.h"
-#include "core/backups.h"
-#include "core/draft_manager.h"
-#include "core/rename_journal.h"
-#include "utils/fs_util.h"
+#include "store/backups.h"
+#include "store/draft_store.h"
+#include "store/rename_journal.h"
+#include "platform/file_system.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>

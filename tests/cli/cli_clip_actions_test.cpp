@@ -1,9 +1,9 @@
 #include "cli/cli.h"
-#include "core/draft_manager.h"
-#include "core/random.h"
+#include "store/draft_store.h"
+#include "base/random.h"
 #include "json/reader.h"
 #include "support/test_support.h"
-#include "utils/fs_util.h"
+#include "platform/file_system.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "cli/actions.h"
 #include "cli/cli.h"
-#include "core/batches/buttons.h"
+#include "batches/buttons.h"
 
 #include <gtest/gtest.h>
 

@@ -2,11 +2,11 @@
 // add-effects, clear-effects, add-animations, clear-animations on copies of
 // the real drafts.
 #include "cli/cli.h"
-#include "core/library_manager.h"
+#include "library/library.h"
 #include "json/reader.h"
 #include "json/writer.h"
 #include "support/test_support.h"
-#include "utils/fs_util.h"
+#include "platform/file_system.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "cli/cli.h"
-#include "core/app_files_guard.h"
-#include "core/folder_time.h"
+#include "support/app_files_guard.h"
+#include "support/folder_time.h"
 #include "json/writer.h"
-#include "utils/fs_util.h"
+#include "platform/file_system.h"
 
 #include <filesystem>
 #include <sstream>

@@ -2,10 +2,10 @@
 // and run over copies of the samples as one batch that one undo puts back;
 // every wrong use exits as the other actions do.
 #include "cli/cli.h"
-#include "core/backups.h"
-#include "core/batches/recipe.h"
+#include "store/backups.h"
+#include "batches/recipe.h"
 #include "support/test_support.h"
-#include "utils/fs_util.h"
+#include "platform/file_system.h"
 
 #include <gtest/gtest.h>
 

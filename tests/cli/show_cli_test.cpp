@@ -1,7 +1,7 @@
 // `splicora-cli show`: the summary lines, usage errors, and projects that
 // cannot be shown whole (exit 1, the place named, nothing changed).
 #include "cli/cli.h"
-#include "utils/fs_util.h"
+#include "platform/file_system.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 // cut-subs, sync and the four Auto actions end to end on copies of the
 // real drafts.
 #include "cli/cli.h"
-#include "core/draft_manager.h"
-#include "core/timeline.h"
+#include "store/draft_store.h"
+#include "document/timeline.h"
 #include "support/test_support.h"
-#include "utils/fs_util.h"
+#include "platform/file_system.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "core/material_index.h"
+#include "document/material_index.h"
 
 #include "json/reader.h"
 

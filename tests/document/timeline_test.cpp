@@ -1,12 +1,12 @@
-#include "core/draft_manager.h"
-#include "core/processor.h"
-#include "core/timeline.h"
+#include "store/draft_store.h"
+#include "batches/edits.h"
+#include "document/timeline.h"
 #include "json/error.h"
 #include "json/reader.h"
 #include "json/writer.h"
 #include "support/test_support.h"
-#include "utils/fault_points.h"
-#include "utils/fs_util.h"
+#include "platform/fault_points.h"
+#include "platform/file_system.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The main window's frame: how it is built and what it starts with, the
 // path bar, the project list, the log and the program start.
-#include "core/folder_time.h"
+#include "support/folder_time.h"
 #include "gui/program_start.h"
 #include "gui/style.h"
 #include "gui/tabs/animation_tab.h"
@@ -15,8 +15,8 @@
 #include "gui/widgets/project_list.h"
 #include "gui_test_support.h"
 #include "json/error.h"
-#include "utils/app_paths.h"
-#include "utils/fs_util.h"
+#include "platform/data_folder.h"
+#include "platform/file_system.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>

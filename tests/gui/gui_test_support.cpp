@@ -1,12 +1,12 @@
 #include "gui_test_support.h"
 
-#include "core/draft_manager.h"
-#include "core/folder_time.h"
+#include "store/draft_store.h"
+#include "support/folder_time.h"
 #include "gui/widgets/log_pane.h"
 #include "gui/widgets/project_list.h"
-#include "utils/app_paths.h"
-#include "utils/config_handler.h"
-#include "utils/fs_util.h"
+#include "platform/data_folder.h"
+#include "store/settings.h"
+#include "platform/file_system.h"
 
 #include <QRegularExpression>
 #include <QTest>

@@ -6,7 +6,7 @@
 #include "gui/dialogs.h"
 #include "gui/main_window.h"
 
-#include "utils/fs_util.h"
+#include "platform/file_system.h"
 
 #include <QDir>
 #include <QObject>

@@ -2,16 +2,16 @@
 // update leftover and the event loop: the journal's recovery before any
 // window, the start-up window asking a local update server, the hand-over
 // to the main window, and the recovered folders' lines in its log pane.
-#include "core/draft_manager.h"
-#include "core/rename_journal.h"
+#include "store/draft_store.h"
+#include "store/rename_journal.h"
 #include "gui/program_start.h"
-#include "gui/startup_window.h"
+#include "update/startup_window.h"
 #include "gui/widgets/log_pane.h"
 #include "gui/widgets/project_list.h"
 #include "gui_test_support.h"
-#include "updater/local_http_server.h"
-#include "utils/fs_util.h"
-#include "utils/updater.h"
+#include "support/local_http_server.h"
+#include "platform/file_system.h"
+#include "update/updater.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

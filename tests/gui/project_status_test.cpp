@@ -1,9 +1,9 @@
 // The project list after a batch: each project's outcome in its status,
 // the reason in the tool tip, "+ Ready" again at the next refresh; and the
 // line that points at "↩ Hoàn tác" after a batch that changed a project.
-#include "core/backups.h"
-#include "core/batches/batch.h"
-#include "core/runner.h"
+#include "store/backups.h"
+#include "batches/batch.h"
+#include "store/step.h"
 #include "gui/tabs/captions_sync_tab.h"
 #include "gui/tabs/scanner_tab.h"
 #include "gui/widgets/log_pane.h"

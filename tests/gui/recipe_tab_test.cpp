@@ -1,14 +1,14 @@
 // The "Công thức" tab over copies of the sample projects: steps taken from
 // the other tabs' settings, reordered and removed; saved, refused, loaded;
 // run over the ticked projects as one batch that one undo puts back.
-#include "core/backups.h"
-#include "core/batches/recipe.h"
+#include "store/backups.h"
+#include "batches/recipe.h"
 #include "gui/tabs/captions_sync_tab.h"
 #include "gui/tabs/keyframes_tab.h"
 #include "gui/tabs/recipe_tab.h"
 #include "gui/widgets/undo_button.h"
 #include "gui_test_support.h"
-#include "utils/fs_util.h"
+#include "platform/file_system.h"
 
 #include <QCheckBox>
 #include <QComboBox>

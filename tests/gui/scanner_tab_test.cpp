@@ -7,12 +7,12 @@
 #include "gui/tabs/transitions_tab.h"
 #include "gui/widgets/button_list.h"
 #include "gui/widgets/check_list.h"
-#include "core/folder_time.h"
-#include "core/library_manager.h"
+#include "support/folder_time.h"
+#include "library/library.h"
 #include "template_support.h"
-#include "utils/app_paths.h"
-#include "utils/file_helper.h"
-#include "utils/fs_util.h"
+#include "platform/data_folder.h"
+#include "store/projects.h"
+#include "platform/file_system.h"
 
 #include <QLabel>
 #include <QLineEdit>

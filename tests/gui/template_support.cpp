@@ -1,6 +1,6 @@
 #include "template_support.h"
 
-#include "core/library_manager.h"
+#include "library/library.h"
 #include "gui/tabs/scanner_tab.h"
 #include "json/value.h"
 

@@ -3,7 +3,7 @@
 // happens off the interface thread and a newer click wins, hovering names
 // a segment, a batch that changed the project shows "Trước" over "Sau",
 // and what cannot be shown is said, in the widget and in the log.
-#include "core/backups.h"
+#include "store/backups.h"
 #include "gui/tabs/captions_sync_tab.h"
 #include "gui/widgets/project_list.h"
 #include "gui/widgets/timeline_preview.h"

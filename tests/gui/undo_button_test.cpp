@@ -1,12 +1,12 @@
 // The undo button over copies of the sample projects: when it can be
 // pressed, what it asks, and that "yes" puts the documents back byte for
 // byte, newest batch first, on the batch runner like any batch.
-#include "core/backups.h"
-#include "core/batches/buttons.h"
+#include "store/backups.h"
+#include "batches/buttons.h"
 #include "gui/tabs/captions_sync_tab.h"
 #include "gui/widgets/undo_button.h"
 #include "gui_test_support.h"
-#include "utils/fs_util.h"
+#include "platform/file_system.h"
 
 #include <QProgressBar>
 #include <QPushButton>

@@ -2,7 +2,7 @@
 #include "json/reader.h"
 #include "json/writer.h"
 #include "support/test_support.h"
-#include "utils/fs_util.h"
+#include "platform/file_system.h"
 
 #include <gtest/gtest.h>
 

@@ -2,4 +2,4 @@
 // layer check would refuse by name. Never compiled.
 #pragma once
 
-#include "../core/batches/batch.h"
+#include "../batches/batch.h"

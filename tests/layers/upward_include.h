@@ -1,7 +1,7 @@
-// Stands for a file of the utils layer that reaches up into core; the
+// Stands for a file of the platform layer that reaches up into store; the
 // layer check must refuse it (refuses_upward.cmake). Never compiled.
 #pragma once
 
 #include "base/error.h"
-#include "core/draft_manager.h"
+#include "store/draft_store.h"
 #include "json/value.h"

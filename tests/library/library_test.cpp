@@ -1,8 +1,8 @@
-#include "core/app_files_guard.h"
+#include "support/app_files_guard.h"
 #include "json/error.h"
 #include "json/writer.h"
-#include "scanner/scanner.h"
-#include "utils/fs_util.h"
+#include "library/scan.h"
+#include "platform/file_system.h"
 
 #include <filesystem>
 

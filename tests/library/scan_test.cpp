@@ -1,8 +1,8 @@
 #include "json/error.h"
 #include "json/writer.h"
-#include "scanner/scanner.h"
+#include "library/scan.h"
 #include "support/test_support.h"
-#include "utils/fs_util.h"
+#include "platform/file_system.h"
 
 namespace splicora {
 namespace {

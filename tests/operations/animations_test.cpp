@@ -1,4 +1,4 @@
-#include "core/chucnang/animation_caption.h"
+#include "operations/animations.h"
 
 #include "json/error.h"
 #include "json/reader.h"

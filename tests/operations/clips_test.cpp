@@ -1,5 +1,5 @@
-#include "core/chucnang/cat_ngau_nhien.h"
-#include "core/random.h"
+#include "operations/clips.h"
+#include "base/random.h"
 #include "json/error.h"
 #include "json/reader.h"
 #include "json/writer.h"

@@ -1,7 +1,7 @@
-#include "core/chucnang/cat_video.h"
+#include "operations/cut_subs.h"
 
-#include "core/draft_builder.h"
-#include "core/random.h"
+#include "support/draft_builder.h"
+#include "base/random.h"
 #include "json/error.h"
 #include "support/test_support.h"
 

@@ -3,15 +3,15 @@
 // references, and removing takes away what the operations say, the user's
 // own decorations included.
 #include "app_files_guard.h"
-#include "core/batches/animation_tab.h"
-#include "core/batches/transitions_tab.h"
-#include "core/library_manager.h"
-#include "core/processor.h"
-#include "core/timeline.h"
+#include "batches/animation_tab.h"
+#include "batches/transitions_tab.h"
+#include "library/library.h"
+#include "batches/edits.h"
+#include "document/timeline.h"
 #include "json/reader.h"
-#include "scanner/scanner.h"
+#include "library/scan.h"
 #include "support/test_support.h"
-#include "utils/fs_util.h"
+#include "platform/file_system.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/chucnang/effects_caption.h"
+#include "operations/effects.h"
 
 #include "json/error.h"
 #include "json/reader.h"

@@ -1,7 +1,7 @@
-#include "core/chucnang/keyframes_caption.h"
+#include "operations/keyframes.h"
 
-#include "core/random.h"
-#include "core/timeline.h"
+#include "base/random.h"
+#include "document/timeline.h"
 #include "json/error.h"
 #include "json/reader.h"
 #include "json/writer.h"

@@ -1,6 +1,6 @@
-#include "core/chucnang/dongboamthanh_caption.h"
+#include "operations/length_sync.h"
 
-#include "core/draft_builder.h"
+#include "support/draft_builder.h"
 #include "json/error.h"
 #include "support/test_support.h"
 

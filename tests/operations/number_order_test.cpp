@@ -1,6 +1,6 @@
-#include "core/chucnang/auto_sync.h"
+#include "operations/number_order.h"
 
-#include "core/draft_builder.h"
+#include "support/draft_builder.h"
 #include "json/error.h"
 #include "json/reader.h"
 #include "support/test_support.h"

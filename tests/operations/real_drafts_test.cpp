@@ -2,13 +2,13 @@
 // real drafts: each changes only the members it owns. Every document is
 // compared whole with the one read, after the owned members are taken out
 // of both; what the operation made is checked against what it came from.
-#include "core/chucnang/auto_sync.h"
-#include "core/chucnang/cat_video.h"
-#include "core/chucnang/dongboamthanh_caption.h"
-#include "core/draft_builder.h"
+#include "operations/number_order.h"
+#include "operations/cut_subs.h"
+#include "operations/length_sync.h"
+#include "support/draft_builder.h"
 #include "json/writer.h"
 #include "support/test_support.h"
-#include "utils/fs_util.h"
+#include "platform/file_system.h"
 
 #include <gtest/gtest.h>
 

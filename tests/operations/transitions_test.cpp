@@ -1,4 +1,4 @@
-#include "core/chucnang/transitions_caption.h"
+#include "operations/transitions.h"
 
 #include "json/error.h"
 #include "json/reader.h"

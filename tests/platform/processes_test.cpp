@@ -1,7 +1,7 @@
-#include "utils/processes.h"
+#include "platform/processes.h"
 #include "json/error.h"
 #include "support/test_support.h"
-#include "utils/fs_util.h"
+#include "platform/file_system.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,13 +1,13 @@
 // The timeline model: real drafts and samples give the tracks, times and
 // decorations their documents hold; odd documents give what can be shown
 // and one line per place that could not.
-#include "core/chucnang/animation_caption.h"
-#include "core/chucnang/keyframes_caption.h"
-#include "core/chucnang/transitions_caption.h"
-#include "core/timeline_model.h"
+#include "operations/animations.h"
+#include "operations/keyframes.h"
+#include "operations/transitions.h"
+#include "preview/model.h"
 #include "json/reader.h"
 #include "support/test_support.h"
-#include "utils/fs_util.h"
+#include "platform/file_system.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // it), one box per segment with its place, names cut by characters, both
 // panels of a before/after picture on one time scale. Well-formedness of
 // whole pictures is checked by Python's XML parser (tests/python).
-#include "core/timeline_svg.h"
+#include "preview/svg.h"
 #include "json/reader.h"
 
 #include <gtest/gtest.h>

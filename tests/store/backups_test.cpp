@@ -1,11 +1,11 @@
-#include "core/backups.h"
-#include "core/batches/batch.h"
-#include "core/draft_manager.h"
+#include "store/backups.h"
+#include "batches/batch.h"
+#include "store/draft_store.h"
 #include "json/error.h"
 #include "json/reader.h"
-#include "utils/app_paths.h"
-#include "utils/fault_points.h"
-#include "utils/fs_util.h"
+#include "platform/data_folder.h"
+#include "platform/fault_points.h"
+#include "platform/file_system.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>

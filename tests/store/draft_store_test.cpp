@@ -1,11 +1,11 @@
-#include "core/backups.h"
-#include "core/batches/undo.h"
-#include "core/draft_manager.h"
+#include "store/backups.h"
+#include "batches/undo.h"
+#include "store/draft_store.h"
 #include "json/error.h"
 #include "json/reader.h"
 #include "json/writer.h"
 #include "support/test_support.h"
-#include "utils/fs_util.h"
+#include "platform/file_system.h"
 
 #include <gtest/gtest.h>
 

@@ -2,15 +2,15 @@
 // itself: when it writes the document between a batch's read and its save,
 // the batch must not overwrite it. And in a Timelines project the batch
 // edits the main timeline and keeps the project folder's own copy in step.
-#include "core/backups.h"
-#include "core/batches/captions_sync.h"
-#include "core/batches/undo.h"
-#include "core/draft_manager.h"
-#include "core/processor.h"
-#include "core/runner.h"
+#include "store/backups.h"
+#include "batches/captions_sync_tab.h"
+#include "batches/undo.h"
+#include "store/draft_store.h"
+#include "batches/edits.h"
+#include "store/step.h"
 #include "json/reader.h"
-#include "utils/fault_points.h"
-#include "utils/fs_util.h"
+#include "platform/fault_points.h"
+#include "platform/file_system.h"
 #include "support/test_support.h"
 
 #include <gmock/gmock.h>

@@ -1,7 +1,7 @@
-#include "core/folder_time.h"
+#include "support/folder_time.h"
 #include "support/test_support.h"
-#include "utils/file_helper.h"
-#include "utils/fs_util.h"
+#include "store/projects.h"
+#include "platform/file_system.h"
 
 #include <cstdlib>
 #include <filesystem>

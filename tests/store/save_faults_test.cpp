@@ -3,16 +3,16 @@
 // happens, the document is the old one or the new one, whole; the project
 // folder gets its own name back (at once, or when the journal is recovered
 // at the next start); and every document that changed has its backup.
-#include "core/backups.h"
-#include "core/batches/undo.h"
-#include "core/draft_manager.h"
-#include "core/rename_journal.h"
+#include "store/backups.h"
+#include "batches/undo.h"
+#include "store/draft_store.h"
+#include "store/rename_journal.h"
 #include "json/error.h"
 #include "json/reader.h"
 #include "json/writer.h"
-#include "utils/app_paths.h"
-#include "utils/fault_points.h"
-#include "utils/fs_util.h"
+#include "platform/data_folder.h"
+#include "platform/fault_points.h"
+#include "platform/file_system.h"
 #include "support/kill_at_random.h"
 #include "support/test_support.h"
 

@@ -1,9 +1,9 @@
-#include "core/app_files_guard.h"
+#include "support/app_files_guard.h"
 #include "json/error.h"
 #include "json/writer.h"
-#include "utils/config_handler.h"
-#include "utils/file_helper.h"
-#include "utils/fs_util.h"
+#include "store/settings.h"
+#include "store/projects.h"
+#include "platform/file_system.h"
 
 namespace splicora {
 namespace {

@@ -1,9 +1,9 @@
-#include "core/batches/captions_sync.h"
-#include "core/processor.h"
-#include "core/runner.h"
+#include "batches/captions_sync_tab.h"
+#include "batches/edits.h"
+#include "store/step.h"
 #include "json/reader.h"
 #include "support/test_support.h"
-#include "utils/fs_util.h"
+#include "platform/file_system.h"
 
 #include <gtest/gtest.h>
 

@@ -2,18 +2,18 @@
 // read, changed, saved and renamed away and back under their own names, on
 // Linux and on Windows (where every path is UTF-16 and the ANSI code page
 // cannot hold these names).
-#include "core/app_files_guard.h"
-#include "core/batches/scanner_batch.h"
-#include "core/draft_manager.h"
-#include "core/folder_time.h"
-#include "core/library_manager.h"
-#include "core/processor.h"
-#include "core/timeline.h"
+#include "support/app_files_guard.h"
+#include "batches/learn.h"
+#include "store/draft_store.h"
+#include "support/folder_time.h"
+#include "library/library.h"
+#include "batches/edits.h"
+#include "document/timeline.h"
 #include "support/test_support.h"
-#include "utils/app_paths.h"
-#include "utils/config_handler.h"
-#include "utils/file_helper.h"
-#include "utils/fs_util.h"
+#include "platform/data_folder.h"
+#include "store/settings.h"
+#include "store/projects.h"
+#include "platform/file_system.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -9,12 +9,12 @@
 // answer on Windows and Wine's under Wine.
 #ifdef _WIN32
 
-#include "core/chucnang/cat_ngau_nhien.h"
-#include "core/draft_manager.h"
-#include "core/processor.h"
+#include "operations/clips.h"
+#include "store/draft_store.h"
+#include "batches/edits.h"
 #include "json/error.h"
 #include "support/test_support.h"
-#include "utils/fs_util.h"
+#include "platform/file_system.h"
 
 #include <windows.h>
 

@@ -5,10 +5,10 @@
 #pragma once
 
 #include "base/diagnostics.h"
-#include "core/library_manager.h"
+#include "library/library.h"
 #include "support/test_support.h"
-#include "utils/app_paths.h"
-#include "utils/fs_util.h"
+#include "platform/data_folder.h"
+#include "platform/file_system.h"
 
 #include <optional>
 #include <string>

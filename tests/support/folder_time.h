@@ -3,7 +3,7 @@
 // opened with backup semantics.
 #pragma once
 
-#include "utils/fs_util.h"
+#include "platform/file_system.h"
 
 #include <chrono>
 #include <stdexcept>

@@ -1,8 +1,8 @@
 #include "support/signing_kit.h"
 
 #include "json/error.h"
-#include "utils/fs_util.h"
-#include "utils/processes.h"
+#include "platform/file_system.h"
+#include "platform/processes.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,10 +1,10 @@
 #include "support/test_support.h"
 
-#include "core/draft_manager.h"
+#include "store/draft_store.h"
 #include "json/reader.h"
 #include "json/writer.h"
-#include "utils/app_paths.h"
-#include "utils/fs_util.h"
+#include "platform/data_folder.h"
+#include "platform/file_system.h"
 
 #include <atomic>
 #include <chrono>

@@ -1,7 +1,7 @@
-#include "utils/code_signature.h"
+#include "update/code_signature.h"
 #include "support/signing_kit.h"
 #include "support/test_support.h"
-#include "utils/fs_util.h"
+#include "platform/file_system.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // saves what it shows as PNG files: checking, a newer version offered, a
 // failed download, and the hand-over when the server offers nothing newer.
 //   splicora_startup_screenshots OUT_DIR
-#include "gui/startup_window.h"
+#include "update/startup_window.h"
 #include "local_http_server.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 // version, the hand-over when there is none or the user skips, and the
 // update's progress and failures in the status line. Starting the updater
 // and ending the program are recording stand-ins.
-#include "gui/startup_window.h"
+#include "update/startup_window.h"
 #include "update_fixture.h"
 
 #include <QApplication>

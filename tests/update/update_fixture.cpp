@@ -1,7 +1,7 @@
 #include "update_fixture.h"
 
 #include "support/signing_kit.h"
-#include "utils/fs_util.h"
+#include "platform/file_system.h"
 
 namespace splicora::test {
 

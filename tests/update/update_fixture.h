@@ -4,7 +4,7 @@
 #pragma once
 
 #include "local_http_server.h"
-#include "utils/updater.h"
+#include "update/updater.h"
 
 #include <QTemporaryDir>
 

@@ -1,5 +1,5 @@
-#include "utils/fs_util.h"
-#include "utils/update_server.h"
+#include "platform/file_system.h"
+#include "update/update_server.h"
 #include "json/error.h"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
 // AutoUpdater against a local server: the version check with its answers
 // and time limits, and the download, signature check and start of the
 // updater, with starting and ending replaced by recording stand-ins.
-#include "utils/updater.h"
+#include "update/updater.h"
 #include "base/diagnostics.h"
 #include "json/error.h"
 #include "update_fixture.h"
-#include "utils/fs_util.h"
+#include "platform/file_system.h"
 
 #include <QDir>
 #include <QElapsedTimer>

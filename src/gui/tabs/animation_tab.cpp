@@ -1,7 +1,7 @@
 #include "gui/tabs/animation_tab.h"
 
-#include "core/batches/animation_tab.h"
-#include "core/library_manager.h"
+#include "batches/animation_tab.h"
+#include "library/library.h"
 #include "gui/tabs/library_names.h"
 #include "gui/tabs/template_layout.h"
 #include "gui/texts.h"

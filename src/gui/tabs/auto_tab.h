@@ -10,7 +10,7 @@
 //   └──────────────────────────────┘
 #pragma once
 
-#include "core/batches/auto_tab.h"
+#include "batches/auto_tab.h"
 #include "gui/tabs/tab_page.h"
 
 class QPushButton;

@@ -1,6 +1,6 @@
 #include "gui/tabs/captions_sync_tab.h"
 
-#include "core/batches/captions_sync.h"
+#include "batches/captions_sync_tab.h"
 #include "gui/dialogs.h"
 #include "gui/style.h"
 #include "gui/texts.h"

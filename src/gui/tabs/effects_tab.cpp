@@ -1,7 +1,7 @@
 #include "gui/tabs/effects_tab.h"
 
-#include "core/batches/effects_tab.h"
-#include "core/library_manager.h"
+#include "batches/effects_tab.h"
+#include "library/library.h"
 #include "gui/tabs/library_names.h"
 #include "gui/tabs/template_layout.h"
 #include "gui/texts.h"

@@ -12,7 +12,7 @@
 //   Keyframes]
 #pragma once
 
-#include "core/batches/keyframes_tab.h"
+#include "batches/keyframes_tab.h"
 #include "gui/tabs/tab_page.h"
 
 #include <QString>

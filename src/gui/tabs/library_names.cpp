@@ -1,6 +1,6 @@
 #include "gui/tabs/library_names.h"
 
-#include "core/library_manager.h"
+#include "library/library.h"
 
 namespace splicora::gui {
 

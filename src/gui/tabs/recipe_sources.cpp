@@ -1,6 +1,6 @@
 #include "gui/tabs/recipe_sources.h"
 
-#include "core/batches/buttons.h"
+#include "batches/buttons.h"
 #include "gui/main_window.h"
 #include "gui/tabs/animation_tab.h"
 #include "gui/tabs/captions_sync_tab.h"

@@ -1,11 +1,11 @@
 #include "gui/tabs/recipe_tab.h"
 
-#include "core/library_manager.h"
+#include "library/library.h"
 #include "gui/dialogs.h"
 #include "gui/style.h"
 #include "gui/tabs/template_layout.h"
 #include "gui/texts.h"
-#include "utils/fs_util.h"
+#include "platform/file_system.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>

@@ -17,7 +17,7 @@
 // them; the recipe is checked again, whole, when it is saved or run.
 #pragma once
 
-#include "core/batches/recipe.h"
+#include "batches/recipe.h"
 #include "gui/tabs/tab_page.h"
 
 #include <QString>

@@ -1,6 +1,6 @@
 #include "gui/tabs/scanner_tab.h"
 
-#include "core/batches/scanner_batch.h"
+#include "batches/learn.h"
 #include "gui/style.h"
 #include "gui/texts.h"
 

@@ -6,7 +6,7 @@
 // the core's run_...() to run_batch(), which runs it on a worker thread.
 #pragma once
 
-#include "core/batches/batch.h"
+#include "batches/batch.h"
 #include "gui/batch_runner.h"
 
 #include <QString>

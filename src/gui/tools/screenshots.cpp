@@ -15,7 +15,7 @@
 // before and after (preview-transitions.png). The settings and the
 // template library go to a scratch data folder, never to the current
 // directory.
-#include "core/draft_manager.h"
+#include "store/draft_store.h"
 #include "gui/dialogs.h"
 #include "gui/main_window.h"
 #include "gui/tabs/animation_tab.h"
@@ -29,7 +29,7 @@
 #include "gui/widgets/check_list.h"
 #include "gui/widgets/project_list.h"
 #include "gui/widgets/timeline_preview.h"
-#include "utils/app_paths.h"
+#include "platform/data_folder.h"
 
 #include <QApplication>
 #include <QCheckBox>

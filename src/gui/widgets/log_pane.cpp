@@ -1,6 +1,6 @@
 #include "gui/widgets/log_pane.h"
 
-#include "core/log.h"
+#include "base/log.h"
 #include "gui/style.h"
 
 #include <QScrollBar>

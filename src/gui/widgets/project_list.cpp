@@ -1,7 +1,7 @@
 #include "gui/widgets/project_list.h"
 
 #include "gui/texts.h"
-#include "utils/fs_util.h"
+#include "platform/file_system.h"
 
 #include <QApplication>
 #include <QColor>

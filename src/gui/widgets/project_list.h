@@ -18,9 +18,9 @@
 // project is the one the preview shows.
 #pragma once
 
-#include "core/outcome.h"
-#include "utils/file_helper.h"
-#include "utils/project.h"
+#include "store/outcome.h"
+#include "store/projects.h"
+#include "store/project.h"
 
 #include <QAbstractTableModel>
 #include <QTreeView>

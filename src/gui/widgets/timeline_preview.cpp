@@ -1,6 +1,6 @@
 #include "gui/widgets/timeline_preview.h"
 
-#include "core/timeline_reading.h"
+#include "preview/reading.h"
 #include "gui/batch_runner.h"
 #include "gui/texts.h"
 #include "gui/widgets/project_list.h"

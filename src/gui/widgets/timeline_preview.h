@@ -20,9 +20,9 @@
 // the log.
 #pragma once
 
-#include "core/batches/batch.h"
-#include "core/project.h"
-#include "core/timeline_model.h"
+#include "batches/batch.h"
+#include "store/project.h"
+#include "preview/model.h"
 
 #include <QWidget>
 

@@ -1,8 +1,8 @@
 #include "gui/widgets/undo_button.h"
 
 #include "base/diagnostics.h"
-#include "core/batches/buttons.h"
-#include "core/batches/undo.h"
+#include "batches/buttons.h"
+#include "batches/undo.h"
 #include "gui/dialogs.h"
 #include "gui/tabs/tab_host.h"
 #include "gui/texts.h"

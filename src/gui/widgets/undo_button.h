@@ -11,7 +11,7 @@
 // calls refresh() at start and whenever a batch has ended.
 #pragma once
 
-#include "core/backups.h"
+#include "store/backups.h"
 
 #include <QPushButton>
 

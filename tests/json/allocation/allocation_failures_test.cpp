@@ -1,7 +1,7 @@
 // Every allocation of a deep copy and of a parse made to fail in turn: the
 // error passes out as std::bad_alloc, and nothing stays allocated (checked
 // here, and by LeakSanitizer in the sanitizer build).
-#include "allocation/failing_allocator.h"
+#include "json/allocation/failing_allocator.h"
 #include "json/reader.h"
 #include "json/value.h"
 

@@ -1,4 +1,4 @@
-#include "allocation/failing_allocator.h"
+#include "json/allocation/failing_allocator.h"
 
 #include <cstdlib>
 #include <new>

@@ -1,7 +1,0 @@
-#include "core/hieuung/danhsachhieuung.h"
-
-namespace splicora {
-
-const json::Value EFFECTS_LIBRARY = json::Value::object();
-
-}  // namespace splicora
