@@ -2,7 +2,7 @@
 // real drafts through the runner: the documents come back with exactly the new materials and
 // references, and removing takes away what the operations say, the user's
 // own decorations included.
-#include "app_files_guard.h"
+#include "support/app_files_guard.h"
 #include "batches/animation_tab.h"
 #include "batches/transitions_tab.h"
 #include "library/library.h"

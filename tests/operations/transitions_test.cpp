@@ -4,7 +4,7 @@
 #include "json/reader.h"
 #include "json/writer.h"
 #include "support/test_support.h"
-#include "timeline_builders.h"
+#include "support/timeline_builders.h"
 
 #include <gtest/gtest.h>
 

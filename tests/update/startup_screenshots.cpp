@@ -3,7 +3,7 @@
 // failed download, and the hand-over when the server offers nothing newer.
 //   splicora_startup_screenshots OUT_DIR
 #include "update/startup_window.h"
-#include "local_http_server.h"
+#include "support/local_http_server.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>

@@ -3,7 +3,7 @@
 // update's progress and failures in the status line. Starting the updater
 // and ending the program are recording stand-ins.
 #include "update/startup_window.h"
-#include "update_fixture.h"
+#include "update/update_fixture.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

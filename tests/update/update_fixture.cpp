@@ -1,4 +1,4 @@
-#include "update_fixture.h"
+#include "update/update_fixture.h"
 
 #include "support/signing_kit.h"
 #include "platform/file_system.h"

@@ -3,7 +3,7 @@
 // updater and ending the program instead of doing either.
 #pragma once
 
-#include "local_http_server.h"
+#include "support/local_http_server.h"
 #include "update/updater.h"
 
 #include <QTemporaryDir>

@@ -4,7 +4,7 @@
 #include "update/updater.h"
 #include "base/diagnostics.h"
 #include "json/error.h"
-#include "update_fixture.h"
+#include "update/update_fixture.h"
 #include "platform/file_system.h"
 
 #include <QDir>
