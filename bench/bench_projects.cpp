@@ -2,7 +2,7 @@
 //   1. list_capcut_projects over a projects folder of 2,000 project folders,
 //      each with a draft_meta_info.json taken in turn from the real drafts
 //      (1 KB to 33 KB; a small one where the real drafts are absent);
-//   2. get_project_assets on the largest real draft.
+//   2. scan_templates on the largest real draft.
 // Prints the median and the slowest of several runs.
 //
 //   bench_projects [FIXTURES_DIR] [PROJECT_COUNT]
@@ -91,9 +91,9 @@ int main(int argc, char** argv) {
     if (!largest.empty()) {
         std::size_t found = 0;
         char label[96];
-        std::snprintf(label, sizeof label, "get_project_assets (%.1f MB draft)", static_cast<double>(largest_size) / 1e6);
+        std::snprintf(label, sizeof label, "scan_templates (%.1f MB draft)", static_cast<double>(largest_size) / 1e6);
         time_runs(label, 15, [&] {
-            const ProjectAssets assets = get_project_assets(largest);
+            const ProjectAssets assets = scan_templates(largest);
             found = assets.effects.size() + assets.transitions.size();
         });
         std::printf("  %zu effects and transitions learned from %s\n", found, largest.c_str());

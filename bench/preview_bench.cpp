@@ -87,18 +87,18 @@ json::Value draft(int clips, bool decorated) {
     json::Value doc = bench::make_draft(shape);
     if (!decorated) return doc;
     const LogFunc quiet = [](const std::string&) {};
-    TransitionOptions transitions;
-    transitions.effects_data.push_back(json::parse(R"({"name": "Mix", "effect_id": "1", "resource_id": "2", "path": "p"})"));
-    xu_ly_them_transitions(doc, transitions, quiet);
-    AnimationOptions animations;
-    animations.chosen_anims.push_back(json::parse(R"({"name": "Mờ dần", "effect_id": "9", "path": "q"})"));
+    operations::TransitionOptions transitions;
+    transitions.records.push_back(json::parse(R"({"name": "Mix", "effect_id": "1", "resource_id": "2", "path": "p"})"));
+    operations::add_transitions(doc, transitions, quiet);
+    operations::AnimationOptions animations;
+    animations.records.push_back(json::parse(R"({"name": "Mờ dần", "effect_id": "9", "path": "q"})"));
     animations.type = "out";
-    animations.duration_percent = 30.0;
-    xu_ly_them_animation_lan_luot(doc, animations, quiet);
-    KeyframeOptions keyframes;
+    animations.percent = 30.0;
+    operations::add_animations(doc, animations, quiet);
+    operations::KeyframeOptions keyframes;
     keyframes.options["zoom_in"] = {{"Start(%)", 100.0}, {"End(%)", 150.0}};
-    keyframes.is_full_dur = true;
-    xu_ly_them_keyframes(doc, keyframes, quiet);
+    keyframes.full_clip = true;
+    operations::add_keyframes(doc, keyframes, quiet);
     return doc;
 }
 

@@ -200,9 +200,9 @@ int main(int argc, char** argv) {
     const int fresh = argc > 2 ? std::atoi(argv[2]) : 500;
 
     QTemporaryDir scratch;
-    app_paths::set_data_dir(scratch.path().toStdString());
+    data_folder::set_data_dir(scratch.path().toStdString());
     qputenv("LOCALAPPDATA", scratch.path().toUtf8());
-    DraftManager::set_rename_pause(std::chrono::milliseconds(0));
+    DraftStore::set_rename_pause(std::chrono::milliseconds(0));
     const std::string projects = join_path(scratch.path().toStdString(), "projects");
     const std::string teacher = join_path(projects, "teacher");
     std::filesystem::create_directories(path_from_utf8(teacher));

@@ -100,7 +100,7 @@ int main(int argc, char** argv) {
     const int log_lines = argc > 3 ? std::atoi(argv[3]) : 100000;
 
     QTemporaryDir scratch;
-    app_paths::set_data_dir(scratch.path().toStdString());
+    data_folder::set_data_dir(scratch.path().toStdString());
     qputenv("LOCALAPPDATA", scratch.path().toUtf8());
     const std::string base = join_path(scratch.path().toStdString(), "projects");
     const std::vector<std::string> metas = meta_files(fixtures);

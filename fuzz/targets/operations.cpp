@@ -13,7 +13,10 @@
 // runaway memory is a finding (libFuzzer's -timeout and -rss_limit_mb watch
 // the last two).
 #include "operations/number_order.h"
-#include "operations/clips.h"
+#include "operations/mute.h"
+#include "operations/random_cut.h"
+#include "operations/shuffle.h"
+#include "operations/split.h"
 #include "operations/cut_subs.h"
 #include "operations/animations.h"
 #include "operations/length_sync.h"
@@ -103,67 +106,67 @@ struct Operation {
 const Operation kOperations[] = {
     {"random cut",
      [](json::Value& data, OptionBytes& o, const LogFunc& log) {
-         RandomCutOptions options;
+         operations::RandomCutOptions options;
          options.min_skip = o.small_int();
          options.max_skip = o.flag() ? options.min_skip + o.small_int() : o.any_int();
-         return xu_ly_cat_video_ngau_nhien(data, options, log);
+         return operations::random_cut(data, options, log);
      }},
-    {"split", [](json::Value& data, OptionBytes&, const LogFunc& log) { return xu_ly_chia_nho_video(data, log); }},
+    {"split", [](json::Value& data, OptionBytes&, const LogFunc& log) { return operations::split(data, log); }},
     {"shuffle",
-     [](json::Value& data, OptionBytes&, const LogFunc& log) { return xu_ly_sap_xep_ngau_nhien(data, log); }},
+     [](json::Value& data, OptionBytes&, const LogFunc& log) { return operations::shuffle(data, log); }},
     {"mute",
-     [](json::Value& data, OptionBytes&, const LogFunc& log) { return xu_ly_tat_am_thanh_video(data, log); }},
+     [](json::Value& data, OptionBytes&, const LogFunc& log) { return operations::mute(data, log); }},
     {"segment reset",
      [](json::Value& data, OptionBytes&, const LogFunc&) {
-         sanitize_segment(data);
+         timeline::reset_segment(data);
          return true;
      }},
     {"cut along subtitles",
      [](json::Value& data, OptionBytes& o, const LogFunc& log) {
-         static const char* const kModes[] = {kCutModeNormal, kCutModeMerge, "other"};
-         return xu_ly_cat_video_theo_sub_co_san(data, kModes[o.byte() % 3], log);
+         static const char* const kModes[] = {operations::kCutModeNormal, operations::kCutModeMerge, "other"};
+         return operations::cut_subs(data, kModes[o.byte() % 3], log);
      }},
     {"length sync",
      [](json::Value& data, OptionBytes& o, const LogFunc& log) {
-         static const SyncMode kModes[] = {SyncMode::Cut, SyncMode::SpeedUp, SyncMode::LoopAudio,
-                                           SyncMode::LoopVideo, SyncMode::None};
-         return xu_ly_dong_bo_am_thanh(data, kModes[o.byte() % 5], log);
+         static const operations::SyncMode kModes[] = {operations::SyncMode::Cut, operations::SyncMode::SpeedUp, operations::SyncMode::LoopAudio,
+                                           operations::SyncMode::LoopVideo, operations::SyncMode::None};
+         return operations::sync(data, kModes[o.byte() % 5], log);
      }},
     {"arrange by number",
-     [](json::Value& data, OptionBytes&, const LogFunc& log) { return xu_ly_tu_dong_sap_xep(data, log); }},
+     [](json::Value& data, OptionBytes&, const LogFunc& log) { return operations::sort_by_number(data, log); }},
     {"fit video to music",
-     [](json::Value& data, OptionBytes&, const LogFunc& log) { return xu_ly_chuan_hoa_video_theo_mp3(data, log); }},
+     [](json::Value& data, OptionBytes&, const LogFunc& log) { return operations::fit_video_to_audio(data, log); }},
     {"fit subtitles to music",
-     [](json::Value& data, OptionBytes&, const LogFunc& log) { return xu_ly_chuan_hoa_sub_theo_mp3(data, log); }},
+     [](json::Value& data, OptionBytes&, const LogFunc& log) { return operations::fit_subs_to_audio(data, log); }},
     {"fit video to subtitles",
-     [](json::Value& data, OptionBytes&, const LogFunc& log) { return xu_ly_chuan_hoa_video_theo_sub(data, log); }},
+     [](json::Value& data, OptionBytes&, const LogFunc& log) { return operations::fit_video_to_subs(data, log); }},
     {"add keyframes",
      [](json::Value& data, OptionBytes& o, const LogFunc& log) {
-         KeyframeOptions options;
+         operations::KeyframeOptions options;
          const std::uint8_t motions = o.byte();
          if (motions & 1) options.options["zoom_in"] = {{"Start(%)", o.real()}, {"End(%)", o.real()}};
          if (motions & 2) options.options["zoom_out"] = {{"Start(%)", o.real()}, {"End(%)", o.real()}};
          if (motions & 4) options.options["move_x"] = {{"Start(%)", o.real()}, {"X1", o.real()}, {"X2", o.real()}};
          if (motions & 8) options.options["move_y"] = {{"Start(%)", o.real()}, {"Y1", o.real()}, {"Y2", o.real()}};
-         options.global_min_s = o.real();
-         options.global_max_s = o.real();
-         options.is_full_dur = motions & 16;
+         options.from_s = o.real();
+         options.to_s = o.real();
+         options.full_clip = motions & 16;
          options.anim_duration = o.real();
-         options.alternate_mode = motions & 32;
+         options.alternate = motions & 32;
          options.step = o.small_int();
-         return xu_ly_them_keyframes(data, options, log);
+         return operations::add_keyframes(data, options, log);
      }},
     {"clear keyframes",
-     [](json::Value& data, OptionBytes&, const LogFunc& log) { return xu_ly_xoa_sach_keyframes(data, log); }},
+     [](json::Value& data, OptionBytes&, const LogFunc& log) { return operations::clear_keyframes(data, log); }},
     {"add transitions",
      [](json::Value& data, OptionBytes& o, const LogFunc& log) {
-         TransitionOptions options;
-         options.effects_data = records_from(data, "transitions", o.byte() % 4);
+         operations::TransitionOptions options;
+         options.records = records_from(data, "transitions", o.byte() % 4);
          options.duration_s = o.real();
-         return xu_ly_them_transitions(data, options, log);
+         return operations::add_transitions(data, options, log);
      }},
     {"remove transitions",
-     [](json::Value& data, OptionBytes&, const LogFunc& log) { return xu_ly_xoa_transitions(data, log); }},
+     [](json::Value& data, OptionBytes&, const LogFunc& log) { return operations::remove_transitions(data, log); }},
     {"add effects",
      [](json::Value& data, OptionBytes& o, const LogFunc& log) {
          // The records are the document's own effect materials under "e0",
@@ -173,32 +176,32 @@ const Operation kOperations[] = {
          static const char* const kKept[] = {"e0", "e1"};
          for (std::size_t i = 0; i < records.size() && i < 2; ++i) effects.set(kKept[i], records[i]);
          effects.set("broken", 5);
-         EffectOptions options;
+         operations::EffectOptions options;
          options.records = std::move(effects);
          static const char* const kNames[] = {"e0", "e1", "unknown", "broken"};
          const std::uint8_t pick = o.byte();
          for (int i = 0; i < 4; ++i) {
-             if (pick & (1 << i)) options.selected_effects.push_back(kNames[i]);
+             if (pick & (1 << i)) options.names.push_back(kNames[i]);
          }
-         if (pick & 16) options.selected_effects.push_back("e0");
-         options.each_seg = o.flag();
-         options.time_percent = o.real();
-         return xu_ly_them_hieu_ung(data, options, log);
+         if (pick & 16) options.names.push_back("e0");
+         options.each_clip = o.flag();
+         options.percent = o.real();
+         return operations::add_effects(data, options, log);
      }},
     {"clear effects",
-     [](json::Value& data, OptionBytes&, const LogFunc& log) { return xu_ly_xoa_hieu_ung(data, log); }},
+     [](json::Value& data, OptionBytes&, const LogFunc& log) { return operations::clear_effects(data, log); }},
     {"add animations",
      [](json::Value& data, OptionBytes& o, const LogFunc& log) {
-         AnimationOptions options;
-         options.chosen_anims = records_from(data, "material_animations", o.byte() % 4);
-         options.duration_percent = o.real();
+         operations::AnimationOptions options;
+         options.records = records_from(data, "material_animations", o.byte() % 4);
+         options.percent = o.real();
          static const char* const kTypes[] = {"in", "out", "group"};
          if (const std::uint8_t type = o.byte() % 4; type < 3) options.type = kTypes[type];
          options.step = o.small_int();
-         return xu_ly_them_animation_lan_luot(data, options, log);
+         return operations::add_animations(data, options, log);
      }},
     {"clear animations",
-     [](json::Value& data, OptionBytes&, const LogFunc& log) { return xu_ly_xoa_animation(data, log); }},
+     [](json::Value& data, OptionBytes&, const LogFunc& log) { return operations::clear_animations(data, log); }},
 };
 constexpr std::size_t kOperationCount = sizeof kOperations / sizeof kOperations[0];
 

@@ -1,6 +1,6 @@
 // Paths as UTF-8 text, and reading a whole file: what every layer needs,
 // the JSON reader included. The rest of the file functions (joining paths,
-// writing files safely) are in utils/fs_util.h.
+// writing files safely) are in platform/file_system.h.
 //
 // The program keeps every path as UTF-8 text. The one pair of functions
 // below converts between that text and std::filesystem::path; on Windows

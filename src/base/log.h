@@ -1,4 +1,5 @@
-// The log function that operations, the runner and the batches write to.
+// The log function that operations, the per-project step and the batches
+// write to.
 // It takes one line without a time stamp; the window's write_log and the
 // command line put "[HH:MM:SS] " in front.
 #pragma once

@@ -1,7 +1,6 @@
 #include "batches/animation_tab.h"
 
 #include "base/fields.h"
-#include "batches/edits.h"
 #include "json/error.h"
 
 #include <algorithm>
@@ -13,6 +12,8 @@ namespace {
 constexpr const char* kNoProjectLine = "Lỗi: Chưa chọn project!";
 constexpr const char* kBadGapLine = "Lỗi: Số lượng video cách nhau phải là số nguyên!";
 constexpr const char* kBadPercentLine = "Lỗi: Thời gian (%) phải lớn hơn 0!";
+
+constexpr step::Row kAnimationsRow{nullptr, nullptr, nullptr};
 
 }  // namespace
 
@@ -45,7 +46,7 @@ double read_percent(std::string_view text) {
     return fields::parse_real(text).value_or(100.0);
 }
 
-Checked<AnimationBatch> check_apply_animations(const Projects& projects, std::string_view category,
+Checked<AnimationBatch> check_add_animations(const Projects& projects, std::string_view category,
                                                std::vector<json::Value> chosen, std::string_view percent_text,
                                                std::int64_t step) {
     if (projects.empty()) return Refusal{kNoProjectLine};
@@ -55,12 +56,23 @@ Checked<AnimationBatch> check_apply_animations(const Projects& projects, std::st
     // An animation of no or negative length is no animation.
     if (percent <= 0.0) return Refusal{kBadPercentLine};
     AnimationBatch batch;
-    batch.options.chosen_anims = std::move(chosen);
-    batch.options.duration_percent = percent;
+    batch.options.records = std::move(chosen);
+    batch.options.percent = percent;
     batch.options.type = kind;
     batch.options.step = std::max<std::int64_t>(1, step);
     batch.category = std::string(category);
     return batch;
+}
+
+step::Edit add_animations_edit(const operations::AnimationOptions& options) {
+    return {kAnimationsRow, [&options](json::Value& data, const LogFunc& log) {
+                return operations::add_animations(data, options, log);
+            }};
+}
+
+step::Edit clear_animations_edit() {
+    return {kAnimationsRow,
+            [](json::Value& data, const LogFunc& log) { return operations::clear_animations(data, log); }};
 }
 
 std::optional<Refusal> check_selection(const Projects& projects) {
@@ -73,18 +85,18 @@ std::string mode_text(std::int64_t step) {
     return "CÁCH " + std::to_string(step - 1) + " BỎ 1";
 }
 
-BatchResult run_apply_animations(const Projects& projects, const AnimationBatch& batch, BatchContext& ctx) {
+BatchResult run_add_animations(const Projects& projects, const AnimationBatch& batch, BatchContext& ctx) {
     if (projects.empty()) {
         ctx.log(kNoProjectLine);
         return BatchResult{};
     }
     BatchFrame frame;
     frame.start_line = "--- Đang áp dụng (" + mode_text(batch.options.step) + ") " +
-                       std::to_string(batch.options.chosen_anims.size()) + " hiệu ứng " + batch.category + " ---";
+                       std::to_string(batch.options.records.size()) + " hiệu ứng " + batch.category + " ---";
     frame.after = log_success(ctx.log, " + Thành công: ");
     frame.failure_ends_batch = true;
-    return run_batch(projects, ctx, frame, [&](const ProjectEntry& project, const runner::StepContext& step) {
-        return entry::apply_animations_multi(project, batch.options, step);
+    return run_batch(projects, ctx, frame, [&](const ProjectEntry& project, const step::Context& context) {
+        return step::run(project, context, add_animations_edit(batch.options));
     });
 }
 
@@ -97,8 +109,8 @@ BatchResult run_clear_animations(const Projects& projects, BatchContext& ctx) {
     frame.start_line = "--- Đang XÓA sạch Animations ---";
     frame.after = log_success(ctx.log, " + Đã dọn dẹp: ");
     frame.failure_ends_batch = true;
-    return run_batch(projects, ctx, frame, [](const ProjectEntry& project, const runner::StepContext& step) {
-        return entry::clear_animations(project, step);
+    return run_batch(projects, ctx, frame, [](const ProjectEntry& project, const step::Context& context) {
+        return step::run(project, context, clear_animations_edit());
     });
 }
 

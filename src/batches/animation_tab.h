@@ -43,13 +43,13 @@ Checked<std::int64_t> check_interval(std::string_view gap_text);
 double read_percent(std::string_view text);
 
 struct AnimationBatch {
-    AnimationOptions options;
+    operations::AnimationOptions options;
     std::string category;
 };
 
 // Projects, then the ticks of the category on show, then the percent (zero
 // or below is refused).
-Checked<AnimationBatch> check_apply_animations(const Projects& projects, std::string_view category,
+Checked<AnimationBatch> check_add_animations(const Projects& projects, std::string_view category,
                                                std::vector<json::Value> chosen, std::string_view percent_text,
                                                std::int64_t step);
 // The refusal when no project is ticked (both buttons).
@@ -58,7 +58,13 @@ std::optional<Refusal> check_selection(const Projects& projects);
 // "LIỀN MẠCH" for step 1, else "CÁCH {step - 1} BỎ 1".
 std::string mode_text(std::int64_t step);
 
-BatchResult run_apply_animations(const Projects& projects, const AnimationBatch& batch, BatchContext& ctx);
+BatchResult run_add_animations(const Projects& projects, const AnimationBatch& batch, BatchContext& ctx);
 BatchResult run_clear_animations(const Projects& projects, BatchContext& ctx);
+
+// The button's operation with the lines it writes for a project, apart from
+// any project: what its batch runs on every project, and one step of a
+// recipe. An edit refers to the options it is given: they must outlive it.
+step::Edit add_animations_edit(const operations::AnimationOptions& options);
+step::Edit clear_animations_edit();
 
 }  // namespace splicora::animation_tab

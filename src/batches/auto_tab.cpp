@@ -10,13 +10,13 @@ namespace {
 bool run_operation(AutoAction action, json::Value& data, const LogFunc& log) {
     switch (action) {
         case AutoAction::SortByNumber:
-            return xu_ly_tu_dong_sap_xep(data, log);
+            return operations::sort_by_number(data, log);
         case AutoAction::VideoToAudio:
-            return xu_ly_chuan_hoa_video_theo_mp3(data, log);
+            return operations::fit_video_to_audio(data, log);
         case AutoAction::SubsToAudio:
-            return xu_ly_chuan_hoa_sub_theo_mp3(data, log);
+            return operations::fit_subs_to_audio(data, log);
         case AutoAction::VideoToSubs:
-            return xu_ly_chuan_hoa_video_theo_sub(data, log);
+            return operations::fit_video_to_subs(data, log);
     }
     return false;
 }
@@ -42,7 +42,7 @@ std::optional<Refusal> check_selection(const Projects& projects) {
     return std::nullopt;
 }
 
-BatchResult run_auto_func(const Projects& projects, AutoAction action, BatchContext& ctx) {
+BatchResult run_auto(const Projects& projects, AutoAction action, BatchContext& ctx) {
     if (projects.empty()) {
         ctx.log(kNoProjectLine);
         return BatchResult{};
@@ -52,14 +52,14 @@ BatchResult run_auto_func(const Projects& projects, AutoAction action, BatchCont
     frame.start_line = "⚡ BẮT ĐẦU " + name + "...";
     frame.before = [](const ProjectEntry& project) { return "Đang xử lý: " + project.name + "..."; };
     frame.closing = [&](const BatchResult&) -> std::optional<std::string> { return "--- HOÀN TẤT " + name + " ---"; };
-    const runner::Edit edit = auto_edit(action);
-    return run_batch(projects, ctx, frame, [&](const ProjectEntry& project, const runner::StepContext& step) {
-        return runner::run(project, step, edit);
+    const step::Edit edit = auto_edit(action);
+    return run_batch(projects, ctx, frame, [&](const ProjectEntry& project, const step::Context& step) {
+        return step::run(project, step, edit);
     });
 }
 
-runner::Edit auto_edit(AutoAction action) {
-    static constexpr runner::Row kRow{nullptr, nullptr, "❌ Lỗi: "};
+step::Edit auto_edit(AutoAction action) {
+    static constexpr step::Row kRow{nullptr, nullptr, "❌ Lỗi: "};
     return {kRow, [action](json::Value& data, const LogFunc& log) { return run_operation(action, data, log); }};
 }
 

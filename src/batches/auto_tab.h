@@ -27,8 +27,8 @@ const char* action_name(AutoAction action);
 
 std::optional<Refusal> check_selection(const Projects& projects);
 
-BatchResult run_auto_func(const Projects& projects, AutoAction action, BatchContext& ctx);
+BatchResult run_auto(const Projects& projects, AutoAction action, BatchContext& ctx);
 // The button's operation with its lines, apart from any project.
-runner::Edit auto_edit(AutoAction action);
+step::Edit auto_edit(AutoAction action);
 
 }  // namespace splicora::auto_tab

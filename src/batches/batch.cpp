@@ -97,11 +97,11 @@ BatchResult run_batch(const Projects& projects, BatchContext& ctx, const BatchFr
         std::vector<std::string> first_lines;
         if (frame.before) first_lines.push_back(frame.before(project));
         const auto ended = in_flight.start(i, project.path, std::move(first_lines),
-                                           [&](const runner::StepContext& step_ctx) {
+                                           [&](const step::Context& step_ctx) {
                                                try {
                                                    return step(project, step_ctx);
                                                } catch (...) {
-                                                   ProjectOutcome outcome = runner::outcome_for(project);
+                                                   ProjectOutcome outcome = step::outcome_for(project);
                                                    outcome.kind = OutcomeKind::Failed;
                                                    outcome.reason = outcome.error = describe_current_exception();
                                                    return outcome;

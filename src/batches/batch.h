@@ -1,7 +1,7 @@
 // What every button's batch shares: the selected projects in list order, a
 // log function, a control that is told the progress and carries the stop
 // flag, and one skeleton that walks the projects through the per-project
-// step (core/runner.h) and counts their outcomes the same way everywhere.
+// step (store/step.h) and counts their outcomes the same way everywhere.
 // The window runs a batch on a worker thread; the command line runs it
 // directly.
 //
@@ -103,7 +103,7 @@ struct BatchFrame {
     bool failure_ends_batch = false;
     // Whether each step runs on a thread of its own, so that the next
     // project is worked on while this one's folder sits out its pause
-    // (core/batches/in_flight.h). False: every step on the batch's thread,
+    // (batches/in_flight.h). False: every step on the batch's thread,
     // one after the other, for steps that save no project and call back
     // into the caller (the scan writes its own log, which the window hands
     // to its interface thread: Qt on a plain thread is what MinGW's runtime
@@ -111,7 +111,7 @@ struct BatchFrame {
     bool steps_on_threads = true;
 };
 
-using ProjectStep = std::function<ProjectOutcome(const ProjectEntry&, const runner::StepContext&)>;
+using ProjectStep = std::function<ProjectOutcome(const ProjectEntry&, const step::Context&)>;
 
 // Walks the projects in order through `step`: progress before each, the
 // stop flag after each (a stop is logged as one line and ends the walk).

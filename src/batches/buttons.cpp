@@ -6,7 +6,6 @@
 #include "batches/effects_tab.h"
 #include "batches/transitions_tab.h"
 #include "operations/cut_subs.h"
-#include "batches/edits.h"
 
 #include <set>
 #include <variant>
@@ -26,7 +25,7 @@ PreparedButton with_options(Options value, Run run, MakeEdit make_edit) {
     return prepared;
 }
 
-PreparedButton without_options(BatchResult (*run)(const Projects&, BatchContext&), runner::Edit edit) {
+PreparedButton without_options(BatchResult (*run)(const Projects&, BatchContext&), step::Edit edit) {
     PreparedButton prepared;
     prepared.run = run;
     prepared.edit = std::move(edit);
@@ -41,47 +40,47 @@ const Options* checked_value(const Checked<Options>& checked) {
 // ---- Captions & Sync ----
 
 Checked<PreparedButton> prepare_mute(const Projects& projects, const GivenOptions&, const LibraryView&) {
-    if (auto refusal = captions_sync::check_selection(projects)) return *refusal;
-    return without_options(captions_sync::run_mute, edits::mute_video_segments());
+    if (auto refusal = captions_sync_tab::check_selection(projects)) return *refusal;
+    return without_options(captions_sync_tab::run_mute, captions_sync_tab::mute_edit());
 }
 
 Checked<PreparedButton> prepare_random_cut(const Projects& projects, const GivenOptions& given, const LibraryView&) {
     const auto checked =
-        captions_sync::check_random_cut(projects, given.value("from").value_or("1"), given.value("to").value_or("3"));
+        captions_sync_tab::check_random_cut(projects, given.value("from").value_or("1"), given.value("to").value_or("3"));
     const auto* options = checked_value(checked);
     if (!options) return std::get<Refusal>(checked);
-    return with_options(*options, captions_sync::run_random_cut,
-                        [](const RandomCutOptions& o) { return edits::random_cut_video(o); });
+    return with_options(*options, captions_sync_tab::run_random_cut,
+                        [](const operations::RandomCutOptions& o) { return captions_sync_tab::random_cut_edit(o); });
 }
 
 Checked<PreparedButton> prepare_split(const Projects& projects, const GivenOptions&, const LibraryView&) {
-    if (auto refusal = captions_sync::check_selection(projects)) return *refusal;
-    return without_options(captions_sync::run_split, edits::split_video_only());
+    if (auto refusal = captions_sync_tab::check_selection(projects)) return *refusal;
+    return without_options(captions_sync_tab::run_split, captions_sync_tab::split_edit());
 }
 
 Checked<PreparedButton> prepare_shuffle(const Projects& projects, const GivenOptions&, const LibraryView&) {
-    if (auto refusal = captions_sync::check_selection(projects)) return *refusal;
-    return without_options(captions_sync::run_shuffle, edits::shuffle_video_segments());
+    if (auto refusal = captions_sync_tab::check_selection(projects)) return *refusal;
+    return without_options(captions_sync_tab::run_shuffle, captions_sync_tab::shuffle_edit());
 }
 
 Checked<PreparedButton> prepare_cut_subs(const Projects& projects, const GivenOptions& given, const LibraryView&) {
-    const std::string mode = given.value("mode").value_or(kCutModeNormal);
-    if (mode != kCutModeNormal && mode != kCutModeMerge) {
+    const std::string mode = given.value("mode").value_or(operations::kCutModeNormal);
+    if (mode != operations::kCutModeNormal && mode != operations::kCutModeMerge) {
         throw UsageError{"option '--mode' of 'cut-subs' is normal or merge, not '" + mode + "'", "--mode"};
     }
-    if (auto refusal = captions_sync::check_selection(projects)) return *refusal;
+    if (auto refusal = captions_sync_tab::check_selection(projects)) return *refusal;
     return with_options(mode,
-        [](const Projects& p, const std::string& m, BatchContext& ctx) { return captions_sync::run_cut_subs(p, m, ctx); },
-        [](const std::string& m) { return captions_sync::cut_subs_edit(m); });
+        [](const Projects& p, const std::string& m, BatchContext& ctx) { return captions_sync_tab::run_cut_subs(p, m, ctx); },
+        [](const std::string& m) { return captions_sync_tab::cut_subs_edit(m); });
 }
 
 Checked<PreparedButton> prepare_sync(const Projects& projects, const GivenOptions& given, const LibraryView&) {
     // The text is read as the tab reads its combo box.
-    const auto checked = captions_sync::check_sync(projects, given.value("mode").value_or(captions_sync::kSyncInitialMode));
+    const auto checked = captions_sync_tab::check_sync(projects, given.value("mode").value_or(captions_sync_tab::kSyncInitialMode));
     const auto* options = checked_value(checked);
     if (!options) return std::get<Refusal>(checked);
-    return with_options(*options, captions_sync::run_sync,
-                        [](const captions_sync::SyncOptions& o) { return edits::sync_audio_video(o.mode); });
+    return with_options(*options, captions_sync_tab::run_sync,
+                        [](const captions_sync_tab::SyncOptions& o) { return captions_sync_tab::sync_edit(o.mode); });
 }
 
 // ---- Auto ----
@@ -90,7 +89,7 @@ template <auto_tab::AutoAction kAction>
 Checked<PreparedButton> prepare_auto(const Projects& projects, const GivenOptions&, const LibraryView&) {
     if (auto refusal = auto_tab::check_selection(projects)) return *refusal;
     PreparedButton prepared;
-    prepared.run = [](const Projects& p, BatchContext& ctx) { return auto_tab::run_auto_func(p, kAction, ctx); };
+    prepared.run = [](const Projects& p, BatchContext& ctx) { return auto_tab::run_auto(p, kAction, ctx); };
     prepared.edit = auto_tab::auto_edit(kAction);
     return prepared;
 }
@@ -150,12 +149,12 @@ Checked<PreparedButton> prepare_add_keyframes(const Projects& projects, const Gi
     const auto* options = checked_value(checked);
     if (!options) return std::get<Refusal>(checked);
     return with_options(*options, keyframes_tab::run_add_keyframes,
-                        [](const KeyframeOptions& o) { return edits::add_keyframes(o); });
+                        [](const operations::KeyframeOptions& o) { return keyframes_tab::add_keyframes_edit(o); });
 }
 
 Checked<PreparedButton> prepare_clear_keyframes(const Projects& projects, const GivenOptions&, const LibraryView&) {
     if (auto refusal = keyframes_tab::check_clear_keyframes(projects)) return *refusal;
-    return without_options(keyframes_tab::run_clear_keyframes, edits::delete_all_keyframes());
+    return without_options(keyframes_tab::run_clear_keyframes, keyframes_tab::clear_keyframes_edit());
 }
 
 // ---- Transitions, Effect, Animation ----
@@ -186,17 +185,17 @@ Checked<PreparedButton> prepare_add_transitions(const Projects& projects, const 
     if (auto refusal = transitions_tab::check_selection(projects)) return *refusal;
     const json::Value& lib = library();
     const std::set<std::string> ticked = ticked_names(given, lib.at("Transitions"), "Transitions", "transition", "the library");
-    const auto checked = transitions_tab::check_apply_transitions(
+    const auto checked = transitions_tab::check_add_transitions(
         projects, transitions_tab::chosen_transitions(lib, ticked), given.value("duration").value_or("0.5"));
     const auto* options = checked_value(checked);
     if (!options) return std::get<Refusal>(checked);
-    return with_options(*options, transitions_tab::run_apply_transitions,
-                        [](const TransitionOptions& o) { return edits::apply_transitions(o); });
+    return with_options(*options, transitions_tab::run_add_transitions,
+                        [](const operations::TransitionOptions& o) { return transitions_tab::add_transitions_edit(o); });
 }
 
 Checked<PreparedButton> prepare_remove_transitions(const Projects& projects, const GivenOptions&, const LibraryView&) {
     if (auto refusal = transitions_tab::check_selection(projects)) return *refusal;
-    return without_options(transitions_tab::run_remove_transitions, edits::remove_transitions());
+    return without_options(transitions_tab::run_remove_transitions, transitions_tab::remove_transitions_edit());
 }
 
 Checked<PreparedButton> prepare_add_effects(const Projects& projects, const GivenOptions& given, const LibraryView& library) {
@@ -206,12 +205,12 @@ Checked<PreparedButton> prepare_add_effects(const Projects& projects, const Give
     for (const std::string& name : given.all("name")) effects_tab::queue_effect(queue, name);
     if (auto refusal = effects_tab::check_selection(projects)) return *refusal;
     const json::Value& lib = library();
-    const auto checked = effects_tab::check_apply_effects(projects, queue, given.value("percent").value_or("100"),
+    const auto checked = effects_tab::check_add_effects(projects, queue, given.value("percent").value_or("100"),
                                                           given.has("each-clip"), lib);
     const auto* options = checked_value(checked);
     if (!options) return std::get<Refusal>(checked);
-    PreparedButton prepared = with_options(*options, effects_tab::run_apply_effects,
-                                     [](const EffectOptions& o) { return edits::apply_video_effects(o); });
+    PreparedButton prepared = with_options(*options, effects_tab::run_add_effects,
+                                     [](const operations::EffectOptions& o) { return effects_tab::add_effects_edit(o); });
     for (const std::string& name : queue) {
         if (!options->records.contains(name)) prepared.unknown_templates.push_back(name);
     }
@@ -220,7 +219,7 @@ Checked<PreparedButton> prepare_add_effects(const Projects& projects, const Give
 
 Checked<PreparedButton> prepare_clear_effects(const Projects& projects, const GivenOptions&, const LibraryView&) {
     if (auto refusal = effects_tab::check_selection(projects)) return *refusal;
-    return without_options(effects_tab::run_clear_effects, edits::clear_video_effects());
+    return without_options(effects_tab::run_clear_effects, effects_tab::clear_effects_edit());
 }
 
 // --kind in|out|combo → the sub-tab on show; the first one by default.
@@ -247,18 +246,18 @@ Checked<PreparedButton> prepare_add_animations(const Projects& projects, const G
     const std::set<std::string> ticked =
         ticked_names(given, lib.at("Animation").at(category), "Animation/" + category,
                                                         "animation", "the library's \"" + category + "\"");
-    const auto checked = animation_tab::check_apply_animations(
+    const auto checked = animation_tab::check_add_animations(
         projects, category, animation_tab::chosen_animations(lib, category, ticked),
         given.value("percent").value_or("100"), step);
     const auto* batch = checked_value(checked);
     if (!batch) return std::get<Refusal>(checked);
-    return with_options(*batch, animation_tab::run_apply_animations,
-                        [](const animation_tab::AnimationBatch& b) { return edits::apply_animations_multi(b.options); });
+    return with_options(*batch, animation_tab::run_add_animations,
+                        [](const animation_tab::AnimationBatch& b) { return animation_tab::add_animations_edit(b.options); });
 }
 
 Checked<PreparedButton> prepare_clear_animations(const Projects& projects, const GivenOptions&, const LibraryView&) {
     if (auto refusal = animation_tab::check_selection(projects)) return *refusal;
-    return without_options(animation_tab::run_clear_animations, edits::clear_animations());
+    return without_options(animation_tab::run_clear_animations, animation_tab::clear_animations_edit());
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ struct PreparedButton {
     std::function<BatchResult(const Projects&, BatchContext&)> run;
     // The same operation with the lines it writes for a project, apart from
     // any project: a recipe's step.
-    runner::Edit edit;
+    step::Edit edit;
     // Effect names passed on although the library does not hold them (the
     // operation warns about each and skips it).
     std::vector<std::string> unknown_templates;

@@ -2,22 +2,26 @@
 
 #include "base/fields.h"
 #include "operations/cut_subs.h"
-#include "batches/edits.h"
 #include "operations/length_sync.h"
 #include "store/step.h"
 #include "json/error.h"
 
 #include <functional>
 
-namespace splicora::captions_sync {
+namespace splicora::captions_sync_tab {
 namespace {
 
-using Entry = std::function<ProjectOutcome(const ProjectEntry&, const runner::StepContext&)>;
+constexpr step::Row kMuteRow{nullptr, nullptr, "Lỗi khi tắt âm thanh: "};
+constexpr step::Row kRandomCutRow{"Lỗi: Không đọc được dữ liệu dự án.", "Không tìm thấy Video để cắt.",
+                                  "Lỗi hệ thống khi cắt random: "};
+constexpr step::Row kSplitRow{nullptr, "Không có thay đổi nào.", "Lỗi hệ thống khi chia nhỏ: "};
+constexpr step::Row kShuffleRow{nullptr, nullptr, "Lỗi khi xáo trộn: "};
+constexpr step::Row kSyncRow{"Lỗi: Không đọc được file tại {project_path}", nullptr, nullptr};
 
 // The four clip utilities share one frame; only the start line and the
-// entry point differ.
-BatchResult run_entry_batch(const Projects& projects, BatchContext& ctx, const std::string& start_line,
-                            const Entry& step) {
+// edit differ.
+BatchResult run_clip_batch(const Projects& projects, BatchContext& ctx, const std::string& start_line,
+                           const step::Edit& edit) {
     if (projects.empty()) {
         ctx.log(kNoProjectLine);
         return BatchResult{};
@@ -31,10 +35,12 @@ BatchResult run_entry_batch(const Projects& projects, BatchContext& ctx, const s
     frame.closing = [](const BatchResult& result) -> std::optional<std::string> {
         return "--- HOÀN TẤT (" + std::to_string(result.succeeded) + "/" + std::to_string(result.total) + ") ---";
     };
-    return run_batch(projects, ctx, frame, step);
+    return run_batch(projects, ctx, frame, [&](const ProjectEntry& project, const step::Context& context) {
+        return step::run(project, context, edit);
+    });
 }
 
-constexpr runner::Row kCutSubsRow{"   ❌ Lỗi đọc dữ liệu.", "   ⚠️ Không có thay đổi.", "   ❌ Lỗi hệ thống: "};
+constexpr step::Row kCutSubsRow{"   ❌ Lỗi đọc dữ liệu.", "   ⚠️ Không có thay đổi.", "   ❌ Lỗi hệ thống: "};
 
 }  // namespace
 
@@ -43,7 +49,7 @@ std::optional<Refusal> check_selection(const Projects& projects) {
     return std::nullopt;
 }
 
-Checked<RandomCutOptions> check_random_cut(const Projects& projects, std::string_view from_text,
+Checked<operations::RandomCutOptions> check_random_cut(const Projects& projects, std::string_view from_text,
                                            std::string_view to_text) {
     if (auto refusal = check_selection(projects)) return *refusal;
     const auto from = fields::parse_whole(from_text);
@@ -51,36 +57,52 @@ Checked<RandomCutOptions> check_random_cut(const Projects& projects, std::string
     if (!from || !to) return Refusal{"Lỗi: Vui lòng nhập số nguyên vào ô cấu hình xóa!"};
     if (*from < 0 || *to < 0) return Refusal{"Lỗi: Số phần xóa không được âm!"};
     if (*from > *to) return Refusal{"Lỗi: Giá trị 'Từ' phải nhỏ hơn hoặc bằng 'Đến'!"};
-    return RandomCutOptions{*from, *to};
+    return operations::RandomCutOptions{*from, *to};
 }
 
-std::string random_cut_question(const RandomCutOptions& options) {
+std::string random_cut_question(const operations::RandomCutOptions& options) {
     return "Sẽ giữ 5-7s và XÓA ngẫu nhiên từ " + std::to_string(options.min_skip) + " đến " +
            std::to_string(options.max_skip) + " phần tiếp theo.\nTiếp tục?";
 }
 
-BatchResult run_mute(const Projects& projects, BatchContext& ctx) {
-    return run_entry_batch(projects, ctx, "🔇 ĐANG TẮT ÂM THANH VIDEO GỐC...",
-                           entry::mute_video_segments);
+step::Edit mute_edit() {
+    return {kMuteRow, [](json::Value& data, const LogFunc& log) { return operations::mute(data, log); }};
 }
 
-BatchResult run_random_cut(const Projects& projects, const RandomCutOptions& options, BatchContext& ctx) {
-    return run_entry_batch(projects, ctx,
-                           "✂️ BẮT ĐẦU CẮT RANDOM (Xóa " + std::to_string(options.min_skip) + "-" +
-                               std::to_string(options.max_skip) + " phần)...",
-                           [&](const ProjectEntry& project, const runner::StepContext& step) {
-                               return entry::random_cut_video(project, options, step);
-                           });
+step::Edit random_cut_edit(const operations::RandomCutOptions& options) {
+    return {kRandomCutRow,
+            [&options](json::Value& data, const LogFunc& log) { return operations::random_cut(data, options, log); }};
+}
+
+step::Edit split_edit() {
+    return {kSplitRow, [](json::Value& data, const LogFunc& log) { return operations::split(data, log); }};
+}
+
+step::Edit shuffle_edit() {
+    return {kShuffleRow, [](json::Value& data, const LogFunc& log) { return operations::shuffle(data, log); }};
+}
+
+step::Edit sync_edit(operations::SyncMode mode) {
+    return {kSyncRow, [mode](json::Value& data, const LogFunc& log) { return operations::sync(data, mode, log); }};
+}
+
+BatchResult run_mute(const Projects& projects, BatchContext& ctx) {
+    return run_clip_batch(projects, ctx, "🔇 ĐANG TẮT ÂM THANH VIDEO GỐC...", mute_edit());
+}
+
+BatchResult run_random_cut(const Projects& projects, const operations::RandomCutOptions& options, BatchContext& ctx) {
+    return run_clip_batch(projects, ctx,
+                          "✂️ BẮT ĐẦU CẮT RANDOM (Xóa " + std::to_string(options.min_skip) + "-" +
+                              std::to_string(options.max_skip) + " phần)...",
+                          random_cut_edit(options));
 }
 
 BatchResult run_split(const Projects& projects, BatchContext& ctx) {
-    return run_entry_batch(projects, ctx, "🔪 BẮT ĐẦU BĂM NHỎ VIDEO (Giữ nguyên nội dung)...",
-                           entry::split_video_only);
+    return run_clip_batch(projects, ctx, "🔪 BẮT ĐẦU BĂM NHỎ VIDEO (Giữ nguyên nội dung)...", split_edit());
 }
 
 BatchResult run_shuffle(const Projects& projects, BatchContext& ctx) {
-    return run_entry_batch(projects, ctx, "🔀 BẮT ĐẦU XÁO TRỘN VỊ TRÍ VIDEO...",
-                           entry::shuffle_video_segments);
+    return run_clip_batch(projects, ctx, "🔀 BẮT ĐẦU XÁO TRỘN VỊ TRÍ VIDEO...", shuffle_edit());
 }
 
 BatchResult run_cut_subs(const Projects& projects, std::string_view mode, BatchContext& ctx) {
@@ -88,7 +110,7 @@ BatchResult run_cut_subs(const Projects& projects, std::string_view mode, BatchC
         ctx.log(kNoProjectLine);
         return BatchResult{};
     }
-    const std::string mode_text = mode == kCutModeNormal ? "BÌNH THƯỜNG (Giữ hết)" : "GỘP (Xóa thừa)";
+    const std::string mode_text = mode == operations::kCutModeNormal ? "BÌNH THƯỜNG (Giữ hết)" : "GỘP (Xóa thừa)";
     BatchFrame frame;
     frame.start_line = "✂️ BẮT ĐẦU CẮT VIDEO THEO SUB - CHẾ ĐỘ: " + mode_text;
     frame.before = [](const ProjectEntry& project) { return "   Đang xử lý: " + project.name + "..."; };
@@ -97,21 +119,21 @@ BatchResult run_cut_subs(const Projects& projects, std::string_view mode, BatchC
         if (outcome.kind == OutcomeKind::Stranded) ctx.log("   ❌ Lỗi lưu file.");
     };
     frame.closing = [](const BatchResult&) -> std::optional<std::string> { return "--- HOÀN TẤT ---"; };
-    const runner::Edit edit = cut_subs_edit(mode);
-    return run_batch(projects, ctx, frame, [&](const ProjectEntry& project, const runner::StepContext& step) {
-        return runner::run(project, step, edit);
+    const step::Edit edit = cut_subs_edit(mode);
+    return run_batch(projects, ctx, frame, [&](const ProjectEntry& project, const step::Context& context) {
+        return step::run(project, context, edit);
     });
 }
 
-runner::Edit cut_subs_edit(std::string_view mode) {
+step::Edit cut_subs_edit(std::string_view mode) {
     return {kCutSubsRow, [mode = std::string(mode)](json::Value& data, const LogFunc& log) {
-                return xu_ly_cat_video_theo_sub_co_san(data, mode, log);
+                return operations::cut_subs(data, mode, log);
             }};
 }
 
 Checked<SyncOptions> check_sync(const Projects& projects, std::string_view mode_text) {
     if (projects.empty()) return Refusal{kSyncNoProjectLine};
-    return SyncOptions{std::string(mode_text), select_sync_mode(mode_text)};
+    return SyncOptions{std::string(mode_text), operations::select_sync_mode(mode_text)};
 }
 
 BatchResult run_sync(const Projects& projects, const SyncOptions& options, BatchContext& ctx) {
@@ -126,9 +148,10 @@ BatchResult run_sync(const Projects& projects, const SyncOptions& options, Batch
                std::to_string(result.total) + " dự án.";
     };
     frame.failure_ends_batch = true;
-    return run_batch(projects, ctx, frame, [&](const ProjectEntry& project, const runner::StepContext& step) {
-        return entry::sync_audio_video(project, options.mode, step);
+    const step::Edit edit = sync_edit(options.mode);
+    return run_batch(projects, ctx, frame, [&](const ProjectEntry& project, const step::Context& context) {
+        return step::run(project, context, edit);
     });
 }
 
-}  // namespace splicora::captions_sync
+}  // namespace splicora::captions_sync_tab

@@ -1,7 +1,6 @@
 #include "batches/effects_tab.h"
 
 #include "base/fields.h"
-#include "batches/edits.h"
 
 #include <algorithm>
 
@@ -11,6 +10,10 @@ namespace {
 constexpr const char* kNoProjectLine = "Lỗi: Chưa chọn project!";
 constexpr const char* kEmptyQueueLine = "Lỗi: Danh sách hiệu ứng trống. Hãy chọn từ kho bên trái!";
 constexpr const char* kBadPercentLine = "Lỗi: Thời gian (%) phải lớn hơn 0!";
+
+constexpr step::Row kAddEffectsRow{"Lỗi: Không thể đọc file JSON tại {project_path}", nullptr,
+                                   "Lỗi hệ thống khi áp dụng Effect: "};
+constexpr step::Row kClearEffectsRow{nullptr, nullptr, "Lỗi hệ thống khi xóa Effect: "};
 
 }  // namespace
 
@@ -24,7 +27,7 @@ std::int64_t read_percent(std::string_view text) {
     return fields::parse_whole(text).value_or(100);
 }
 
-Checked<EffectOptions> check_apply_effects(const Projects& projects, const std::vector<std::string>& queue,
+Checked<operations::EffectOptions> check_add_effects(const Projects& projects, const std::vector<std::string>& queue,
                                            std::string_view percent_text, bool each_clip,
                                            const json::Value& library) {
     if (projects.empty()) return Refusal{kNoProjectLine};
@@ -33,8 +36,17 @@ Checked<EffectOptions> check_apply_effects(const Projects& projects, const std::
     // Over the whole timeline an effect of no or negative length is no effect.
     if (!each_clip && percent <= 0) return Refusal{kBadPercentLine};
     const json::Value* effects = library.is_object() ? library.find("Effects") : nullptr;
-    return EffectOptions{queue, each_clip, static_cast<double>(percent),
-                         effect_records(effects ? *effects : json::Value(), queue)};
+    return operations::EffectOptions{queue, each_clip, static_cast<double>(percent),
+                         operations::effect_records(effects ? *effects : json::Value(), queue)};
+}
+
+step::Edit add_effects_edit(const operations::EffectOptions& options) {
+    return {kAddEffectsRow,
+            [&options](json::Value& data, const LogFunc& log) { return operations::add_effects(data, options, log); }};
+}
+
+step::Edit clear_effects_edit() {
+    return {kClearEffectsRow, [](json::Value& data, const LogFunc& log) { return operations::clear_effects(data, log); }};
 }
 
 std::optional<Refusal> check_selection(const Projects& projects) {
@@ -42,16 +54,16 @@ std::optional<Refusal> check_selection(const Projects& projects) {
     return std::nullopt;
 }
 
-BatchResult run_apply_effects(const Projects& projects, const EffectOptions& options, BatchContext& ctx) {
+BatchResult run_add_effects(const Projects& projects, const operations::EffectOptions& options, BatchContext& ctx) {
     if (projects.empty()) {
         ctx.log(kNoProjectLine);
         return BatchResult{};
     }
     BatchFrame frame;
-    frame.start_line = "--- Bắt đầu thêm " + std::to_string(options.selected_effects.size()) + " hiệu ứng ---";
+    frame.start_line = "--- Bắt đầu thêm " + std::to_string(options.names.size()) + " hiệu ứng ---";
     frame.after = log_success(ctx.log, " + Thành công: ");
-    return run_batch(projects, ctx, frame, [&](const ProjectEntry& project, const runner::StepContext& step) {
-        return entry::apply_video_effects(project, options, step);
+    return run_batch(projects, ctx, frame, [&](const ProjectEntry& project, const step::Context& context) {
+        return step::run(project, context, add_effects_edit(options));
     });
 }
 
@@ -63,7 +75,10 @@ BatchResult run_clear_effects(const Projects& projects, BatchContext& ctx) {
     BatchFrame frame;
     frame.start_line = "--- Bắt đầu XÓA sạch toàn bộ hiệu ứng ---";
     frame.after = log_success(ctx.log, " + Đã dọn dẹp xong: ");
-    return run_batch(projects, ctx, frame, entry::clear_video_effects);
+    const step::Edit edit = clear_effects_edit();
+    return run_batch(projects, ctx, frame, [&](const ProjectEntry& project, const step::Context& context) {
+        return step::run(project, context, edit);
+    });
 }
 
 }  // namespace splicora::effects_tab

@@ -104,7 +104,7 @@ void ProjectsInFlight::finish() {
 void ProjectsInFlight::run(Project& project, const Step& step) {
     BorrowedEngine engine(engine_);
     DiagnosticCapture capture([&project](std::string_view line) { project.lines.push_back({true, std::string(line)}); });
-    runner::StepContext ctx;
+    step::Context ctx;
     ctx.log = [&project](const std::string& line) { project.lines.push_back({false, line}); };
     ctx.backup = backup_;
     ctx.pausing = [this, &project] {

@@ -37,7 +37,7 @@ namespace splicora {
 
 class ProjectsInFlight {
 public:
-    using Step = std::function<ProjectOutcome(const runner::StepContext&)>;
+    using Step = std::function<ProjectOutcome(const step::Context&)>;
     // Called for each project once its lines are handed on, in the order
     // the projects were started, on the thread that owns this object.
     using Reported = std::function<void(std::size_t index, ProjectOutcome outcome)>;

@@ -1,7 +1,6 @@
 #include "batches/keyframes_tab.h"
 
 #include "base/fields.h"
-#include "batches/edits.h"
 #include "json/error.h"
 #include "json/writer.h"
 
@@ -12,6 +11,10 @@ constexpr const char* kNoProjectLine = "⚠️ Lỗi: Chưa chọn project nào!
 constexpr const char* kBadRangeLine = "Lỗi: Thời gian nhập vào không hợp lệ!";
 constexpr const char* kNoCardLine = "⚠️ Bạn chưa tích chọn loại hiệu ứng nào (Zoom/Move)!";
 constexpr const char* kNoProjectToClearLine = "Lỗi: Vui lòng chọn ít nhất một dự án để xóa Keyframes!";
+
+constexpr step::Row kAddKeyframesRow{"Lỗi: Không tìm thấy draft_content.json",
+                                     "Thông báo: Không có thay đổi nào được thực hiện.", nullptr};
+constexpr step::Row kClearKeyframesRow{"Lỗi: Không tìm thấy draft_content.json", nullptr, nullptr};
 
 // "Lỗi: Ô 'End(%)' của 'Zoom In (Phóng to)' không phải là số: "abc"".
 std::string bad_field_line(const std::string& key, const std::string& field, const std::string& text) {
@@ -50,22 +53,22 @@ Form default_form() {
     return form;
 }
 
-Checked<KeyframeOptions> check_add_keyframes(const Projects& projects, const Form& form) {
+Checked<operations::KeyframeOptions> check_add_keyframes(const Projects& projects, const Form& form) {
     if (projects.empty()) return Refusal{kNoProjectLine};
     const auto range_min = read_field(form.global_min, 0.0);
     const auto range_max = read_field(form.global_max, 0.0);
     if (!range_min || !range_max) return Refusal{kBadRangeLine};
 
-    KeyframeOptions options;
-    options.global_min_s = *range_min;
-    options.global_max_s = *range_max;
-    options.is_full_dur = form.full_duration;
+    operations::KeyframeOptions options;
+    options.from_s = *range_min;
+    options.to_s = *range_max;
+    options.full_clip = form.full_duration;
     options.anim_duration = fields::parse_real(form.anim_duration).value_or(2.0);
-    options.alternate_mode = form.alternate;
+    options.alternate = form.alternate;
     options.main_track_only = form.main_track_only;
     for (const Card& card : form.cards) {
         if (!card.ticked) continue;
-        KeyframeFields values;
+        operations::KeyframeFields values;
         for (const auto& [name, text] : card.fields) {
             const auto value = read_field(text, 0.0);
             if (!value) return Refusal{bad_field_line(card.key, name, text)};
@@ -77,17 +80,28 @@ Checked<KeyframeOptions> check_add_keyframes(const Projects& projects, const For
     return options;
 }
 
+step::Edit add_keyframes_edit(const operations::KeyframeOptions& options) {
+    return {kAddKeyframesRow, [&options](json::Value& data, const LogFunc& log) {
+                return operations::add_keyframes(data, options, log);
+            }};
+}
+
+step::Edit clear_keyframes_edit() {
+    return {kClearKeyframesRow,
+            [](json::Value& data, const LogFunc& log) { return operations::clear_keyframes(data, log); }};
+}
+
 std::optional<Refusal> check_clear_keyframes(const Projects& projects) {
     if (projects.empty()) return Refusal{kNoProjectToClearLine};
     return std::nullopt;
 }
 
-std::string range_text(const KeyframeOptions& options) {
-    if (options.global_max_s == 0.0) return "TOÀN BỘ VIDEO";
-    return "Từ " + json::format_real(options.global_min_s) + "s đến " + json::format_real(options.global_max_s) + "s";
+std::string range_text(const operations::KeyframeOptions& options) {
+    if (options.to_s == 0.0) return "TOÀN BỘ VIDEO";
+    return "Từ " + json::format_real(options.from_s) + "s đến " + json::format_real(options.to_s) + "s";
 }
 
-BatchResult run_add_keyframes(const Projects& projects, const KeyframeOptions& options, BatchContext& ctx) {
+BatchResult run_add_keyframes(const Projects& projects, const operations::KeyframeOptions& options, BatchContext& ctx) {
     if (projects.empty()) {
         ctx.log(kNoProjectLine);
         return BatchResult{};
@@ -99,8 +113,8 @@ BatchResult run_add_keyframes(const Projects& projects, const KeyframeOptions& o
         return "--- Hoàn tất " + std::to_string(result.succeeded) + " dự án ---";
     };
     frame.failure_ends_batch = true;
-    return run_batch(projects, ctx, frame, [&](const ProjectEntry& project, const runner::StepContext& step) {
-        return entry::add_keyframes(project, options, step);
+    return run_batch(projects, ctx, frame, [&](const ProjectEntry& project, const step::Context& context) {
+        return step::run(project, context, add_keyframes_edit(options));
     });
 }
 
@@ -117,8 +131,8 @@ BatchResult run_clear_keyframes(const Projects& projects, BatchContext& ctx) {
                " dự án ---";
     };
     frame.failure_ends_batch = true;
-    return run_batch(projects, ctx, frame, [](const ProjectEntry& project, const runner::StepContext& step) {
-        return entry::delete_all_keyframes(project, step);
+    return run_batch(projects, ctx, frame, [](const ProjectEntry& project, const step::Context& context) {
+        return step::run(project, context, clear_keyframes_edit());
     });
 }
 

@@ -55,13 +55,19 @@ Form default_form();
 // Reads the form in the tab's order. A field of a ticked card that is not
 // a number is refused like the range fields, naming the field and its card:
 // "Lỗi: Ô 'End(%)' của 'Zoom In (Phóng to)' không phải là số: "abc"".
-Checked<KeyframeOptions> check_add_keyframes(const Projects& projects, const Form& form);
+Checked<operations::KeyframeOptions> check_add_keyframes(const Projects& projects, const Form& form);
 std::optional<Refusal> check_clear_keyframes(const Projects& projects);
 
 // "TOÀN BỘ VIDEO", or "Từ 0.0s đến 12.5s".
-std::string range_text(const KeyframeOptions& options);
+std::string range_text(const operations::KeyframeOptions& options);
 
-BatchResult run_add_keyframes(const Projects& projects, const KeyframeOptions& options, BatchContext& ctx);
+BatchResult run_add_keyframes(const Projects& projects, const operations::KeyframeOptions& options, BatchContext& ctx);
 BatchResult run_clear_keyframes(const Projects& projects, BatchContext& ctx);
+
+// The button's operation with the lines it writes for a project, apart from
+// any project: what its batch runs on every project, and one step of a
+// recipe. An edit refers to the options it is given: they must outlive it.
+step::Edit add_keyframes_edit(const operations::KeyframeOptions& options);
+step::Edit clear_keyframes_edit();
 
 }  // namespace splicora::keyframes_tab

@@ -6,7 +6,7 @@
 #include "json/error.h"
 #include "library/scan.h"
 
-namespace splicora::scanner_batch {
+namespace splicora::learn {
 namespace {
 
 void clear(const ScanLog& log) {
@@ -20,7 +20,7 @@ std::optional<Refusal> check_selection(const Projects& projects) {
     return std::nullopt;
 }
 
-ScanResult run_import_from_project(const Projects& projects, const ScanLog& log,
+ScanResult run_learn(const Projects& projects, const ScanLog& log,
                                    const std::function<void()>& redraw_lists, BatchControl* control) {
     ScanResult result;
     result.total = projects.size();
@@ -81,7 +81,7 @@ ScanResult run_import_from_project(const Projects& projects, const ScanLog& log,
             return std::nullopt;
         };
         const BatchResult walked = run_batch(projects, ctx, frame,
-                                             [&](const ProjectEntry& project, const runner::StepContext&) {
+                                             [&](const ProjectEntry& project, const step::Context&) {
             ++number;
             // Appended piece by piece: GCC 12 warns (wrongly) about "[" + std::string.
             std::string reading = "[";
@@ -90,18 +90,18 @@ ScanResult run_import_from_project(const Projects& projects, const ScanLog& log,
             reading += project.name;
             reading += "... ";
             write(reading);
-            auto read = runner::read(project);
+            auto read = step::read(project);
             if (auto* skipped = std::get_if<ProjectOutcome>(&read)) {
                 write(skipped->skip == SkipReason::NoDocument ? std::string("❌ (Không có file)\n")
                                                                : "❌ " + skipped->reason + "\n");
                 return std::move(*skipped);
             }
-            runner::Draft& draft = std::get<runner::Draft>(read);
-            ProjectOutcome outcome = runner::outcome_for(project);
+            step::Draft& draft = std::get<step::Draft>(read);
+            ProjectOutcome outcome = step::outcome_for(project);
             LibraryManager::Update update;
             try {
                 try {
-                    const ProjectAssets assets = get_project_assets(draft.document);
+                    const ProjectAssets assets = scan_templates(draft.document);
                     update = LibraryManager::enter_findings(assets.effects, assets.animations, assets.transitions);
                 } catch (Error& e) {
                     e.add_context(draft.store.content_path());
@@ -144,4 +144,4 @@ ScanResult run_import_from_project(const Projects& projects, const ScanLog& log,
     return result;
 }
 
-}  // namespace splicora::scanner_batch
+}  // namespace splicora::learn

@@ -1,7 +1,7 @@
 // The batch of the "Quét CapCut" tab: "CẬP NHẬT TỪ CÁC PROJECT ĐANG CHỌN".
 //
 //   for each selected project:  <project>/draft_content.json
-//       -> get_project_assets -> LibraryManager::update_data (saves the file)
+//       -> scan_templates -> LibraryManager::update_data (saves the file)
 //   then, when anything was learned, the tabs redraw their lists.
 //
 // It reports in the tab's own scan log, without time stamps. Texts are
@@ -27,7 +27,7 @@
 #include <optional>
 #include <string>
 
-namespace splicora::scanner_batch {
+namespace splicora::learn {
 
 inline constexpr const char* kNoProjectText = "⚠️ CHƯA CHỌN PROJECT!";
 // What the scan log holds before the first scan (with a line break).
@@ -60,8 +60,8 @@ std::optional<Refusal> check_selection(const Projects& projects);
 // learned. Any other error ends the batch with "❌ LỖI HỆ THỐNG: ..."
 // (`ended_by`). When anything was not a success, the counts follow.
 // Without projects the log is emptied and shows the refusal text.
-ScanResult run_import_from_project(const Projects& projects, const ScanLog& log,
+ScanResult run_learn(const Projects& projects, const ScanLog& log,
                                    const std::function<void()>& redraw_lists = {},
                                    BatchControl* control = nullptr);
 
-}  // namespace splicora::scanner_batch
+}  // namespace splicora::learn

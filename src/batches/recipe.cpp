@@ -198,7 +198,7 @@ std::string shown_token(const std::string& token) {
 
 }  // namespace
 
-std::string folder() { return app_paths::data_file(kFolder); }
+std::string folder() { return data_folder::data_file(kFolder); }
 
 std::optional<Refusal> check_name(std::string_view name) {
     const auto refuse = [&](const std::string& why) {
@@ -350,14 +350,14 @@ BatchResult run(const Projects& projects, const Ready& ready, BatchContext& ctx)
         return "--- HOÀN TẤT CÔNG THỨC " + in_quotes(recipe.name) + " (" + std::to_string(result.succeeded) + "/" +
                std::to_string(result.total) + ") ---";
     };
-    return run_batch(projects, ctx, frame, [&](const ProjectEntry& project, const runner::StepContext& step_ctx) {
+    return run_batch(projects, ctx, frame, [&](const ProjectEntry& project, const step::Context& step_ctx) {
         // Every step on the one document in memory; the step in hand when
         // one throws is the one that failed, and nothing is saved.
         std::optional<std::size_t> failing;
-        const runner::Edit all_steps{runner::Row{}, [&](json::Value& data, const LogFunc& log) {
+        const step::Edit all_steps{step::Row{}, [&](json::Value& data, const LogFunc& log) {
                                          bool changed = false;
                                          for (std::size_t i = 0; i < count; ++i) {
-                                             const runner::Edit& edit = ready.steps[i].edit;
+                                             const step::Edit& edit = ready.steps[i].edit;
                                              const ButtonEntry* button = editing_button(recipe.steps[i].action);
                                              log("   ▶ Bước " + std::to_string(i + 1) + "/" + std::to_string(count) +
                                                  " (" + (button ? button->label : "") +
@@ -370,7 +370,7 @@ BatchResult run(const Projects& projects, const Ready& ready, BatchContext& ctx)
                                          }
                                          return changed;
                                      }};
-        ProjectOutcome outcome = runner::run(project, step_ctx, all_steps);
+        ProjectOutcome outcome = step::run(project, step_ctx, all_steps);
         if (outcome.kind == OutcomeKind::Failed) {
             if (failing) {
                 step_ctx.log("   ❌ Bước " + step_name(*failing) + " lỗi, dự án giữ nguyên: " + outcome.error);

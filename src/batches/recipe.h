@@ -2,7 +2,7 @@
 // over the ticked projects as one batch.
 //
 // A recipe is a file recipes/<name>.json in the data folder, in the ASCII
-// layout, each step an action of the buttons' table (core/batches/buttons.h)
+// layout, each step an action of the buttons' table (batches/buttons.h)
 // with its options written exactly as on the command line:
 //
 //   {

@@ -1,7 +1,6 @@
 #include "batches/transitions_tab.h"
 
 #include "base/fields.h"
-#include "batches/edits.h"
 
 #include <algorithm>
 
@@ -11,6 +10,8 @@ namespace {
 constexpr const char* kNoProjectLine = "Lỗi: Chưa chọn project!";
 constexpr const char* kNothingTickedLine = "Lỗi: Hãy chọn ít nhất 1 hiệu ứng!";
 constexpr const char* kBadDurationLine = "Lỗi: Thời lượng Transition phải lớn hơn 0!";
+
+constexpr step::Row kTransitionsRow{nullptr, nullptr, nullptr};
 
 }  // namespace
 
@@ -30,14 +31,25 @@ double read_duration(std::string_view text) {
     return std::min(*value, kMaxDuration);
 }
 
-Checked<TransitionOptions> check_apply_transitions(const Projects& projects, std::vector<json::Value> chosen,
+Checked<operations::TransitionOptions> check_add_transitions(const Projects& projects, std::vector<json::Value> chosen,
                                                    std::string_view duration_text) {
     if (projects.empty()) return Refusal{kNoProjectLine};
     if (chosen.empty()) return Refusal{kNothingTickedLine};
     const double duration = read_duration(duration_text);
     // A transition of no or negative length is no transition at all.
     if (duration <= 0.0) return Refusal{kBadDurationLine};
-    return TransitionOptions{std::move(chosen), duration};
+    return operations::TransitionOptions{std::move(chosen), duration};
+}
+
+step::Edit add_transitions_edit(const operations::TransitionOptions& options) {
+    return {kTransitionsRow, [&options](json::Value& data, const LogFunc& log) {
+                return operations::add_transitions(data, options, log);
+            }};
+}
+
+step::Edit remove_transitions_edit() {
+    return {kTransitionsRow,
+            [](json::Value& data, const LogFunc& log) { return operations::remove_transitions(data, log); }};
 }
 
 std::optional<Refusal> check_selection(const Projects& projects) {
@@ -45,18 +57,18 @@ std::optional<Refusal> check_selection(const Projects& projects) {
     return std::nullopt;
 }
 
-BatchResult run_apply_transitions(const Projects& projects, const TransitionOptions& options, BatchContext& ctx) {
+BatchResult run_add_transitions(const Projects& projects, const operations::TransitionOptions& options, BatchContext& ctx) {
     if (projects.empty()) {
         ctx.log(kNoProjectLine);
         return BatchResult{};
     }
     BatchFrame frame;
     frame.start_line =
-        "--- Bắt đầu chèn Transitions (Vòng lặp " + std::to_string(options.effects_data.size()) + " hiệu ứng) ---";
+        "--- Bắt đầu chèn Transitions (Vòng lặp " + std::to_string(options.records.size()) + " hiệu ứng) ---";
     frame.after = log_success(ctx.log, "Thành công: ");
     frame.failure_ends_batch = true;
-    return run_batch(projects, ctx, frame, [&](const ProjectEntry& project, const runner::StepContext& step) {
-        return entry::apply_transitions(project, options, step);
+    return run_batch(projects, ctx, frame, [&](const ProjectEntry& project, const step::Context& context) {
+        return step::run(project, context, add_transitions_edit(options));
     });
 }
 
@@ -69,8 +81,8 @@ BatchResult run_remove_transitions(const Projects& projects, BatchContext& ctx) 
     frame.start_line = "--- Bắt đầu XÓA Transitions ---";
     frame.after = log_success(ctx.log, "Đã xóa thành công: ");
     frame.failure_ends_batch = true;
-    return run_batch(projects, ctx, frame, [](const ProjectEntry& project, const runner::StepContext& step) {
-        return entry::remove_transitions(project, step);
+    return run_batch(projects, ctx, frame, [](const ProjectEntry& project, const step::Context& context) {
+        return step::run(project, context, remove_transitions_edit());
     });
 }
 

@@ -33,12 +33,18 @@ std::vector<json::Value> chosen_transitions(const json::Value& library, const st
 double read_duration(std::string_view text);
 
 // Projects, then records, then the duration (zero or below is refused).
-Checked<TransitionOptions> check_apply_transitions(const Projects& projects, std::vector<json::Value> chosen,
+Checked<operations::TransitionOptions> check_add_transitions(const Projects& projects, std::vector<json::Value> chosen,
                                                    std::string_view duration_text);
 // The refusal when no project is ticked (both buttons).
 std::optional<Refusal> check_selection(const Projects& projects);
 
-BatchResult run_apply_transitions(const Projects& projects, const TransitionOptions& options, BatchContext& ctx);
+BatchResult run_add_transitions(const Projects& projects, const operations::TransitionOptions& options, BatchContext& ctx);
 BatchResult run_remove_transitions(const Projects& projects, BatchContext& ctx);
+
+// The button's operation with the lines it writes for a project, apart from
+// any project: what its batch runs on every project, and one step of a
+// recipe. An edit refers to the options it is given: they must outlive it.
+step::Edit add_transitions_edit(const operations::TransitionOptions& options);
+step::Edit remove_transitions_edit();
 
 }  // namespace splicora::transitions_tab

@@ -28,8 +28,8 @@ ProjectOutcome with(ProjectOutcome outcome, OutcomeKind kind, std::string reason
 // One project of the batch back as the batch found it, through the step's
 // own save: the document as read now is what gets replaced.
 ProjectOutcome restore_one(const ProjectEntry& project, const backups::ProjectRecord& record,
-                           const UndoOptions& options, const runner::StepContext& ctx) {
-    const ProjectOutcome start = runner::outcome_for(project);
+                           const UndoOptions& options, const step::Context& ctx) {
+    const ProjectOutcome start = step::outcome_for(project);
     if (record.backup.empty()) {
         ctx.log("   ⚠️ Bỏ qua: trước lô này dự án chưa có tài liệu nào để khôi phục.");
         return with(start, OutcomeKind::Skipped, "trước lô này dự án chưa có tài liệu nào để khôi phục",
@@ -51,7 +51,7 @@ ProjectOutcome restore_one(const ProjectEntry& project, const backups::ProjectRe
         return with(start, OutcomeKind::Failed, record.document + ": no such document");
     }
     try {
-        DraftManager store(record.folder);
+        DraftStore store(record.folder);
         if (!same_file(store.content_path(), record.document)) {
             ctx.log("   ❌ Dự án không còn dùng tài liệu " + record.document + ", không khôi phục.");
             return with(start, OutcomeKind::Failed, record.folder + ": the project now uses " + store.content_path());
@@ -70,16 +70,16 @@ ProjectOutcome restore_one(const ProjectEntry& project, const backups::ProjectRe
                         "tài liệu đã bị sửa sau lô này nên được giữ nguyên (--force để vẫn khôi phục)",
                         SkipReason::ChangedSince);
         }
-        ProjectOutcome outcome = runner::save_bytes(project, store, kept, ctx);
+        ProjectOutcome outcome = step::save_bytes(project, store, kept, ctx);
         switch (outcome.kind) {
             case OutcomeKind::Done:
                 ctx.log("   ✅ Đã khôi phục!");
                 break;
             case OutcomeKind::Skipped:
-                ctx.log(runner::skip_line(outcome));
+                ctx.log(step::skip_line(outcome));
                 break;
             case OutcomeKind::Stranded:
-                if (outcome.stranded_folder.empty()) ctx.log(runner::skip_line(outcome));
+                if (outcome.stranded_folder.empty()) ctx.log(step::skip_line(outcome));
                 break;
             case OutcomeKind::Failed:
                 ctx.log("   ❌ Lỗi khi khôi phục: " + outcome.error);
@@ -140,7 +140,7 @@ UndoResult run_undo(const backups::BatchInfo& batch, const UndoOptions& options,
     };
     result.batch = run_batch(
         projects, ctx, frame,
-        [&](const ProjectEntry& project, const runner::StepContext& step) {
+        [&](const ProjectEntry& project, const step::Context& step) {
             const auto index = static_cast<std::size_t>(&project - projects.data());
             return restore_one(project, batch.projects[index], options, step);
         },

@@ -1,5 +1,5 @@
 // The table of actions: name, its options, its handler. The button an
-// action mirrors is the window's (button_label, core/batches/buttons.h);
+// action mirrors is the window's (button_label, batches/buttons.h);
 // the buttons that edit documents take their options from that table too
 // and share one handler. The command line's own actions (list, learn,
 // backups, undo, recipe) have handlers of their own.

@@ -32,15 +32,15 @@ int action_list(Invocation& inv) {
 }
 
 int action_learn(Invocation& inv) {
-    if (auto refusal = scanner_batch::check_selection(inv.projects)) return refuse(inv, *refusal);
+    if (auto refusal = learn::check_selection(inv.projects)) return refuse(inv, *refusal);
     open_library(inv);
     bool at_line_start = true;
-    const scanner_batch::ScanLog log{{}, [&](const std::string& text) {
+    const learn::ScanLog log{{}, [&](const std::string& text) {
                                          *inv.out << text;
                                          inv.out->flush();
                                          if (!text.empty()) at_line_start = text.back() == '\n';
                                      }};
-    const scanner_batch::ScanResult result = scanner_batch::run_import_from_project(inv.projects, log);
+    const learn::ScanResult result = learn::run_learn(inv.projects, log);
     // The tab's last text has no line break; a shell wants one.
     if (!at_line_start) *inv.out << '\n';
     return exit_status(inv, result);

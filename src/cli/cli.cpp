@@ -121,8 +121,8 @@ std::string normalise_folder(const std::string& given) {
 // folder; made when missing. The folder in use before comes back at the end.
 class DataDir {
 public:
-    explicit DataDir(const std::optional<std::string>& given) : previous_(app_paths::data_dir()) {
-        std::string folder = given ? *given : app_paths::user_data_dir();
+    explicit DataDir(const std::optional<std::string>& given) : previous_(data_folder::data_dir()) {
+        std::string folder = given ? *given : data_folder::user_data_dir();
         if (folder.empty()) {
             throw UsageError{"no data folder: give --data-dir DIR or set SPLICORA_DATA_DIR"};
         }
@@ -133,9 +133,9 @@ public:
         if (!std::filesystem::is_directory(path)) {
             throw UsageError{"cannot use the data folder " + folder + (ec ? ": " + ec.message() : std::string())};
         }
-        app_paths::set_data_dir(utf8_from_path(path.lexically_normal()));
+        data_folder::set_data_dir(utf8_from_path(path.lexically_normal()));
     }
-    ~DataDir() { app_paths::set_data_dir(previous_); }
+    ~DataDir() { data_folder::set_data_dir(previous_); }
     DataDir(const DataDir&) = delete;
     DataDir& operator=(const DataDir&) = delete;
 

@@ -8,7 +8,7 @@
 //   splicora-cli --help | ACTION --help | --version
 //
 // Global options: --data-dir DIR (else $SPLICORA_DATA_DIR, else the
-// per-user folder; see app_paths::user_data_dir), --library FILE, --no-time.
+// per-user folder; see data_folder::user_data_dir), --library FILE, --no-time.
 // Log lines go to `out` with "[HH:MM:SS] " in front (--no-time drops it);
 // errors, the tab's refusals and the projects that need action go to
 // `err`. The result is the exit status: 0 every project was done or needed

@@ -120,6 +120,24 @@ void reset_clip_transform(Value& segment) {
     clip->set("alpha", 1.0);
 }
 
+void reset_segment(Value& segment) {
+    reset_clip_transform(segment);
+    segment.set("common_keyframes", Value::array());
+    if (segment.contains("uniform_scale")) {
+        Value uniform = Value::object();
+        uniform.set("on", true);
+        uniform.set("value", 1.0);
+        segment.set("uniform_scale", std::move(uniform));
+    }
+    if (segment.contains("extra_material_refs")) segment.set("extra_material_refs", Value::array());
+}
+
+void set_time_range(Value& segment, const char* range, std::int64_t start, std::int64_t duration) {
+    Value& r = segment.object_at(range);
+    r.set("start", start);
+    r.set("duration", duration);
+}
+
 Value& ensure_materials(Value& document) {
     if (Value* m = document.find("materials")) {
         if (!m->is_object()) {

@@ -67,6 +67,14 @@ inline std::int64_t target_end(const json::Value& segment) {
 // whole; other members of `clip` stay. A segment without `clip` gets one at
 // its end.
 void reset_clip_transform(json::Value& segment);
+// The neutral placement (reset_clip_transform), no keyframes
+// (common_keyframes emptied), uniform_scale on at 1.0 where the segment has
+// one, and extra_material_refs emptied where it has them: how a clip looks
+// once it has been cut into pieces.
+void reset_segment(json::Value& segment);
+// segment[range] = {"start": start, "duration": duration}, its other members
+// kept; `range` is "source_timerange" or "target_timerange".
+void set_time_range(json::Value& segment, const char* range, std::int64_t start, std::int64_t duration);
 
 // `materials` of the document, added as an empty object at the end when absent.
 json::Value& ensure_materials(json::Value& document);

@@ -69,7 +69,7 @@ void merge_file(json::Value& library, const json::Value& stored) {
 
 std::string file_locked() {
     const FileState& state = file_state();
-    return state.chosen ? *state.chosen : app_paths::data_file(LibraryManager::DATA_FILE);
+    return state.chosen ? *state.chosen : data_folder::data_file(LibraryManager::DATA_FILE);
 }
 
 std::string date_time_now() {

@@ -134,7 +134,7 @@ void _scan_animations(const json::Value& materials, json::Value& animations) {
 
 }  // namespace
 
-ProjectAssets get_project_assets(const json::Value& doc) {
+ProjectAssets scan_templates(const json::Value& doc) {
     ProjectAssets found;
     for (const char* kind : {"In", "Out", "Combo"}) found.animations.set(kind, json::Value::object());
     if (!doc.is_object()) {
@@ -151,7 +151,7 @@ ProjectAssets get_project_assets(const json::Value& doc) {
     return found;
 }
 
-ProjectAssets get_project_assets(const std::string& json_path) {
+ProjectAssets scan_templates(const std::string& json_path) {
     if (!path_exists(json_path)) return ProjectAssets{};
     json::Value doc;
     try {
@@ -160,7 +160,7 @@ ProjectAssets get_project_assets(const std::string& json_path) {
         return ProjectAssets{};  // unreadable, not UTF-8, not JSON, encrypted
     }
     try {
-        return get_project_assets(doc);
+        return scan_templates(doc);
     } catch (Error& e) {
         e.add_context(json_path);
         throw;

@@ -31,10 +31,10 @@ struct ProjectAssets {
 // error. A document of the wrong shape (materials not an object, a scanned
 // list not an array, an entry not an object, a name or path not text) is a
 // DocumentError that names the file and the place.
-ProjectAssets get_project_assets(const std::string& json_path);
+ProjectAssets scan_templates(const std::string& json_path);
 // The same over a document already read (the batch reads it through the
 // draft store, which tells a missing, unreadable or encrypted document
 // apart); a DocumentError names the place, not the file.
-ProjectAssets get_project_assets(const json::Value& document);
+ProjectAssets scan_templates(const json::Value& document);
 
 }  // namespace splicora

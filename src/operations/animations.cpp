@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-namespace splicora {
+namespace splicora::operations {
 
 using json::Place;
 using json::Value;
@@ -52,9 +52,9 @@ std::optional<std::size_t> attached_material(const Value& segment, const Materia
 
 }  // namespace
 
-bool xu_ly_them_animation_lan_luot(Value& data, const AnimationOptions& config, const LogFunc& log_func) {
-    const std::vector<Value>& chosen = config.chosen_anims;
-    const double fraction = config.duration_percent / 100.0;
+bool add_animations(Value& data, const AnimationOptions& config, const LogFunc& log_func) {
+    const std::vector<Value>& chosen = config.records;
+    const double fraction = config.percent / 100.0;
     const std::uint64_t step = static_cast<std::uint64_t>(std::max<std::int64_t>(1, config.step));
     const Value kind = config.type ? Value(*config.type) : Value();
     const bool is_out = config.type && *config.type == "out";
@@ -111,7 +111,7 @@ bool xu_ly_them_animation_lan_luot(Value& data, const AnimationOptions& config, 
     return applied > 0;
 }
 
-bool xu_ly_xoa_animation(Value& data, const LogFunc& log_func) {
+bool clear_animations(Value& data, const LogFunc& log_func) {
     Value* materials = data.find("materials");
     if (!materials) return false;
     Value* animations = materials->find("material_animations");
@@ -134,4 +134,4 @@ bool xu_ly_xoa_animation(Value& data, const LogFunc& log_func) {
     return true;
 }
 
-}  // namespace splicora
+}  // namespace splicora::operations

@@ -21,20 +21,20 @@
 #include <string>
 #include <vector>
 
-namespace splicora {
+namespace splicora::operations {
 
 struct AnimationOptions {
     // Animation records of one sub-category (effect_id, path, optionally
     // name), used in rotation.
-    std::vector<json::Value> chosen_anims;
-    double duration_percent = 100.0;  // length in percent of each clip's length
+    std::vector<json::Value> records;
+    double percent = 100.0;  // length in percent of each clip's length
     std::optional<std::string> type;  // "in", "out" or "group"; absent: null in the entries
     std::int64_t step = 1;            // every step-th video clip, from the first; below 1 counts as 1
 };
 
-bool xu_ly_them_animation_lan_luot(json::Value& data, const AnimationOptions& config, const LogFunc& log_func);
+bool add_animations(json::Value& data, const AnimationOptions& config, const LogFunc& log_func);
 
 // Detaches and drops every animation material.
-bool xu_ly_xoa_animation(json::Value& data, const LogFunc& log_func);
+bool clear_animations(json::Value& data, const LogFunc& log_func);
 
-}  // namespace splicora
+}  // namespace splicora::operations

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace splicora {
+namespace splicora::operations {
 
 using json::Place;
 using json::Value;
@@ -204,7 +204,7 @@ Value make_pieces(std::span<Value> segs, const std::vector<Stretch>& clips, cons
 
 }  // namespace
 
-bool xu_ly_cat_video_theo_sub_co_san(Value& data, std::string_view mode, const LogFunc& log_func) {
+bool cut_subs(Value& data, std::string_view mode, const LogFunc& log_func) {
     std::vector<Stretch> ranges = collect_guide(data);
     if (ranges.empty()) {
         log_func("⚠️ Không tìm thấy phụ đề (Text) nào!");
@@ -251,4 +251,4 @@ bool xu_ly_cat_video_theo_sub_co_san(Value& data, std::string_view mode, const L
     return false;
 }
 
-}  // namespace splicora
+}  // namespace splicora::operations

@@ -17,7 +17,7 @@
 #include <cstdint>
 #include <string_view>
 
-namespace splicora {
+namespace splicora::operations {
 
 inline constexpr const char* kCutModeNormal = "normal";
 inline constexpr const char* kCutModeMerge = "merge";
@@ -26,6 +26,6 @@ inline constexpr const char* kCutModeMerge = "merge";
 inline constexpr std::int64_t kShortestMergePiece = 100000;
 
 // `mode` is "normal" or "merge"; any other text cuts nothing.
-bool xu_ly_cat_video_theo_sub_co_san(json::Value& data, std::string_view mode, const LogFunc& log_func);
+bool cut_subs(json::Value& data, std::string_view mode, const LogFunc& log_func);
 
-}  // namespace splicora
+}  // namespace splicora::operations

@@ -5,7 +5,7 @@
 #include "json/error.h"
 #include "json/place.h"
 
-namespace splicora {
+namespace splicora::operations {
 
 using json::Place;
 using json::Value;
@@ -69,7 +69,7 @@ Value effect_records(const Value& effects, const std::vector<std::string>& names
     return records;
 }
 
-Value create_effect_obj(const Value& record, const std::string& queued_name, bool each_seg) {
+Value effect_material(const Value& record, const std::string& queued_name, bool each_clip) {
     Value material = Value::object();
     material.reserve(14);
     material.set("id", timeline::create_id());
@@ -82,30 +82,30 @@ Value create_effect_obj(const Value& record, const std::string& queued_name, boo
     material.set("category_name", copied_or(record, "category_name", Value("Project Import")));
     material.set("render_index", kRenderIndex);
     material.set("platform", "all");
-    material.set("apply_target_type", each_seg ? 0 : 2);
+    material.set("apply_target_type", each_clip ? 0 : 2);
     material.set("source_platform", 1);
     material.set("value", 1.0);
     material.set("enable_mask", true);
     return material;
 }
 
-bool xu_ly_them_hieu_ung(Value& data, const EffectOptions& config, const LogFunc& log_func) {
-    if (config.selected_effects.empty()) return false;
-    const double fraction = config.time_percent / 100.0;
+bool add_effects(Value& data, const EffectOptions& config, const LogFunc& log_func) {
+    if (config.names.empty()) return false;
+    const double fraction = config.percent / 100.0;
     timeline::ensure_list(timeline::ensure_materials(data), "video_effects");
 
     bool modified = false;
-    for (const std::string& name : config.selected_effects) {
+    for (const std::string& name : config.names) {
         const Value* record = find_record(config.records, name);
         if (!record) {
             log_func("⚠️ Bỏ qua: Không tìm thấy dữ liệu gốc của '" + name + "'");
             continue;
         }
-        Value material = create_effect_obj(*record, name, config.each_seg);
+        Value material = effect_material(*record, name, config.each_clip);
         const std::string id(material.string_at("id"));
         // Looked up afresh: adding `tracks` below moves the document's members.
         data.object_at("materials").array_at("video_effects").push_back(std::move(material));
-        if (!config.each_seg) {
+        if (!config.each_clip) {
             const std::int64_t length = timeline::scale_time(data.int_or("duration", 0), fraction);
             Value* tracks = data.array_if("tracks");
             if (!tracks) tracks = &data.set("tracks", Value::array());
@@ -127,7 +127,7 @@ bool xu_ly_them_hieu_ung(Value& data, const EffectOptions& config, const LogFunc
     return modified;
 }
 
-bool xu_ly_xoa_hieu_ung(Value& data, const LogFunc& log_func) {
+bool clear_effects(Value& data, const LogFunc& log_func) {
     Value* materials = data.find("materials");
     if (!materials || !materials->is_object() || !materials->contains("video_effects")) {
         if (materials && !materials->is_object()) {
@@ -167,4 +167,4 @@ bool xu_ly_xoa_hieu_ung(Value& data, const LogFunc& log_func) {
     return true;
 }
 
-}  // namespace splicora
+}  // namespace splicora::operations

@@ -19,12 +19,12 @@
 #include <string>
 #include <vector>
 
-namespace splicora {
+namespace splicora::operations {
 
 struct EffectOptions {
-    std::vector<std::string> selected_effects;  // names of the library's "Effects", in this order
-    bool each_seg = false;                      // per clip; else over the whole timeline
-    double time_percent = 100.0;                // whole timeline: length in percent of `duration`
+    std::vector<std::string> names;  // names of the library's "Effects", in this order
+    bool each_clip = false;                      // per clip; else over the whole timeline
+    double percent = 100.0;                // whole timeline: length in percent of `duration`
     // The library's records of those names (name -> record), taken when the
     // batch is set up (effect_records); a name without one is skipped.
     json::Value records = json::Value::object();
@@ -36,13 +36,13 @@ json::Value effect_records(const json::Value& effects, const std::vector<std::st
 
 // Adds the queued effects from config.records; a name without a record (or
 // with an empty one) is logged and skipped.
-bool xu_ly_them_hieu_ung(json::Value& data, const EffectOptions& config, const LogFunc& log_func);
+bool add_effects(json::Value& data, const EffectOptions& config, const LogFunc& log_func);
 
 // Removes every effect material, every effect track and the references.
-bool xu_ly_xoa_hieu_ung(json::Value& data, const LogFunc& log_func);
+bool clear_effects(json::Value& data, const LogFunc& log_func);
 
 // A new effect material from one record; `queued_name` names it when the
 // record has no name. apply_target_type: 0 per clip, 2 whole timeline.
-json::Value create_effect_obj(const json::Value& record, const std::string& queued_name, bool each_seg);
+json::Value effect_material(const json::Value& record, const std::string& queued_name, bool each_clip);
 
-}  // namespace splicora
+}  // namespace splicora::operations

@@ -8,7 +8,7 @@
 #include <limits>
 #include <vector>
 
-namespace splicora {
+namespace splicora::operations {
 
 using json::Place;
 using json::Value;
@@ -60,19 +60,19 @@ void add_option(Motion& m, const std::string& key, const KeyframeFields& fields)
 
 Value two_points(std::int64_t last_offset, double from, double to) {
     Value list = Value::array();
-    list.push_back(create_kf_item(0, from));
-    list.push_back(create_kf_item(last_offset, to));
+    list.push_back(keyframe_point(0, from));
+    list.push_back(keyframe_point(last_offset, to));
     return list;
 }
 
 Value build_groups(const Motion& m, std::int64_t last_offset) {
     Value groups = Value::array();
     if (m.scale) {
-        groups.push_back(create_kf_structure("KFTypeScaleX", two_points(last_offset, m.scale_start, m.scale_end)));
-        groups.push_back(create_kf_structure("KFTypeScaleY", two_points(last_offset, m.scale_start, m.scale_end)));
+        groups.push_back(keyframe_group("KFTypeScaleX", two_points(last_offset, m.scale_start, m.scale_end)));
+        groups.push_back(keyframe_group("KFTypeScaleY", two_points(last_offset, m.scale_start, m.scale_end)));
     }
-    if (m.move_x) groups.push_back(create_kf_structure("KFTypePositionX", two_points(last_offset, m.x1, m.x2)));
-    if (m.move_y) groups.push_back(create_kf_structure("KFTypePositionY", two_points(last_offset, m.y1, m.y2)));
+    if (m.move_x) groups.push_back(keyframe_group("KFTypePositionX", two_points(last_offset, m.x1, m.x2)));
+    if (m.move_y) groups.push_back(keyframe_group("KFTypePositionY", two_points(last_offset, m.y1, m.y2)));
     return groups;
 }
 
@@ -92,7 +92,7 @@ struct Target {
 
 }  // namespace
 
-Value create_kf_item(std::int64_t time_offset, double value) {
+Value keyframe_point(std::int64_t time_offset, double value) {
     Value control = Value::object();
     control.set("x", 0.0);
     control.set("y", 0.0);
@@ -111,7 +111,7 @@ Value create_kf_item(std::int64_t time_offset, double value) {
     return item;
 }
 
-Value create_kf_structure(std::string_view property_type, Value kf_list) {
+Value keyframe_group(std::string_view property_type, Value kf_list) {
     Value group = Value::object();
     group.set("id", timeline::create_id());
     group.set("material_id", "");
@@ -120,13 +120,13 @@ Value create_kf_structure(std::string_view property_type, Value kf_list) {
     return group;
 }
 
-bool xu_ly_them_keyframes(Value& data, const KeyframeOptions& config, const LogFunc& log_func) {
+bool add_keyframes(Value& data, const KeyframeOptions& config, const LogFunc& log_func) {
     if (config.options.empty()) return false;
     std::vector<const std::string*> keys;
     for (const auto& entry : config.options) keys.push_back(&entry.first);  // ascending order
 
-    const std::int64_t range_start = bound_micros(config.global_min_s);
-    const std::int64_t range_end = bound_micros(config.global_max_s);
+    const std::int64_t range_start = bound_micros(config.from_s);
+    const std::int64_t range_end = bound_micros(config.to_s);
     const std::int64_t motion_length = bound_micros(std::max(0.0, config.anim_duration));
     const std::uint64_t period = static_cast<std::uint64_t>(std::max<std::int64_t>(0, config.step)) + 1;
 
@@ -159,7 +159,7 @@ bool xu_ly_them_keyframes(Value& data, const KeyframeOptions& config, const LogF
         if (i % period != 0) continue;
         Value& segment = *targets[i].segment;
         Motion motion;
-        if (config.alternate_mode) {
+        if (config.alternate) {
             const std::string& key = *keys[turn % keys.size()];
             ++turn;
             add_option(motion, key, config.options.at(key));
@@ -168,7 +168,7 @@ bool xu_ly_them_keyframes(Value& data, const KeyframeOptions& config, const LogF
         }
         timeline::reset_clip_transform(segment);
         const std::int64_t safe_end = std::max<std::int64_t>(0, timeline::target_duration(segment) - kEndMargin);
-        const std::int64_t last_offset = config.is_full_dur ? safe_end : std::min(motion_length, safe_end);
+        const std::int64_t last_offset = config.full_clip ? safe_end : std::min(motion_length, safe_end);
         segment.set("common_keyframes", build_groups(motion, last_offset));
         ++applied;
     }
@@ -179,7 +179,7 @@ bool xu_ly_them_keyframes(Value& data, const KeyframeOptions& config, const LogF
     return true;
 }
 
-bool xu_ly_xoa_sach_keyframes(Value& data, const LogFunc& log_func) {
+bool clear_keyframes(Value& data, const LogFunc& log_func) {
     std::size_t count = 0;
     auto all = timeline::tracks(data);
     for (std::size_t t = 0; t < all.size(); ++t) {
@@ -199,4 +199,4 @@ bool xu_ly_xoa_sach_keyframes(Value& data, const LogFunc& log_func) {
     return true;
 }
 
-}  // namespace splicora
+}  // namespace splicora::operations

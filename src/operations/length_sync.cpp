@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace splicora {
+namespace splicora::operations {
 
 using json::Place;
 using json::Value;
@@ -249,7 +249,7 @@ SyncMode select_sync_mode(std::string_view mode_text) {
     return SyncMode::None;
 }
 
-bool xu_ly_dong_bo_am_thanh(Value& data, SyncMode mode, const LogFunc& log_func) {
+bool sync(Value& data, SyncMode mode, const LogFunc& log_func) {
     const std::int64_t audio_end = latest_end(data, "audio");
     const std::int64_t video_end = latest_end(data, "video");
     if (audio_end == 0) {
@@ -260,11 +260,11 @@ bool xu_ly_dong_bo_am_thanh(Value& data, SyncMode mode, const LogFunc& log_func)
         case SyncMode::Cut:
             if (video_end > audio_end) return cut_to_audio(data, audio_end, log_func);
             log_func("Video ngắn hơn nhạc -> Tự động chuyển sang Loop Video.");
-            return xu_ly_dong_bo_am_thanh(data, SyncMode::LoopVideo, log_func);
+            return sync(data, SyncMode::LoopVideo, log_func);
         case SyncMode::SpeedUp:
             if (video_end > audio_end) return speed_up_to_audio(data, audio_end, video_end, log_func);
             log_func("Video ngắn hơn nhạc (Không thể tăng tốc) -> Tự động chuyển sang Loop Video.");
-            return xu_ly_dong_bo_am_thanh(data, SyncMode::LoopVideo, log_func);
+            return sync(data, SyncMode::LoopVideo, log_func);
         case SyncMode::LoopAudio:
             if (audio_end < video_end) return loop_audio(data, audio_end, video_end, log_func);
             log_func("Âm thanh đã dài hơn video, không cần Loop.");
@@ -279,4 +279,4 @@ bool xu_ly_dong_bo_am_thanh(Value& data, SyncMode mode, const LogFunc& log_func)
     return false;
 }
 
-}  // namespace splicora
+}  // namespace splicora::operations

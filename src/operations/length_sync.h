@@ -24,7 +24,7 @@
 
 #include <string_view>
 
-namespace splicora {
+namespace splicora::operations {
 
 enum class SyncMode { None, Cut, SpeedUp, LoopAudio, LoopVideo };
 
@@ -35,6 +35,6 @@ enum class SyncMode { None, Cut, SpeedUp, LoopAudio, LoopVideo };
 SyncMode select_sync_mode(std::string_view mode_text);
 
 // None changes nothing and logs nothing.
-bool xu_ly_dong_bo_am_thanh(json::Value& data, SyncMode mode, const LogFunc& log_func);
+bool sync(json::Value& data, SyncMode mode, const LogFunc& log_func);
 
-}  // namespace splicora
+}  // namespace splicora::operations

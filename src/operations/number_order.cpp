@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace splicora {
+namespace splicora::operations {
 
 using json::Place;
 using json::Value;
@@ -73,7 +73,7 @@ FileNumber segment_number(const Value& segment, const MaterialMap& materials, st
     if (!id || !id->is_string()) return FileNumber();
     const auto it = materials.find(id->as_string());
     if (it == materials.end()) return FileNumber();
-    return extract_number(get_mat_name(*it->second, list));
+    return extract_number(material_name(*it->second, list));
 }
 
 // Each element's target start = the sum of the target lengths before it.
@@ -228,7 +228,7 @@ FileNumber extract_number(std::optional<std::string_view> file_name) {
     return have_last ? FileNumber(last) : FileNumber();
 }
 
-MaterialMap get_material_dict(const Value& data, std::string_view list) {
+MaterialMap material_map(const Value& data, std::string_view list) {
     MaterialMap map;
     const Value* materials = data.find("materials");
     if (!materials) return map;
@@ -247,7 +247,7 @@ MaterialMap get_material_dict(const Value& data, std::string_view list) {
     return map;
 }
 
-std::optional<std::string_view> get_mat_name(const Value& material, std::string_view list) {
+std::optional<std::string_view> material_name(const Value& material, std::string_view list) {
     const bool audio = list == "audios";
     for (std::string_view member : {audio ? "name" : "material_name", audio ? "material_name" : "name"}) {
         const Value* v = material.find(member);
@@ -260,9 +260,9 @@ std::optional<std::string_view> get_mat_name(const Value& material, std::string_
 
 // ---- the four operations ----
 
-bool xu_ly_tu_dong_sap_xep(Value& data, const LogFunc& log_func) {
-    const MaterialMap videos = get_material_dict(data, "videos");
-    const MaterialMap audios = get_material_dict(data, "audios");
+bool sort_by_number(Value& data, const LogFunc& log_func) {
+    const MaterialMap videos = material_map(data, "videos");
+    const MaterialMap audios = material_map(data, "audios");
     bool modified = false;
     auto all = timeline::tracks(data);
     for (std::size_t t = 0; t < all.size(); ++t) {
@@ -286,10 +286,10 @@ bool xu_ly_tu_dong_sap_xep(Value& data, const LogFunc& log_func) {
     return modified;
 }
 
-bool xu_ly_chuan_hoa_video_theo_mp3(Value& data, const LogFunc& log_func) {
+bool fit_video_to_audio(Value& data, const LogFunc& log_func) {
     SpeedMaterials speeds(data);
-    const MaterialMap videos = get_material_dict(data, "videos");
-    const MaterialMap audios = get_material_dict(data, "audios");
+    const MaterialMap videos = material_map(data, "videos");
+    const MaterialMap audios = material_map(data, "audios");
     GatheredAudio audio = gather_audio(data);
     auto gathered = audio.segments.items();
 
@@ -350,7 +350,7 @@ bool xu_ly_chuan_hoa_video_theo_mp3(Value& data, const LogFunc& log_func) {
     return modified;
 }
 
-bool xu_ly_chuan_hoa_sub_theo_mp3(Value& data, const LogFunc& log_func) {
+bool fit_subs_to_audio(Value& data, const LogFunc& log_func) {
     struct Times {
         std::int64_t start;
         std::int64_t duration;
@@ -388,7 +388,7 @@ bool xu_ly_chuan_hoa_sub_theo_mp3(Value& data, const LogFunc& log_func) {
     return true;
 }
 
-bool xu_ly_chuan_hoa_video_theo_sub(Value& data, const LogFunc& log_func) {
+bool fit_video_to_subs(Value& data, const LogFunc& log_func) {
     SpeedMaterials speeds(data);
     std::size_t text_index = 0, video_index = 0;
     Value* text = first_track(data, is_text_track, text_index);
@@ -439,4 +439,4 @@ bool xu_ly_chuan_hoa_video_theo_sub(Value& data, const LogFunc& log_func) {
     return true;
 }
 
-}  // namespace splicora
+}  // namespace splicora::operations

@@ -36,7 +36,7 @@
 #include <string_view>
 #include <unordered_map>
 
-namespace splicora {
+namespace splicora::operations {
 
 // The number in a file name, kept as its decimal digits without leading
 // zeros ("0" for zero). Fewer digits order first, then digit by digit.
@@ -67,16 +67,16 @@ using MaterialMap = std::unordered_map<std::string, const json::Value*, timeline
 
 // materials[list] by id; a later entry with the same id wins. The pointers
 // stay valid until that list changes.
-MaterialMap get_material_dict(const json::Value& data, std::string_view list = "videos");
+MaterialMap material_map(const json::Value& data, std::string_view list = "videos");
 
 // The display name: for "audios" `name` before `material_name`, for other
 // lists the other way round; "" when neither is present, nothing when the
 // member holds null.
-std::optional<std::string_view> get_mat_name(const json::Value& material, std::string_view list);
+std::optional<std::string_view> material_name(const json::Value& material, std::string_view list);
 
-bool xu_ly_tu_dong_sap_xep(json::Value& data, const LogFunc& log_func);
-bool xu_ly_chuan_hoa_video_theo_mp3(json::Value& data, const LogFunc& log_func);
-bool xu_ly_chuan_hoa_sub_theo_mp3(json::Value& data, const LogFunc& log_func);
-bool xu_ly_chuan_hoa_video_theo_sub(json::Value& data, const LogFunc& log_func);
+bool sort_by_number(json::Value& data, const LogFunc& log_func);
+bool fit_video_to_audio(json::Value& data, const LogFunc& log_func);
+bool fit_subs_to_audio(json::Value& data, const LogFunc& log_func);
+bool fit_video_to_subs(json::Value& data, const LogFunc& log_func);
 
-}  // namespace splicora
+}  // namespace splicora::operations

@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace splicora {
+namespace splicora::operations {
 
 using json::Place;
 using json::Value;
@@ -59,7 +59,7 @@ Value* segment_list(Value& track) {
 
 }  // namespace
 
-Value create_transition_obj(const Value& effect_data, double duration_s) {
+Value transition_material(const Value& effect_data, double duration_s) {
     Value material = Value::object();
     material.reserve(17);
     material.set("id", timeline::create_id());
@@ -83,8 +83,8 @@ Value create_transition_obj(const Value& effect_data, double duration_s) {
     return material;
 }
 
-bool xu_ly_them_transitions(Value& data, const TransitionOptions& config, const LogFunc& log_func) {
-    const std::vector<Value>& chosen = config.effects_data;
+bool add_transitions(Value& data, const TransitionOptions& config, const LogFunc& log_func) {
+    const std::vector<Value>& chosen = config.records;
     if (chosen.empty()) return false;
 
     Value* materials = data.find("materials");
@@ -124,7 +124,7 @@ bool xu_ly_them_transitions(Value& data, const TransitionOptions& config, const 
                 throw json::DocumentError(std::string("segment is ") + json::kind_name(segment.kind()) +
                                           ", expected an object");
             }
-            Value material = create_transition_obj(chosen[i % chosen.size()], config.duration_s);
+            Value material = transition_material(chosen[i % chosen.size()], config.duration_s);
             Value id = material.at("id");
             made.push_back(std::move(material));
             Value* refs = segment.find("extra_material_refs");
@@ -138,7 +138,7 @@ bool xu_ly_them_transitions(Value& data, const TransitionOptions& config, const 
     return modified;
 }
 
-bool xu_ly_xoa_transitions(Value& data, const LogFunc& log_func) {
+bool remove_transitions(Value& data, const LogFunc& log_func) {
     Value* materials = data.find("materials");
     if (!materials || !materials->is_object()) {
         log_func("Không tìm thấy mục materials, không có gì để xóa.");
@@ -166,4 +166,4 @@ bool xu_ly_xoa_transitions(Value& data, const LogFunc& log_func) {
     return true;
 }
 
-}  // namespace splicora
+}  // namespace splicora::operations

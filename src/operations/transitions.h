@@ -20,24 +20,24 @@
 #include <string_view>
 #include <vector>
 
-namespace splicora {
+namespace splicora::operations {
 
 struct TransitionOptions {
     // Transition records of the library (name, effect_id, resource_id,
     // path, optionally is_overlap), in the order of use.
-    std::vector<json::Value> effects_data;
+    std::vector<json::Value> records;
     double duration_s = 0.5;  // length of every new transition
 };
 
 // Replaces all transitions by new ones. A record lacking name, effect_id,
 // resource_id or path is an InvalidInput error at the first transition made
 // from it.
-bool xu_ly_them_transitions(json::Value& data, const TransitionOptions& config, const LogFunc& log_func);
+bool add_transitions(json::Value& data, const TransitionOptions& config, const LogFunc& log_func);
 
 // Removes every transition material and its references.
-bool xu_ly_xoa_transitions(json::Value& data, const LogFunc& log_func);
+bool remove_transitions(json::Value& data, const LogFunc& log_func);
 
 // A new transition material from one record and a length in seconds.
-json::Value create_transition_obj(const json::Value& effect_data, double duration_s);
+json::Value transition_material(const json::Value& effect_data, double duration_s);
 
-}  // namespace splicora
+}  // namespace splicora::operations

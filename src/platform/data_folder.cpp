@@ -4,7 +4,7 @@
 
 #include <mutex>
 
-namespace splicora::app_paths {
+namespace splicora::data_folder {
 namespace {
 
 // Made on first use, so that the folder can be set while the program's (or
@@ -51,4 +51,4 @@ std::string data_file(const std::string& name) {
     return dir.empty() ? name : join_path(dir, name);
 }
 
-}  // namespace splicora::app_paths
+}  // namespace splicora::data_folder

@@ -8,7 +8,7 @@
 
 #include <string>
 
-namespace splicora::app_paths {
+namespace splicora::data_folder {
 
 // The data folder; "" means the current working directory.
 std::string data_dir();
@@ -23,4 +23,4 @@ std::string data_file(const std::string& name);
 // is set. Nothing is created.
 std::string user_data_dir();
 
-}  // namespace splicora::app_paths
+}  // namespace splicora::data_folder

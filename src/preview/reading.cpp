@@ -45,7 +45,7 @@ TimelineRead parsed(TimelineRead read, const std::function<json::Value()>& parse
 
 TimelineRead read_timeline(const std::string& project_folder) {
     TimelineRead read;
-    std::optional<DraftManager> store;
+    std::optional<DraftStore> store;
     try {
         store.emplace(project_folder);
     } catch (const std::exception& e) {
@@ -71,7 +71,7 @@ const backups::ProjectRecord* record_for(const backups::BatchInfo& batch, const 
         if (!first) {
             first = &record;
             try {
-                in_use = DraftManager(project_folder).content_path();
+                in_use = DraftStore(project_folder).content_path();
             } catch (const std::exception&) {
             }
         }

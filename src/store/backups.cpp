@@ -239,7 +239,7 @@ void finish_batch(OpenBatch& batch) noexcept {
 
 }  // namespace
 
-std::string backups_dir() { return app_paths::data_file("backups"); }
+std::string backups_dir() { return data_folder::data_file("backups"); }
 
 namespace {
 
@@ -402,7 +402,7 @@ Keeping::Keeping(Batch* given, const std::string& root_folder, const std::string
             record.set("document", document);
             if (!mirror.empty()) record.set("mirror", absolute_path(mirror));
             if (before) {
-                const std::string rel = sub + "/" + DraftManager::kDocumentName;
+                const std::string rel = sub + "/" + DraftStore::kDocumentName;
                 write_file_atomic(join_path(batch.folder, rel), *before);
                 record.set("backup", rel);
                 record.set("before", digest(*before));

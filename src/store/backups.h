@@ -12,7 +12,7 @@
 //
 // A batch is one button press: the batch frame makes one Batch and hands
 // it to every save of the press, so that they all land in the same folder.
-// A save given no batch (a lone DraftManager::save) makes a batch of its
+// A save given no batch (a lone DraftStore::save) makes a batch of its
 // own, named "save", ended right after that save.
 //
 // Keeping the backup is part of the save: when it cannot be written, the

@@ -35,7 +35,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::atomic<long long> g_rename_pause_ms{DraftManager::kRenamePause.count()};
+std::atomic<long long> g_rename_pause_ms{DraftStore::kRenamePause.count()};
 
 constexpr std::chrono::milliseconds kRenameBackRetry{2000};
 constexpr std::chrono::milliseconds kRenameBackStep{100};
@@ -74,7 +74,7 @@ bool rename_folder(const std::string& from, const std::string& to) {
 #endif
 }
 
-DraftManager::DraftManager(std::string draft_folder_path)
+DraftStore::DraftStore(std::string draft_folder_path)
     : root_folder_(std::move(draft_folder_path)), content_path_(join_path(root_folder_, kDocumentName)) {
     const std::string timeline = timeline_folder(root_folder_);
     if (timeline.empty()) return;
@@ -85,13 +85,13 @@ DraftManager::DraftManager(std::string draft_folder_path)
     }
 }
 
-std::string DraftManager::top_level_path() const { return join_path(root_folder_, kDocumentName); }
+std::string DraftStore::top_level_path() const { return join_path(root_folder_, kDocumentName); }
 
 namespace {
 
 // Whether the file at `path` holds exactly `bytes` (nothing: no file).
-DraftManager::TopLevel compare_top_level(const std::string& path, const std::optional<std::string>& bytes) {
-    using TopLevel = DraftManager::TopLevel;
+DraftStore::TopLevel compare_top_level(const std::string& path, const std::optional<std::string>& bytes) {
+    using TopLevel = DraftStore::TopLevel;
     if (!is_regular_file(path)) return TopLevel::Absent;
     if (!bytes) return TopLevel::Differs;
     std::error_code ec;
@@ -105,7 +105,7 @@ DraftManager::TopLevel compare_top_level(const std::string& path, const std::opt
 
 }  // namespace
 
-DraftManager::TopLevel DraftManager::top_level_state() const {
+DraftStore::TopLevel DraftStore::top_level_state() const {
     const std::string top = top_level_path();
     if (content_path_ == top) return TopLevel::NotTimelines;
     if (top_level_) return *top_level_;
@@ -114,7 +114,7 @@ DraftManager::TopLevel DraftManager::top_level_state() const {
     return compare_top_level(top, now);
 }
 
-const std::optional<std::string>& DraftManager::read_bytes() {
+const std::optional<std::string>& DraftStore::read_bytes() {
     has_read_ = false;
     read_bytes_.reset();
     top_level_.reset();
@@ -125,7 +125,7 @@ const std::optional<std::string>& DraftManager::read_bytes() {
     return read_bytes_;
 }
 
-std::optional<json::Value> DraftManager::read_content() {
+std::optional<json::Value> DraftStore::read_content() {
     if (!read_bytes()) return std::nullopt;
     try {
         return json::parse(*read_bytes_);
@@ -140,11 +140,11 @@ std::optional<json::Value> DraftManager::read_content() {
     }
 }
 
-DraftManager::SaveResult DraftManager::save(const json::Value& data, backups::Batch* batch, const Pausing& pausing) {
+DraftStore::SaveResult DraftStore::save(const json::Value& data, backups::Batch* batch, const Pausing& pausing) {
     return save_with([&](const ByteSink& sink) { json::write(data, json::Layout::Draft, sink); }, batch, pausing);
 }
 
-DraftManager::SaveResult DraftManager::save_bytes(std::string_view bytes, backups::Batch* batch,
+DraftStore::SaveResult DraftStore::save_bytes(std::string_view bytes, backups::Batch* batch,
                                                   const Pausing& pausing) {
     return save_with([&](const ByteSink& sink) { sink(bytes); }, batch, pausing);
 }
@@ -180,7 +180,7 @@ bool file_holds(const std::string& path, const std::optional<std::string>& bytes
 // Deletes CapCut's cached side files in `folder`; a file that cannot be
 // deleted is left.
 void delete_side_files(const std::string& folder) {
-    for (const char* side : DraftManager::kSideFiles) {
+    for (const char* side : DraftStore::kSideFiles) {
         const std::string side_path = join_path(folder, side);
         if (is_regular_file(side_path) && !fault::fails(fault::Point::SideFileDelete, side_path)) {
             remove_file_quietly(side_path);
@@ -190,7 +190,7 @@ void delete_side_files(const std::string& folder) {
 
 }  // namespace
 
-DraftManager::SaveResult DraftManager::save_with(const Producer& produce, backups::Batch* batch,
+DraftStore::SaveResult DraftStore::save_with(const Producer& produce, backups::Batch* batch,
                                                  const Pausing& pausing) {
     SaveResult result;
     fs::path root = path_from_utf8(root_folder_);
@@ -323,8 +323,8 @@ DraftManager::SaveResult DraftManager::save_with(const Producer& produce, backup
     return result;
 }
 
-void DraftManager::set_rename_pause(std::chrono::milliseconds pause) { g_rename_pause_ms = pause.count(); }
+void DraftStore::set_rename_pause(std::chrono::milliseconds pause) { g_rename_pause_ms = pause.count(); }
 
-std::chrono::milliseconds DraftManager::rename_pause() { return std::chrono::milliseconds(g_rename_pause_ms.load()); }
+std::chrono::milliseconds DraftStore::rename_pause() { return std::chrono::milliseconds(g_rename_pause_ms.load()); }
 
 }  // namespace splicora

@@ -12,11 +12,11 @@
 // only the timeline's (top_level_state() tells which).
 //
 // Saving writes the document whole to a temporary file, keeps the bytes it
-// replaces in the backup batch (core/backups.h), moves the new file over
+// replaces in the backup batch (store/backups.h), moves the new file over
 // the old one, deletes CapCut's cached side files next to it, and renames
 // the project folder to "<name>_sync" and back, which makes a running CapCut reload the
 // project. The pair of names is recorded in the rename journal
-// (core/rename_journal.h) while the folder is away.
+// (store/rename_journal.h) while the folder is away.
 //
 // Edit exactly what was read: read_content() keeps the bytes it parsed.
 // The save keeps those bytes as the backup and, right before the new
@@ -56,7 +56,7 @@ public:
     using json::ParseError::ParseError;
 };
 
-class DraftManager {
+class DraftStore {
 public:
     static constexpr const char* kDocumentName = kDocumentFileName;
     static constexpr const char* kTimelinesFolder = kTimelinesFolderName;
@@ -66,7 +66,7 @@ public:
     static constexpr const char* kSyncSuffix = "_sync";
     static constexpr std::chrono::milliseconds kRenamePause{300};
 
-    explicit DraftManager(std::string draft_folder_path);
+    explicit DraftStore(std::string draft_folder_path);
 
     const std::string& root_folder() const { return root_folder_; }
     const std::string& content_path() const { return content_path_; }

@@ -193,7 +193,7 @@ std::optional<Pair> read_pair(const std::string& bytes) {
         const json::Value* temporary = record.find("temporary");
         if (!original || !temporary || !original->is_string() || !temporary->is_string()) return std::nullopt;
         Pair pair{original->str(), temporary->str(), {}};
-        if (pair.original.empty() || pair.temporary != pair.original + DraftManager::kSyncSuffix) return std::nullopt;
+        if (pair.original.empty() || pair.temporary != pair.original + DraftStore::kSyncSuffix) return std::nullopt;
         if (file_name(pair.original).empty()) return std::nullopt;
         for (const char* member : {"document", "mirror"}) {
             const json::Value* document = record.find(member);
@@ -258,7 +258,7 @@ bool recover_one(const Pair& pair, const LogFunc& log, Recovery& recovery) {
 
 }  // namespace
 
-std::string journal_dir() { return app_paths::data_file(kFolderName); }
+std::string journal_dir() { return data_folder::data_file(kFolderName); }
 
 struct Record::Handle {
     LockedFile file;

@@ -14,11 +14,11 @@ void save_config(const std::string& capcut_path, const std::string& export_path)
     json::Value settings = json::Value::object();
     settings.set("capcut_path", capcut_path);
     settings.set("export_path", export_path);
-    write_file_atomic(app_paths::data_file(kConfigFile), json::to_text(settings, json::Layout::Ascii));
+    write_file_atomic(data_folder::data_file(kConfigFile), json::to_text(settings, json::Layout::Ascii));
 }
 
 json::Value load_config() {
-    const std::string path = app_paths::data_file(kConfigFile);
+    const std::string path = data_folder::data_file(kConfigFile);
     if (!path_exists(path)) return json::Value::object();
     try {
         json::Value settings = json::parse(read_file(path));

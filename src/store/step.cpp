@@ -4,7 +4,7 @@
 #include "json/error.h"
 #include "platform/file_system.h"
 
-namespace splicora::runner {
+namespace splicora::step {
 namespace {
 
 constexpr const char* kNotRenamedReason =
@@ -38,15 +38,15 @@ ProjectOutcome failed(const ProjectEntry& project, const std::string& descriptio
 
 // The save's own lines: a folder left under its temporary name, and a
 // top-level copy left as it was.
-void log_save(const ProjectOutcome& outcome, const DraftManager& store, bool top_level_written,
+void log_save(const ProjectOutcome& outcome, const DraftStore& store, bool top_level_written,
               const LogFunc& log) {
     if (outcome.kind == OutcomeKind::Stranded && !outcome.stranded_folder.empty()) {
         const std::string original = outcome.stranded_folder.substr(
-            0, outcome.stranded_folder.size() - std::char_traits<char>::length(DraftManager::kSyncSuffix));
+            0, outcome.stranded_folder.size() - std::char_traits<char>::length(DraftStore::kSyncSuffix));
         log("⚠️ Không đổi lại được tên thư mục dự án: dự án đang nằm ở \"" + outcome.stranded_folder +
             "\". Hãy đóng CapCut rồi đổi tên thư mục lại thành \"" + file_name(original) + "\".");
     }
-    if (!top_level_written && store.top_level_state() == DraftManager::TopLevel::Differs &&
+    if (!top_level_written && store.top_level_state() == DraftStore::TopLevel::Differs &&
         (outcome.kind == OutcomeKind::Done || outcome.kind == OutcomeKind::Stranded)) {
         log("   ℹ️ Chỉ ghi timeline chính; draft_content.json ở thư mục dự án khác bản của timeline nên được giữ "
             "nguyên: " +
@@ -55,9 +55,9 @@ void log_save(const ProjectOutcome& outcome, const DraftManager& store, bool top
 }
 
 template <class Save>
-ProjectOutcome save_through(const ProjectEntry& project, DraftManager& store, const StepContext& ctx, Save&& save) {
+ProjectOutcome save_through(const ProjectEntry& project, DraftStore& store, const Context& ctx, Save&& save) {
     ProjectOutcome outcome = outcome_for(project);
-    DraftManager::SaveResult saved;
+    DraftStore::SaveResult saved;
     try {
         saved = save(store);
     } catch (const DocumentChanged& e) {
@@ -93,7 +93,7 @@ ProjectOutcome outcome_for(const ProjectEntry& project) {
 
 std::variant<Draft, ProjectOutcome> read(const ProjectEntry& project) {
     try {
-        DraftManager store(project.path);
+        DraftStore store(project.path);
         std::optional<json::Value> document = store.read_content();
         if (!document) {
             return skipped(project, SkipReason::NoDocument,
@@ -114,8 +114,8 @@ std::variant<Draft, ProjectOutcome> read(const ProjectEntry& project) {
     }
 }
 
-ProjectOutcome save(const ProjectEntry& project, Draft& draft, const StepContext& ctx) {
-    return save_through(project, draft.store, ctx, [&](DraftManager& store) {
+ProjectOutcome save(const ProjectEntry& project, Draft& draft, const Context& ctx) {
+    return save_through(project, draft.store, ctx, [&](DraftStore& store) {
         return store.save(draft.document, ctx.backup, [&] {
             // Freed during the pause, before the batch goes on with the next
             // project: never two trees at once for one step after the other.
@@ -125,10 +125,10 @@ ProjectOutcome save(const ProjectEntry& project, Draft& draft, const StepContext
     });
 }
 
-ProjectOutcome save_bytes(const ProjectEntry& project, DraftManager& store, std::string_view bytes,
-                          const StepContext& ctx) {
+ProjectOutcome save_bytes(const ProjectEntry& project, DraftStore& store, std::string_view bytes,
+                          const Context& ctx) {
     return save_through(project, store, ctx,
-                        [&](DraftManager& s) { return s.save_bytes(bytes, ctx.backup, ctx.pausing); });
+                        [&](DraftStore& s) { return s.save_bytes(bytes, ctx.backup, ctx.pausing); });
 }
 
 std::string skip_line(const ProjectOutcome& outcome) {
@@ -136,7 +136,7 @@ std::string skip_line(const ProjectOutcome& outcome) {
     return "   ⚠️ Bỏ qua: " + outcome.reason + ".";
 }
 
-ProjectOutcome run(const ProjectEntry& project, const StepContext& ctx, const Row& row, const Operation& op,
+ProjectOutcome run(const ProjectEntry& project, const Context& ctx, const Row& row, const Operation& op,
                    std::exception_ptr* error) {
     auto read_result = read(project);
     if (auto* skip = std::get_if<ProjectOutcome>(&read_result)) {
@@ -187,8 +187,8 @@ ProjectOutcome run(const ProjectEntry& project, const StepContext& ctx, const Ro
     return outcome;
 }
 
-ProjectOutcome run(const ProjectEntry& project, const StepContext& ctx, const Edit& edit, std::exception_ptr* error) {
+ProjectOutcome run(const ProjectEntry& project, const Context& ctx, const Edit& edit, std::exception_ptr* error) {
     return run(project, ctx, edit.row, [&](json::Value& data) { return edit.operate(data, ctx.log); }, error);
 }
 
-}  // namespace splicora::runner
+}  // namespace splicora::step

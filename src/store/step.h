@@ -13,7 +13,8 @@
 //
 // The three pieces stand alone, so that a caller can run several
 // operations on one document in memory and save once. run() strings them
-// together with the lines of one entry point's row (see processor.h).
+// together with one button's lines (its Row; each tab's batch in batches/
+// holds the rows of its buttons).
 #pragma once
 
 #include "store/draft_store.h"
@@ -33,21 +34,21 @@ class Batch;
 }
 }  // namespace splicora
 
-namespace splicora::runner {
+namespace splicora::step {
 
 // What the step needs from its batch.
-struct StepContext {
+struct Context {
     LogFunc log;
     backups::Batch* backup = nullptr;  // the batch's backups; nullptr: a save makes a batch of its own
     // Told when the step's save has renamed the folder away and only its
-    // pause and the rename back remain (see DraftManager::Pausing); empty:
+    // pause and the rename back remain (see DraftStore::Pausing); empty:
     // nobody waits for that.
     std::function<void()> pausing;
 };
 
 // A project's document as read: the store keeps the bytes for the save.
 struct Draft {
-    DraftManager store;
+    DraftStore store;
     json::Value document;
 };
 
@@ -63,12 +64,12 @@ std::variant<Draft, ProjectOutcome> read(const ProjectEntry& project);
 // once it is written, while the folder is away. Logs the line of a folder left
 // under its temporary name, and the line saying that the top-level copy
 // was left because it differed. Nothing else is logged; nothing throws.
-ProjectOutcome save(const ProjectEntry& project, Draft& draft, const StepContext& ctx);
+ProjectOutcome save(const ProjectEntry& project, Draft& draft, const Context& ctx);
 // The same with the bytes as they are.
-ProjectOutcome save_bytes(const ProjectEntry& project, DraftManager& store, std::string_view bytes,
-                          const StepContext& ctx);
+ProjectOutcome save_bytes(const ProjectEntry& project, DraftStore& store, std::string_view bytes,
+                          const Context& ctx);
 
-// One entry point's lines.
+// One button's lines around its operation.
 struct Row {
     // Lines with "{project_path}" replaced by the path as passed; nullptr: no line.
     const char* unreadable_line = nullptr;  // no document, or an empty one
@@ -82,8 +83,8 @@ struct Row {
 
 using Operation = std::function<bool(json::Value&)>;
 
-// An entry point's operation with its lines, apart from any project: what
-// a recipe runs step after step on one document in memory before it saves
+// A button's operation with its lines, apart from any project: what its
+// batch runs on every project, and what a recipe runs step after step on one document in memory before it saves
 // once. The operation writes its own lines to the log it is given.
 struct Edit {
     Row row;
@@ -93,16 +94,16 @@ struct Edit {
 // read → operate → save with the row's lines. Beside them, one line of
 // ours for every skip and stranded folder that no line of the row reports
 // ("   ⚠️ Bỏ qua: {reason}"). `error`, when given, receives the exception
-// of a failure, so that an entry point that does not catch can pass it on.
-ProjectOutcome run(const ProjectEntry& project, const StepContext& ctx, const Row& row, const Operation& op,
+// of a failure, so that a batch whose row does not catch can pass it on.
+ProjectOutcome run(const ProjectEntry& project, const Context& ctx, const Row& row, const Operation& op,
                    std::exception_ptr* error = nullptr);
 
 // The same for an edit, which writes to ctx.log.
-ProjectOutcome run(const ProjectEntry& project, const StepContext& ctx, const Edit& edit,
+ProjectOutcome run(const ProjectEntry& project, const Context& ctx, const Edit& edit,
                    std::exception_ptr* error = nullptr);
 
 // "   ⚠️ Bỏ qua: {reason}." for a skip; for a document written whose folder
 // never left its name, the line that says CapCut was not told.
 std::string skip_line(const ProjectOutcome& outcome);
 
-}  // namespace splicora::runner
+}  // namespace splicora::step

@@ -39,11 +39,11 @@ const char* kTwoClips = R"({"tracks":[{"type":"video","segments":[
 
 std::string project_with(const TempDir& tmp, const std::string& name, const std::string& document = kTwoClips) {
     const std::string project = tmp / name;
-    write_text(join_path(project, DraftManager::kDocumentName), document);
+    write_text(join_path(project, DraftStore::kDocumentName), document);
     return project;
 }
 
-bool away(const std::string& project) { return path_exists(project + DraftManager::kSyncSuffix); }
+bool away(const std::string& project) { return path_exists(project + DraftStore::kSyncSuffix); }
 
 std::size_t journal_records() {
     std::error_code ec;
@@ -58,8 +58,8 @@ std::size_t journal_records() {
 // The pause of every save, for one test.
 class PauseFor {
 public:
-    explicit PauseFor(std::chrono::milliseconds pause) { DraftManager::set_rename_pause(pause); }
-    ~PauseFor() { DraftManager::set_rename_pause(std::chrono::milliseconds(0)); }
+    explicit PauseFor(std::chrono::milliseconds pause) { DraftStore::set_rename_pause(pause); }
+    ~PauseFor() { DraftStore::set_rename_pause(std::chrono::milliseconds(0)); }
 };
 
 // One flag that one thread raises and another waits for (at most a minute,
@@ -100,8 +100,8 @@ BatchFrame mute_like_frame(std::vector<std::string>& lines) {
 // Each project's step: one line from the operation, which changes the
 // document (and, for project B, notes whether A's folder is away then).
 ProjectStep changing_step(const std::function<void(const ProjectEntry&)>& while_working = {}) {
-    return [while_working](const ProjectEntry& project, const runner::StepContext& ctx) {
-        return runner::run(project, ctx, runner::Row{}, [&](json::Value& data) {
+    return [while_working](const ProjectEntry& project, const step::Context& ctx) {
+        return step::run(project, ctx, step::Row{}, [&](json::Value& data) {
             if (while_working) while_working(project);
             ctx.log("working on " + project.name);
             data.set("changed_by", project.name);
@@ -116,14 +116,14 @@ TEST(BatchOverlap, TheNextProjectIsWorkedOnWhileTheFolderBeforeIsAwayAndTheLines
     // B is a project with timelines: its store writes a diagnostic line,
     // which keeps its place among B's lines.
     const std::string b = tmp / "b";
-    const std::string b_document = join_path(join_path(join_path(b, "Timelines"), "T1"), DraftManager::kDocumentName);
+    const std::string b_document = join_path(join_path(join_path(b, "Timelines"), "T1"), DraftStore::kDocumentName);
     write_text(b_document, kTwoClips);
     const Projects projects = {{"a", "A", project_with(tmp, "a")}, {"b", "B", b}, {"c", "C", project_with(tmp, "c")}};
     Latch b_worked;
     bool a_away_while_b_worked = false;
     fault::ScopedHook hold_a([&](fault::Point point, std::string_view subject) {
         // A's folder comes back only once B has been worked on.
-        if (point == fault::Point::RenameBack && subject == projects[0].path + DraftManager::kSyncSuffix) {
+        if (point == fault::Point::RenameBack && subject == projects[0].path + DraftStore::kSyncSuffix) {
             EXPECT_TRUE(b_worked.wait()) << "B was not worked on while A's folder was away";
         }
         return false;
@@ -163,24 +163,24 @@ TEST(BatchOverlap, TheNextProjectIsWorkedOnWhileTheFolderBeforeIsAwayAndTheLines
 // folder is left away when it returns, even with the pause of the program.
 TEST(BatchOverlap, NoFolderIsAwayWhenABatchAStopOrAnUndoReturns) {
     test::ScopedDataDir data;  // a rename journal of its own
-    PauseFor pause(DraftManager::kRenamePause);
+    PauseFor pause(DraftStore::kRenamePause);
     struct StopAfterFirst : BatchControl {
         void on_progress(std::size_t done, std::size_t) override {
             if (done == 1) request_stop();
         }
     };
     const std::function<BatchResult(const Projects&, BatchContext&)> runs[] = {
-        [](const Projects& projects, BatchContext& ctx) { return captions_sync::run_mute(projects, ctx); },
+        [](const Projects& projects, BatchContext& ctx) { return captions_sync_tab::run_mute(projects, ctx); },
         [](const Projects& projects, BatchContext& ctx) {
             StopAfterFirst stop;
             ctx.control = &stop;
-            BatchResult result = captions_sync::run_split(projects, ctx);
+            BatchResult result = captions_sync_tab::run_split(projects, ctx);
             ctx.control = nullptr;
             EXPECT_TRUE(result.stopped);
             return result;
         },
         [](const Projects& projects, BatchContext& ctx) {
-            captions_sync::run_split(projects, ctx);
+            captions_sync_tab::run_split(projects, ctx);
             const auto last = undo::check_undo("");
             return undo::run_undo(std::get<backups::BatchInfo>(last), {}, ctx).batch;
         },
@@ -205,7 +205,7 @@ TEST(BatchOverlap, NoFolderIsAwayWhenABatchAStopOrAnUndoReturns) {
 // back: both changes are in the document.
 TEST(BatchOverlap, AFolderMetTwiceWaitsForItsOwnRenameBack) {
     test::ScopedDataDir data;  // a rename journal of its own
-    PauseFor pause(DraftManager::kRenamePause);
+    PauseFor pause(DraftStore::kRenamePause);
     TempDir tmp;
     const std::string a = project_with(tmp, "a");
     const Projects projects = {{"a", "A", a}, {"a", "A again", a}};
@@ -213,14 +213,14 @@ TEST(BatchOverlap, AFolderMetTwiceWaitsForItsOwnRenameBack) {
     BatchContext ctx{[&](const std::string& line) { lines.push_back(line); }, nullptr, "twice"};
     int round = 0;
     const BatchResult result =
-        run_batch(projects, ctx, BatchFrame{}, [&](const ProjectEntry& project, const runner::StepContext& step) {
-            return runner::run(project, step, runner::Row{}, [&](json::Value& data) {
+        run_batch(projects, ctx, BatchFrame{}, [&](const ProjectEntry& project, const step::Context& step) {
+            return step::run(project, step, step::Row{}, [&](json::Value& data) {
                 data.set("round " + std::to_string(++round), project.name);
                 return true;
             });
         });
     EXPECT_EQ(result.succeeded, 2u) << testing::PrintToString(lines);
-    const std::string document = read_text(join_path(a, DraftManager::kDocumentName));
+    const std::string document = read_text(join_path(a, DraftStore::kDocumentName));
     EXPECT_NE(document.find("\"round 1\": \"A\""), std::string::npos);
     EXPECT_NE(document.find("\"round 2\": \"A again\""), std::string::npos);
     EXPECT_FALSE(away(a));
@@ -233,7 +233,7 @@ TEST(BatchOverlap, AFolderThatStaysAwayIsReportedInItsPlace) {
     TempDir tmp;
     const Projects projects = {{"a", "A", project_with(tmp, "a")}, {"b", "B", project_with(tmp, "b")}};
     fault::ScopedHook keep_a_away([&](fault::Point point, std::string_view subject) {
-        return point == fault::Point::RenameBack && subject == projects[0].path + DraftManager::kSyncSuffix;
+        return point == fault::Point::RenameBack && subject == projects[0].path + DraftStore::kSyncSuffix;
     });
     std::vector<std::string> lines;
     BatchContext ctx{[&](const std::string& line) { lines.push_back(line); }, nullptr, "stranded"};
@@ -265,7 +265,7 @@ TEST(BatchOverlap, StepsKeptOnTheBatchsThreadRunThereInOrder) {
     const std::thread::id batch_thread = std::this_thread::get_id();
     std::vector<bool> on_batch_thread;
     const ProjectStep step = changing_step();
-    const BatchResult result = run_batch(projects, ctx, frame, [&](const ProjectEntry& project, const runner::StepContext& step_ctx) {
+    const BatchResult result = run_batch(projects, ctx, frame, [&](const ProjectEntry& project, const step::Context& step_ctx) {
         on_batch_thread.push_back(std::this_thread::get_id() == batch_thread);
         return step(project, step_ctx);
     });
@@ -285,11 +285,11 @@ TEST(BatchOverlap, AKilledBatchLeavesAwayOnlyFoldersTheJournalNames) {
     const std::string base =
         is_directory("/dev/shm") ? std::string("/dev/shm") : utf8_from_path(std::filesystem::temp_directory_path());
     TempDir data(base);
-    app_paths::set_data_dir(data.path());
+    data_folder::set_data_dir(data.path());
     struct Restore {
         std::string previous;
-        ~Restore() { app_paths::set_data_dir(previous); }
-    } restore{app_paths::data_dir()};
+        ~Restore() { data_folder::set_data_dir(previous); }
+    } restore{data_folder::data_dir()};
     TempDir work(base);
     constexpr int kProjects = 6;
     Projects projects;
@@ -310,14 +310,14 @@ TEST(BatchOverlap, AKilledBatchLeavesAwayOnlyFoldersTheJournalNames) {
         for (const std::string& folder : folders) project_with(work, folder);
     };
     test::KillAtRandom killer(reset, [&] {
-        DraftManager::set_rename_pause(std::chrono::milliseconds(20));
+        DraftStore::set_rename_pause(std::chrono::milliseconds(20));
         BatchContext ctx{[](const std::string&) {}, nullptr, "kill-test"};
         run_batch(projects, ctx, BatchFrame{}, changing_step());
     }, 20261217);
     for (int i = 0; i < 3; ++i) {
         ASSERT_TRUE(killer.run_whole());
         for (int p = 0; p < kProjects; ++p) {
-            EXPECT_EQ(read_text(join_path(projects[p].path, DraftManager::kDocumentName)), changed[p]);
+            EXPECT_EQ(read_text(join_path(projects[p].path, DraftStore::kDocumentName)), changed[p]);
         }
     }
 
@@ -343,7 +343,7 @@ TEST(BatchOverlap, AKilledBatchLeavesAwayOnlyFoldersTheJournalNames) {
         EXPECT_EQ(entries, projects.size());
         for (int p = 0; p < kProjects; ++p) {
             EXPECT_FALSE(away(projects[p].path)) << projects[p].name;
-            const std::string text = read_text(join_path(projects[p].path, DraftManager::kDocumentName));
+            const std::string text = read_text(join_path(projects[p].path, DraftStore::kDocumentName));
             EXPECT_TRUE(text == kTwoClips || text == changed[p]) << projects[p].name << ": " << text.substr(0, 200);
         }
         if (HasFailure()) break;

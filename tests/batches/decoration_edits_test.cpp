@@ -1,6 +1,9 @@
-// The runner entry points of keyframes, transitions, effects and
-// animations: their lines, results and which of them catch.
-#include "batches/edits.h"
+// The per-project step of the keyframe, transition, effect and animation
+// buttons: their lines, outcomes and which of them catch.
+#include "batches/animation_tab.h"
+#include "batches/effects_tab.h"
+#include "batches/keyframes_tab.h"
+#include "batches/transitions_tab.h"
 #include "json/error.h"
 #include "json/reader.h"
 #include "support/test_support.h"
@@ -31,40 +34,40 @@ struct Entry {
     // operation's own, then the entry's); nothing for the entries whose
     // operation needs more of the document.
     std::optional<std::vector<std::string>> nothing_lines;
-    std::function<bool(const std::string&, const LogFunc&)> run;
+    std::function<ProjectOutcome(const std::string&, const LogFunc&)> run;
 };
 
 std::vector<Entry> entries() {
-    KeyframeOptions keyframes;
+    operations::KeyframeOptions keyframes;
     keyframes.options["zoom_in"] = {{"Start(%)", 100.0}, {"End(%)", 150.0}};
-    TransitionOptions transitions{{json::parse(R"({"name": "T", "effect_id": "1", "resource_id": "2", "path": "p"})")},
+    operations::TransitionOptions transitions{{json::parse(R"({"name": "T", "effect_id": "1", "resource_id": "2", "path": "p"})")},
                                   0.5};
-    EffectOptions effects{{"Glow"}, false, 100, json::parse(R"({"Glow": {"name": "Glow", "effect_id": "9"}})")};
-    AnimationOptions animations{{json::parse(R"({"name": "A", "effect_id": "1", "path": "p"})")}, 100.0, "in", 1};
+    operations::EffectOptions effects{{"Glow"}, false, 100, json::parse(R"({"Glow": {"name": "Glow", "effect_id": "9"}})")};
+    operations::AnimationOptions animations{{json::parse(R"({"name": "A", "effect_id": "1", "path": "p"})")}, 100.0, "in", 1};
     return {
         {"add_keyframes", false, "Lỗi: Không tìm thấy draft_content.json",
          std::vector<std::string>{"Không tìm thấy clip nào trong phạm vi thời gian đã chọn.",
                                   "Thông báo: Không có thay đổi nào được thực hiện."},
-         [=](auto& p, auto& l) { return VideoProcessor::add_keyframes(p, keyframes, l); }},
+         [=](auto& p, auto& l) { return test::run_edit(p, keyframes_tab::add_keyframes_edit(keyframes), l); }},
         {"delete_all_keyframes", false, "Lỗi: Không tìm thấy draft_content.json", std::vector<std::string>{},
-         [](auto& p, auto& l) { return VideoProcessor::delete_all_keyframes(p, l); }},
+         [](auto& p, auto& l) { return test::run_edit(p, keyframes_tab::clear_keyframes_edit(), l); }},
         {"apply_transitions", false, "", std::vector<std::string>{},
-         [=](auto& p, auto& l) { return VideoProcessor::apply_transitions(p, transitions, l); }},
+         [=](auto& p, auto& l) { return test::run_edit(p, transitions_tab::add_transitions_edit(transitions), l); }},
         {"remove_transitions", false, "",
          std::vector<std::string>{"Không tìm thấy mục materials, không có gì để xóa."},
-         [](auto& p, auto& l) { return VideoProcessor::remove_transitions(p, l); }},
+         [](auto& p, auto& l) { return test::run_edit(p, transitions_tab::remove_transitions_edit(), l); }},
         {"apply_video_effects", true, "Lỗi: Không thể đọc file JSON tại {path}", std::nullopt,
-         [=](auto& p, auto& l) { return VideoProcessor::apply_video_effects(p, effects, l); }},
+         [=](auto& p, auto& l) { return test::run_edit(p, effects_tab::add_effects_edit(effects), l); }},
         {"clear_video_effects", true, "", std::vector<std::string>{"Không tìm thấy hiệu ứng video nào để xóa."},
-         [](auto& p, auto& l) { return VideoProcessor::clear_video_effects(p, l); }},
+         [](auto& p, auto& l) { return test::run_edit(p, effects_tab::clear_effects_edit(), l); }},
         {"apply_animations_multi", false, "", std::nullopt,
-         [=](auto& p, auto& l) { return VideoProcessor::apply_animations_multi(p, animations, l); }},
+         [=](auto& p, auto& l) { return test::run_edit(p, animation_tab::add_animations_edit(animations), l); }},
         {"clear_animations", false, "", std::vector<std::string>{},
-         [](auto& p, auto& l) { return VideoProcessor::clear_animations(p, l); }},
+         [](auto& p, auto& l) { return test::run_edit(p, animation_tab::clear_animations_edit(), l); }},
     };
 }
 
-class DecorationsRunner : public ::testing::Test {
+class DecorationSteps : public ::testing::Test {
 protected:
     void SetUp() override {
         project_ = dir_ / "My Project";
@@ -83,16 +86,17 @@ std::string with_path(std::string line, const std::string& path) {
     return line;
 }
 
-TEST_F(DecorationsRunner, ErrorsAreCaughtOnlyByTheEffectEntries) {
-    // An operation's error: caught and logged by the effect entries, passed
-    // on by the others. The document stays as it was either way.
+TEST_F(DecorationSteps, ErrorsAreCaughtOnlyByTheEffectEntries) {
+    // An operation's error: caught and logged by the effect buttons; the
+    // others log nothing of it (their batch ends with it). The document
+    // stays as it was either way.
     const std::string broken =
         R"({"materials": {"transitions": [{"id": "T1"}], "video_effects": 5, "material_animations": 5}, "tracks": 5})";
     write_document(broken);
     for (const Entry& e : entries()) {
         test::LogLines log;
         if (e.catches) {
-            EXPECT_FALSE(e.run(project_, log.func())) << e.name;
+            EXPECT_EQ(e.run(project_, log.func()).kind, OutcomeKind::Failed) << e.name;
             ASSERT_EQ(log.lines.size(), 1u) << e.name;
             const std::string prefix = std::string(e.name) == "apply_video_effects"
                                            ? "Lỗi hệ thống khi áp dụng Effect: "
@@ -100,18 +104,18 @@ TEST_F(DecorationsRunner, ErrorsAreCaughtOnlyByTheEffectEntries) {
             EXPECT_EQ(log.lines[0].rfind(prefix, 0), 0u) << log.lines[0];
             EXPECT_NE(log.lines[0].find("draft_content.json"), std::string::npos) << log.lines[0];
         } else {
-            EXPECT_THROW(e.run(project_, log.func()), Error) << e.name;
+            EXPECT_EQ(e.run(project_, log.func()).kind, OutcomeKind::Failed) << e.name;
             EXPECT_TRUE(log.lines.empty()) << e.name;
         }
     }
     EXPECT_EQ(document(), broken);
 
-    // A document that is not JSON is skipped by every entry, with a line,
-    // and never passes on as an error.
+    // A document that is not JSON is skipped by every button, with a line,
+    // and is no failure.
     write_document("{\"tracks\": [");
     for (const Entry& e : entries()) {
         test::LogLines log;
-        EXPECT_FALSE(e.run(project_, log.func())) << e.name;
+        EXPECT_EQ(e.run(project_, log.func()).kind, OutcomeKind::Skipped) << e.name;
         ASSERT_EQ(log.lines.size(), 1u) << e.name;
         const std::string expected = !e.catches                                         ? "   ⚠️ Bỏ qua: không đọc được tài liệu ("
                                      : std::string(e.name) == "apply_video_effects" ? "Lỗi hệ thống khi áp dụng Effect: "
@@ -122,12 +126,12 @@ TEST_F(DecorationsRunner, ErrorsAreCaughtOnlyByTheEffectEntries) {
     EXPECT_EQ(document(), "{\"tracks\": [");
 }
 
-TEST_F(DecorationsRunner, UnreadableAndNoChangeLines) {
+TEST_F(DecorationSteps, UnreadableAndNoChangeLines) {
     for (const Entry& e : entries()) {
         for (const char* empty : {"{}", "null", "[]"}) {
             write_document(empty);
             test::LogLines log;
-            EXPECT_FALSE(e.run(project_, log.func())) << e.name;
+            EXPECT_EQ(e.run(project_, log.func()).kind, OutcomeKind::Skipped) << e.name;
             std::vector<std::string> expected;
             if (*e.unreadable_line) expected.push_back(with_path(e.unreadable_line, project_));
             expected.push_back("   ⚠️ Bỏ qua: \"" + join_path(project_, "draft_content.json") +
@@ -141,24 +145,26 @@ TEST_F(DecorationsRunner, UnreadableAndNoChangeLines) {
         if (!e.nothing_lines) continue;
         write_document(nothing);
         test::LogLines log;
-        EXPECT_FALSE(e.run(project_, log.func())) << e.name;
+        EXPECT_EQ(e.run(project_, log.func()).kind, OutcomeKind::NoChange) << e.name;
         EXPECT_EQ(log.lines, *e.nothing_lines) << e.name;
         EXPECT_EQ(document(), nothing) << e.name;
     }
     write_document(nothing);
     test::LogLines log;
-    EXPECT_FALSE(VideoProcessor::add_keyframes(project_, KeyframeOptions{}, log.func()));
+    const operations::KeyframeOptions none;
+    EXPECT_EQ(test::run_edit(project_, keyframes_tab::add_keyframes_edit(none), log.func()).kind, OutcomeKind::NoChange);
     EXPECT_EQ(log.lines, std::vector<std::string>{"Thông báo: Không có thay đổi nào được thực hiện."});
 }
 
-TEST_F(DecorationsRunner, AChangeWhoseFolderCannotBeRenamedIsNoSuccess) {
+TEST_F(DecorationSteps, AChangeWhoseFolderCannotBeRenamedIsNoSuccess) {
     // A folder named like the project plus "_sync" blocks the renames: the
-    // document is written, every entry says false, and a line says why.
+    // document is written, every button's outcome is Stranded, and a line
+    // says why.
     std::filesystem::create_directories(path_from_utf8(project_ + "_sync"));
     for (const Entry& e : entries()) {
         write_document(kDocument);
         test::LogLines log;
-        EXPECT_FALSE(e.run(project_, log.func())) << e.name;
+        EXPECT_EQ(e.run(project_, log.func()).kind, OutcomeKind::Stranded) << e.name;
         EXPECT_NE(document(), kDocument) << e.name;
         ASSERT_FALSE(log.lines.empty()) << e.name;
         EXPECT_EQ(log.lines.back(),
@@ -170,7 +176,7 @@ TEST_F(DecorationsRunner, AChangeWhoseFolderCannotBeRenamedIsNoSuccess) {
     for (const Entry& e : entries()) {
         write_document(kDocument);
         test::LogLines log;
-        EXPECT_TRUE(e.run(project_, log.func())) << e.name;
+        EXPECT_EQ(e.run(project_, log.func()).kind, OutcomeKind::Done) << e.name;
     }
 }
 

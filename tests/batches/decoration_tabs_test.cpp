@@ -99,18 +99,18 @@ TEST(KeyframesTab, OptionsRecord) {
     form.main_track_only = false;
     form.full_duration = true;
     const auto checked = keyframes_tab::check_add_keyframes(kOne, form);
-    const auto& options = std::get<KeyframeOptions>(checked);
-    EXPECT_EQ(options.global_min_s, 5.0);
-    EXPECT_EQ(options.global_max_s, 0.0);
+    const auto& options = std::get<operations::KeyframeOptions>(checked);
+    EXPECT_EQ(options.from_s, 5.0);
+    EXPECT_EQ(options.to_s, 0.0);
     EXPECT_EQ(options.anim_duration, 2.0);
-    EXPECT_TRUE(options.is_full_dur);
-    EXPECT_FALSE(options.alternate_mode);
+    EXPECT_TRUE(options.full_clip);
+    EXPECT_FALSE(options.alternate);
     EXPECT_EQ(options.step, 0);
     ASSERT_EQ(options.options.size(), 2u);
-    EXPECT_EQ(options.options.at("zoom_in"), (KeyframeFields{{"Start(%)", 0.0}, {"End(%)", 120.0}}));
+    EXPECT_EQ(options.options.at("zoom_in"), (operations::KeyframeFields{{"Start(%)", 0.0}, {"End(%)", 120.0}}));
     EXPECT_EQ(options.options.at("move_y").at("Y2"), 500.0);
     form.anim_duration = "";
-    EXPECT_EQ(std::get<KeyframeOptions>(keyframes_tab::check_add_keyframes(kOne, form)).anim_duration, 2.0);
+    EXPECT_EQ(std::get<operations::KeyframeOptions>(keyframes_tab::check_add_keyframes(kOne, form)).anim_duration, 2.0);
 }
 
 TEST(KeyframesTab, RangeText) {
@@ -119,9 +119,9 @@ TEST(KeyframesTab, RangeText) {
                                                                        {{0, 12.5}, "Từ 0.0s đến 12.5s"},
                                                                        {{10, 20}, "Từ 10.0s đến 20.0s"}};
     for (const auto& [range, text] : cases) {
-        KeyframeOptions o;
-        o.global_min_s = range.first;
-        o.global_max_s = range.second;
+        operations::KeyframeOptions o;
+        o.from_s = range.first;
+        o.to_s = range.second;
         EXPECT_EQ(keyframes_tab::range_text(o), text);
     }
 }
@@ -130,7 +130,7 @@ TEST_F(Batches, KeyframesAddAndClear) {
     const Projects projects = make_projects({kTwoClips, "{}", kTwoClips});
     const auto checked = keyframes_tab::check_add_keyframes(projects, form_with({{"zoom_in", {}}}));
     BatchContext ctx = context();
-    const BatchResult result = keyframes_tab::run_add_keyframes(projects, std::get<KeyframeOptions>(checked), ctx);
+    const BatchResult result = keyframes_tab::run_add_keyframes(projects, std::get<operations::KeyframeOptions>(checked), ctx);
     EXPECT_EQ(result.succeeded, 2u);
     const std::string empty = "\"" + join_path(projects[1].path, "draft_content.json") + "\" không có dữ liệu (tài liệu rỗng)";
     EXPECT_EQ(log_.lines, (std::vector<std::string>{
@@ -156,7 +156,7 @@ TEST_F(Batches, AnErrorEndsAKeyframesBatchAnUnreadableDocumentDoesNot) {
     const Projects projects = make_projects({kTwoClips, "not json", R"({"tracks": 5})", kTwoClips});
     const auto checked = keyframes_tab::check_add_keyframes(projects, form_with({{"zoom_in", {}}}));
     BatchContext ctx = context();
-    const BatchResult result = keyframes_tab::run_add_keyframes(projects, std::get<KeyframeOptions>(checked), ctx);
+    const BatchResult result = keyframes_tab::run_add_keyframes(projects, std::get<operations::KeyframeOptions>(checked), ctx);
     EXPECT_NE(document(projects[0]), kTwoClips);  // saved before the error
     EXPECT_EQ(document(projects[1]), "not json");
     EXPECT_EQ(document(projects[2]), R"({"tracks": 5})");
@@ -180,15 +180,15 @@ TEST(TransitionsTab, DurationAndChecks) {
     for (const auto& [text, value] : durations) EXPECT_EQ(transitions_tab::read_duration(text), value) << text;
 
     const std::vector<Value> one{json::parse(R"({"name": "A"})")};
-    EXPECT_EQ(refusal_of(transitions_tab::check_apply_transitions({}, one, "0.5")), "Lỗi: Chưa chọn project!");
-    EXPECT_EQ(refusal_of(transitions_tab::check_apply_transitions(kOne, {}, "0.5")),
+    EXPECT_EQ(refusal_of(transitions_tab::check_add_transitions({}, one, "0.5")), "Lỗi: Chưa chọn project!");
+    EXPECT_EQ(refusal_of(transitions_tab::check_add_transitions(kOne, {}, "0.5")),
               "Lỗi: Hãy chọn ít nhất 1 hiệu ứng!");
     for (const char* text : {"0", "-1", " -0.5 "}) {
-        EXPECT_EQ(refusal_of(transitions_tab::check_apply_transitions(kOne, one, text)),
+        EXPECT_EQ(refusal_of(transitions_tab::check_add_transitions(kOne, one, text)),
                   "Lỗi: Thời lượng Transition phải lớn hơn 0!")
             << text;
     }
-    EXPECT_EQ(std::get<TransitionOptions>(transitions_tab::check_apply_transitions(kOne, one, "9")).duration_s, 5.0);
+    EXPECT_EQ(std::get<operations::TransitionOptions>(transitions_tab::check_add_transitions(kOne, one, "9")).duration_s, 5.0);
     EXPECT_EQ(transitions_tab::check_selection({})->line, "Lỗi: Chưa chọn project!");
 
     // Records follow the library's order, not the order of ticking.
@@ -204,9 +204,9 @@ TEST_F(Batches, TransitionsApplyAndRemove) {
     const Projects projects = make_projects({kTwoClips, R"({"tracks": []})"});
     const std::vector<Value> records{
         json::parse(R"({"name": "Mix", "effect_id": "1", "resource_id": "2", "path": "p"})")};
-    const auto checked = transitions_tab::check_apply_transitions(projects, records, "1");
+    const auto checked = transitions_tab::check_add_transitions(projects, records, "1");
     BatchContext ctx = context();
-    EXPECT_EQ(transitions_tab::run_apply_transitions(projects, std::get<TransitionOptions>(checked), ctx).succeeded,
+    EXPECT_EQ(transitions_tab::run_add_transitions(projects, std::get<operations::TransitionOptions>(checked), ctx).succeeded,
               1u);
     EXPECT_EQ(log_.lines,
               (std::vector<std::string>{"--- Bắt đầu chèn Transitions (Vòng lặp 1 hiệu ứng) ---",
@@ -225,8 +225,8 @@ TEST_F(Batches, TransitionsApplyAndRemove) {
     const Projects more = make_projects({R"({"tracks": []})", kTwoClips, kTwoClips});
     const std::vector<Value> broken{json::parse(R"({"name": "Mix", "effect_id": "1", "resource_id": "2"})")};
     BatchContext ctx3 = context();
-    const BatchResult ended = transitions_tab::run_apply_transitions(
-        more, std::get<TransitionOptions>(transitions_tab::check_apply_transitions(more, broken, "")), ctx3);
+    const BatchResult ended = transitions_tab::run_add_transitions(
+        more, std::get<operations::TransitionOptions>(transitions_tab::check_add_transitions(more, broken, "")), ctx3);
     EXPECT_EQ(ended.processed, 2u);
     EXPECT_FALSE(ended.ended_by.empty());
     EXPECT_EQ(ended.outcomes[1].kind, OutcomeKind::Failed);
@@ -239,9 +239,9 @@ TEST_F(Batches, TransitionsApplyAndRemove) {
 class EffectsBatches : public Batches {
 protected:
     // The options as the tab builds them: the records from the library.
-    static EffectOptions glow() {
+    static operations::EffectOptions glow() {
         const Value library = json::parse(R"({"Effects": {"Glow": {"name": "Glow", "effect_id": "9"}}})");
-        return std::get<EffectOptions>(effects_tab::check_apply_effects(kOne, {"Glow"}, "100", false, library));
+        return std::get<operations::EffectOptions>(effects_tab::check_add_effects(kOne, {"Glow"}, "100", false, library));
     }
 };
 
@@ -255,29 +255,29 @@ TEST(EffectsTab, QueueAndChecks) {
     const std::pair<const char*, std::int64_t> percents[] = {{" 75 ", 75}, {"50.5", 100}, {"", 100}, {"-5", -5}};
     for (const auto& [text, value] : percents) EXPECT_EQ(effects_tab::read_percent(text), value) << text;
 
-    EXPECT_EQ(refusal_of(effects_tab::check_apply_effects({}, queue, "100", false, Value())), "Lỗi: Chưa chọn project!");
-    EXPECT_EQ(refusal_of(effects_tab::check_apply_effects(kOne, {}, "100", false, Value())),
+    EXPECT_EQ(refusal_of(effects_tab::check_add_effects({}, queue, "100", false, Value())), "Lỗi: Chưa chọn project!");
+    EXPECT_EQ(refusal_of(effects_tab::check_add_effects(kOne, {}, "100", false, Value())),
               "Lỗi: Danh sách hiệu ứng trống. Hãy chọn từ kho bên trái!");
     // Zero or below is refused where it is used: over the whole timeline.
-    EXPECT_EQ(refusal_of(effects_tab::check_apply_effects(kOne, queue, "0", false, Value())),
+    EXPECT_EQ(refusal_of(effects_tab::check_add_effects(kOne, queue, "0", false, Value())),
               "Lỗi: Thời gian (%) phải lớn hơn 0!");
-    EXPECT_EQ(refusal_of(effects_tab::check_apply_effects(kOne, queue, "-5", false, Value())),
+    EXPECT_EQ(refusal_of(effects_tab::check_add_effects(kOne, queue, "-5", false, Value())),
               "Lỗi: Thời gian (%) phải lớn hơn 0!");
-    const auto per_clip = effects_tab::check_apply_effects(kOne, queue, "0", true, Value());
-    ASSERT_TRUE(std::holds_alternative<EffectOptions>(per_clip));
-    EXPECT_TRUE(std::get<EffectOptions>(per_clip).each_seg);
+    const auto per_clip = effects_tab::check_add_effects(kOne, queue, "0", true, Value());
+    ASSERT_TRUE(std::holds_alternative<operations::EffectOptions>(per_clip));
+    EXPECT_TRUE(std::get<operations::EffectOptions>(per_clip).each_clip);
     // The records of the queued names come from the library, read once here.
     const Value library = json::parse(R"({"Effects": {"A": {"name": "A"}, "C": {"name": "C"}}})");
-    const auto ok = effects_tab::check_apply_effects(kOne, queue, "abc", false, library);
-    EXPECT_EQ(std::get<EffectOptions>(ok).time_percent, 100.0);
-    EXPECT_EQ(std::get<EffectOptions>(ok).selected_effects, queue);
-    EXPECT_EQ(std::get<EffectOptions>(ok).records, json::parse(R"({"A": {"name": "A"}})"));
+    const auto ok = effects_tab::check_add_effects(kOne, queue, "abc", false, library);
+    EXPECT_EQ(std::get<operations::EffectOptions>(ok).percent, 100.0);
+    EXPECT_EQ(std::get<operations::EffectOptions>(ok).names, queue);
+    EXPECT_EQ(std::get<operations::EffectOptions>(ok).records, json::parse(R"({"A": {"name": "A"}})"));
 }
 
 TEST_F(EffectsBatches, CaughtErrorsLetTheBatchGoOn) {
     const Projects projects = make_projects({"not json", kTwoClips});
     BatchContext ctx = context();
-    const BatchResult result = effects_tab::run_apply_effects(projects, glow(), ctx);
+    const BatchResult result = effects_tab::run_add_effects(projects, glow(), ctx);
     EXPECT_EQ(result.succeeded, 1u);
     EXPECT_EQ(result.skipped, 1u);
     EXPECT_TRUE(result.needs_action());
@@ -314,16 +314,16 @@ TEST(AnimationTab, Checks) {
     EXPECT_EQ(animation_tab::kind_of("Combo"), "group");
 
     const std::vector<Value> one{json::parse(R"({"name": "A"})")};
-    EXPECT_EQ(refusal_of(animation_tab::check_apply_animations({}, "In", one, "100", 1)), "Lỗi: Chưa chọn project!");
-    EXPECT_EQ(refusal_of(animation_tab::check_apply_animations(kOne, "Combo", {}, "100", 1)),
+    EXPECT_EQ(refusal_of(animation_tab::check_add_animations({}, "In", one, "100", 1)), "Lỗi: Chưa chọn project!");
+    EXPECT_EQ(refusal_of(animation_tab::check_add_animations(kOne, "Combo", {}, "100", 1)),
               "Lỗi: Hãy tích chọn hiệu ứng trong tab Combo!");
-    EXPECT_EQ(refusal_of(animation_tab::check_apply_animations(kOne, "In", one, "0", 1)),
+    EXPECT_EQ(refusal_of(animation_tab::check_add_animations(kOne, "In", one, "0", 1)),
               "Lỗi: Thời gian (%) phải lớn hơn 0!");
     const std::pair<const char*, double> percents[] = {{"30.5", 30.5}, {"abc", 100.0}, {"", 100.0}};
     for (const auto& [text, value] : percents) {
         const auto batch =
-            std::get<animation_tab::AnimationBatch>(animation_tab::check_apply_animations(kOne, "Out", one, text, 3));
-        EXPECT_EQ(batch.options.duration_percent, value) << text;
+            std::get<animation_tab::AnimationBatch>(animation_tab::check_add_animations(kOne, "Out", one, text, 3));
+        EXPECT_EQ(batch.options.percent, value) << text;
         EXPECT_EQ(batch.options.type, "out");
         EXPECT_EQ(batch.options.step, 3);
     }
@@ -341,9 +341,9 @@ TEST_F(Batches, AnimationsApplyAndClear) {
     const Projects projects = make_projects({kTwoClips, R"({"tracks": [], "materials": {"material_animations": []}})"});
     const std::vector<Value> records{json::parse(R"({"name": "Lắc", "effect_id": "1", "path": "p"})")};
     const auto batch =
-        std::get<animation_tab::AnimationBatch>(animation_tab::check_apply_animations(projects, "Out", records, "", 2));
+        std::get<animation_tab::AnimationBatch>(animation_tab::check_add_animations(projects, "Out", records, "", 2));
     BatchContext ctx = context();
-    EXPECT_EQ(animation_tab::run_apply_animations(projects, batch, ctx).succeeded, 1u);
+    EXPECT_EQ(animation_tab::run_add_animations(projects, batch, ctx).succeeded, 1u);
     EXPECT_EQ(log_.lines, (std::vector<std::string>{"--- Đang áp dụng (CÁCH 1 BỎ 1) 1 hiệu ứng Out ---",
                                                     "-> Đã áp dụng cho 1 clips (Tổng số clip: 2, Cách nhau: 1)",
                                                     " + Thành công: Dự án P1",

@@ -18,10 +18,10 @@ using test::write_text;
 
 // The tab's scan log box.
 struct ScanBox {
-    std::string text = std::string(scanner_batch::kWelcomeText) + "\n";
+    std::string text = std::string(learn::kWelcomeText) + "\n";
     int redraws = 0;
     std::string text_at_redraw;
-    scanner_batch::ScanLog sink() {
+    learn::ScanLog sink() {
         return {[this] { text.clear(); }, [this](const std::string& piece) { text += piece; }};
     }
     std::function<void()> redraw() {
@@ -61,7 +61,7 @@ TEST(ScannerBatch, LearnsFromEachProjectAndReportsEachOutcome) {
                                 ": member 'materials' is an array, expected an object";
     std::string d_error;
     try {
-        DraftManager(base / "D").read_content();
+        DraftStore(base / "D").read_content();
     } catch (const Error& e) {
         d_error = "không đọc được tài liệu (" + describe(e) + ")";
     }
@@ -86,8 +86,8 @@ TEST(ScannerBatch, LearnsFromEachProjectAndReportsEachOutcome) {
     for (int round = 1; round <= 2; ++round) {  // the same counts again the second time
         SCOPED_TRACE(round);
         ScanBox box;
-        const scanner_batch::ScanResult result =
-            scanner_batch::run_import_from_project(projects, box.sink(), box.redraw());
+        const learn::ScanResult result =
+            learn::run_learn(projects, box.sink(), box.redraw());
         EXPECT_EQ(box.text, expected);
         EXPECT_EQ(box.redraws, 1);
         EXPECT_EQ(box.text_at_redraw, expected.substr(0, expected.find("✅ Đã cập nhật")));
@@ -110,7 +110,7 @@ TEST(ScannerBatch, NothingLearnedLeavesTheListsAlone) {
     const Projects projects = {project(base, "a", R"({"materials": {}})"), project(base, "b", R"({"materials": {"effects": []}})"),
                                project(base, "c", R"({"materials": {"transitions": [{"name": "x", "effect_id": "1"}]}})")};
     ScanBox box;
-    const auto result = scanner_batch::run_import_from_project(projects, box.sink(), box.redraw());
+    const auto result = learn::run_learn(projects, box.sink(), box.redraw());
     EXPECT_EQ(box.text,
               "🚀 Đang quét 3 project...\n[1] Đọc: a... ⚪ (Không có mới)\n[2] Đọc: b... ⚪ (Không có mới)\n"
               "[3] Đọc: c... ⚪ (Không có mới)\n\n-----------------------------------\n🎉 TỔNG CỘNG: 0 MẪU MỚI\n"
@@ -123,11 +123,11 @@ TEST(ScannerBatch, NoProjectSelected) {
     AppFilesGuard files;
     LibraryManager::load();
     ScanBox box;
-    scanner_batch::run_import_from_project({}, box.sink(), box.redraw());
+    learn::run_learn({}, box.sink(), box.redraw());
     EXPECT_EQ(box.text, "⚠️ CHƯA CHỌN PROJECT!\n");
     EXPECT_EQ(box.redraws, 0);
-    ASSERT_TRUE(scanner_batch::check_selection({}).has_value());
-    EXPECT_EQ(scanner_batch::check_selection({}).value().line, "⚠️ CHƯA CHỌN PROJECT!");
+    ASSERT_TRUE(learn::check_selection({}).has_value());
+    EXPECT_EQ(learn::check_selection({}).value().line, "⚠️ CHƯA CHỌN PROJECT!");
 }
 
 TEST(ScannerBatch, AnErrorOutsideOneProjectsScanEndsTheBatch) {
@@ -135,7 +135,7 @@ TEST(ScannerBatch, AnErrorOutsideOneProjectsScanEndsTheBatch) {
     LibraryManager::load();
     TempDir base;
     ScanBox box;
-    const auto result = scanner_batch::run_import_from_project(
+    const auto result = learn::run_learn(
         {project(base, "a", kDecorated)}, box.sink(), [] { throw std::runtime_error("list gone"); });
     EXPECT_EQ(box.text,
               "🚀 Đang quét 1 project...\n[1] Đọc: a... ✅ Thêm 3 mẫu.\n\n-----------------------------------\n"
@@ -160,7 +160,7 @@ TEST(ScannerBatch, ALibraryThatCannotBeSavedIsAnErrorNotASuccess) {
             return ++saves == 1 || !later_save_works;
         });
         ScanBox box;
-        const auto result = scanner_batch::run_import_from_project(
+        const auto result = learn::run_learn(
             {project(base, "a", kDecorated), project(base, "b", R"({"materials": {"video_effects": [{"name": "Mờ", "effect_id": "5"}]}})")},
             box.sink(), box.redraw());
         EXPECT_EQ(box.redraws, 1);
@@ -199,7 +199,7 @@ TEST(ScannerBatch, AStopRequestEndsTheWalkButNotTheReport) {
     } control;
     // The stop is asked for before the second project starts and is seen after it.
     ScanBox box;
-    const auto result = scanner_batch::run_import_from_project(
+    const auto result = learn::run_learn(
         {project(base, "a", kDecorated), project(base, "b", R"({"materials": {}})"), project(base, "c", kDecorated)}, box.sink(),
         box.redraw(), &control);
     EXPECT_TRUE(result.stopped);

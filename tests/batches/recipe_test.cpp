@@ -71,7 +71,7 @@ Value library_from(const std::string& fixtures) {
     library.set("Animation", std::move(animation));
     library.set("Transitions", Value::object());
     for (const std::string& name : test::readable_fixture_names()) {
-        const ProjectAssets assets = get_project_assets(join_path(fixtures, name + "/draft_content.json"));
+        const ProjectAssets assets = scan_templates(join_path(fixtures, name + "/draft_content.json"));
         for (const json::Member& m : assets.effects.members()) library.at("Effects").set(m.name(), m.value);
         for (const json::Member& m : assets.transitions.members()) library.at("Transitions").set(m.name(), m.value);
         for (const json::Member& kind : assets.animations.members()) {
@@ -448,19 +448,19 @@ TEST(Recipe, KeyframeFormsBecomeOptionsThatReadBackTheSame) {
     forms[3].global_max = "";
     for (const keyframes_tab::Form& form : forms) {
         const auto by_tab = keyframes_tab::check_add_keyframes(one, form);
-        ASSERT_TRUE(std::holds_alternative<KeyframeOptions>(by_tab));
+        ASSERT_TRUE(std::holds_alternative<operations::KeyframeOptions>(by_tab));
         const auto arguments = parse_arguments("add-keyframes", editing_button("add-keyframes")->options,
                                                keyframe_arguments(form));
         const auto prepared = editing_button("add-keyframes")->prepare(one, arguments.options, {});
         ASSERT_TRUE(std::holds_alternative<PreparedButton>(prepared));
-        const auto& read_back = *std::static_pointer_cast<const KeyframeOptions>(std::get<PreparedButton>(prepared).options);
-        const KeyframeOptions& expected = std::get<KeyframeOptions>(by_tab);
+        const auto& read_back = *std::static_pointer_cast<const operations::KeyframeOptions>(std::get<PreparedButton>(prepared).options);
+        const operations::KeyframeOptions& expected = std::get<operations::KeyframeOptions>(by_tab);
         EXPECT_EQ(read_back.options, expected.options);
-        EXPECT_EQ(read_back.global_min_s, expected.global_min_s);
-        EXPECT_EQ(read_back.global_max_s, expected.global_max_s);
-        EXPECT_EQ(read_back.is_full_dur, expected.is_full_dur);
+        EXPECT_EQ(read_back.from_s, expected.from_s);
+        EXPECT_EQ(read_back.to_s, expected.to_s);
+        EXPECT_EQ(read_back.full_clip, expected.full_clip);
         EXPECT_EQ(read_back.anim_duration, expected.anim_duration);
-        EXPECT_EQ(read_back.alternate_mode, expected.alternate_mode);
+        EXPECT_EQ(read_back.alternate, expected.alternate);
     }
 }
 

@@ -1,9 +1,8 @@
 // The batches of the subtitle cut, the sync and the Auto tab, and the sync
-// entry point, over project folders on disk.
+// button's step, over project folders on disk.
 #include "batches/auto_tab.h"
 #include "batches/captions_sync_tab.h"
 #include "support/draft_builder.h"
-#include "batches/edits.h"
 #include "json/error.h"
 #include "json/writer.h"
 #include "support/test_support.h"
@@ -54,7 +53,7 @@ BatchContext context(test::LogLines& log) {
     return BatchContext{log.func(), nullptr, "test"};
 }
 
-TEST(SyncEntryPoint, ResultsByOutcome) {
+TEST(SyncStep, OutcomesAndLines) {
     Folder f;
     const ProjectEntry empty = f.add("empty", "{}");
     const ProjectEntry same = f.add("same", project_text());
@@ -64,43 +63,49 @@ TEST(SyncEntryPoint, ResultsByOutcome) {
     const ProjectEntry broken = f.add("broken", "{\"tracks\": [");
     const ProjectEntry bad_shape = f.add("shape", R"({"tracks": 5})");
 
+    const auto sync = [](const ProjectEntry& project, const char* mode, const LogFunc& log,
+                         std::exception_ptr* error = nullptr) {
+        return step::run(project, step::Context{log, nullptr},
+                         captions_sync_tab::sync_edit(operations::select_sync_mode(mode)), error);
+    };
     test::LogLines log;
-    EXPECT_EQ(VideoProcessor::sync_audio_video(empty.path, "Loop Video", log.func()),
-              (std::pair<bool, std::string>{false, "Error"}));
+    EXPECT_EQ(sync(empty, "Loop Video", log.func()).skip, SkipReason::EmptyDocument);
     EXPECT_THAT(log.lines, ElementsAre("Lỗi: Không đọc được file tại " + empty.path,
                                        "   ⚠️ Bỏ qua: \"" + join_path(empty.path, "draft_content.json") +
                                            "\" không có dữ liệu (tài liệu rỗng)."));
 
     test::LogLines quiet;
-    EXPECT_EQ(VideoProcessor::sync_audio_video(same.path, "Loop", quiet.func()),
-              (std::pair<bool, std::string>{false, "No change"}));
+    EXPECT_EQ(sync(same, "Loop", quiet.func()).kind, OutcomeKind::NoChange);
     EXPECT_TRUE(quiet.lines.empty());
     EXPECT_EQ(f.document_of(same), project_text());
 
     test::LogLines lines;
-    EXPECT_EQ(VideoProcessor::sync_audio_video(looped.path, "Loop Video", lines.func()),
-              (std::pair<bool, std::string>{true, "Success"}));
+    EXPECT_EQ(sync(looped, "Loop Video", lines.func()).kind, OutcomeKind::Done);
     EXPECT_THAT(lines.lines, ElementsAre("-> Đã lặp lại Video cho khớp nhạc."));
     EXPECT_EQ(test::read_json(join_path(looped.path, "draft_content.json")).int_at("duration"), 25 * S);
 
     // Written, but CapCut was not told: no success.
     test::LogLines held_lines;
-    EXPECT_EQ(VideoProcessor::sync_audio_video(held.path, "Loop Video", held_lines.func()),
-              (std::pair<bool, std::string>{false, "Error"}));
+    EXPECT_EQ(sync(held, "Loop Video", held_lines.func()).kind, OutcomeKind::Stranded);
     EXPECT_THAT(held_lines.lines, ElementsAre("-> Đã lặp lại Video cho khớp nhạc.", StartsWith("   ⚠️ Đã ghi nhưng")));
     EXPECT_EQ(test::read_json(join_path(held.path, "draft_content.json")).int_at("duration"), 25 * S);
 
     // Not JSON: skipped with a line, never overwritten.
     test::LogLines unreadable;
-    EXPECT_EQ(VideoProcessor::sync_audio_video(broken.path, "Loop Video", unreadable.func()),
-              (std::pair<bool, std::string>{false, "Error"}));
+    EXPECT_EQ(sync(broken, "Loop Video", unreadable.func()).skip, SkipReason::Unreadable);
     EXPECT_THAT(unreadable.lines, ElementsAre(StartsWith("   ⚠️ Bỏ qua: không đọc được tài liệu (")));
     EXPECT_EQ(f.document_of(broken), "{\"tracks\": [");
 
-    // The operation's error passes to the caller.
+    // The operation's error is not logged here: it goes to the batch, which
+    // ends with it.
+    test::LogLines failed;
+    std::exception_ptr error;
+    const ProjectOutcome outcome = sync(bad_shape, "Loop Video", failed.func(), &error);
+    EXPECT_EQ(outcome.kind, OutcomeKind::Failed);
+    EXPECT_TRUE(failed.lines.empty());
+    ASSERT_TRUE(error);
     try {
-        VideoProcessor::sync_audio_video(bad_shape.path, "Loop Video", log.func());
-        ADD_FAILURE() << "no error";
+        std::rethrow_exception(error);
     } catch (const Error& e) {
         EXPECT_THAT(e.what(), HasSubstr(join_path(bad_shape.path, "draft_content.json")));
     }
@@ -114,11 +119,11 @@ TEST(SyncBatch, AnErrorEndsTheBatchAndAnUnreadableDocumentIsSkipped) {
     const ProjectEntry last = f.add("c", project_text());
     test::LogLines log;
     BatchContext ctx = context(log);
-    const auto checked = captions_sync::check_sync({first, unreadable, broken, last}, "Cắt Video");
-    ASSERT_TRUE(std::holds_alternative<captions_sync::SyncOptions>(checked));
-    EXPECT_EQ(std::get<captions_sync::SyncOptions>(checked).mode, SyncMode::Cut);
-    const BatchResult result = captions_sync::run_sync({first, unreadable, broken, last},
-                                                       std::get<captions_sync::SyncOptions>(checked), ctx);
+    const auto checked = captions_sync_tab::check_sync({first, unreadable, broken, last}, "Cắt Video");
+    ASSERT_TRUE(std::holds_alternative<captions_sync_tab::SyncOptions>(checked));
+    EXPECT_EQ(std::get<captions_sync_tab::SyncOptions>(checked).mode, operations::SyncMode::Cut);
+    const BatchResult result = captions_sync_tab::run_sync({first, unreadable, broken, last},
+                                                       std::get<captions_sync_tab::SyncOptions>(checked), ctx);
     // The cut hands over to the loop (the video is shorter); the fourth project is never reached.
     ASSERT_EQ(log.lines.size(), 8u);
     EXPECT_THAT(log.lines[4], StartsWith("❌ Lỗi hệ thống, đã dừng: " + join_path(broken.path, "draft_content.json")));
@@ -141,8 +146,8 @@ TEST(SyncBatch, AnErrorEndsTheBatchAndAnUnreadableDocumentIsSkipped) {
     // A text that selects no mode changes nothing.
     test::LogLines none;
     BatchContext none_ctx = context(none);
-    const BatchResult nothing = captions_sync::run_sync(
-        {first, last}, std::get<captions_sync::SyncOptions>(captions_sync::check_sync({first, last}, "Không có chế độ")),
+    const BatchResult nothing = captions_sync_tab::run_sync(
+        {first, last}, std::get<captions_sync_tab::SyncOptions>(captions_sync_tab::check_sync({first, last}, "Không có chế độ")),
         none_ctx);
     EXPECT_THAT(none.lines, ElementsAre("Bắt đầu đồng bộ âm thanh (Không có chế độ)...",
                                         "Hoàn tất! Đã xử lý thành công 0/2 dự án.", "0 thành công, 0 lỗi, 2 bỏ qua"));
@@ -151,9 +156,9 @@ TEST(SyncBatch, AnErrorEndsTheBatchAndAnUnreadableDocumentIsSkipped) {
 
     test::LogLines empty;
     BatchContext empty_ctx = context(empty);
-    captions_sync::run_sync({}, captions_sync::SyncOptions{"Cắt Video", SyncMode::Cut}, empty_ctx);
+    captions_sync_tab::run_sync({}, captions_sync_tab::SyncOptions{"Cắt Video", operations::SyncMode::Cut}, empty_ctx);
     EXPECT_THAT(empty.lines, ElementsAre("Lỗi: Bạn chưa chọn Project nào để xử lý!"));
-    EXPECT_EQ(std::get<Refusal>(captions_sync::check_sync({}, "Cắt Video")).line,
+    EXPECT_EQ(std::get<Refusal>(captions_sync_tab::check_sync({}, "Cắt Video")).line,
               "Lỗi: Bạn chưa chọn Project nào để xử lý!");
 }
 
@@ -167,7 +172,7 @@ TEST(CutSubsBatch, EachProjectGetsItsOwnOutcome) {
     test::LogLines log;
     BatchContext ctx = context(log);
 
-    const BatchResult result = captions_sync::run_cut_subs({cut, missing, broken, plain}, "merge", ctx);
+    const BatchResult result = captions_sync_tab::run_cut_subs({cut, missing, broken, plain}, "merge", ctx);
 
     const std::string no_document = "không có draft_content.json trong thư mục \"" + missing.path + "\"";
     ASSERT_EQ(log.lines.size(), 17u);
@@ -196,7 +201,7 @@ TEST(CutSubsBatch, EachProjectGetsItsOwnOutcome) {
 
     test::LogLines empty;
     BatchContext empty_ctx = context(empty);
-    captions_sync::run_cut_subs({}, "normal", empty_ctx);
+    captions_sync_tab::run_cut_subs({}, "normal", empty_ctx);
     EXPECT_THAT(empty.lines, ElementsAre("⚠️ Lỗi: Vui lòng tích chọn Project!"));
 }
 
@@ -208,7 +213,7 @@ TEST(AutoBatch, ErrorsAreLoggedAndTheBatchGoesOn) {
     test::LogLines log;
     BatchContext ctx = context(log);
 
-    const BatchResult result = auto_tab::run_auto_func({broken, good, missing}, auto_tab::AutoAction::VideoToSubs, ctx);
+    const BatchResult result = auto_tab::run_auto({broken, good, missing}, auto_tab::AutoAction::VideoToSubs, ctx);
 
     const std::string no_document = "không có draft_content.json trong thư mục \"" + missing.path + "\"";
     ASSERT_EQ(log.lines.size(), 13u);
@@ -234,7 +239,7 @@ TEST(AutoBatch, ErrorsAreLoggedAndTheBatchGoesOn) {
     const ProjectEntry plain = f.add("plain", no_text);
     test::LogLines align;
     BatchContext align_ctx = context(align);
-    auto_tab::run_auto_func({plain}, auto_tab::AutoAction::SubsToAudio, align_ctx);
+    auto_tab::run_auto({plain}, auto_tab::AutoAction::SubsToAudio, align_ctx);
     EXPECT_THAT(align.lines, ElementsAre("⚡ BẮT ĐẦU CHUẨN HÓA SUB THEO MP3...", "Đang xử lý: Dự án plain...",
                                          "   [LỖI] Không tìm thấy Audio hoặc Subtitle để đồng bộ.",
                                          "--- HOÀN TẤT CHUẨN HÓA SUB THEO MP3 ---", "0 thành công, 0 lỗi, 1 bỏ qua"));
@@ -242,7 +247,7 @@ TEST(AutoBatch, ErrorsAreLoggedAndTheBatchGoesOn) {
 
     test::LogLines empty;
     BatchContext empty_ctx = context(empty);
-    auto_tab::run_auto_func({}, auto_tab::AutoAction::SortByNumber, empty_ctx);
+    auto_tab::run_auto({}, auto_tab::AutoAction::SortByNumber, empty_ctx);
     EXPECT_THAT(empty.lines, ElementsAre("⚠️ Lỗi: Vui lòng tích chọn Project!"));
 }
 
@@ -257,7 +262,7 @@ TEST(AutoBatch, StopFlagEndsTheWalkBetweenProjects) {
     const ProjectEntry b = f.add("b", project_text());
     test::LogLines log;
     BatchContext ctx{log.func(), &control, "sort-by-number"};
-    const BatchResult result = auto_tab::run_auto_func({a, b}, auto_tab::AutoAction::SortByNumber, ctx);
+    const BatchResult result = auto_tab::run_auto({a, b}, auto_tab::AutoAction::SortByNumber, ctx);
     EXPECT_TRUE(result.stopped);
     EXPECT_EQ(result.processed, 1u);
     EXPECT_EQ(f.document_of(b), project_text());

@@ -60,9 +60,9 @@ TEST(Undo, DestructiveBatchesOnRealDraftsComeBackByteForByte) {
     const Case cases[] = {
         {"random-cut",
          [](const Projects& p, BatchContext& ctx) {
-             return captions_sync::run_random_cut(p, RandomCutOptions{1, 3}, ctx);
+             return captions_sync_tab::run_random_cut(p, operations::RandomCutOptions{1, 3}, ctx);
          }},
-        {"cut-subs", [](const Projects& p, BatchContext& ctx) { return captions_sync::run_cut_subs(p, "merge", ctx); }},
+        {"cut-subs", [](const Projects& p, BatchContext& ctx) { return captions_sync_tab::run_cut_subs(p, "merge", ctx); }},
         {"remove-transitions",
          [](const Projects& p, BatchContext& ctx) { return transitions_tab::run_remove_transitions(p, ctx); }},
         {"clear-effects", [](const Projects& p, BatchContext& ctx) { return effects_tab::run_clear_effects(p, ctx); }},
@@ -102,7 +102,7 @@ protected:
     test::ScopedDataDir data;
     test::TempDir work;
     std::string folder = work / "Dự án";
-    std::string document = join_path(folder, DraftManager::kDocumentName);
+    std::string document = join_path(folder, DraftStore::kDocumentName);
 
     void SetUp() override { write_text(document, kOriginal); }
 
@@ -111,7 +111,7 @@ protected:
         backups::Batch batch(action);
         json::Value data = json::parse(read_text(document));
         data.set("n", n);
-        ASSERT_TRUE(DraftManager(folder).save(data, &batch).renamed);
+        ASSERT_TRUE(DraftStore(folder).save(data, &batch).renamed);
     }
     std::int64_t n() { return json::parse(read_text(document)).int_at("n"); }
 };

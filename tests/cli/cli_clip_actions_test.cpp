@@ -64,7 +64,9 @@ TEST(CliClipActions, SplitTheSamplesWithTheTabsLines) {
     const std::string root_copy = read_text(join_path(folders[3], "draft_content.json"));
     EXPECT_NE(root_copy.find("\r\n"), std::string::npos);
     for (const auto& e : std::filesystem::directory_iterator(path_from_utf8(timelines))) {
-        if (e.is_directory()) EXPECT_EQ(read_text(utf8_from_path(e.path() / "draft_content.json")), root_copy);
+        if (e.is_directory()) {
+            EXPECT_EQ(read_text(utf8_from_path(e.path() / "draft_content.json")), root_copy);
+        }
     }
     // With the stamp: "[HH:MM:SS] " before every line.
     const Result stamped = run_cli({"mute", folders[0]});
@@ -166,7 +168,7 @@ TEST(CliClipActions, EveryActionOnCopiesOfTheRealDrafts) {
             EXPECT_EQ(line.rfind("--- [DEBUG] ", 0), 0u) << action << ": " << line;  // only diagnostics
         }
         for (const std::string& name : test::readable_fixture_names()) {
-            const json::Value doc = *DraftManager(tmp / name).read_content();
+            const json::Value doc = *DraftStore(tmp / name).read_content();
             for (const json::Value& track : doc.array_at("tracks").items()) {
                 const bool main = track.int_or("flag", 0) == 0;
                 const std::string_view type = track.string_at("type");

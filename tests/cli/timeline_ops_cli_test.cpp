@@ -47,7 +47,7 @@ struct Copies {
 };
 
 std::string document_path(const std::string& project) {
-    return DraftManager(project).content_path();
+    return DraftStore(project).content_path();
 }
 
 std::int64_t latest_end(const Value& doc, const char* type) {

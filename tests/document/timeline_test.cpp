@@ -1,5 +1,5 @@
 #include "store/draft_store.h"
-#include "batches/edits.h"
+#include "batches/captions_sync_tab.h"
 #include "document/timeline.h"
 #include "json/error.h"
 #include "json/reader.h"
@@ -70,7 +70,7 @@ TEST(DraftManagerRenames, ARenameBackThatFailsIsRetriedThenReported) {
     test::TempDir tmp;
     const std::string project = tmp / "p";
     test::write_text(join_path(project, "draft_content.json"), R"({"tracks":[{"type":"video","segments":[{"volume":1.0}]}]})");
-    DraftManager::set_rename_pause(std::chrono::milliseconds(300));
+    DraftStore::set_rename_pause(std::chrono::milliseconds(300));
     // The squatters below start when the save is about to rename the folder
     // away (backups and journal come first, and take their time on a slow disk).
     std::atomic<bool> renaming{false};
@@ -91,20 +91,20 @@ TEST(DraftManagerRenames, ARenameBackThatFailsIsRetriedThenReported) {
         std::this_thread::sleep_for(std::chrono::milliseconds(700));
         std::filesystem::remove(path_from_utf8(project));
     });
-    EXPECT_TRUE(DraftManager(project).save_content(parse("{}")));
+    EXPECT_TRUE(DraftStore(project).save_content(parse("{}")));
     squatter.join();
     EXPECT_EQ(test::read_text(join_path(project, "draft_content.json")), "{}");
 
-    // It stays: the project is left under its temporary name and the runner says so.
+    // It stays: the project is left under its temporary name and the step says so.
     test::write_text(join_path(project, "draft_content.json"), R"({"tracks":[{"type":"video","segments":[{"volume":1.0}]}]})");
     std::thread stays([&] {
         when_away();
         std::filesystem::create_directory(path_from_utf8(project));
     });
     test::LogLines log;
-    const ProjectOutcome outcome = entry::mute_video_segments({"p", "p", project}, runner::StepContext{log.func(), nullptr});
+    const ProjectOutcome outcome = step::run({"p", "p", project}, step::Context{log.func(), nullptr}, captions_sync_tab::mute_edit());
     stays.join();
-    DraftManager::set_rename_pause(std::chrono::milliseconds(0));
+    DraftStore::set_rename_pause(std::chrono::milliseconds(0));
     EXPECT_EQ(outcome.kind, OutcomeKind::Stranded);
     EXPECT_EQ(outcome.stranded_folder, project + "_sync");
     ASSERT_EQ(log.lines.size(), 2u);

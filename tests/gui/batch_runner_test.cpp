@@ -35,7 +35,7 @@ Projects fake_projects(int n) {
 }
 
 ProjectOutcome done(const ProjectEntry& project) {
-    ProjectOutcome outcome = runner::outcome_for(project);
+    ProjectOutcome outcome = step::outcome_for(project);
     outcome.kind = OutcomeKind::Done;
     return outcome;
 }
@@ -98,7 +98,7 @@ private slots:
         Gate gate;
         const Projects projects = fake_projects(3);
         QVERIFY(runner.start("test", [&](BatchContext& ctx) {
-            return run_batch(projects, ctx, BatchFrame{}, [&](const ProjectEntry& project, const runner::StepContext&) {
+            return run_batch(projects, ctx, BatchFrame{}, [&](const ProjectEntry& project, const step::Context&) {
                 gate.pass();
                 return done(project);
             });
@@ -129,7 +129,7 @@ private slots:
             BatchFrame frame;
             frame.before = [](const ProjectEntry& p) { return "   Đang xử lý: " + p.name + "..."; };
             frame.closing = [](const BatchResult&) -> std::optional<std::string> { return "--- HOÀN TẤT ---"; };
-            return run_batch(projects, ctx, frame, [&](const ProjectEntry& p, const runner::StepContext&) {
+            return run_batch(projects, ctx, frame, [&](const ProjectEntry& p, const step::Context&) {
                 gate.pass();
                 ++finished_projects;
                 return done(p);

@@ -61,7 +61,7 @@ bool log_fonts_checkable() {
 }
 
 std::string config_path() {
-    return app_paths::data_file("config.json");
+    return data_folder::data_file("config.json");
 }
 
 }  // namespace
@@ -373,7 +373,7 @@ private slots:
         // The data folder becomes a path under a file: nothing can be written.
         const std::string blocker = (ws.root() + QStringLiteral("/file")).toStdString();
         write_file_atomic(blocker, "x");
-        app_paths::set_data_dir(join_path(blocker, "data"));
+        data_folder::set_data_dir(join_path(blocker, "data"));
 
         QTest::mouseClick(window->btn_save(), Qt::LeftButton);
         QCOMPARE(dialogs.asked.size(), std::size_t(0));

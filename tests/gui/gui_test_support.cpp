@@ -49,15 +49,15 @@ bool ScriptedDialogs::ask_yes_no(QWidget*, const QString& title, const QString& 
 Workspace::Workspace() {
     fs::create_directories(path_from_utf8(data_dir().toStdString()));
     fs::create_directories(path_from_utf8(projects_dir().toStdString()));
-    app_paths::set_data_dir(data_dir().toStdString());
-    DraftManager::set_rename_pause(std::chrono::milliseconds(0));
+    data_folder::set_data_dir(data_dir().toStdString());
+    DraftStore::set_rename_pause(std::chrono::milliseconds(0));
     had_localappdata_ = qEnvironmentVariableIsSet("LOCALAPPDATA");
     old_localappdata_ = qgetenv("LOCALAPPDATA");
     qputenv("LOCALAPPDATA", (root() + QStringLiteral("/localappdata")).toUtf8());
 }
 
 Workspace::~Workspace() {
-    app_paths::set_data_dir("");
+    data_folder::set_data_dir("");
     if (had_localappdata_)
         qputenv("LOCALAPPDATA", old_localappdata_);
     else
@@ -87,7 +87,7 @@ void Workspace::add_project(const QString& folder, const QString& name, const st
 }
 
 std::string Workspace::document(const QString& folder) const {
-    return read_file(DraftManager(project_path(folder).toStdString()).content_path());
+    return read_file(DraftStore(project_path(folder).toStdString()).content_path());
 }
 
 void Workspace::save_settings() const {
@@ -95,7 +95,7 @@ void Workspace::save_settings() const {
 }
 
 std::unique_ptr<MainWindow> Workspace::open_window(Dialogs& dialogs, MainWindowOptions options) {
-    if (!is_regular_file(app_paths::data_file(kConfigFile))) save_settings();
+    if (!is_regular_file(data_folder::data_file(kConfigFile))) save_settings();
     return std::make_unique<MainWindow>(dialogs, std::move(options));
 }
 

@@ -211,10 +211,10 @@ private slots:
         // A save killed between its renames: the folder stands under its
         // temporary name and the journal names it.
         const std::string original = ws.project_path(QStringLiteral("sample-numbered")).toStdString();
-        const std::string temporary = original + DraftManager::kSyncSuffix;
-        const std::string document = read_file(join_path(original, DraftManager::kDocumentName));
+        const std::string temporary = original + DraftStore::kSyncSuffix;
+        const std::string document = read_file(join_path(original, DraftStore::kDocumentName));
         std::filesystem::rename(path_from_utf8(original), path_from_utf8(temporary));
-        { rename_journal::Record left(original, temporary, join_path(original, DraftManager::kDocumentName)); }
+        { rename_journal::Record left(original, temporary, join_path(original, DraftStore::kDocumentName)); }
 
         std::ostringstream out;
         StartSteps steps;
@@ -240,7 +240,7 @@ private slots:
         QCOMPARE(pane[1], printed.trimmed());
         QVERIFY(run.projects.contains(QStringLiteral("Ghép theo số")));
         QVERIFY(!path_exists(temporary));
-        QCOMPARE(read_file(join_path(original, DraftManager::kDocumentName)), document);
+        QCOMPARE(read_file(join_path(original, DraftStore::kDocumentName)), document);
     }
 };
 

@@ -36,13 +36,13 @@ BatchRunner::Job saving_job(const Projects& projects, std::vector<OutcomeKind> k
         std::size_t i = 0;
         BatchFrame frame;
         frame.closing = [](const BatchResult&) -> std::optional<std::string> { return "--- HOÀN TẤT ---"; };
-        return run_batch(projects, ctx, frame, [&](const ProjectEntry& project, const runner::StepContext& step) {
+        return run_batch(projects, ctx, frame, [&](const ProjectEntry& project, const step::Context& step) {
             const OutcomeKind kind = kinds.at(i++);
             if (kind == OutcomeKind::Done) {
-                auto read = runner::read(project);
-                return runner::save(project, std::get<runner::Draft>(read), step);
+                auto read = step::read(project);
+                return step::save(project, std::get<step::Draft>(read), step);
             }
-            ProjectOutcome outcome = runner::outcome_for(project);
+            ProjectOutcome outcome = step::outcome_for(project);
             outcome.kind = kind;
             if (kind != OutcomeKind::NoChange) outcome.reason = "lý do " + std::to_string(i);
             if (kind == OutcomeKind::Stranded) outcome.stranded_folder = project.path + "_sync";
@@ -133,8 +133,8 @@ private slots:
         // projects): nothing of this batch to undo, so no line, although
         // the button can still undo the batch before.
         QVERIFY(window->run_batch("learn", [projects](BatchContext& ctx) {
-            return run_batch(projects, ctx, BatchFrame{}, [](const ProjectEntry& project, const runner::StepContext&) {
-                ProjectOutcome outcome = runner::outcome_for(project);
+            return run_batch(projects, ctx, BatchFrame{}, [](const ProjectEntry& project, const step::Context&) {
+                ProjectOutcome outcome = step::outcome_for(project);
                 outcome.kind = OutcomeKind::Done;
                 return outcome;
             });

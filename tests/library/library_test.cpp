@@ -215,7 +215,7 @@ TEST(LibraryManager, LearnedFromTheRealDraftsTheFileReadsAndWritesBackByteForByt
     AppFilesGuard files;
     LibraryManager::load();
     for (const std::string& name : test::readable_fixture_names()) {
-        const ProjectAssets assets = get_project_assets(join_path(join_path(fixtures, name), "draft_content.json"));
+        const ProjectAssets assets = scan_templates(join_path(join_path(fixtures, name), "draft_content.json"));
         LibraryManager::update_data(assets.effects, assets.animations, assets.transitions);
     }
     const std::string first = read_text(files.library_file());

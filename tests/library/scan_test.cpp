@@ -23,7 +23,7 @@ json::Value as_one(const ProjectAssets& a) {
 ProjectAssets scan_text(const TempDir& dir, const std::string& document) {
     const std::string path = dir / "draft_content.json";
     write_text(path, document);
-    return get_project_assets(path);
+    return scan_templates(path);
 }
 
 TEST(GetProjectAssets, BuildsTheRecordsAsTheRulesSay) {
@@ -91,7 +91,7 @@ TEST(GetProjectAssets, BuildsTheRecordsAsTheRulesSay) {
 TEST(GetProjectAssets, NoFileOrNoJsonGivesThreeEmptyObjects) {
     const std::string nothing = R"({"effects": {}, "animations": {}, "transitions": {}})";
     TempDir dir;
-    EXPECT_EQ(as_one(get_project_assets(dir / "draft_content.json")), parse_text(nothing));
+    EXPECT_EQ(as_one(scan_templates(dir / "draft_content.json")), parse_text(nothing));
     for (const std::string bad : {"{\"materials\": ", "\xEF\xBB\xBF{}", "{\"a\": \"\xFF\"}", "eyJhbGciOi"}) {
         EXPECT_EQ(as_one(scan_text(dir, bad)), parse_text(nothing)) << bad;
     }
@@ -132,7 +132,7 @@ TEST(GetProjectAssets, AMalformedDocumentIsAnErrorNamingTheFileAndThePlace) {
 TEST(GetProjectAssets, LearnsFromTheRealDrafts) {
     SPLICORA_REQUIRE_FIXTURES(fixtures);
     const auto scan = [&](const char* name) {
-        return get_project_assets(join_path(join_path(fixtures, name), "draft_content.json"));
+        return scan_templates(join_path(join_path(fixtures, name), "draft_content.json"));
     };
 
     const ProjectAssets effects = scan("cc580-win-effect-tracks");

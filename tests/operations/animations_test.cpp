@@ -21,11 +21,11 @@ Value record(const std::string& name) {
                        R"(", "resource_id": "R", "path": "C:/a/)" + name + R"(", "type": "in"})");
 }
 
-AnimationOptions options_of(std::initializer_list<const char*> names, const char* type, double percent = 100,
+operations::AnimationOptions options_of(std::initializer_list<const char*> names, const char* type, double percent = 100,
                             std::int64_t step = 1) {
-    AnimationOptions options;
-    for (const char* n : names) options.chosen_anims.push_back(record(n));
-    options.duration_percent = percent;
+    operations::AnimationOptions options;
+    for (const char* n : names) options.records.push_back(record(n));
+    options.percent = percent;
     options.type = type;
     options.step = step;
     return options;
@@ -62,9 +62,9 @@ std::vector<std::string> names_along(Value& doc) {
     return out;
 }
 
-bool add(Value& doc, const AnimationOptions& options, std::vector<std::string>* lines = nullptr) {
+bool add(Value& doc, const operations::AnimationOptions& options, std::vector<std::string>* lines = nullptr) {
     test::LogLines log;
-    const bool modified = xu_ly_them_animation_lan_luot(doc, options, log.func());
+    const bool modified = operations::add_animations(doc, options, log.func());
     if (lines) *lines = log.lines;
     return modified;
 }
@@ -90,8 +90,8 @@ TEST(AnimationAdd, StartAndDuration) {
 
 TEST(AnimationAdd, NewMaterialLayout) {
     Value doc = make_document({make_track("video", {{"A", 0, 3000000, std::vector<std::string>{"speed"}}})});
-    AnimationOptions options = options_of({"X"}, "out", 30);
-    options.chosen_anims[0].erase("name");
+    operations::AnimationOptions options = options_of({"X"}, "out", 30);
+    options.records[0].erase("name");
     ASSERT_TRUE(add(doc, options));
     const Value& materials = doc.at("materials").at("material_animations");
     ASSERT_EQ(materials.size(), 1u);
@@ -159,26 +159,26 @@ TEST(AnimationAdd, NothingToAnimateAndBrokenInput) {
 
     struct Case {
         const char* what;
-        std::function<void(Value&, AnimationOptions&)> spoil;
+        std::function<void(Value&, operations::AnimationOptions&)> spoil;
         const char* message;
     };
     const Case cases[] = {
-        {"no materials", [](Value& d, AnimationOptions&) { d.erase("materials"); }, "member 'materials' missing"},
-        {"no record", [](Value&, AnimationOptions& o) { o.chosen_anims.clear(); }, "no animation chosen for the clips"},
-        {"record without path", [](Value&, AnimationOptions& o) { o.chosen_anims[0].erase("path"); },
+        {"no materials", [](Value& d, operations::AnimationOptions&) { d.erase("materials"); }, "member 'materials' missing"},
+        {"no record", [](Value&, operations::AnimationOptions& o) { o.records.clear(); }, "no animation chosen for the clips"},
+        {"record without path", [](Value&, operations::AnimationOptions& o) { o.records[0].erase("path"); },
          "animation record 'A' lacks the member 'path'"},
         {"segment without duration",
-         [](Value& d, AnimationOptions&) { test::segment_at(d, 0, 0).at("target_timerange").erase("duration"); },
+         [](Value& d, operations::AnimationOptions&) { test::segment_at(d, 0, 0).at("target_timerange").erase("duration"); },
          "tracks[0].segments[0]: member 'target_timerange.duration' missing"},
         {"material without id",
-         [](Value& d, AnimationOptions&) {
+         [](Value& d, operations::AnimationOptions&) {
              d.at("materials").set("material_animations", json::parse(R"([{"animations": []}])"));
          },
          "materials.material_animations[0]: member 'id' missing"},
     };
     for (const Case& c : cases) {
         Value d = make_document({make_track("video", clips("A", 1))});
-        AnimationOptions o = options_of({"A"}, "in");
+        operations::AnimationOptions o = options_of({"A"}, "in");
         c.spoil(d, o);
         try {
             add(d, o);
@@ -200,15 +200,15 @@ TEST(AnimationRemove, DropsEveryMaterialAndVideoReference) {
          make_track("video", {{"O", 0, 10}}, 2), make_track("text", {{"T", 0, 10, std::vector<std::string>{"M3"}}})},
         json::parse(R"({"material_animations": []})"));
     test::LogLines log;
-    EXPECT_TRUE(xu_ly_xoa_animation(doc, log.func()));
+    EXPECT_TRUE(operations::clear_animations(doc, log.func()));
     EXPECT_EQ(log.lines, std::vector<std::string>{"-> Đã xóa sạch Animation."});
     EXPECT_EQ(doc, expected);  // B gained an empty extra_material_refs
 
     // Already empty: still a change with its line. No list: silent, no change.
-    EXPECT_TRUE(xu_ly_xoa_animation(doc, log.func()));
+    EXPECT_TRUE(operations::clear_animations(doc, log.func()));
     EXPECT_EQ(log.lines.size(), 2u);
     Value bare = json::parse(R"({"materials": {}})");
-    EXPECT_FALSE(xu_ly_xoa_animation(bare, log.func()));
+    EXPECT_FALSE(operations::clear_animations(bare, log.func()));
     EXPECT_EQ(log.lines.size(), 2u);
 }
 

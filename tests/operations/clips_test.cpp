@@ -1,5 +1,9 @@
-#include "operations/clips.h"
+#include "operations/mute.h"
+#include "operations/random_cut.h"
+#include "operations/shuffle.h"
+#include "operations/split.h"
 #include "base/random.h"
+#include "document/timeline.h"
 #include "json/error.h"
 #include "json/reader.h"
 #include "json/writer.h"
@@ -74,21 +78,21 @@ std::vector<Piece> pieces(const Value& track_value) {
 
 TEST(SanitizeSegment, AddsMissingMembersAtTheEndInOrderAndNeverAddsOptionalOnes) {
     Value bare = parse(R"({"id":"X"})");
-    sanitize_segment(bare);
+    timeline::reset_segment(bare);
     EXPECT_EQ(json::to_text(bare),
               json::to_text(parse(R"({"id":"X","clip":{"scale":{"x":1.0,"y":1.0},"transform":{"x":0.0,"y":0.0},"rotation":0.0,"alpha":1.0},"common_keyframes":[]})")));
     Value full = clip(0, S);
-    sanitize_segment(full);
+    timeline::reset_segment(full);
     expect_reset(full);
     Value bad = parse(R"({"clip":[]})");
-    EXPECT_THROW(sanitize_segment(bad), json::DocumentError);
+    EXPECT_THROW(timeline::reset_segment(bad), json::DocumentError);
 }
 
 TEST(RandomCut, KeepsFiveToSevenSecondsThenDropsTheDrawnStretches) {
     seed_random_engine(42);
     test::LogLines log;
     Value doc = document({track("video", {clip(0, 60 * S, "A", 10 * S)}), track("audio", {clip(0, 200 * S)})});
-    ASSERT_TRUE(xu_ly_cat_video_ngau_nhien(doc, {2, 2}, log.func()));
+    ASSERT_TRUE(operations::random_cut(doc, {2, 2}, log.func()));
     const auto cut = pieces(doc.array_at("tracks")[0]);
     ASSERT_GE(cut.size(), 2u);
     std::int64_t position = 0;
@@ -120,7 +124,7 @@ TEST(RandomCut, WithoutDropsThePiecesCoverTheWholeSource) {
     seed_random_engine(7);
     test::LogLines log;
     Value doc = document({track("video", {clip(3 * S, 31 * S, "A"), clip(0, 3 * S, "B")})});
-    ASSERT_TRUE(xu_ly_cat_video_ngau_nhien(doc, {0, 0}, log.func()));
+    ASSERT_TRUE(operations::random_cut(doc, {0, 0}, log.func()));
     const auto cut = pieces(doc.array_at("tracks")[0]);
     std::int64_t source = 0, position = 0;
     for (std::size_t i = 0; i + 1 < cut.size(); ++i) {
@@ -142,7 +146,7 @@ TEST(RandomCut, AClipWithoutSourceKeepsItsIdAndRangesButMoves) {
     empty.object_at("target_timerange").set("duration", 4 * S);
     Value doc = document({track("video", {std::move(empty)}), track("video", {clip(0, 4 * S, "O")}, 2)});
     const Value overlay_before = doc.array_at("tracks")[1];
-    ASSERT_TRUE(xu_ly_cat_video_ngau_nhien(doc, {}, log.func()));
+    ASSERT_TRUE(operations::random_cut(doc, {}, log.func()));
     const Value& seg = doc.array_at("tracks")[0].array_at("segments")[0];
     EXPECT_EQ(seg.string_at("id"), "KEEP");
     EXPECT_EQ(seg.int_at("target_timerange", "start"), 0);
@@ -155,21 +159,21 @@ TEST(RandomCut, AClipWithoutSourceKeepsItsIdAndRangesButMoves) {
 TEST(RandomCut, EveryMainTrackIsCutOnItsOwnAndBadInputFails) {
     test::LogLines log;
     Value doc = document({track("video", {clip(0, 3 * S)}), track("video", {clip(0, 2 * S)})});
-    ASSERT_TRUE(xu_ly_cat_video_ngau_nhien(doc, {}, log.func()));
+    ASSERT_TRUE(operations::random_cut(doc, {}, log.func()));
     EXPECT_EQ(log.lines.size(), 2u);
     EXPECT_EQ(doc.array_at("tracks")[1].array_at("segments")[0].int_at("target_timerange", "start"), 0);
 
     Value nothing = document({track("video", {}, 0), track("audio", {clip(0, S)})});
     const Value before = nothing;
-    EXPECT_FALSE(xu_ly_cat_video_ngau_nhien(nothing, {}, log.func()));
+    EXPECT_FALSE(operations::random_cut(nothing, {}, log.func()));
     EXPECT_EQ(nothing, before);
 
     Value reversed = document({track("video", {clip(0, 20 * S)})});
-    EXPECT_THROW(xu_ly_cat_video_ngau_nhien(reversed, {3, 1}, log.func()), InvalidInput);
+    EXPECT_THROW(operations::random_cut(reversed, {3, 1}, log.func()), InvalidInput);
 
     Value missing = document({track("video", {parse(R"({"id":"X","target_timerange":{"start":0,"duration":5}})")})});
     try {
-        xu_ly_cat_video_ngau_nhien(missing, {}, log.func());
+        operations::random_cut(missing, {}, log.func());
         FAIL() << "no error";
     } catch (const json::DocumentError& e) {
         EXPECT_STREQ(e.what(), "tracks[0].segments[0]: member 'source_timerange' missing");
@@ -191,7 +195,7 @@ TEST(Split, PartsOfAtLeastFiveSecondsAddUpToTheClip) {
     for (const Case& c : cases) {
         test::LogLines log;
         Value doc = document({track("video", {clip(7 * S, c.length, "A", 2 * S)})});
-        ASSERT_TRUE(xu_ly_chia_nho_video(doc, log.func()));
+        ASSERT_TRUE(operations::split(doc, log.func()));
         const auto got = pieces(doc.array_at("tracks")[0]);
         ASSERT_EQ(got.size(), c.parts.size()) << c.length;
         std::int64_t at = 0;
@@ -213,7 +217,7 @@ TEST(Shuffle, PacksTheSameClipsInSomeOrderAndNeedsTwo) {
     seed_random_engine(3);
     test::LogLines log;
     Value doc = document({track("video", {clip(0, 1 * S, "A"), clip(5 * S, 2 * S, "B"), clip(9 * S, 3 * S, "C")})});
-    ASSERT_TRUE(xu_ly_sap_xep_ngau_nhien(doc, log.func()));
+    ASSERT_TRUE(operations::shuffle(doc, log.func()));
     std::set<std::string> ids;
     std::int64_t at = 0;
     for (const Value& seg : doc.array_at("tracks")[0].array_at("segments").items()) {
@@ -227,7 +231,7 @@ TEST(Shuffle, PacksTheSameClipsInSomeOrderAndNeedsTwo) {
 
     Value single = document({track("video", {clip(4 * S, S)})});
     const Value before = single;
-    EXPECT_FALSE(xu_ly_sap_xep_ngau_nhien(single, log.func()));
+    EXPECT_FALSE(operations::shuffle(single, log.func()));
     EXPECT_EQ(single, before);
 }
 
@@ -236,7 +240,7 @@ TEST(Mute, MainVideoAndAudioTracksOnly) {
     Value doc = document({track("video", {clip(0, S), clip(S, S)}), track("video", {clip(0, S)}, 2),
                           track("audio", {clip(0, S)}), track("audio", {clip(0, S)}, 1), track("text", {clip(0, S)})});
     doc.array_at("tracks")[0].erase("flag");  // absent counts as main
-    ASSERT_TRUE(xu_ly_tat_am_thanh_video(doc, log.func()));
+    ASSERT_TRUE(operations::mute(doc, log.func()));
     const auto volume = [&](int t) { return doc.array_at("tracks")[t].array_at("segments")[0].at("volume"); };
     EXPECT_EQ(json::to_text(volume(0)), "0.0");
     EXPECT_EQ(json::to_text(volume(1)), "1.0");
@@ -246,7 +250,7 @@ TEST(Mute, MainVideoAndAudioTracksOnly) {
     EXPECT_EQ(log.lines, std::vector<std::string>{"-> Đã tắt âm thanh thành công cho 3 đoạn clip."});
 
     Value none = document({track("text", {clip(0, S)})});
-    EXPECT_FALSE(xu_ly_tat_am_thanh_video(none, log.func()));
+    EXPECT_FALSE(operations::mute(none, log.func()));
 }
 
 }  // namespace

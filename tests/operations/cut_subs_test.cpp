@@ -67,7 +67,7 @@ TEST_P(CutCases, PiecesFollowTheSubtitles) {
     const Value before = doc;
     test::LogLines log;
 
-    const bool modified = xu_ly_cat_video_theo_sub_co_san(doc, c.mode, log.func());
+    const bool modified = operations::cut_subs(doc, c.mode, log.func());
 
     ASSERT_EQ(modified, !c.pieces.empty());
     if (!modified) {
@@ -164,7 +164,7 @@ TEST(CutAlongSubtitles, LogLinesAndTheChosenTrack) {
                           texts_track({{2 * S, 2 * S}, {4 * S, 3 * S}})});
     const Value before = doc;
     test::LogLines log;
-    ASSERT_TRUE(xu_ly_cat_video_theo_sub_co_san(doc, "normal", log.func()));
+    ASSERT_TRUE(operations::cut_subs(doc, "normal", log.func()));
     EXPECT_THAT(log.lines, ::testing::ElementsAre("Tìm thấy 2 sub. Chế độ: Cắt Bình Thường (Giữ All)",
                                                   "✅ Đã xử lý track video. Số đoạn mới: 4"));
     EXPECT_EQ(doc.array_at("tracks")[1].array_at("segments").size(), 4u);
@@ -175,7 +175,7 @@ TEST(CutAlongSubtitles, LogLinesAndTheChosenTrack) {
         document({clips_track({{20 * S, 5 * S}}, 2), clips_track({{0, 10 * S}}, 0), texts_track({{2 * S, 2 * S}})});
     const Value merge_before = merge_doc;
     test::LogLines merge_log;
-    ASSERT_TRUE(xu_ly_cat_video_theo_sub_co_san(merge_doc, "merge", merge_log.func()));
+    ASSERT_TRUE(operations::cut_subs(merge_doc, "merge", merge_log.func()));
     EXPECT_EQ(merge_log.lines.front(), "Tìm thấy 1 sub. Chế độ: Cắt Gộp (Xóa Thừa)");
     EXPECT_EQ(merge_doc.array_at("tracks")[0], merge_before.array_at("tracks")[0]);
     EXPECT_EQ(test::target_times(merge_doc.array_at("tracks")[1]), (Times{{2 * S, 2 * S}}));
@@ -189,14 +189,14 @@ TEST(CutAlongSubtitles, NothingToCutAlong) {
     for (Value* doc : {&no_text, &untimed_text}) {
         const Value before = *doc;
         test::LogLines log;
-        EXPECT_FALSE(xu_ly_cat_video_theo_sub_co_san(*doc, "normal", log.func()));
+        EXPECT_FALSE(operations::cut_subs(*doc, "normal", log.func()));
         EXPECT_THAT(log.lines, ::testing::ElementsAre("⚠️ Không tìm thấy phụ đề (Text) nào!"));
         EXPECT_EQ(*doc, before);
     }
     // A text clip that lasts over no video clip in merge: the header line only.
     Value apart = document({clips_track({{0, 10 * S}}), texts_track({{20 * S, S}})});
     test::LogLines log;
-    EXPECT_FALSE(xu_ly_cat_video_theo_sub_co_san(apart, "merge", log.func()));
+    EXPECT_FALSE(operations::cut_subs(apart, "merge", log.func()));
     EXPECT_EQ(log.lines.size(), 1u);
 }
 
@@ -228,7 +228,7 @@ TEST(CutAlongSubtitles, BrokenMembersAreErrorsThatNameTheirPlace) {
         const Value spoiled = doc;
         test::LogLines log;
         try {
-            xu_ly_cat_video_theo_sub_co_san(doc, "normal", log.func());
+            operations::cut_subs(doc, "normal", log.func());
             ADD_FAILURE() << c.name << ": no error";
         } catch (const json::DocumentError& e) {
             EXPECT_THAT(e.what(), ::testing::HasSubstr(c.message_part)) << c.name;
@@ -282,7 +282,7 @@ TEST(CutAlongSubtitles, MatchesTheNaiveCutOnRandomTimelines) {
             Value doc = document({clips_track(clips), texts_track(texts)});
             test::LogLines log;
             const Times expected = reference_cut(clips, texts, std::string(mode) == "merge");
-            const bool modified = xu_ly_cat_video_theo_sub_co_san(doc, mode, log.func());
+            const bool modified = operations::cut_subs(doc, mode, log.func());
             ASSERT_EQ(modified, !expected.empty()) << "round " << round << " " << mode;
             if (modified) {
                 ASSERT_EQ(test::target_times(doc.array_at("tracks")[0]), expected) << "round " << round << " " << mode;
@@ -303,7 +303,7 @@ TEST(CutAlongSubtitles, RefusesATrackThatWouldExplode) {
     EXPECT_THROW(
         {
             try {
-                xu_ly_cat_video_theo_sub_co_san(doc, "merge", log.func());
+                operations::cut_subs(doc, "merge", log.func());
             } catch (const json::DocumentError& e) {
                 EXPECT_THAT(e.what(), ::testing::HasSubstr("more than 1000000 pieces"));
                 throw;

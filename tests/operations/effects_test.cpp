@@ -20,7 +20,7 @@ using test::Seg;
 // the queued names in its options, as the tab hands them over.
 class EffectsTest : public ::testing::Test {
 protected:
-    static bool add(Value& doc, std::vector<std::string> names, bool each_seg, double percent,
+    static bool add(Value& doc, std::vector<std::string> names, bool each_clip, double percent,
                     std::vector<std::string>* lines = nullptr) {
         static const Value effects = json::parse(R"({
             "Lật Zoom": {"name": "Lật Zoom", "effect_id": "7395465413527899398", "resource_id": "7395465413527899398",
@@ -30,9 +30,9 @@ protected:
             "Empty": {}
         })");
         test::LogLines log;
-        Value records = effect_records(effects, names);
+        Value records = operations::effect_records(effects, names);
         const bool modified =
-            xu_ly_them_hieu_ung(doc, EffectOptions{std::move(names), each_seg, percent, std::move(records)}, log.func());
+            operations::add_effects(doc, operations::EffectOptions{std::move(names), each_clip, percent, std::move(records)}, log.func());
         if (lines) *lines = log.lines;
         return modified;
     }
@@ -165,16 +165,16 @@ TEST(EffectsRemove, DropsEffectTracksMaterialsAndReferences) {
          make_track("text", {{"T", 0, 10, std::vector<std::string>{"E3"}}})},
         json::parse(R"({"video_effects": []})"));
     test::LogLines log;
-    EXPECT_TRUE(xu_ly_xoa_hieu_ung(doc, log.func()));
+    EXPECT_TRUE(operations::clear_effects(doc, log.func()));
     EXPECT_EQ(log.lines, std::vector<std::string>{"-> Đã xóa 3 hiệu ứng khỏi kho và gỡ khỏi 4 clip."});
     EXPECT_EQ(doc, expected);
 
     // An empty list: no change, no line. No list: the message.
     test::LogLines again;
-    EXPECT_FALSE(xu_ly_xoa_hieu_ung(doc, again.func()));
+    EXPECT_FALSE(operations::clear_effects(doc, again.func()));
     EXPECT_TRUE(again.lines.empty());
     Value bare = json::parse(R"({"materials": {}})");
-    EXPECT_FALSE(xu_ly_xoa_hieu_ung(bare, again.func()));
+    EXPECT_FALSE(operations::clear_effects(bare, again.func()));
     EXPECT_EQ(again.lines, std::vector<std::string>{"Không tìm thấy hiệu ứng video nào để xóa."});
 }
 

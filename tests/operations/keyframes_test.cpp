@@ -21,10 +21,10 @@ using test::make_track;
 using test::Seg;
 
 // The tab's default fields.
-const KeyframeFields kZoomIn{{"Start(%)", 100.0}, {"End(%)", 150.0}};
-const KeyframeFields kZoomOut{{"Start(%)", 150.0}, {"End(%)", 100.0}};
-const KeyframeFields kMoveX{{"Start(%)", 150.0}, {"X1", 0.0}, {"X2", 500.0}};
-const KeyframeFields kMoveY{{"Start(%)", 150.0}, {"Y1", 0.0}, {"Y2", 500.0}};
+const operations::KeyframeFields kZoomIn{{"Start(%)", 100.0}, {"End(%)", 150.0}};
+const operations::KeyframeFields kZoomOut{{"Start(%)", 150.0}, {"End(%)", 100.0}};
+const operations::KeyframeFields kMoveX{{"Start(%)", 150.0}, {"X1", 0.0}, {"X2", 500.0}};
+const operations::KeyframeFields kMoveY{{"Start(%)", 150.0}, {"Y1", 0.0}, {"Y2", 500.0}};
 
 std::vector<Seg> clips(int count, std::int64_t length = 5000000) {
     std::vector<Seg> out;
@@ -60,16 +60,16 @@ struct Outcome {
     bool modified;
     std::vector<std::string> lines;
 };
-Outcome add(Value& doc, const KeyframeOptions& options) {
+Outcome add(Value& doc, const operations::KeyframeOptions& options) {
     test::LogLines log;
-    const bool modified = xu_ly_them_keyframes(doc, options, log.func());
+    const bool modified = operations::add_keyframes(doc, options, log.func());
     return {modified, log.lines};
 }
 
 TEST(KeyframesAdd, GroupAndPointLayout) {
     seed_random_engine(7);
     Value doc = make_document({make_track("video", {{"A", 0, 5000000}})});
-    KeyframeOptions options;
+    operations::KeyframeOptions options;
     options.options["zoom_in"] = kZoomIn;
     ASSERT_TRUE(add(doc, options).modified);
     const Value& group = test::segment_at(doc, 0, 0).at("common_keyframes")[0];
@@ -99,10 +99,10 @@ TEST(KeyframesAdd, RangeCollectsTouchingClipsOfMainTracksOnly) {
     // Clips of 1 s at 0, 1, 2, 3 s on the main track; one overlay clip.
     Value doc = make_document({make_track("video", clips(4, 1000000)), make_track("video", {{"O", 0, 9000000}}, 2),
                                make_track("video", {{"F", 0, 9000000}}, 0)});
-    KeyframeOptions options;
+    operations::KeyframeOptions options;
     options.options["zoom_in"] = kZoomIn;
-    options.global_min_s = 1.0;  // S1 ends exactly here
-    options.global_max_s = 2.0;  // S3 starts exactly here
+    options.from_s = 1.0;  // S1 ends exactly here
+    options.to_s = 2.0;  // S3 starts exactly here
     const Outcome run = add(doc, options);
     // S1 touches the start, S2 lies inside, S3 touches the end, S4 starts after;
     // the flag-0 track counts as main.
@@ -114,16 +114,16 @@ TEST(KeyframesAdd, RangeCollectsTouchingClipsOfMainTracksOnly) {
 
     // 1 µs past the range end is out; 2.01 s is 2,009,999 µs.
     Value doc2 = make_document({make_track("video", {{"A", 2009999, 10}, {"B", 2010000, 10}})});
-    options.global_min_s = 0.0;
-    options.global_max_s = 2.01;
+    options.from_s = 0.0;
+    options.to_s = 2.01;
     EXPECT_EQ(add(doc2, options).lines.front(), "-> Tìm thấy 1 clip. Đang xử lý...");
     EXPECT_EQ(properties(test::segment_at(doc2, 0, 1)), "<absent>");
 
     // Bounds beyond any time a document can hold: all clips, or none.
     Value doc3 = make_document({make_track("video", clips(3))});
-    options.global_max_s = 1e300;
+    options.to_s = 1e300;
     EXPECT_EQ(add(doc3, options).lines.front(), "-> Tìm thấy 3 clip. Đang xử lý...");
-    options.global_min_s = 1e300;
+    options.from_s = 1e300;
     EXPECT_FALSE(add(doc3, options).modified);
 }
 
@@ -131,13 +131,13 @@ TEST(KeyframesAdd, NothingToDo) {
     Value doc = make_document({make_track("video", clips(2))});
     const Value before = doc;
     // No motion option: silent.
-    Outcome run = add(doc, KeyframeOptions{});
+    Outcome run = add(doc, operations::KeyframeOptions{});
     EXPECT_FALSE(run.modified);
     EXPECT_TRUE(run.lines.empty());
     // No clip in the range.
-    KeyframeOptions options;
+    operations::KeyframeOptions options;
     options.options["zoom_in"] = kZoomIn;
-    options.global_min_s = 100.0;
+    options.from_s = 100.0;
     run = add(doc, options);
     EXPECT_FALSE(run.modified);
     EXPECT_EQ(run.lines, std::vector<std::string>{"Không tìm thấy clip nào trong phạm vi thời gian đã chọn."});
@@ -163,10 +163,10 @@ TEST(KeyframesAdd, PointTimes) {
     };
     for (const Case& c : cases) {
         Value doc = make_document({make_track("video", {{"A", 0, c.clip}})});
-        KeyframeOptions options;
+        operations::KeyframeOptions options;
         options.options["zoom_in"] = kZoomIn;
         options.anim_duration = c.motion;
-        options.is_full_dur = c.full;
+        options.full_clip = c.full;
         ASSERT_TRUE(add(doc, options).modified);
         const Curve k = curve(test::segment_at(doc, 0, 0), 0);
         EXPECT_EQ(k.t0, 0) << c.clip;
@@ -177,7 +177,7 @@ TEST(KeyframesAdd, PointTimes) {
 TEST(KeyframesAdd, MotionsCombine) {
     // All four with the default fields: zoom_out wins over zoom_in.
     Value doc = make_document({make_track("video", clips(1))});
-    KeyframeOptions options;
+    operations::KeyframeOptions options;
     options.options = {{"zoom_in", kZoomIn}, {"zoom_out", kZoomOut}, {"move_x", kMoveX}, {"move_y", kMoveY}};
     ASSERT_TRUE(add(doc, options).modified);
     const Value& seg = test::segment_at(doc, 0, 0);
@@ -192,7 +192,7 @@ TEST(KeyframesAdd, MotionsCombine) {
 
     // Only move_y: a constant scale from its own "Start(%)".
     Value doc2 = make_document({make_track("video", clips(1))});
-    KeyframeOptions only_y;
+    operations::KeyframeOptions only_y;
     only_y.options["move_y"] = {{"Start(%)", 150.0}, {"Y1", -20.0}, {"Y2", 40.0}};
     ASSERT_TRUE(add(doc2, only_y).modified);
     const Value& seg2 = test::segment_at(doc2, 0, 0);
@@ -204,7 +204,7 @@ TEST(KeyframesAdd, MotionsCombine) {
 
     // move_x and move_y without a zoom: move_x gives the scale (visited first).
     Value doc3 = make_document({make_track("video", clips(1))});
-    KeyframeOptions both;
+    operations::KeyframeOptions both;
     both.options["move_x"] = {{"Start(%)", 120.0}, {"X1", 0.0}, {"X2", 1.0}};
     both.options["move_y"] = {{"Start(%)", 180.0}, {"Y1", 0.0}, {"Y2", 1.0}};
     ASSERT_TRUE(add(doc3, both).modified);
@@ -214,9 +214,9 @@ TEST(KeyframesAdd, MotionsCombine) {
 TEST(KeyframesAdd, AlternateAndStep) {
     // Alternate over five clips with zoom_in and move_x: sorted keys move_x, zoom_in.
     Value doc = make_document({make_track("video", clips(5))});
-    KeyframeOptions options;
+    operations::KeyframeOptions options;
     options.options = {{"zoom_in", kZoomIn}, {"move_x", kMoveX}};
-    options.alternate_mode = true;
+    options.alternate = true;
     ASSERT_TRUE(add(doc, options).modified);
     std::vector<std::string> got;
     for (std::size_t i = 0; i < 5; ++i) got.push_back(properties(test::segment_at(doc, 0, i)));
@@ -247,9 +247,9 @@ TEST(KeyframesAdd, ClipsSortedByStartAcrossMainTracks) {
     // Two main tracks, both with a clip at 0: the first track's comes first.
     Value doc = make_document({make_track("video", {{"A2", 4000000, 1000000}, {"A1", 0, 1000000}}),
                                make_track("video", {{"B1", 0, 1000000}, {"B2", 2000000, 1000000}})});
-    KeyframeOptions options;
+    operations::KeyframeOptions options;
     options.options = {{"zoom_in", kZoomIn}, {"move_x", kMoveX}};
-    options.alternate_mode = true;
+    options.alternate = true;
     ASSERT_TRUE(add(doc, options).modified);
     // Walk order A1, B1, B2, A2 → move_x, zoom_in, move_x, zoom_in.
     EXPECT_EQ(properties(test::segment_at(doc, 0, 1)), "KFTypeScaleX,KFTypeScaleY,KFTypePositionX");
@@ -264,7 +264,7 @@ TEST(KeyframesAdd, ResetsTheTransformAndReplacesKeyframes) {
          "common_keyframes": [{"property_type": "KFTypeAlpha"}],
          "target_timerange": {"start": 0, "duration": 3000000}, "uniform_scale": {"on": false, "value": 2.0}},
         {"id": "B", "target_timerange": {"start": 3000000, "duration": 3000000}}]}]})");
-    KeyframeOptions options;
+    operations::KeyframeOptions options;
     options.options["zoom_in"] = kZoomIn;
     ASSERT_TRUE(add(doc, options).modified);
     ASSERT_TRUE(add(doc, options).modified);  // the second run replaces the first
@@ -287,7 +287,7 @@ TEST(KeyframesAdd, BrokenInput) {
     Value doc = json::parse(R"({"tracks": [{"type": "video", "segments": [
         {"id": "A", "target_timerange": {"start": 0, "duration": 10}}, {"id": "B"}]}]})");
     const Value before = doc;
-    KeyframeOptions options;
+    operations::KeyframeOptions options;
     options.options["zoom_in"] = kZoomIn;
     try {
         add(doc, options);
@@ -319,12 +319,12 @@ TEST(KeyframesClear, EveryVideoTrackAndNothingElse) {
     test::segment_at(expected, 0, 0).set("common_keyframes", Value::array());
     test::segment_at(expected, 1, 0).set("common_keyframes", Value::array());
     test::LogLines log;
-    EXPECT_TRUE(xu_ly_xoa_sach_keyframes(doc, log.func()));
+    EXPECT_TRUE(operations::clear_keyframes(doc, log.func()));
     EXPECT_EQ(log.lines, std::vector<std::string>{"-> Đã dọn sạch Keyframes cho 2 clip."});
     EXPECT_EQ(doc, expected);  // transform and text keyframes untouched
 
     test::LogLines again;
-    EXPECT_FALSE(xu_ly_xoa_sach_keyframes(doc, again.func()));
+    EXPECT_FALSE(operations::clear_keyframes(doc, again.func()));
     EXPECT_TRUE(again.lines.empty());
 }
 

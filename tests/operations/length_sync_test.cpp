@@ -34,18 +34,18 @@ Value& segment(Value& doc, std::size_t t, std::size_t s) {
 }
 
 TEST(SyncAudioVideo, ModeTextSelectsByTheFirstMatchingPart) {
-    const std::pair<const char*, SyncMode> cases[] = {
-        {"Cắt Video", SyncMode::Cut},
-        {"Cắt Video/ảnh dài hơn âm thanh", SyncMode::Cut},
-        {"Tăng tốc Video/ảnh dài hơn âm thanh", SyncMode::SpeedUp},
-        {"Loop Audio", SyncMode::LoopAudio},
-        {"Auto Loop Video(nếu video ngắn hơn)", SyncMode::LoopVideo},
-        {"Loop Audio rồi Cắt", SyncMode::Cut},
-        {"Loop", SyncMode::None},
-        {"cắt video", SyncMode::None},
-        {"", SyncMode::None},
+    const std::pair<const char*, operations::SyncMode> cases[] = {
+        {"Cắt Video", operations::SyncMode::Cut},
+        {"Cắt Video/ảnh dài hơn âm thanh", operations::SyncMode::Cut},
+        {"Tăng tốc Video/ảnh dài hơn âm thanh", operations::SyncMode::SpeedUp},
+        {"Loop Audio", operations::SyncMode::LoopAudio},
+        {"Auto Loop Video(nếu video ngắn hơn)", operations::SyncMode::LoopVideo},
+        {"Loop Audio rồi Cắt", operations::SyncMode::Cut},
+        {"Loop", operations::SyncMode::None},
+        {"cắt video", operations::SyncMode::None},
+        {"", operations::SyncMode::None},
     };
-    for (const auto& [text, mode] : cases) EXPECT_EQ(select_sync_mode(text), mode) << text;
+    for (const auto& [text, mode] : cases) EXPECT_EQ(operations::select_sync_mode(text), mode) << text;
 }
 
 // Ten 5 s clips (50 s) and 32 s of music; effect and sticker clips past the
@@ -65,7 +65,7 @@ TEST(SyncAudioVideo, CutTrimsEverythingPastTheMusic) {
     const Value before = doc;
     test::LogLines log;
 
-    ASSERT_TRUE(xu_ly_dong_bo_am_thanh(doc, select_sync_mode("Cắt Video"), log.func()));
+    ASSERT_TRUE(operations::sync(doc, operations::select_sync_mode("Cắt Video"), log.func()));
 
     EXPECT_THAT(log.lines, ElementsAre("-> Đã cắt ngắn video và hiệu ứng khớp với nhạc."));
     EXPECT_EQ(doc.int_at("duration"), 32 * S);
@@ -109,7 +109,7 @@ TEST(SyncAudioVideo, SpeedUpCompressesTheVideoTracks) {
     const Value before = doc;
     test::LogLines log;
 
-    ASSERT_TRUE(xu_ly_dong_bo_am_thanh(doc, select_sync_mode("Tăng tốc Video/ảnh dài hơn âm thanh"), log.func()));
+    ASSERT_TRUE(operations::sync(doc, operations::select_sync_mode("Tăng tốc Video/ảnh dài hơn âm thanh"), log.func()));
 
     EXPECT_THAT(log.lines, ElementsAre("-> Đã tăng tốc video tỉ lệ x1.50 để khớp nhạc."));
     EXPECT_EQ(test::target_times(doc.array_at("tracks")[0]),
@@ -169,7 +169,7 @@ TEST(SyncAudioVideo, HandOversAndNothingToDo) {
             document({track("video", {clip("V1", 0, c.video_end)}), track("audio", {clip("A1", 0, c.audio_end)})});
         const Value before = doc;
         test::LogLines log;
-        EXPECT_EQ(xu_ly_dong_bo_am_thanh(doc, select_sync_mode(c.mode), log.func()), c.modified) << c.name;
+        EXPECT_EQ(operations::sync(doc, operations::select_sync_mode(c.mode), log.func()), c.modified) << c.name;
         EXPECT_EQ(log.lines, c.lines) << c.name;
         if (!c.modified && c.lines.size() < 2) {
             EXPECT_EQ(doc, before) << c.name;
@@ -178,7 +178,7 @@ TEST(SyncAudioVideo, HandOversAndNothingToDo) {
     // No audio track at all.
     Value silent = document({track("video", {clip("V1", 0, 5 * S)})});
     test::LogLines log;
-    EXPECT_FALSE(xu_ly_dong_bo_am_thanh(silent, select_sync_mode("Loop Audio"), log.func()));
+    EXPECT_FALSE(operations::sync(silent, operations::select_sync_mode("Loop Audio"), log.func()));
     EXPECT_THAT(log.lines, ElementsAre("Lỗi: Không tìm thấy âm thanh để làm chuẩn!"));
 }
 
@@ -190,7 +190,7 @@ TEST(SyncAudioVideo, LoopAudioFillsToTheVideoEnd) {
     const Value before = doc;
     test::LogLines log;
 
-    ASSERT_TRUE(xu_ly_dong_bo_am_thanh(doc, select_sync_mode("Loop Audio"), log.func()));
+    ASSERT_TRUE(operations::sync(doc, operations::select_sync_mode("Loop Audio"), log.func()));
 
     EXPECT_THAT(log.lines, ElementsAre("-> Đã lặp lại Audio phủ kín Timeline video."));
     EXPECT_EQ(doc.int_at("duration"), 75 * S);
@@ -213,7 +213,7 @@ TEST(SyncAudioVideo, LoopVideoFillsToTheMusicEnd) {
                           track("video", {clip("O1", 0, 2 * S)}, 2), track("audio", {clip("A1", 0, 25 * S)})});
     test::LogLines log;
 
-    ASSERT_TRUE(xu_ly_dong_bo_am_thanh(doc, select_sync_mode("Auto Loop Video(nếu video ngắn hơn)"), log.func()));
+    ASSERT_TRUE(operations::sync(doc, operations::select_sync_mode("Auto Loop Video(nếu video ngắn hơn)"), log.func()));
 
     EXPECT_THAT(log.lines, ElementsAre("-> Đã lặp lại Video cho khớp nhạc."));
     EXPECT_EQ(doc.int_at("duration"), 25 * S);
@@ -237,7 +237,7 @@ TEST(SyncAudioVideo, LoopVideoFillsToTheMusicEnd) {
     // Music without any video clip: the line and the duration, but no change.
     Value no_video = document({track("video", {}), track("audio", {clip("A1", 0, 25 * S)})});
     test::LogLines quiet;
-    EXPECT_FALSE(xu_ly_dong_bo_am_thanh(no_video, select_sync_mode("Loop Video"), quiet.func()));
+    EXPECT_FALSE(operations::sync(no_video, operations::select_sync_mode("Loop Video"), quiet.func()));
     EXPECT_THAT(quiet.lines, ElementsAre("-> Đã lặp lại Video cho khớp nhạc."));
     EXPECT_EQ(no_video.int_at("duration"), 25 * S);
 }
@@ -264,7 +264,7 @@ TEST(SyncAudioVideo, LoopsOfZeroLengthClipsEnd) {
     for (Case& c : cases) {
         const Value before = c.doc;
         test::LogLines log;
-        EXPECT_TRUE(xu_ly_dong_bo_am_thanh(c.doc, select_sync_mode(c.mode), log.func())) << c.mode;
+        EXPECT_TRUE(operations::sync(c.doc, operations::select_sync_mode(c.mode), log.func())) << c.mode;
         ASSERT_EQ(log.lines.size(), 2u) << c.mode;
         EXPECT_EQ(log.lines[0], c.skip_line);
         EXPECT_EQ(c.doc.array_at("tracks")[c.skipped_track], before.array_at("tracks")[c.skipped_track]);
@@ -305,7 +305,7 @@ TEST(SyncAudioVideo, BrokenDocumentsAreErrors) {
         const Value before = c.doc;
         test::LogLines log;
         try {
-            xu_ly_dong_bo_am_thanh(c.doc, select_sync_mode(c.mode), log.func());
+            operations::sync(c.doc, operations::select_sync_mode(c.mode), log.func());
             ADD_FAILURE() << c.name << ": no error";
         } catch (const json::DocumentError& e) {
             EXPECT_THAT(e.what(), ::testing::HasSubstr(c.message_part)) << c.name;

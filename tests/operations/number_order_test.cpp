@@ -42,10 +42,10 @@ TEST(ExtractNumber, NamesAndTheirNumbers) {
         {"clip_00000000000000000000000123456789012345678901.mp4", "123456789012345678901"},
     };
     for (const auto& [name, digits] : cases) {
-        EXPECT_EQ(extract_number(name).digits(), digits) << (name ? *name : "null");
+        EXPECT_EQ(operations::extract_number(name).digits(), digits) << (name ? *name : "null");
     }
-    EXPECT_TRUE(extract_number("intro.mp4").is_none());
-    EXPECT_FALSE(extract_number("1.mp4").is_none());
+    EXPECT_TRUE(operations::extract_number("intro.mp4").is_none());
+    EXPECT_FALSE(operations::extract_number("1.mp4").is_none());
 }
 
 TEST(ExtractNumber, NumbersOfAnyLengthOrderByValue) {
@@ -60,11 +60,11 @@ TEST(ExtractNumber, NumbersOfAnyLengthOrderByValue) {
                                "18446744073709551616",
                                "99999999999999999999999"};
     for (std::size_t i = 0; i + 1 < std::size(ascending); ++i) {
-        EXPECT_LT(FileNumber(ascending[i]), FileNumber(ascending[i + 1])) << ascending[i];
-        EXPECT_GT(FileNumber(ascending[i + 1]), FileNumber(ascending[i]));
+        EXPECT_LT(operations::FileNumber(ascending[i]), operations::FileNumber(ascending[i + 1])) << ascending[i];
+        EXPECT_GT(operations::FileNumber(ascending[i + 1]), operations::FileNumber(ascending[i]));
     }
-    EXPECT_EQ(FileNumber("007"), FileNumber("7"));
-    EXPECT_EQ(FileNumber(), FileNumber("999999"));
+    EXPECT_EQ(operations::FileNumber("007"), operations::FileNumber("7"));
+    EXPECT_EQ(operations::FileNumber(), operations::FileNumber("999999"));
 }
 
 TEST(MaterialNames, PreferredMemberByList) {
@@ -82,20 +82,20 @@ TEST(MaterialNames, PreferredMemberByList) {
         {R"({"id":"a"})", "videos", ""},
         {R"({"id":"a","name":null,"material_name":"m.mp3"})", "audios", std::nullopt},
     };
-    for (const Case& c : cases) EXPECT_EQ(get_mat_name(json::parse(c.material), c.list), c.name) << c.material;
-    EXPECT_THROW(get_mat_name(json::parse(R"({"material_name":12})"), "videos"), json::DocumentError);
+    for (const Case& c : cases) EXPECT_EQ(operations::material_name(json::parse(c.material), c.list), c.name) << c.material;
+    EXPECT_THROW(operations::material_name(json::parse(R"({"material_name":12})"), "videos"), json::DocumentError);
 }
 
 TEST(MaterialNames, MapByIdLaterEntryWins) {
     const Value doc = json::parse(
         R"({"materials":{"videos":[{"id":"a","material_name":"1.mp4"},{"id":"b"},{"id":"a","material_name":"2.mp4"}]}})");
-    const MaterialMap videos = get_material_dict(doc);
+    const operations::MaterialMap videos = operations::material_map(doc);
     ASSERT_EQ(videos.size(), 2u);
     EXPECT_EQ(videos.at("a")->string_at("material_name"), "2.mp4");
-    EXPECT_TRUE(get_material_dict(doc, "audios").empty());
-    EXPECT_TRUE(get_material_dict(json::parse(R"({"tracks":[]})")).empty());
-    EXPECT_THROW(get_material_dict(json::parse(R"({"materials":[]})")), json::DocumentError);
-    EXPECT_THROW(get_material_dict(json::parse(R"({"materials":{"videos":[{"name":"x"}]}})")), json::DocumentError);
+    EXPECT_TRUE(operations::material_map(doc, "audios").empty());
+    EXPECT_TRUE(operations::material_map(json::parse(R"({"tracks":[]})")).empty());
+    EXPECT_THROW(operations::material_map(json::parse(R"({"materials":[]})")), json::DocumentError);
+    EXPECT_THROW(operations::material_map(json::parse(R"({"materials":{"videos":[{"name":"x"}]}})")), json::DocumentError);
 }
 
 // A numbered project: videos and audios named by the caller, one material each.
@@ -149,7 +149,7 @@ TEST(ArrangeByNumber, OrdersVideoAndGathersAudio) {
     const Value before = p.doc;
     test::LogLines log;
 
-    ASSERT_TRUE(xu_ly_tu_dong_sap_xep(p.doc, log.func()));
+    ASSERT_TRUE(operations::sort_by_number(p.doc, log.func()));
 
     EXPECT_THAT(log.lines, ElementsAre("   -> Đã sắp xếp Video và Audio thẳng hàng."));
     const auto& tracks = p.doc.array_at("tracks");
@@ -166,7 +166,7 @@ TEST(ArrangeByNumber, OrdersVideoAndGathersAudio) {
 
     Value nothing = document({track("text", {text_clip("t", 0, S)})});
     test::LogLines quiet;
-    EXPECT_FALSE(xu_ly_tu_dong_sap_xep(nothing, quiet.func()));
+    EXPECT_FALSE(operations::sort_by_number(nothing, quiet.func()));
     EXPECT_TRUE(quiet.lines.empty());
 }
 
@@ -190,7 +190,7 @@ TEST(FitVideoToAudio, ClipsTakeTheirAudioLengthAndSpeed) {
     p.doc.array_at("tracks")[0].array_at("segments")[2].array_at("extra_material_refs").push_back("SPD");
     test::LogLines log;
 
-    ASSERT_TRUE(xu_ly_chuan_hoa_video_theo_mp3(p.doc, log.func()));
+    ASSERT_TRUE(operations::fit_video_to_audio(p.doc, log.func()));
 
     EXPECT_THAT(log.lines,
                 ElementsAre("      + Video [3] theo MP3 [3] -> 2.00x", "      + Video [3] theo MP3 [3] -> 0.60x",
@@ -217,7 +217,7 @@ TEST(FitVideoToAudio, ClipsTakeTheirAudioLengthAndSpeed) {
 
     // Run again: the speed materials are reused, none is added.
     test::LogLines again;
-    ASSERT_TRUE(xu_ly_chuan_hoa_video_theo_mp3(p.doc, again.func()));
+    ASSERT_TRUE(operations::fit_video_to_audio(p.doc, again.func()));
     EXPECT_EQ(p.doc.object_at("materials").array_at("speeds").size(), 2u);
     EXPECT_EQ(again.lines, log.lines);
 }
@@ -229,7 +229,7 @@ TEST(FitVideoToAudio, ZeroLengthAudioAndMissingMembers) {
     p.name("a1", "1.mp3", true);
     p.doc.erase("materials");  // no materials: added with the speed list
     test::LogLines log;
-    ASSERT_TRUE(xu_ly_chuan_hoa_video_theo_mp3(p.doc, log.func()));
+    ASSERT_TRUE(operations::fit_video_to_audio(p.doc, log.func()));
     EXPECT_EQ(p.doc.members().back().name(), "materials");
     // Without the materials the names are gone: no pair, the audio is a leftover.
     EXPECT_THAT(log.lines, ElementsAre("   -> Đã chuẩn hóa Video theo MP3 cho 0 cặp."));
@@ -239,7 +239,7 @@ TEST(FitVideoToAudio, ZeroLengthAudioAndMissingMembers) {
     zero.name("v1", "1.mp4", false);
     zero.name("a1", "1.mp3", true);
     test::LogLines zero_log;
-    ASSERT_TRUE(xu_ly_chuan_hoa_video_theo_mp3(zero.doc, zero_log.func()));
+    ASSERT_TRUE(operations::fit_video_to_audio(zero.doc, zero_log.func()));
     EXPECT_EQ(zero_log.lines.front(), "      + Video [1] theo MP3 [1] -> 1.00x");
     EXPECT_EQ(zero.doc.array_at("tracks")[0].array_at("segments")[0].int_at("target_timerange", "duration"), 0);
 
@@ -266,7 +266,7 @@ TEST(FitVideoToAudio, ZeroLengthAudioAndMissingMembers) {
         c.spoil(b.doc);
         test::LogLines l;
         try {
-            xu_ly_chuan_hoa_video_theo_mp3(b.doc, l.func());
+            operations::fit_video_to_audio(b.doc, l.func());
             ADD_FAILURE() << c.name << ": no error";
         } catch (const json::DocumentError& e) {
             EXPECT_THAT(e.what(), HasSubstr(c.message_part)) << c.name;
@@ -274,7 +274,7 @@ TEST(FitVideoToAudio, ZeroLengthAudioAndMissingMembers) {
     }
     Value empty = document({track("text", {})});
     test::LogLines quiet;
-    EXPECT_FALSE(xu_ly_chuan_hoa_video_theo_mp3(empty, quiet.func()));
+    EXPECT_FALSE(operations::fit_video_to_audio(empty, quiet.func()));
     EXPECT_TRUE(quiet.lines.empty());
 }
 
@@ -308,7 +308,7 @@ TEST(AlignSubtitlesToAudio, SubtitlesTakeTheAudioTimesInStartOrder) {
                               track("audio", spans("B", audio2, false), 1), track("text", spans("U", {{0, S}}, true))});
         const Value before = doc;
         test::LogLines log;
-        ASSERT_TRUE(xu_ly_chuan_hoa_sub_theo_mp3(doc, log.func()));
+        ASSERT_TRUE(operations::fit_subs_to_audio(doc, log.func()));
         EXPECT_THAT(log.lines, ElementsAre(c.line));
         EXPECT_EQ(test::target_times(doc.array_at("tracks")[1]), c.expected);
         for (std::size_t t : {0u, 2u, 3u}) EXPECT_EQ(doc.array_at("tracks")[t], before.array_at("tracks")[t]);
@@ -319,7 +319,7 @@ TEST(AlignSubtitlesToAudio, SubtitlesTakeTheAudioTimesInStartOrder) {
     Value no_audio = document({track("text", spans("T", {{0, S}}, true))});
     for (Value* doc : {&first_empty, &no_audio}) {
         test::LogLines log;
-        EXPECT_FALSE(xu_ly_chuan_hoa_sub_theo_mp3(*doc, log.func()));
+        EXPECT_FALSE(operations::fit_subs_to_audio(*doc, log.func()));
         EXPECT_THAT(log.lines, ElementsAre("   [LỖI] Không tìm thấy Audio hoặc Subtitle để đồng bộ."));
     }
 }
@@ -353,7 +353,7 @@ TEST(FitVideoToSubtitles, VideosAndSubtitlesPackedTogether) {
         Value doc =
             document({track("video", spans("V", video_times, false)), track("text", spans("T", sub_times, true))});
         test::LogLines log;
-        ASSERT_TRUE(xu_ly_chuan_hoa_video_theo_sub(doc, log.func())) << c.name;
+        ASSERT_TRUE(operations::fit_video_to_subs(doc, log.func())) << c.name;
         EXPECT_EQ(test::target_times(doc.array_at("tracks")[0]), c.video_times) << c.name;
         EXPECT_EQ(test::target_times(doc.array_at("tracks")[1]), c.sub_times) << c.name;
         ASSERT_EQ(log.lines.size(), c.fitted + 1) << c.name;
@@ -366,7 +366,7 @@ TEST(FitVideoToSubtitles, VideosAndSubtitlesPackedTogether) {
     }
     Value no_video = document({track("video", {}), track("text", spans("T", {{0, S}}, true))});
     test::LogLines log;
-    EXPECT_FALSE(xu_ly_chuan_hoa_video_theo_sub(no_video, log.func()));
+    EXPECT_FALSE(operations::fit_video_to_subs(no_video, log.func()));
     EXPECT_THAT(log.lines, ElementsAre("   [LỖI] Không tìm thấy Subtitle hoặc Video để đồng bộ."));
 }
 

@@ -90,7 +90,7 @@ void expect_under_text(const Value& before, const Value& clips, const Value& pie
     }
     for (const Value& piece : pieces.items()) {
         const std::int64_t from = timeline::target_start(piece), to = timeline::target_end(piece);
-        EXPECT_GE(to - from, kShortestMergePiece) << where;
+        EXPECT_GE(to - from, operations::kShortestMergePiece) << where;
         EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](auto t) { return t.first <= from && to <= t.second; }))
             << where;
         EXPECT_TRUE(std::any_of(clips.items().begin(), clips.items().end(), [&](const Value& c) {
@@ -108,7 +108,7 @@ TEST(RealDrafts, CutAlongSubtitlesChangesOnlyTheCutTrack) {
             const Value& before = read_draft(dir, name);
             Value after = before;
             test::LogLines log;
-            if (!xu_ly_cat_video_theo_sub_co_san(after, mode, log.func())) {
+            if (!operations::cut_subs(after, mode, log.func())) {
                 EXPECT_EQ(after, before) << where;
                 continue;
             }
@@ -156,7 +156,7 @@ Value without_sync_members(Value doc, const Value& before) {
     return doc;
 }
 
-void check_sync(const Value& before, const Value& after, SyncMode mode, const std::string& where) {
+void check_sync(const Value& before, const Value& after, operations::SyncMode mode, const std::string& where) {
     EXPECT_EQ(test::differences(without_sync_members(before, before), without_sync_members(after, before)),
               std::vector<std::string>{})
         << where;
@@ -172,7 +172,7 @@ void check_sync(const Value& before, const Value& after, SyncMode mode, const st
     }
     const std::int64_t audio = latest_end(before, {"audio"}), video = latest_end(before, {"video"});
     switch (mode) {
-        case SyncMode::Cut:
+        case operations::SyncMode::Cut:
             // Everything ends with the music; clips that started later last 0.
             for (const Value& t : after.array_at("tracks").items()) {
                 if (!has_any_type(t, {"video", "effect", "sticker", "filter"})) continue;
@@ -184,17 +184,17 @@ void check_sync(const Value& before, const Value& after, SyncMode mode, const st
             }
             EXPECT_EQ(after.int_at("duration"), audio) << where;
             break;
-        case SyncMode::SpeedUp:
+        case operations::SyncMode::SpeedUp:
             EXPECT_LE(latest_end(after, {"video"}), audio) << where;
             EXPECT_GE(latest_end(after, {"video"}), audio - 2) << where;
             break;
-        case SyncMode::LoopAudio:
+        case operations::SyncMode::LoopAudio:
             EXPECT_EQ(latest_end(after, {"audio"}), video) << where;
             break;
-        case SyncMode::LoopVideo:
+        case operations::SyncMode::LoopVideo:
             EXPECT_EQ(latest_end(after, {"video"}), audio) << where;
             break;
-        case SyncMode::None:
+        case operations::SyncMode::None:
             break;
     }
 }
@@ -209,9 +209,9 @@ TEST(RealDrafts, SyncChangesOnlyTimesSpeedsAndCopies) {
             Value after = before;
             test::LogLines log;
             const std::int64_t audio = latest_end(before, {"audio"}), video = latest_end(before, {"video"});
-            const bool modified = xu_ly_dong_bo_am_thanh(after, select_sync_mode(mode_text), log.func());
-            SyncMode mode = select_sync_mode(mode_text);
-            if ((mode == SyncMode::Cut || mode == SyncMode::SpeedUp) && video <= audio) mode = SyncMode::LoopVideo;
+            const bool modified = operations::sync(after, operations::select_sync_mode(mode_text), log.func());
+            operations::SyncMode mode = operations::select_sync_mode(mode_text);
+            if ((mode == operations::SyncMode::Cut || mode == operations::SyncMode::SpeedUp) && video <= audio) mode = operations::SyncMode::LoopVideo;
             if (!modified) {
                 EXPECT_EQ(test::differences(without_sync_members(before, before), without_sync_members(after, before)),
                           std::vector<std::string>{})
@@ -240,7 +240,7 @@ TEST(RealDrafts, CutTrimsRealEffectClipsWithNullSourceRanges) {
     before.array_at("tracks").push_back(std::move(music));
     Value after = before;
     test::LogLines log;
-    ASSERT_TRUE(xu_ly_dong_bo_am_thanh(after, select_sync_mode("Cắt Video"), log.func()));
+    ASSERT_TRUE(operations::sync(after, operations::select_sync_mode("Cắt Video"), log.func()));
     EXPECT_EQ(log.lines, std::vector<std::string>{"-> Đã cắt ngắn video và hiệu ứng khớp với nhạc."});
     int trimmed_effects = 0;
     for (std::size_t t = 0; t < before.array_at("tracks").size(); ++t) {
@@ -256,7 +256,7 @@ TEST(RealDrafts, CutTrimsRealEffectClipsWithNullSourceRanges) {
         }
     }
     EXPECT_GE(trimmed_effects, 30);
-    check_sync(before, after, SyncMode::Cut, "cc580-win-effect-tracks with music");
+    check_sync(before, after, operations::SyncMode::Cut, "cc580-win-effect-tracks with music");
 }
 
 // ---- number order ----
@@ -304,10 +304,10 @@ Owned split_owned(Value doc, const Value& before) {
 TEST(RealDrafts, NumberOrderOperationsChangeOnlyTheirTracks) {
     SPLICORA_REQUIRE_FIXTURES(dir);
     const std::pair<const char*, AutoOp> ops[] = {
-        {"sort", xu_ly_tu_dong_sap_xep},
-        {"video to audio", xu_ly_chuan_hoa_video_theo_mp3},
-        {"subtitles to audio", xu_ly_chuan_hoa_sub_theo_mp3},
-        {"video to subtitles", xu_ly_chuan_hoa_video_theo_sub},
+        {"sort", operations::sort_by_number},
+        {"video to audio", operations::fit_video_to_audio},
+        {"subtitles to audio", operations::fit_subs_to_audio},
+        {"video to subtitles", operations::fit_video_to_subs},
     };
     int changed = 0;
     for (const std::string& name : test::readable_fixture_names()) {
@@ -320,19 +320,19 @@ TEST(RealDrafts, NumberOrderOperationsChangeOnlyTheirTracks) {
             const Owned a = split_owned(before, before), b = split_owned(after, before);
             EXPECT_EQ(test::differences(a.rest, b.rest), std::vector<std::string>{}) << where;
             EXPECT_EQ(a.pool, b.pool) << where;
-            if (op == xu_ly_tu_dong_sap_xep) {
+            if (op == operations::sort_by_number) {
                 // Main clips in number order, packed from 0.
                 for (const Value& t : after.array_at("tracks").items()) {
                     if (!timeline::is_main_video(t)) continue;
-                    const MaterialMap videos = get_material_dict(after);
+                    const operations::MaterialMap videos = operations::material_map(after);
                     std::int64_t at = 0;
-                    FileNumber last("0");
+                    operations::FileNumber last("0");
                     for (const Value& s : t.array_at("segments").items()) {
                         EXPECT_EQ(timeline::target_start(s), at) << where;
                         at += timeline::target_duration(s);
                         const auto it = videos.find(s.string_at("material_id"));
-                        const FileNumber n =
-                            it == videos.end() ? FileNumber() : extract_number(get_mat_name(*it->second, "videos"));
+                        const operations::FileNumber n =
+                            it == videos.end() ? operations::FileNumber() : operations::extract_number(operations::material_name(*it->second, "videos"));
                         EXPECT_LE(last, n) << where;
                         last = n;
                     }

@@ -23,9 +23,9 @@ Value record(const std::string& name) {
                        R"(", "path": "C:/fx/)" + name + R"(", "category_name": "Project Import"})");
 }
 
-TransitionOptions options_of(std::initializer_list<const char*> names) {
-    TransitionOptions options;
-    for (const char* n : names) options.effects_data.push_back(record(n));
+operations::TransitionOptions options_of(std::initializer_list<const char*> names) {
+    operations::TransitionOptions options;
+    for (const char* n : names) options.records.push_back(record(n));
     return options;
 }
 
@@ -58,7 +58,7 @@ TEST(TransitionsAdd, RotationPerTrackAndLogLines) {
     Value doc = make_document({make_track("video", clips("A", 4)), make_track("audio", clips("M", 3)),
                                make_track("video", clips("B", 3), 2), make_track("video", clips("C", 1))});
     test::LogLines log;
-    EXPECT_TRUE(xu_ly_them_transitions(doc, options_of({"A", "B"}), log.func()));
+    EXPECT_TRUE(operations::add_transitions(doc, options_of({"A", "B"}), log.func()));
     EXPECT_EQ(names_along(doc, 0), (std::vector<std::string>{"A", "B", "A", "-"}));
     EXPECT_EQ(names_along(doc, 2), (std::vector<std::string>{"A", "B", "-"}));  // overlays too, rotation restarts
     EXPECT_EQ(test::refs_at(doc, 1, 0), std::vector<std::string>{});
@@ -72,7 +72,7 @@ TEST(TransitionsAdd, RotationPerTrackAndLogLines) {
 TEST(TransitionsAdd, MaterialLayout) {
     Value rec = record("Giảm dần zoom");
     rec.set("is_overlap", false);
-    const Value material = create_transition_obj(rec, 0.5);
+    const Value material = operations::transition_material(rec, 0.5);
     Value shape = material;
     shape.set("id", "X");
     EXPECT_EQ(json::to_text(shape), json::to_text(json::parse(R"({
@@ -82,24 +82,24 @@ TEST(TransitionsAdd, MaterialLayout) {
         "category_id": "100000", "category_name": "", "request_id": "", "is_ai_transition": false,
         "video_path": "", "task_id": ""})")));
     EXPECT_EQ(material.string_at("id").size(), 36u);
-    EXPECT_NE(create_transition_obj(rec, 0.5).at("id"), material.at("id"));
+    EXPECT_NE(operations::transition_material(rec, 0.5).at("id"), material.at("id"));
 
     // is_overlap: absent is true; otherwise its truth value.
     const std::pair<const char*, bool> overlaps[] = {{"0", false},  {"null", false}, {"\"\"", false},
                                                      {"[]", false}, {"1", true},     {"\"no\"", true}};
-    EXPECT_TRUE(create_transition_obj(record("A"), 5).at("is_overlap").as_bool());
+    EXPECT_TRUE(operations::transition_material(record("A"), 5).at("is_overlap").as_bool());
     for (const auto& [token, expected] : overlaps) {
         Value r = record("A");
         r.set("is_overlap", json::parse(token));
-        EXPECT_EQ(create_transition_obj(r, 1).at("is_overlap").as_bool(), expected) << token;
+        EXPECT_EQ(operations::transition_material(r, 1).at("is_overlap").as_bool(), expected) << token;
     }
-    EXPECT_EQ(create_transition_obj(record("A"), 5).int_at("duration"), 5000000);
-    EXPECT_EQ(create_transition_obj(record("A"), 0.3).int_at("duration"), 300000);
+    EXPECT_EQ(operations::transition_material(record("A"), 5).int_at("duration"), 5000000);
+    EXPECT_EQ(operations::transition_material(record("A"), 0.3).int_at("duration"), 300000);
 
     // Records are copied as they are: a number stays a number.
     Value numeric = record("A");
     numeric.set("effect_id", 7262258307128103425LL);
-    EXPECT_TRUE(create_transition_obj(numeric, 1).at("third_resource_id").is_int());
+    EXPECT_TRUE(operations::transition_material(numeric, 1).at("third_resource_id").is_int());
 }
 
 TEST(TransitionsAdd, InsertionPosition) {
@@ -121,7 +121,7 @@ TEST(TransitionsAdd, InsertionPosition) {
     for (const Case& c : cases) {
         Value doc = make_document({make_track("video", {{"A", 0, 10, c.refs}, {"B", 10, 10}})},
                                   json::parse(R"({"speeds": [{"id": "S"}], "placeholder_infos": [{"id": "P"}]})"));
-        ASSERT_TRUE(xu_ly_them_transitions(doc, options_of({"T"}), [](const std::string&) {}));
+        ASSERT_TRUE(operations::add_transitions(doc, options_of({"T"}), [](const std::string&) {}));
         std::vector<std::string> got = test::refs_at(doc, 0, 0);
         const std::string id(doc.at("materials").at("transitions")[0].string_at("id"));
         for (std::string& r : got) {
@@ -140,7 +140,7 @@ TEST(TransitionsAdd, StartsFromACleanSlate) {
          make_track("text", {{"T", 0, 10, std::vector<std::string>{"OLD1"}}})},
         json::parse(R"({"speeds": [{"id": "S"}], "transitions": [{"id": "OLD1"}, {"id": "OLD2"}, {"name": "x"}]})"));
     const auto quiet = [](const std::string&) {};
-    ASSERT_TRUE(xu_ly_them_transitions(doc, options_of({"A"}), quiet));
+    ASSERT_TRUE(operations::add_transitions(doc, options_of({"A"}), quiet));
     const std::string first(doc.at("materials").at("transitions")[0].string_at("id"));
     EXPECT_EQ(doc.at("materials").at("transitions").size(), 1u);
     EXPECT_EQ(test::refs_at(doc, 0, 0), (std::vector<std::string>{"S", first, "x"}));
@@ -148,7 +148,7 @@ TEST(TransitionsAdd, StartsFromACleanSlate) {
     EXPECT_EQ(test::refs_at(doc, 1, 0), std::vector<std::string>{"OLD1"});  // not a video track
 
     // Twice gives as many as once; none of the first run remain.
-    ASSERT_TRUE(xu_ly_them_transitions(doc, options_of({"A"}), quiet));
+    ASSERT_TRUE(operations::add_transitions(doc, options_of({"A"}), quiet));
     const std::string second(doc.at("materials").at("transitions")[0].string_at("id"));
     EXPECT_NE(first, second);
     EXPECT_EQ(test::refs_at(doc, 0, 0), (std::vector<std::string>{"S", second, "x"}));
@@ -160,24 +160,24 @@ TEST(TransitionsAdd, NothingToDoAndBrokenInput) {
     Value doc = make_document({make_track("video", clips("A", 1)), make_track("audio", clips("M", 4))},
                               json::parse(R"({"transitions": [{"id": "OLD"}]})"));
     test::LogLines log;
-    EXPECT_FALSE(xu_ly_them_transitions(doc, TransitionOptions{}, log.func()));
-    EXPECT_FALSE(xu_ly_them_transitions(doc, options_of({"A"}), log.func()));
+    EXPECT_FALSE(operations::add_transitions(doc, operations::TransitionOptions{}, log.func()));
+    EXPECT_FALSE(operations::add_transitions(doc, options_of({"A"}), log.func()));
     EXPECT_TRUE(log.lines.empty());
 
     // materials absent or of another kind: an object with the new list.
     for (const char* text : {R"({"tracks": []})", R"({"materials": "broken", "tracks": []})"}) {
         Value d = json::parse(text);
         d.set("tracks", make_document({make_track("video", clips("A", 2))}).at("tracks"));
-        EXPECT_TRUE(xu_ly_them_transitions(d, options_of({"A"}), quiet));
+        EXPECT_TRUE(operations::add_transitions(d, options_of({"A"}), quiet));
         EXPECT_EQ(d.at("materials").at("transitions").size(), 1u) << text;
     }
 
     // A record lacking path fails at its first transition, naming the record.
     Value d = make_document({make_track("video", clips("A", 3))});
-    TransitionOptions bad = options_of({"A", "B"});
-    bad.effects_data[1].erase("path");
+    operations::TransitionOptions bad = options_of({"A", "B"});
+    bad.records[1].erase("path");
     try {
-        xu_ly_them_transitions(d, bad, quiet);
+        operations::add_transitions(d, bad, quiet);
         FAIL() << "no error";
     } catch (const InvalidInput& e) {
         EXPECT_STREQ(e.what(), "transition record 'B' lacks the member 'path'");
@@ -199,18 +199,18 @@ TEST(TransitionsRemove, CountsAndMessages) {
     expected.at("materials").set("transitions", Value::array());
 
     test::LogLines log;
-    EXPECT_TRUE(xu_ly_xoa_transitions(doc, log.func()));
+    EXPECT_TRUE(operations::remove_transitions(doc, log.func()));
     // A segment with two transitions counts once; the text track is left alone.
     EXPECT_EQ(log.lines, std::vector<std::string>{"-> Đã xóa sạch Transitions (Gỡ 3 hiệu ứng khỏi 3 segments)."});
     EXPECT_EQ(doc, expected);
 
     test::LogLines again;
-    EXPECT_FALSE(xu_ly_xoa_transitions(doc, again.func()));
+    EXPECT_FALSE(operations::remove_transitions(doc, again.func()));
     EXPECT_EQ(again.lines, std::vector<std::string>{"Dự án hiện không có Transitions nào."});
 
     Value bare = json::parse(R"({"tracks": []})");
     test::LogLines none;
-    EXPECT_FALSE(xu_ly_xoa_transitions(bare, none.func()));
+    EXPECT_FALSE(operations::remove_transitions(bare, none.func()));
     EXPECT_EQ(none.lines, std::vector<std::string>{"Không tìm thấy mục materials, không có gì để xóa."});
 }
 

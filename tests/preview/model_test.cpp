@@ -182,22 +182,22 @@ TEST(TimelineModel, ShowsWhatTheOperationsAdd) {
     Value doc = test::read_json(join_path(test::samples_dir(), "projects/sample-subtitles/draft_content.json"));
     test::LogLines log;
 
-    TransitionOptions transitions;
-    transitions.effects_data.push_back(json::parse(
+    operations::TransitionOptions transitions;
+    transitions.records.push_back(json::parse(
         R"({"name": "Hòa tan <mờ> & \"nhanh\"", "effect_id": "1", "resource_id": "2", "path": "p"})"));
     transitions.duration_s = 0.5;
-    ASSERT_TRUE(xu_ly_them_transitions(doc, transitions, log.func()));
+    ASSERT_TRUE(operations::add_transitions(doc, transitions, log.func()));
 
-    KeyframeOptions keyframes;
+    operations::KeyframeOptions keyframes;
     keyframes.options["zoom_in"] = {{"Start(%)", 100.0}, {"End(%)", 150.0}};
     keyframes.anim_duration = 2.0;
-    ASSERT_TRUE(xu_ly_them_keyframes(doc, keyframes, log.func()));
+    ASSERT_TRUE(operations::add_keyframes(doc, keyframes, log.func()));
 
-    AnimationOptions animations;
-    animations.chosen_anims.push_back(json::parse(R"({"name": "Mờ dần", "effect_id": "9", "path": "q"})"));
+    operations::AnimationOptions animations;
+    animations.records.push_back(json::parse(R"({"name": "Mờ dần", "effect_id": "9", "path": "q"})"));
     animations.type = "out";
-    animations.duration_percent = 50.0;
-    ASSERT_TRUE(xu_ly_them_animation_lan_luot(doc, animations, log.func()));
+    animations.percent = 50.0;
+    ASSERT_TRUE(operations::add_animations(doc, animations, log.func()));
 
     const TimelineModel model = build_timeline_model(doc);
     ASSERT_TRUE(model.problems.empty()) << model.problems.front();

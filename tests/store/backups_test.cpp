@@ -22,7 +22,7 @@ using test::write_text;
 // A project folder holding a minified document, as CapCut writes it.
 std::string make_project(const test::TempDir& work, const std::string& name, const std::string& document) {
     const std::string folder = work / name;
-    write_text(join_path(folder, DraftManager::kDocumentName), document);
+    write_text(join_path(folder, DraftStore::kDocumentName), document);
     return folder;
 }
 
@@ -63,7 +63,7 @@ TEST(Backups, DigestsDoNotDependOnThePiecesAndOldOnesStillMatch) {
 TEST(Backups, OneBatchPerButtonPressKeepsTheReplacedBytes) {
     // Every test program keeps its backups in a folder of its own, set while
     // the program starts: never in the working directory.
-    EXPECT_FALSE(app_paths::data_dir().empty());
+    EXPECT_FALSE(data_folder::data_dir().empty());
     test::ScopedDataDir data;
     test::TempDir work;
     const std::string a = make_project(work, "Dự án A", kDocA);
@@ -72,12 +72,12 @@ TEST(Backups, OneBatchPerButtonPressKeepsTheReplacedBytes) {
 
     Projects projects = {{"Dự án A", "Tên A", a}, {"b", "Tên B", b}};
     BatchContext ctx{[](const std::string&) {}, nullptr, "random-cut"};
-    const BatchResult result = run_batch(projects, ctx, BatchFrame{}, [&](const ProjectEntry& project, const runner::StepContext& step) {
-        DraftManager store(project.path);
+    const BatchResult result = run_batch(projects, ctx, BatchFrame{}, [&](const ProjectEntry& project, const step::Context& step) {
+        DraftStore store(project.path);
         EXPECT_TRUE(store.save(changed(read_text(store.content_path()), 1), step.backup).renamed);
         // A second save of the same document in the batch keeps the first backup.
         EXPECT_TRUE(store.save(changed(read_text(store.content_path()), 2), step.backup).renamed);
-        ProjectOutcome outcome = runner::outcome_for(project);
+        ProjectOutcome outcome = step::outcome_for(project);
         outcome.kind = OutcomeKind::Done;
         return outcome;
     });
@@ -98,10 +98,10 @@ TEST(Backups, OneBatchPerButtonPressKeepsTheReplacedBytes) {
     EXPECT_EQ(read_text(join_path(batch.folder, "001/draft_content.json.bak")), "capcut's own backup");
     EXPECT_FALSE(path_exists(join_path(a, "draft_content.json.bak")));
     // The document now holds what the last save wrote, and the record knows it.
-    const std::string now = read_text(join_path(b, DraftManager::kDocumentName));
+    const std::string now = read_text(join_path(b, DraftStore::kDocumentName));
     EXPECT_EQ(batch.projects[1].after.back(), backups::digest(now));
     EXPECT_TRUE(fs::equivalent(path_from_utf8(batch.projects[1].document),
-                               path_from_utf8(join_path(b, DraftManager::kDocumentName))));
+                               path_from_utf8(join_path(b, DraftStore::kDocumentName))));
     // Nothing of the backups lands in the project folders.
     EXPECT_EQ(batch.folder.find(work.path()), std::string::npos);
 }
@@ -118,16 +118,16 @@ TEST(Backups, LoneSavesAndEmptyBatches) {
     }
     BatchContext ctx{[](const std::string&) {}, nullptr, "split"};
     const BatchResult result = run_batch({{"a", "a", a}}, ctx, BatchFrame{},
-                                         [](const ProjectEntry& project, const runner::StepContext&) {
-                                             return runner::outcome_for(project);  // no change
+                                         [](const ProjectEntry& project, const step::Context&) {
+                                             return step::outcome_for(project);  // no change
                                          });
     EXPECT_EQ(result.outcomes.size(), 1u);
     EXPECT_EQ(result.backup_batch, "");
     EXPECT_TRUE(backups::list_batches().empty());
 
     // Each save outside any batch is a batch of its own.
-    DraftManager(a).save(changed(kDocA, 1));
-    DraftManager(a).save(changed(kDocA, 2));
+    DraftStore(a).save(changed(kDocA, 1));
+    DraftStore(a).save(changed(kDocA, 2));
     const auto batches = backups::list_batches();
     ASSERT_EQ(batches.size(), 2u);
     for (const auto& batch : batches) {
@@ -163,7 +163,7 @@ TEST(Backups, NoBackupNoSave) {
             [&](fault::Point p, std::string_view) { return c.record_fails && p == fault::Point::BackupWritten; });
 
         try {
-            DraftManager(folder).save(changed(kDocA, 1));
+            DraftStore(folder).save(changed(kDocA, 1));
             ADD_FAILURE() << "the save went through without a backup";
         } catch (const IoError& e) {
             const std::string text = describe(e);
@@ -171,9 +171,9 @@ TEST(Backups, NoBackupNoSave) {
             EXPECT_NE(text.find("the document was left unchanged"), std::string::npos) << text;
             EXPECT_EQ(text.find('\n'), std::string::npos);
         }
-        EXPECT_EQ(read_text(join_path(folder, DraftManager::kDocumentName)), kDocA);
+        EXPECT_EQ(read_text(join_path(folder, DraftStore::kDocumentName)), kDocA);
         EXPECT_TRUE(path_exists(join_path(folder, "template.tmp")));
-        EXPECT_FALSE(path_exists(folder + DraftManager::kSyncSuffix));
+        EXPECT_FALSE(path_exists(folder + DraftStore::kSyncSuffix));
         if (!c.data_folder_is_a_file) {
             EXPECT_TRUE(backups::list_batches().empty());
         }
@@ -190,7 +190,7 @@ TEST(Backups, PruningKeepsTheNewest) {
     const std::string folder = make_project(work, "p", R"({"pad":")" + pad + R"("})");
 
     EXPECT_EQ(backups::size_limit_mb(), backups::kDefaultSizeLimitMb);
-    for (int i = 0; i < 5; ++i) DraftManager(folder).save(changed(read_text(join_path(folder, "draft_content.json")), i));
+    for (int i = 0; i < 5; ++i) DraftStore(folder).save(changed(read_text(join_path(folder, "draft_content.json")), i));
     auto batches = backups::list_batches();
     ASSERT_EQ(batches.size(), 5u);  // far below 2 GB
     const std::string newest = batches[0].id;
@@ -214,7 +214,7 @@ TEST(Backups, PruningKeepsTheNewest) {
     EXPECT_FALSE(path_exists(cut_short));
 
     backups::set_size_limit_mb(0);
-    DraftManager(folder).save(changed(kDocA, 9));
+    DraftStore(folder).save(changed(kDocA, 9));
     batches = backups::list_batches();
     ASSERT_EQ(batches.size(), 1u);  // the batch just made, although above the limit
     EXPECT_NE(read_text(batches[0].projects[0].backup).find(pad), std::string::npos);

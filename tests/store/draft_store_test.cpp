@@ -28,7 +28,7 @@ std::vector<std::string> entries(const std::string& folder) {
     return names;
 }
 
-TEST(DraftManager, TheTimelineIsTheMainOneElseTheFirstByName) {
+TEST(DraftStore, TheTimelineIsTheMainOneElseTheFirstByName) {
     struct Case {
         const char* name;
         std::vector<std::pair<std::string, std::string>> files;  // path in the project -> content
@@ -67,40 +67,40 @@ TEST(DraftManager, TheTimelineIsTheMainOneElseTheFirstByName) {
         const std::string project = tmp / "p";
         write_text(join_path(project, "draft_content.json"), R"({"where":"root"})");
         for (const auto& [path, content] : c.files) write_text(join_path(project, path), content);
-        EXPECT_EQ(DraftManager(project).read_content()->string_at("where"), c.expected);
+        EXPECT_EQ(DraftStore(project).read_content()->string_at("where"), c.expected);
     }
 }
 
-TEST(DraftManager, ReadingReportsWhatIsWrongAndWhere) {
+TEST(DraftStore, ReadingReportsWhatIsWrongAndWhere) {
     TempDir tmp;
-    EXPECT_FALSE(DraftManager(tmp / "missing").read_content().has_value());
+    EXPECT_FALSE(DraftStore(tmp / "missing").read_content().has_value());
 
     const std::string project = tmp / "p";
     const std::string doc = join_path(project, "draft_content.json");
     write_text(doc, "\xEF\xBB\xBF{}");
     try {
-        DraftManager(project).read_content();
+        DraftStore(project).read_content();
         FAIL() << "no error";
     } catch (const json::ParseError& e) {
         EXPECT_EQ(std::string(e.what()), doc + ": line 1, column 1: the text begins with a byte-order mark");
     }
     write_text(doc, "{\"a\":\n  [1,2,,3]}");
     try {
-        DraftManager(project).read_content();
+        DraftStore(project).read_content();
         FAIL() << "no error";
     } catch (const json::ParseError& e) {
         EXPECT_EQ(std::string(e.what()).rfind(doc + ": line 2, column 8:", 0), 0u) << e.what();
     }
 }
 
-TEST(DraftManager, AnEncryptedDocumentIsNamedSoAndLeftUntouched) {
+TEST(DraftStore, AnEncryptedDocumentIsNamedSoAndLeftUntouched) {
     SPLICORA_REQUIRE_FIXTURES(fixtures);
     TempDir tmp;
     test::copy_tree(join_path(fixtures, "lv-encrypted"), tmp / "enc");
     const std::string doc = join_path(tmp / "enc", "draft_content.json");
     const std::string before = read_text(doc);
     try {
-        DraftManager(tmp / "enc").read_content();
+        DraftStore(tmp / "enc").read_content();
         FAIL() << "no error";
     } catch (const json::ParseError& e) {
         const std::string what = e.what();
@@ -111,7 +111,7 @@ TEST(DraftManager, AnEncryptedDocumentIsNamedSoAndLeftUntouched) {
     EXPECT_EQ(read_text(doc), before);
 }
 
-TEST(DraftManager, SavingWritesTheLayoutDeletesSideFilesAndRenamesAwayAndBack) {
+TEST(DraftStore, SavingWritesTheLayoutDeletesSideFilesAndRenamesAwayAndBack) {
     TempDir tmp;
     const std::string project = tmp / "Dự án 1";
     write_text(join_path(project, "draft_content.json"), "{}");
@@ -121,7 +121,7 @@ TEST(DraftManager, SavingWritesTheLayoutDeletesSideFilesAndRenamesAwayAndBack) {
     fs::create_directories(path_from_utf8(join_path(project, "draft_settings")));  // a folder: left alone
     write_text(join_path(project, "draft_meta_info.json"), "{}");
 
-    DraftManager store(project);
+    DraftStore store(project);
     EXPECT_TRUE(store.save_content(json::parse(kDoc)));
     EXPECT_EQ(read_text(join_path(project, "draft_content.json")),
               "{\r\n    \"tracks\": [],\r\n    \"name\": \"Dự án\"\r\n}");
@@ -129,16 +129,16 @@ TEST(DraftManager, SavingWritesTheLayoutDeletesSideFilesAndRenamesAwayAndBack) {
     EXPECT_EQ(entries(tmp.path()), (std::vector<std::string>{"Dự án 1"}));  // back under its name, no _sync left
 }
 
-TEST(DraftManager, SavingInATimelineFolderDeletesItsSideFilesThere) {
+TEST(DraftStore, SavingInATimelineFolderDeletesItsSideFilesThere) {
     TempDir tmp;
     const std::string project = tmp / "p";
     write_text(join_path(project, "draft_content.json"), R"({"older":true})");  // not in step: left alone
     write_text(join_path(project, "template.tmp"), "root cache");
     write_text(join_path(project, "Timelines/T1/draft_content.json"), "{}");
     write_text(join_path(project, "Timelines/T1/template.tmp"), "timeline cache");
-    DraftManager store(project);
-    EXPECT_EQ(store.top_level_state(), DraftManager::TopLevel::Differs);
-    const DraftManager::SaveResult saved = store.save(json::parse(kDoc));
+    DraftStore store(project);
+    EXPECT_EQ(store.top_level_state(), DraftStore::TopLevel::Differs);
+    const DraftStore::SaveResult saved = store.save(json::parse(kDoc));
     EXPECT_TRUE(saved.renamed);
     EXPECT_FALSE(saved.top_level_written);
     EXPECT_TRUE(path_exists(join_path(project, "template.tmp")));
@@ -149,7 +149,7 @@ TEST(DraftManager, SavingInATimelineFolderDeletesItsSideFilesThere) {
 // Two timelines, the main one not first by name; the project folder's own
 // copy holds the main one's bytes: the save writes both, in one safe save,
 // and one undo puts both back.
-TEST(DraftManager, TheTopLevelCopyIsKeptInStepWithTheMainTimeline) {
+TEST(DraftStore, TheTopLevelCopyIsKeptInStepWithTheMainTimeline) {
     test::ScopedDataDir data;
     TempDir tmp;
     const std::string project = tmp / "p";
@@ -161,12 +161,12 @@ TEST(DraftManager, TheTopLevelCopyIsKeptInStepWithTheMainTimeline) {
     write_text(join_path(project, "draft_content.json.bak"), "capcut's backup of the top-level copy");
     write_text(join_path(project, "template.tmp"), "root cache");
 
-    DraftManager store(project);
+    DraftStore store(project);
     EXPECT_EQ(store.content_path(), join_path(join_path(join_path(project, "Timelines"), "B2"), "draft_content.json"));
     json::Value doc = *store.read_content();
-    EXPECT_EQ(store.top_level_state(), DraftManager::TopLevel::InStep);
+    EXPECT_EQ(store.top_level_state(), DraftStore::TopLevel::InStep);
     doc.set("name", "edited");
-    const DraftManager::SaveResult saved = store.save(doc);
+    const DraftStore::SaveResult saved = store.save(doc);
     EXPECT_TRUE(saved.renamed);
     EXPECT_TRUE(saved.top_level_written);
     const std::string written = read_text(join_path(project, "Timelines/B2/draft_content.json"));
@@ -191,27 +191,27 @@ TEST(DraftManager, TheTopLevelCopyIsKeptInStepWithTheMainTimeline) {
     EXPECT_EQ(read_text(join_path(project, "draft_content.json")), main_doc);
 }
 
-TEST(DraftManager, AFolderNamedLikeTheTemporaryNameMakesTheSaveReportFalse) {
+TEST(DraftStore, AFolderNamedLikeTheTemporaryNameMakesTheSaveReportFalse) {
     TempDir tmp;
     const std::string project = tmp / "p";
     write_text(join_path(project, "draft_content.json"), "{}");
     write_text(join_path(project, "template.tmp"), "cached");
     fs::create_directories(path_from_utf8(tmp / "p_sync"));  // empty: rename(2) alone would replace it
-    EXPECT_FALSE(DraftManager(project).save_content(json::parse(kDoc)));
+    EXPECT_FALSE(DraftStore(project).save_content(json::parse(kDoc)));
     EXPECT_NE(read_text(join_path(project, "draft_content.json")), "{}");  // written
     EXPECT_FALSE(path_exists(join_path(project, "template.tmp")));        // side files gone
     EXPECT_TRUE(is_directory(tmp / "p_sync"));
     EXPECT_TRUE(entries(tmp / "p_sync").empty());
 }
 
-TEST(DraftManager, AFailedWriteChangesNothing) {
+TEST(DraftStore, AFailedWriteChangesNothing) {
     // The document cannot be replaced: a folder stands where it should be.
     TempDir tmp;
     const std::string project = tmp / "p";
     write_text(join_path(project, "draft_content.json/keep"), "user data");
     write_text(join_path(project, "template.tmp"), "cached");
     try {
-        DraftManager(project).save(json::parse(kDoc));
+        DraftStore(project).save(json::parse(kDoc));
         FAIL() << "no error";
     } catch (const IoError& e) {
         EXPECT_NE(std::string(e.what()).find(join_path(project, "draft_content.json")), std::string::npos) << e.what();

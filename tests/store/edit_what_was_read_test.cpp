@@ -6,7 +6,7 @@
 #include "batches/captions_sync_tab.h"
 #include "batches/undo.h"
 #include "store/draft_store.h"
-#include "batches/edits.h"
+#include "batches/captions_sync_tab.h"
 #include "store/step.h"
 #include "json/reader.h"
 #include "platform/fault_points.h"
@@ -76,14 +76,14 @@ TEST(EditWhatWasRead, ADocumentReplacedBetweenReadAndSaveIsNeverOverwritten) {
     BatchResult result;
     {
         WriterBetweenReadAndSave capcut(document, kCapCutSaved);
-        result = captions_sync::run_split({a, b}, ctx);
+        result = captions_sync_tab::run_split({a, b}, ctx);
         EXPECT_TRUE(capcut.written());
     }
 
     // A: CapCut's save stands, nothing else happened to the project.
     EXPECT_EQ(read_text(document), kCapCutSaved);
     EXPECT_EQ(entries(a.path), (std::vector<std::string>{"draft_content.json", "template.tmp"}));
-    EXPECT_FALSE(path_exists(a.path + DraftManager::kSyncSuffix));
+    EXPECT_FALSE(path_exists(a.path + DraftStore::kSyncSuffix));
     ASSERT_EQ(result.outcomes.size(), 2u);
     EXPECT_EQ(result.outcomes[0].kind, OutcomeKind::Skipped);
     EXPECT_EQ(result.outcomes[0].skip, SkipReason::ChangedMeanwhile);
@@ -122,7 +122,7 @@ TEST(EditWhatWasRead, TheBackupIsTheBytesReadAndAChangeMeanwhileIsRefusedForEith
         SCOPED_TRACE(c.name);
         write_text(timeline, kTwoClips);
         write_text(top, kTwoClips);
-        DraftManager store(project);
+        DraftStore store(project);
         json::Value doc = *store.read_content();
         doc.set("edited", true);
         std::optional<WriterBetweenReadAndSave> capcut;
@@ -162,7 +162,7 @@ TEST(EditWhatWasRead, TheRealTimelinesDraftKeepsBothCopiesInStep) {
 
     test::LogLines log;
     BatchContext ctx{log.func(), nullptr, "mute"};
-    const BatchResult result = captions_sync::run_mute({ProjectEntry{"timelines", "Quran", project}}, ctx);
+    const BatchResult result = captions_sync_tab::run_mute({ProjectEntry{"timelines", "Quran", project}}, ctx);
     ASSERT_EQ(result.succeeded, 1u) << ::testing::PrintToString(log.lines);
     EXPECT_NE(read_text(timeline), original);
     EXPECT_EQ(read_text(top), read_text(timeline));
@@ -177,7 +177,7 @@ TEST(EditWhatWasRead, TheRealTimelinesDraftKeepsBothCopiesInStep) {
     write_text(top, R"({"tracks":[]})");
     test::LogLines differs;
     const ProjectOutcome outcome =
-        entry::mute_video_segments({"timelines", "Quran", project}, runner::StepContext{differs.func(), nullptr});
+        step::run({"timelines", "Quran", project}, step::Context{differs.func(), nullptr}, captions_sync_tab::mute_edit());
     EXPECT_EQ(outcome.kind, OutcomeKind::Done);
     EXPECT_EQ(read_text(top), R"({"tracks":[]})");
     EXPECT_NE(read_text(timeline), original);

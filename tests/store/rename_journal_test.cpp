@@ -29,13 +29,13 @@ protected:
     test::ScopedDataDir data;
     test::TempDir work;
     std::string original = work / "Dự án";
-    std::string temporary = original + DraftManager::kSyncSuffix;
-    std::string document = join_path(original, DraftManager::kDocumentName);
+    std::string temporary = original + DraftStore::kSyncSuffix;
+    std::string document = join_path(original, DraftStore::kDocumentName);
 
     // A record as a save killed between its renames leaves it.
     void leave_record() { rename_journal::Record(original, temporary, document); }
     void strand() {
-        write_text(join_path(temporary, DraftManager::kDocumentName), "{}");
+        write_text(join_path(temporary, DraftStore::kDocumentName), "{}");
         leave_record();
     }
     std::vector<std::string> recover() {
@@ -103,7 +103,7 @@ TEST_F(RenameJournal, ASaveInProgressIsLeftAlone) {
 
 TEST_F(RenameJournal, HalfWrittenCopiesOfTheDocumentAreDeleted) {
     write_text(document, "{}");
-    write_text(join_path(original, std::string(DraftManager::kDocumentName) + kTemporaryMark + "123-4"), "{\"half");
+    write_text(join_path(original, std::string(DraftStore::kDocumentName) + kTemporaryMark + "123-4"), "{\"half");
     write_text(join_path(original, "draft_meta_info.json"), "{}");
     write_text(join_path(original, "template.tmp"), "");
     write_text(join_path(rename_journal::journal_dir(), "9-cut-short.json.part"), "{\"orig");

@@ -53,8 +53,8 @@ std::vector<std::string> entries(const std::string& folder) {
 bool expect_old_or_new_with_backup(const std::string& folder, const std::string& old_text,
                                    const std::vector<std::string>& new_texts) {
     EXPECT_TRUE(is_directory(folder));
-    EXPECT_FALSE(path_exists(folder + DraftManager::kSyncSuffix));
-    const std::string now = read_text(join_path(folder, DraftManager::kDocumentName));
+    EXPECT_FALSE(path_exists(folder + DraftStore::kSyncSuffix));
+    const std::string now = read_text(join_path(folder, DraftStore::kDocumentName));
     const bool is_new = std::find(new_texts.begin(), new_texts.end(), now) != new_texts.end();
     EXPECT_TRUE(now == old_text || is_new) << "the document is neither the old nor a new one, whole";
     for (const std::string& name : entries(folder)) {
@@ -96,7 +96,7 @@ TEST(SaveFaults, EveryStepFailingLeavesTheProjectWholeAndRecoverable) {
         test::ScopedDataDir data;
         test::TempDir work;
         const std::string folder = work / "Dự án 1";
-        const std::string document = join_path(folder, DraftManager::kDocumentName);
+        const std::string document = join_path(folder, DraftStore::kDocumentName);
         write_text(document, kOld);
         write_text(join_path(folder, "template.tmp"), "cache");
         json::Value next = json::parse(kOld);
@@ -106,10 +106,10 @@ TEST(SaveFaults, EveryStepFailingLeavesTheProjectWholeAndRecoverable) {
         fault::ScopedHook hook([&](fault::Point p, std::string_view subject) {
             return p == c.point && (p != fault::Point::Replace || subject == document);
         });
-        DraftManager::SaveResult result;
+        DraftStore::SaveResult result;
         bool threw = false;
         try {
-            result = DraftManager(folder).save(next);
+            result = DraftStore(folder).save(next);
         } catch (const Error& e) {
             threw = true;
             EXPECT_NE(std::string(e.what()).find(document), std::string::npos) << e.what();
@@ -119,7 +119,7 @@ TEST(SaveFaults, EveryStepFailingLeavesTheProjectWholeAndRecoverable) {
         EXPECT_EQ(!result.stranded_folder.empty(), c.stranded);
         EXPECT_EQ(path_exists(join_path(folder, "template.tmp")), c.side_file_stays);
         if (c.stranded) {
-            EXPECT_EQ(result.stranded_folder, folder + DraftManager::kSyncSuffix);
+            EXPECT_EQ(result.stranded_folder, folder + DraftStore::kSyncSuffix);
             EXPECT_FALSE(path_exists(folder));
         }
 
@@ -129,7 +129,7 @@ TEST(SaveFaults, EveryStepFailingLeavesTheProjectWholeAndRecoverable) {
         EXPECT_EQ(recovery.renamed, c.stranded ? 1u : 0u);
         EXPECT_EQ(lines.lines.size(), c.stranded ? 1u : 0u);
         if (c.stranded && !lines.lines.empty()) {
-            EXPECT_EQ(lines.lines[0], "♻️ Đã đổi tên thư mục dự án \"" + folder + DraftManager::kSyncSuffix +
+            EXPECT_EQ(lines.lines[0], "♻️ Đã đổi tên thư mục dự án \"" + folder + DraftStore::kSyncSuffix +
                                           "\" trở lại \"Dự án 1\" (lần lưu trước bị gián đoạn).");
         }
         EXPECT_EQ(expect_old_or_new_with_backup(folder, kOld, {new_text}), c.document_changes);
@@ -145,14 +145,14 @@ TEST(SaveFaults, KilledWhileSaving) {
     const std::string base =
         is_directory("/dev/shm") ? std::string("/dev/shm") : utf8_from_path(fs::temp_directory_path());
     test::TempDir data(base);
-    app_paths::set_data_dir(data.path());
+    data_folder::set_data_dir(data.path());
     struct Restore {
         std::string previous;
-        ~Restore() { app_paths::set_data_dir(previous); }
-    } restore{app_paths::data_dir()};
+        ~Restore() { data_folder::set_data_dir(previous); }
+    } restore{data_folder::data_dir()};
     test::TempDir work(base);
     const std::string folder = work / "Dự án";
-    const std::string document = join_path(folder, DraftManager::kDocumentName);
+    const std::string document = join_path(folder, DraftStore::kDocumentName);
     const std::string original = read_text(join_path(test::samples_dir(), "projects/sample-subtitles/draft_content.json"));
     std::vector<json::Value> versions;
     std::vector<std::string> texts;
@@ -166,16 +166,16 @@ TEST(SaveFaults, KilledWhileSaving) {
     const auto reset = [&] {
         std::error_code ec;
         fs::remove_all(path_from_utf8(folder), ec);
-        fs::remove_all(path_from_utf8(folder + DraftManager::kSyncSuffix), ec);
+        fs::remove_all(path_from_utf8(folder + DraftStore::kSyncSuffix), ec);
         fs::remove_all(path_from_utf8(data.path()), ec);
         fs::create_directories(path_from_utf8(data.path()));
         write_text(document, original);
         write_text(join_path(folder, "draft_content.json.bak"), "capcut");
     };
     test::KillAtRandom killer(reset, [&] {
-        DraftManager::set_rename_pause(std::chrono::milliseconds(2));
+        DraftStore::set_rename_pause(std::chrono::milliseconds(2));
         backups::Batch batch("kill-test");
-        for (int k = 0; k < kSavesPerChild; ++k) DraftManager(folder).save(versions[k % 2], &batch);
+        for (int k = 0; k < kSavesPerChild; ++k) DraftStore(folder).save(versions[k % 2], &batch);
     }, 20240612);
     for (int i = 0; i < 3; ++i) {
         ASSERT_TRUE(killer.run_whole());

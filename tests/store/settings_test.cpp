@@ -32,7 +32,7 @@ TEST(SaveConfig, WritesBothPathsInTheAsciiLayout) {
 
 TEST(SaveConfig, AnUnwritableFileIsAnErrorThatPasses) {
     AppFilesGuard files;
-    app_paths::set_data_dir(files.file("missing-folder"));
+    data_folder::set_data_dir(files.file("missing-folder"));
     EXPECT_THROW(save_config("a", "b"), IoError);
 }
 

@@ -1,5 +1,4 @@
 #include "batches/captions_sync_tab.h"
-#include "batches/edits.h"
 #include "store/step.h"
 #include "json/reader.h"
 #include "support/test_support.h"
@@ -14,8 +13,11 @@ namespace {
 
 using test::LogLines;
 using test::read_text;
+using test::run_edit;
 using test::TempDir;
 using test::write_text;
+
+const operations::RandomCutOptions kDefaultCut;
 
 const char* kTwoClips = R"({"tracks":[{"type":"video","segments":[
     {"id":"A","source_timerange":{"start":0,"duration":12000000},"target_timerange":{"start":0,"duration":12000000}},
@@ -27,12 +29,12 @@ std::string project_with(const TempDir& tmp, const std::string& name, const std:
     return project;
 }
 
-TEST(Runner, EmptyOrMissingDocumentsAreSkippedWithTheirLines) {
+TEST(Step, EmptyOrMissingDocumentsAreSkippedWithTheirLines) {
     TempDir tmp;
     for (const char* empty : {"{}", "null", "false", "0", "\"\"", "[]"}) {
         const std::string project = project_with(tmp, "p", empty);
         LogLines log;
-        EXPECT_FALSE(VideoProcessor::random_cut_video(project, {}, log.func())) << empty;
+        EXPECT_EQ(run_edit(project, captions_sync_tab::random_cut_edit(kDefaultCut), log.func()).kind, OutcomeKind::Skipped) << empty;
         EXPECT_EQ(log.lines, (std::vector<std::string>{
                                  "Lỗi: Không đọc được dữ liệu dự án.",
                                  "   ⚠️ Bỏ qua: \"" + join_path(project, "draft_content.json") +
@@ -42,59 +44,58 @@ TEST(Runner, EmptyOrMissingDocumentsAreSkippedWithTheirLines) {
     }
     // No document: the line names the folder.
     LogLines log;
-    EXPECT_FALSE(VideoProcessor::split_video_only(tmp / "nowhere", log.func()));
+    EXPECT_EQ(run_edit(tmp / "nowhere", captions_sync_tab::split_edit(), log.func()).kind, OutcomeKind::Skipped);
     EXPECT_EQ(log.lines, std::vector<std::string>{"   ⚠️ Bỏ qua: không có draft_content.json trong thư mục \"" +
                                                   (tmp / "nowhere") + "\"."});
 }
 
-TEST(Runner, NoChangeLinesOfEachEntryPoint) {
+TEST(Step, NoChangeLinesOfEachButton) {
     TempDir tmp;
     const std::string project = project_with(tmp, "p", R"({"tracks":[{"type":"audio","segments":[]}]})");
     struct Row {
-        std::function<bool(const LogFunc&)> call;
+        std::function<ProjectOutcome(const LogFunc&)> call;
         std::vector<std::string> lines;
     };
     const Row rows[] = {
-        {[&](const LogFunc& l) { return VideoProcessor::random_cut_video(project, {}, l); }, {"Không tìm thấy Video để cắt."}},
-        {[&](const LogFunc& l) { return VideoProcessor::split_video_only(project, l); }, {"Không có thay đổi nào."}},
-        {[&](const LogFunc& l) { return VideoProcessor::shuffle_video_segments(project, l); }, {}},
-        {[&](const LogFunc& l) { return VideoProcessor::mute_video_segments(project, l); }, {}},
+        {[&](const LogFunc& l) { return run_edit(project, captions_sync_tab::random_cut_edit(kDefaultCut), l); }, {"Không tìm thấy Video để cắt."}},
+        {[&](const LogFunc& l) { return run_edit(project, captions_sync_tab::split_edit(), l); }, {"Không có thay đổi nào."}},
+        {[&](const LogFunc& l) { return run_edit(project, captions_sync_tab::shuffle_edit(), l); }, {}},
+        {[&](const LogFunc& l) { return run_edit(project, captions_sync_tab::mute_edit(), l); }, {}},
     };
     for (const Row& row : rows) {
         LogLines log;
-        EXPECT_FALSE(row.call(log.func()));
+        EXPECT_EQ(row.call(log.func()).kind, OutcomeKind::NoChange);
         EXPECT_EQ(log.lines, row.lines);
     }
 }
 
-TEST(Runner, CatchingEntryPointsLogTheErrorAndLeaveTheFile) {
+TEST(Step, CatchingButtonsLogTheErrorAndLeaveTheFile) {
     TempDir tmp;
     const std::string broken = R"({"tracks":[{"type":"video","segments":[7]}]})";
     struct Row {
-        std::function<ProjectOutcome(const ProjectEntry&, const runner::StepContext&)> step;
+        std::function<step::Edit()> edit;
         std::string prefix;
     };
     const Row rows[] = {
-        {[](const ProjectEntry& p, const runner::StepContext& c) { return entry::random_cut_video(p, {}, c); },
-         "Lỗi hệ thống khi cắt random: "},
-        {entry::split_video_only, "Lỗi hệ thống khi chia nhỏ: "},
-        {entry::mute_video_segments, "Lỗi khi tắt âm thanh: "},
+        {[] { return captions_sync_tab::random_cut_edit(kDefaultCut); }, "Lỗi hệ thống khi cắt random: "},
+        {captions_sync_tab::split_edit, "Lỗi hệ thống khi chia nhỏ: "},
+        {captions_sync_tab::mute_edit, "Lỗi khi tắt âm thanh: "},
     };
     for (const Row& row : rows) {
         const std::string project = project_with(tmp, "p", broken);
         LogLines log;
-        const ProjectOutcome outcome = row.step({"p", "P", project}, runner::StepContext{log.func(), nullptr});
+        const ProjectOutcome outcome = step::run({"p", "P", project}, step::Context{log.func(), nullptr}, row.edit());
         EXPECT_EQ(outcome.kind, OutcomeKind::Failed);
         ASSERT_EQ(log.lines.size(), 1u);
         EXPECT_EQ(log.lines[0].rfind(row.prefix, 0), 0u) << log.lines[0];
         EXPECT_NE(outcome.error.find(join_path(project, "draft_content.json")), std::string::npos) << outcome.error;
         EXPECT_EQ(read_text(join_path(project, "draft_content.json")), broken);
-        EXPECT_FALSE(VideoProcessor::split_video_only(project, [](const std::string&) {}));
+        EXPECT_EQ(run_edit(project, captions_sync_tab::split_edit(), [](const std::string&) {}).kind, OutcomeKind::Failed);
     }
-    // Not JSON: a skip the user must act on, with the entry point's own error line.
+    // Not JSON: a skip the user must act on, with the button's own error line.
     const std::string not_json = project_with(tmp, "q", "{not json");
     LogLines log;
-    const ProjectOutcome outcome = entry::mute_video_segments({"q", "Q", not_json}, {log.func(), nullptr});
+    const ProjectOutcome outcome = step::run({"q", "Q", not_json}, {log.func(), nullptr}, captions_sync_tab::mute_edit());
     EXPECT_EQ(outcome.kind, OutcomeKind::Skipped);
     EXPECT_EQ(outcome.skip, SkipReason::Unreadable);
     EXPECT_TRUE(needs_action(outcome));
@@ -104,17 +105,17 @@ TEST(Runner, CatchingEntryPointsLogTheErrorAndLeaveTheFile) {
         << log.lines[0];
 }
 
-TEST(Runner, ASaveWhoseRenameFailsIsStrandedNotDone) {
+TEST(Step, ASaveWhoseRenameFailsIsStrandedNotDone) {
     TempDir tmp;
     const std::string project = project_with(tmp, "p", kTwoClips);
     std::filesystem::create_directories(path_from_utf8(tmp / "p_sync"));
     LogLines log;
-    const ProjectOutcome outcome = entry::split_video_only({"p", "P", project}, {log.func(), nullptr});
+    const ProjectOutcome outcome = step::run({"p", "P", project}, {log.func(), nullptr}, captions_sync_tab::split_edit());
     EXPECT_EQ(outcome.kind, OutcomeKind::Stranded);
     EXPECT_FALSE(is_success(outcome));
     EXPECT_TRUE(needs_action(outcome));
     EXPECT_NE(read_text(join_path(project, "draft_content.json")), kTwoClips);
-    EXPECT_FALSE(VideoProcessor::split_video_only(project, log.func()));
+    EXPECT_EQ(run_edit(project, captions_sync_tab::split_edit(), log.func()).kind, OutcomeKind::Stranded);
 }
 
 TEST(CaptionsSyncBatch, CountsSuccessesAndChecksTheRandomCutFields) {
@@ -125,7 +126,7 @@ TEST(CaptionsSyncBatch, CountsSuccessesAndChecksTheRandomCutFields) {
     std::filesystem::create_directories(path_from_utf8(tmp / "b"));
     LogLines log;
     BatchContext ctx{log.func(), nullptr, "split"};
-    const BatchResult result = captions_sync::run_split(projects, ctx);
+    const BatchResult result = captions_sync_tab::run_split(projects, ctx);
     EXPECT_EQ(result.succeeded, 2u);
     EXPECT_EQ(result.total, 3u);
     EXPECT_EQ(log.lines, (std::vector<std::string>{
@@ -162,16 +163,16 @@ TEST(CaptionsSyncBatch, CountsSuccessesAndChecksTheRandomCutFields) {
         {"1", "x", "Lỗi: Vui lòng nhập số nguyên vào ô cấu hình xóa!"},
     };
     for (const FieldCase& c : cases) {
-        const auto checked = captions_sync::check_random_cut(projects, c.from, c.to);
+        const auto checked = captions_sync_tab::check_random_cut(projects, c.from, c.to);
         if (c.refusal) {
             ASSERT_TRUE(std::holds_alternative<Refusal>(checked)) << c.from << " " << c.to;
             EXPECT_EQ(std::get<Refusal>(checked).line, c.refusal);
         } else {
-            EXPECT_TRUE(std::holds_alternative<RandomCutOptions>(checked)) << c.from << " " << c.to;
+            EXPECT_TRUE(std::holds_alternative<operations::RandomCutOptions>(checked)) << c.from << " " << c.to;
         }
     }
-    EXPECT_EQ(std::get<Refusal>(captions_sync::check_random_cut({}, "x", "y")).line, "⚠️ Lỗi: Vui lòng tích chọn Project!");
-    EXPECT_EQ(captions_sync::random_cut_question({2, 2}), "Sẽ giữ 5-7s và XÓA ngẫu nhiên từ 2 đến 2 phần tiếp theo.\nTiếp tục?");
+    EXPECT_EQ(std::get<Refusal>(captions_sync_tab::check_random_cut({}, "x", "y")).line, "⚠️ Lỗi: Vui lòng tích chọn Project!");
+    EXPECT_EQ(captions_sync_tab::random_cut_question({2, 2}), "Sẽ giữ 5-7s và XÓA ngẫu nhiên từ 2 đến 2 phần tiếp theo.\nTiếp tục?");
 }
 
 class StopAfterFirst : public BatchControl {
@@ -189,7 +190,7 @@ TEST(CaptionsSyncBatch, StopEndsTheBatchAfterTheProjectInHand) {
     LogLines log;
     StopAfterFirst control;
     BatchContext ctx{log.func(), &control, "mute"};
-    const BatchResult result = captions_sync::run_mute(projects, ctx);
+    const BatchResult result = captions_sync_tab::run_mute(projects, ctx);
     EXPECT_TRUE(result.stopped);
     EXPECT_EQ(result.processed, 1u);
     EXPECT_EQ(read_text(join_path(projects[1].path, "draft_content.json")), kTwoClips);

@@ -7,7 +7,7 @@
 #include "store/draft_store.h"
 #include "support/folder_time.h"
 #include "library/library.h"
-#include "batches/edits.h"
+#include "batches/captions_sync_tab.h"
 #include "document/timeline.h"
 #include "support/test_support.h"
 #include "platform/data_folder.h"
@@ -111,7 +111,7 @@ TEST(UnicodePaths, ProjectIsReadChangedSavedAndRenamedBack) {
         const std::string draft_name = std::string(project.folder) + " — bản nháp";
         test::write_text(join_path(path, kMetaInfoName), "{\"draft_name\":\"" + draft_name + "\"}");
 
-        // The entry the project list and the command line hand to the runner.
+        // The entry the project list and the command line hand to the step.
         const ProjectEntry entry = project_entry_for(path);
         EXPECT_EQ(entry.id, project.folder);
         EXPECT_EQ(entry.name, draft_name);
@@ -121,20 +121,20 @@ TEST(UnicodePaths, ProjectIsReadChangedSavedAndRenamedBack) {
 
         const std::string document = at(path, project.document);
         const std::string document_folder = parent_path(document);
-        EXPECT_EQ(DraftManager(entry.path).content_path(), document);
-        for (const char* side : DraftManager::kSideFiles) test::write_text(join_path(document_folder, side), "cache");
+        EXPECT_EQ(DraftStore(entry.path).content_path(), document);
+        for (const char* side : DraftStore::kSideFiles) test::write_text(join_path(document_folder, side), "cache");
         const std::string root_before = test::read_text(join_path(path, "draft_content.json"));
 
         test::LogLines log;
-        const ProjectOutcome outcome = splicora::entry::mute_video_segments(entry, runner::StepContext{log.func(), nullptr});
+        const ProjectOutcome outcome = step::run(entry, step::Context{log.func(), nullptr}, captions_sync_tab::mute_edit());
         EXPECT_EQ(outcome.kind, OutcomeKind::Done) << outcome.reason;
 
         // Back under its own name, nothing left under the temporary one.
         EXPECT_TRUE(is_directory(path));
-        EXPECT_FALSE(path_exists(path + DraftManager::kSyncSuffix));
+        EXPECT_FALSE(path_exists(path + DraftStore::kSyncSuffix));
         EXPECT_EQ(names_in(tmp.path()), std::vector<std::string>{project.folder});
 
-        for (const char* side : DraftManager::kSideFiles) EXPECT_FALSE(path_exists(join_path(document_folder, side))) << side;
+        for (const char* side : DraftStore::kSideFiles) EXPECT_FALSE(path_exists(join_path(document_folder, side))) << side;
         for (const std::string& name : names_in(document_folder))
             EXPECT_EQ(name.find(".splicora-tmp-"), std::string::npos) << "temporary file left: " << name;
 
@@ -185,7 +185,7 @@ TEST(UnicodePaths, ProjectsFolderFromTheSettingsIsListedChangedAndLearnedFrom) {
     // the profile of a user named so.
     const std::string data_dir = tmp / "Dữ liệu 数据";
     fs::create_directory(path_from_utf8(data_dir));
-    app_paths::set_data_dir(data_dir);
+    data_folder::set_data_dir(data_dir);
     LibraryManager::load();
 
     const std::string projects_folder = tmp / "Dự án";
@@ -207,7 +207,7 @@ TEST(UnicodePaths, ProjectsFolderFromTheSettingsIsListedChangedAndLearnedFrom) {
     }
 
     save_config(projects_folder, export_folder);
-    const std::string config = test::read_text(app_paths::data_file(kConfigFile));
+    const std::string config = test::read_text(data_folder::data_file(kConfigFile));
     EXPECT_EQ(config, "{\r\n    \"capcut_path\": \"" + ascii_escaped(projects_folder) + "\",\r\n    \"export_path\": \"" +
                           ascii_escaped(export_folder) + "\"\r\n}");
     EXPECT_TRUE(std::all_of(config.begin(), config.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }));
@@ -229,14 +229,14 @@ TEST(UnicodePaths, ProjectsFolderFromTheSettingsIsListedChangedAndLearnedFrom) {
     for (const ProjectEntry& entry : listed) {
         EXPECT_EQ(entry.path, projects_folder + kSeparator + entry.id);
         test::LogLines log;
-        EXPECT_TRUE(VideoProcessor::mute_video_segments(entry.path, log.func())) << entry.id;
+        EXPECT_EQ(test::run_edit(entry.path, captions_sync_tab::mute_edit(), log.func()).kind, OutcomeKind::Done) << entry.id;
         EXPECT_TRUE(is_directory(entry.path));
-        EXPECT_FALSE(path_exists(entry.path + DraftManager::kSyncSuffix));
+        EXPECT_FALSE(path_exists(entry.path + DraftStore::kSyncSuffix));
     }
     EXPECT_EQ(list_capcut_projects(projects_folder).size(), 2u);
 
     std::string scan_log;
-    const scanner_batch::ScanResult learned = scanner_batch::run_import_from_project(
+    const learn::ScanResult learned = learn::run_learn(
         listed, {[&] { scan_log.clear(); }, [&](const std::string& text) { scan_log += text; }});
     EXPECT_EQ(learned.failed, 0u) << scan_log;
     EXPECT_GT(learned.learned, 0u) << scan_log;

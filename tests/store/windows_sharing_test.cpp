@@ -9,9 +9,12 @@
 // answer on Windows and Wine's under Wine.
 #ifdef _WIN32
 
-#include "operations/clips.h"
+#include "operations/mute.h"
+#include "operations/random_cut.h"
+#include "operations/shuffle.h"
+#include "operations/split.h"
 #include "store/draft_store.h"
-#include "batches/edits.h"
+#include "batches/captions_sync_tab.h"
 #include "json/error.h"
 #include "support/test_support.h"
 #include "platform/file_system.h"
@@ -62,16 +65,16 @@ constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELE
 struct Project {
     TempDir tmp;
     std::string folder = tmp / "Dự án đang mở";
-    std::string document = join_path(folder, DraftManager::kDocumentName);
-    std::string sync = folder + DraftManager::kSyncSuffix;
+    std::string document = join_path(folder, DraftStore::kDocumentName);
+    std::string sync = folder + DraftStore::kSyncSuffix;
 
     Project() {
         test::copy_tree(join_path(join_path(test::samples_dir(), "projects"), "sample-numbered"), folder);
-        for (const char* side : DraftManager::kSideFiles) test::write_text(join_path(folder, side), "cache");
+        for (const char* side : DraftStore::kSideFiles) test::write_text(join_path(folder, side), "cache");
     }
     json::Value changed_document() const {
         json::Value doc = test::read_json(document);
-        EXPECT_TRUE(xu_ly_tat_am_thanh_video(doc, [](const std::string&) {}));
+        EXPECT_TRUE(operations::mute(doc, [](const std::string&) {}));
         return doc;
     }
     bool side_file_present(const char* side) const { return path_exists(join_path(folder, side)); }
@@ -86,10 +89,10 @@ struct Project {
 
 class RenamePause {
 public:
-    explicit RenamePause(std::chrono::milliseconds pause) : old_(DraftManager::rename_pause()) {
-        DraftManager::set_rename_pause(pause);
+    explicit RenamePause(std::chrono::milliseconds pause) : old_(DraftStore::rename_pause()) {
+        DraftStore::set_rename_pause(pause);
     }
-    ~RenamePause() { DraftManager::set_rename_pause(old_); }
+    ~RenamePause() { DraftStore::set_rename_pause(old_); }
 
 private:
     std::chrono::milliseconds old_;
@@ -108,7 +111,7 @@ TEST(WindowsSharing, HeldDocumentIsNotReplacedAndStaysWhole) {
     for (const auto& c : cases) {
         SCOPED_TRACE("share mode " + std::to_string(c.share));
         Project project;
-        DraftManager store(project.folder);
+        DraftStore store(project.folder);
         const json::Value changed = project.changed_document();
         const std::string before = test::read_text(project.document);
 
@@ -132,7 +135,7 @@ TEST(WindowsSharing, HeldDocumentIsNotReplacedAndStaysWhole) {
         if (failed) {
             EXPECT_EQ(after, before);
             // Nothing after the failed write happened.
-            for (const char* side : DraftManager::kSideFiles) EXPECT_TRUE(project.side_file_present(side)) << side;
+            for (const char* side : DraftStore::kSideFiles) EXPECT_TRUE(project.side_file_present(side)) << side;
         } else {
             EXPECT_EQ(test::parse_text(after), changed);
         }
@@ -147,7 +150,7 @@ TEST(WindowsSharing, DocumentHeldBeforeTheActionIsReportedAndLeftAlone) {
 
     test::LogLines log;
     const ProjectOutcome outcome =
-        entry::mute_video_segments({"p", "p", project.folder}, runner::StepContext{log.func(), nullptr});
+        step::run({"p", "p", project.folder}, step::Context{log.func(), nullptr}, captions_sync_tab::mute_edit());
     EXPECT_EQ(outcome.kind, OutcomeKind::Skipped);
     EXPECT_EQ(outcome.skip, SkipReason::Unreadable);
     ASSERT_EQ(log.lines.size(), 1u);
@@ -157,18 +160,18 @@ TEST(WindowsSharing, DocumentHeldBeforeTheActionIsReportedAndLeftAlone) {
     capcut.close();
     EXPECT_EQ(test::read_text(project.document), before);
     EXPECT_TRUE(project.under_own_name());
-    for (const char* side : DraftManager::kSideFiles) EXPECT_TRUE(project.side_file_present(side)) << side;
+    for (const char* side : DraftStore::kSideFiles) EXPECT_TRUE(project.side_file_present(side)) << side;
 }
 
 TEST(WindowsSharing, HeldSideFileStaysTheOthersGoAndTheFolderKeepsItsName) {
     Project project;
-    DraftManager store(project.folder);
+    DraftStore store(project.folder);
     const json::Value changed = project.changed_document();
     // CapCut keeps its template cache open while the project is open.
     Held cache(join_path(project.folder, "template.tmp"), FILE_SHARE_READ | FILE_SHARE_WRITE);
     ASSERT_TRUE(cache.ok());
 
-    const DraftManager::SaveResult saved = store.save(changed);
+    const DraftStore::SaveResult saved = store.save(changed);
     cache.close();
 
     EXPECT_EQ(test::read_json(project.document), changed);
@@ -196,7 +199,7 @@ TEST(WindowsSharing, HeldFolderCannotBeRenamedSaveReportsFalse) {
 
     test::LogLines log;
     const ProjectOutcome outcome =
-        entry::mute_video_segments({"p", "p", project.folder}, runner::StepContext{log.func(), nullptr});
+        step::run({"p", "p", project.folder}, step::Context{log.func(), nullptr}, captions_sync_tab::mute_edit());
     explorer.close();
 
     // Written, but CapCut was not told: no success, and the user learns it.
@@ -207,7 +210,7 @@ TEST(WindowsSharing, HeldFolderCannotBeRenamedSaveReportsFalse) {
     EXPECT_EQ(log.lines[1].rfind("   ⚠️ Đã ghi nhưng không đổi tên được thư mục dự án", 0), 0u) << log.lines[1];
     EXPECT_TRUE(project.under_own_name());
     EXPECT_EQ(test::read_json(project.document), expected);
-    for (const char* side : DraftManager::kSideFiles) EXPECT_FALSE(project.side_file_present(side)) << side;
+    for (const char* side : DraftStore::kSideFiles) EXPECT_FALSE(project.side_file_present(side)) << side;
 }
 
 // Holds a folder open (without delete sharing) from the moment it appears,
@@ -242,10 +245,10 @@ TEST(WindowsSharing, RenameBackWaitsOutABriefHold) {
     Project project;
     RenamePause pause(400ms);
     HoldWhenItAppears scanner(project.sync, 900ms);
-    DraftManager store(project.folder);
+    DraftStore store(project.folder);
     const json::Value changed = project.changed_document();
     const auto start = std::chrono::steady_clock::now();
-    const DraftManager::SaveResult saved = store.save(changed);
+    const DraftStore::SaveResult saved = store.save(changed);
     const auto took = std::chrono::steady_clock::now() - start;
     scanner.join();
 
@@ -263,7 +266,7 @@ TEST(WindowsSharing, FolderHeldUnderItsTemporaryNameIsReportedToTheUser) {
     HoldWhenItAppears scanner(project.sync, 3500ms);  // longer than the store tries
     test::LogLines log;
     const ProjectOutcome outcome =
-        entry::mute_video_segments({"p", "p", project.folder}, runner::StepContext{log.func(), nullptr});
+        step::run({"p", "p", project.folder}, step::Context{log.func(), nullptr}, captions_sync_tab::mute_edit());
     scanner.join();
 
     ASSERT_TRUE(scanner.caught());
@@ -277,7 +280,7 @@ TEST(WindowsSharing, FolderHeldUnderItsTemporaryNameIsReportedToTheUser) {
     EXPECT_EQ(warning.rfind("⚠️ ", 0), 0u) << warning;
     EXPECT_NE(warning.find("\"" + project.sync + "\""), std::string::npos) << warning;
     EXPECT_NE(warning.find("\"Dự án đang mở\""), std::string::npos) << warning;
-    EXPECT_EQ(test::read_json(join_path(project.sync, DraftManager::kDocumentName)), expected);
+    EXPECT_EQ(test::read_json(join_path(project.sync, DraftStore::kDocumentName)), expected);
 }
 
 }  // namespace

@@ -19,8 +19,8 @@ namespace splicora::test {
 class AppFilesGuard {
 public:
     AppFilesGuard()
-        : previous_data_dir(app_paths::data_dir()), previous_env(environment_variable("SPLICORA_DATA_DIR")) {
-        app_paths::set_data_dir(dir.path());
+        : previous_data_dir(data_folder::data_dir()), previous_env(environment_variable("SPLICORA_DATA_DIR")) {
+        data_folder::set_data_dir(dir.path());
         set_environment_variable("SPLICORA_DATA_DIR", dir.path());  // the command line run in process
 
         LibraryManager::set_file(std::nullopt);
@@ -28,7 +28,7 @@ public:
     }
     ~AppFilesGuard() {
         set_diagnostic_sink({});
-        app_paths::set_data_dir(previous_data_dir);  // the test program's own, never the working directory
+        data_folder::set_data_dir(previous_data_dir);  // the test program's own, never the working directory
         set_environment_variable("SPLICORA_DATA_DIR", previous_env);
         LibraryManager::set_file(std::nullopt);
     }

@@ -53,13 +53,13 @@ void set_environment_variable(const char* name, const std::optional<std::string>
 }
 
 ScopedDataDir::ScopedDataDir()
-    : previous_(app_paths::data_dir()), previous_env_(environment_variable("SPLICORA_DATA_DIR")) {
-    app_paths::set_data_dir(dir_.path());
+    : previous_(data_folder::data_dir()), previous_env_(environment_variable("SPLICORA_DATA_DIR")) {
+    data_folder::set_data_dir(dir_.path());
     set_environment_variable("SPLICORA_DATA_DIR", dir_.path());
 }
 
 ScopedDataDir::~ScopedDataDir() {
-    app_paths::set_data_dir(previous_);
+    data_folder::set_data_dir(previous_);
     set_environment_variable("SPLICORA_DATA_DIR", previous_env_);
 }
 
@@ -120,13 +120,21 @@ namespace {
 struct TestProcess {
     TempDir data;
     TestProcess() {
-        DraftManager::set_rename_pause(std::chrono::milliseconds(0));
-        app_paths::set_data_dir(data.path());
+        DraftStore::set_rename_pause(std::chrono::milliseconds(0));
+        data_folder::set_data_dir(data.path());
         set_environment_variable("SPLICORA_DATA_DIR", data.path());
     }
 } g_test_process;
 
 }  // namespace
+
+ProjectEntry project_at(const std::string& folder) {
+    return ProjectEntry{file_name(folder), file_name(folder), folder};
+}
+
+ProjectOutcome run_edit(const std::string& folder, const step::Edit& edit, const LogFunc& log) {
+    return step::run(project_at(folder), step::Context{log, nullptr}, edit);
+}
 
 }  // namespace splicora::test
 

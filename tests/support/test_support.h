@@ -2,6 +2,7 @@
 #pragma once
 
 #include "json/value.h"
+#include "store/step.h"
 
 #include <gtest/gtest.h>
 
@@ -59,6 +60,13 @@ std::string read_text(const std::string& path);
 void write_text(const std::string& path, const std::string& bytes);
 json::Value parse_text(const std::string& text);
 json::Value read_json(const std::string& path);
+
+// A project folder as the command line names one without
+// draft_meta_info.json: id and name are the folder's name.
+ProjectEntry project_at(const std::string& folder);
+// One button's edit on one project folder, as its batch runs it (the
+// per-project step, with a backup batch of its own).
+ProjectOutcome run_edit(const std::string& folder, const step::Edit& edit, const LogFunc& log);
 
 // Collects log lines.
 struct LogLines {

@@ -155,19 +155,19 @@ void AnimationTab::apply_animations(std::int64_t step, QLineEdit* gap) {
     auto chosen = LibraryManager::read([&](const json::Value& library) {
         return animation_tab::chosen_animations(library, category_utf8, ticked);
     });
-    const auto checked = animation_tab::check_apply_animations(projects, category_utf8, std::move(chosen),
+    const auto checked = animation_tab::check_add_animations(projects, category_utf8, std::move(chosen),
                                                                anim_dur_percent_entry_->text().toStdString(), step);
     if (const auto* refusal = std::get_if<Refusal>(&checked)) return host().write_log(refusal->line);
     animation_tab::AnimationBatch batch = std::get<animation_tab::AnimationBatch>(checked);
     // Beyond 100 % every animation takes its whole clip, as at 100 %.
-    batch.options.duration_percent = std::min(batch.options.duration_percent, kPercentRange.top);
-    correct_field(anim_dur_percent_entry_, text::ui(text::kAnimationTimeField), batch.options.duration_percent,
+    batch.options.percent = std::min(batch.options.percent, kPercentRange.top);
+    correct_field(anim_dur_percent_entry_, text::ui(text::kAnimationTimeField), batch.options.percent,
                   kPercentRange.decimals, host());
     if (gap)
         correct_field(gap, text::ui(text::kIntervalField), static_cast<double>(batch.options.step - 1), 0, host());
     host().run_batch("add-animations",
                      [projects, batch](BatchContext& ctx) {
-                         return animation_tab::run_apply_animations(projects, batch, ctx);
+                         return animation_tab::run_add_animations(projects, batch, ctx);
                      });
 }
 

@@ -68,11 +68,11 @@ void AutoTab::setup_auto_tab() {
     on_click(btn_auto_video_sub_, [this] { handle_auto_video_theo_sub(); });
 }
 
-void AutoTab::_run_auto_func(auto_tab::AutoAction action) {
+void AutoTab::run_auto(auto_tab::AutoAction action) {
     const Projects projects = host().selected_projects();
     if (auto refusal = auto_tab::check_selection(projects)) return host().write_log(refusal->line);
     host().run_batch(command_name(action),
-                     [projects, action](BatchContext& ctx) { return auto_tab::run_auto_func(projects, action, ctx); });
+                     [projects, action](BatchContext& ctx) { return auto_tab::run_auto(projects, action, ctx); });
 }
 
 }  // namespace splicora::gui

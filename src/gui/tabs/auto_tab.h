@@ -25,10 +25,10 @@ public:
     // Builds the heading and the four buttons; called once by the main window.
     void setup_auto_tab();
 
-    void handle_auto_sort_files() { _run_auto_func(auto_tab::AutoAction::SortByNumber); }
-    void handle_auto_video_theo_mp3() { _run_auto_func(auto_tab::AutoAction::VideoToAudio); }
-    void handle_auto_sub_theo_mp3() { _run_auto_func(auto_tab::AutoAction::SubsToAudio); }
-    void handle_auto_video_theo_sub() { _run_auto_func(auto_tab::AutoAction::VideoToSubs); }
+    void handle_auto_sort_files() { run_auto(auto_tab::AutoAction::SortByNumber); }
+    void handle_auto_video_theo_mp3() { run_auto(auto_tab::AutoAction::VideoToAudio); }
+    void handle_auto_sub_theo_mp3() { run_auto(auto_tab::AutoAction::SubsToAudio); }
+    void handle_auto_video_theo_sub() { run_auto(auto_tab::AutoAction::VideoToSubs); }
 
     QPushButton* btn_auto_sort() const { return btn_auto_sort_; }
     QPushButton* btn_auto_video_mp3() const { return btn_auto_video_mp3_; }
@@ -36,7 +36,7 @@ public:
     QPushButton* btn_auto_video_sub() const { return btn_auto_video_sub_; }
 
 private:
-    void _run_auto_func(auto_tab::AutoAction action);
+    void run_auto(auto_tab::AutoAction action);
 
     QPushButton* btn_auto_sort_ = nullptr;
     QPushButton* btn_auto_video_mp3_ = nullptr;

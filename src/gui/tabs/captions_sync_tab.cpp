@@ -140,8 +140,8 @@ QWidget* CaptionsSyncTab::build_sync_box() {
     row->addWidget(new QLabel(text::ui(text::kSyncLabel), frame));
     combo_sync_mode_ = new QComboBox(frame);
     combo_sync_mode_->setEditable(true);
-    for (const char* mode : captions_sync::kSyncModes) combo_sync_mode_->addItem(QString::fromUtf8(mode));
-    combo_sync_mode_->setEditText(QString::fromUtf8(captions_sync::kSyncInitialMode));
+    for (const char* mode : captions_sync_tab::kSyncModes) combo_sync_mode_->addItem(QString::fromUtf8(mode));
+    combo_sync_mode_->setEditText(QString::fromUtf8(captions_sync_tab::kSyncInitialMode));
     combo_sync_mode_->setMinimumWidth(280);
     row->addWidget(combo_sync_mode_, 1);
     btn_sync_ = new QPushButton(text::label(text::kSyncButton), frame);
@@ -155,52 +155,52 @@ QString CaptionsSyncTab::cut_mode() const {
 
 void CaptionsSyncTab::handle_mute_video() {
     const Projects projects = host().selected_projects();
-    if (auto refusal = captions_sync::check_selection(projects)) return host().write_log(refusal->line);
-    if (!host().dialogs().ask_yes_no(host().dialog_parent(), text::ui(captions_sync::kConfirmTitle),
-                                     text::ui(captions_sync::kMuteQuestion)))
+    if (auto refusal = captions_sync_tab::check_selection(projects)) return host().write_log(refusal->line);
+    if (!host().dialogs().ask_yes_no(host().dialog_parent(), text::ui(captions_sync_tab::kConfirmTitle),
+                                     text::ui(captions_sync_tab::kMuteQuestion)))
         return;
-    host().run_batch("mute", [projects](BatchContext& ctx) { return captions_sync::run_mute(projects, ctx); });
+    host().run_batch("mute", [projects](BatchContext& ctx) { return captions_sync_tab::run_mute(projects, ctx); });
 }
 
 void CaptionsSyncTab::handle_random_cut() {
     const Projects projects = host().selected_projects();
     const auto checked =
-        captions_sync::check_random_cut(projects, utf8(ent_random_from_->text()), utf8(ent_random_to_->text()));
+        captions_sync_tab::check_random_cut(projects, utf8(ent_random_from_->text()), utf8(ent_random_to_->text()));
     if (const auto* refusal = std::get_if<Refusal>(&checked)) return host().write_log(refusal->line);
-    const RandomCutOptions options = std::get<RandomCutOptions>(checked);
-    if (!host().dialogs().ask_yes_no(host().dialog_parent(), text::ui(captions_sync::kConfirmTitle),
-                                     QString::fromStdString(captions_sync::random_cut_question(options))))
+    const operations::RandomCutOptions options = std::get<operations::RandomCutOptions>(checked);
+    if (!host().dialogs().ask_yes_no(host().dialog_parent(), text::ui(captions_sync_tab::kConfirmTitle),
+                                     QString::fromStdString(captions_sync_tab::random_cut_question(options))))
         return;
     host().run_batch("random-cut",
-                     [projects, options](BatchContext& ctx) { return captions_sync::run_random_cut(projects, options, ctx); });
+                     [projects, options](BatchContext& ctx) { return captions_sync_tab::run_random_cut(projects, options, ctx); });
 }
 
 void CaptionsSyncTab::handle_split_video() {
     const Projects projects = host().selected_projects();
-    if (auto refusal = captions_sync::check_selection(projects)) return host().write_log(refusal->line);
-    host().run_batch("split", [projects](BatchContext& ctx) { return captions_sync::run_split(projects, ctx); });
+    if (auto refusal = captions_sync_tab::check_selection(projects)) return host().write_log(refusal->line);
+    host().run_batch("split", [projects](BatchContext& ctx) { return captions_sync_tab::run_split(projects, ctx); });
 }
 
 void CaptionsSyncTab::handle_shuffle_video() {
     const Projects projects = host().selected_projects();
-    if (auto refusal = captions_sync::check_selection(projects)) return host().write_log(refusal->line);
-    host().run_batch("shuffle", [projects](BatchContext& ctx) { return captions_sync::run_shuffle(projects, ctx); });
+    if (auto refusal = captions_sync_tab::check_selection(projects)) return host().write_log(refusal->line);
+    host().run_batch("shuffle", [projects](BatchContext& ctx) { return captions_sync_tab::run_shuffle(projects, ctx); });
 }
 
 void CaptionsSyncTab::handle_cut_video_srt() {
     const Projects projects = host().selected_projects();
-    if (auto refusal = captions_sync::check_selection(projects)) return host().write_log(refusal->line);
+    if (auto refusal = captions_sync_tab::check_selection(projects)) return host().write_log(refusal->line);
     const std::string mode = utf8(cut_mode());
     host().run_batch("cut-subs",
-                     [projects, mode](BatchContext& ctx) { return captions_sync::run_cut_subs(projects, mode, ctx); });
+                     [projects, mode](BatchContext& ctx) { return captions_sync_tab::run_cut_subs(projects, mode, ctx); });
 }
 
 void CaptionsSyncTab::handle_sync_audio() {
     const Projects projects = host().selected_projects();
-    const auto checked = captions_sync::check_sync(projects, utf8(combo_sync_mode_->currentText()));
+    const auto checked = captions_sync_tab::check_sync(projects, utf8(combo_sync_mode_->currentText()));
     if (const auto* refusal = std::get_if<Refusal>(&checked)) return host().write_log(refusal->line);
-    host().run_batch("sync", [projects, options = std::get<captions_sync::SyncOptions>(checked)](BatchContext& ctx) {
-        return captions_sync::run_sync(projects, options, ctx);
+    host().run_batch("sync", [projects, options = std::get<captions_sync_tab::SyncOptions>(checked)](BatchContext& ctx) {
+        return captions_sync_tab::run_sync(projects, options, ctx);
     });
 }
 

@@ -135,14 +135,14 @@ void EffectsTab::refresh_selected_textbox() {
 void EffectsTab::handle_apply_effects() {
     const Projects projects = host().selected_projects();
     const auto checked = LibraryManager::read([&](const json::Value& library) {
-        return effects_tab::check_apply_effects(projects, queue_, eff_time_spin_->text().toStdString(),
+        return effects_tab::check_add_effects(projects, queue_, eff_time_spin_->text().toStdString(),
                                                 check_each_seg_->isChecked(), library);
     });
     if (const auto* refusal = std::get_if<Refusal>(&checked)) return host().write_log(refusal->line);
-    const EffectOptions& options = std::get<EffectOptions>(checked);
+    const operations::EffectOptions& options = std::get<operations::EffectOptions>(checked);
     // On every clip the percent is not used.
-    if (!options.each_seg)
-        correct_field(eff_time_spin_, text::ui(text::kEffectTimeField), options.time_percent, 0, host());
+    if (!options.each_clip)
+        correct_field(eff_time_spin_, text::ui(text::kEffectTimeField), options.percent, 0, host());
     host().run_batch("add-effects", [this, projects, options](BatchContext& ctx) {
         // However the batch ends, the queue is emptied afterwards, on the
         // interface thread.
@@ -158,7 +158,7 @@ void EffectsTab::handle_apply_effects() {
                     Qt::QueuedConnection);
             }
         } at_end{this};
-        return effects_tab::run_apply_effects(projects, options, ctx);
+        return effects_tab::run_add_effects(projects, options, ctx);
     });
 }
 

@@ -238,17 +238,17 @@ void KeyframesTab::handle_add_keyframes() {
   const auto checked = keyframes_tab::check_add_keyframes(projects, form());
   if (const auto *refusal = std::get_if<Refusal>(&checked))
     return host().write_log(refusal->line);
-  const KeyframeOptions options = std::get<KeyframeOptions>(checked);
+  const operations::KeyframeOptions options = std::get<operations::KeyframeOptions>(checked);
   correct_fields(options);
   host().run_batch("add-keyframes", [projects, options](BatchContext &ctx) {
     return keyframes_tab::run_add_keyframes(projects, options, ctx);
   });
 }
 
-void KeyframesTab::correct_fields(const KeyframeOptions &options) {
-  correct_field(ent_global_min_, text::ui(text::kKfFromField), options.global_min_s, kTimeRange.decimals, host());
-  correct_field(ent_global_max_, text::ui(text::kKfToField), options.global_max_s, kTimeRange.decimals, host());
-  if (!options.is_full_dur)
+void KeyframesTab::correct_fields(const operations::KeyframeOptions &options) {
+  correct_field(ent_global_min_, text::ui(text::kKfFromField), options.from_s, kTimeRange.decimals, host());
+  correct_field(ent_global_max_, text::ui(text::kKfToField), options.to_s, kTimeRange.decimals, host());
+  if (!options.full_clip)
     correct_field(ent_anim_duration_, text::ui(text::kKfDurationField), options.anim_duration,
                   kLengthRange.decimals, host());
   for (const KfEntry &entry : kf_entries_) {

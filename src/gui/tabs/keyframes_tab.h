@@ -67,7 +67,7 @@ private:
                          QVBoxLayout *layout);
   // Sets each field whose value the batch would change (an empty field
   // counts as 0, an unreadable length as 2.0) to what it uses, and says so.
-  void correct_fields(const KeyframeOptions &options);
+  void correct_fields(const operations::KeyframeOptions &options);
 
   std::vector<KfEntry> kf_entries_;
   QLineEdit *ent_global_min_ = nullptr;

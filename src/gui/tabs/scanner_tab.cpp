@@ -48,7 +48,7 @@ void ScannerTab::setup_scanner_tab() {
     log_font.setPointSizeF(log_font.pointSizeF() + 1);
     scanner_log_->setFont(log_font);
     layout->addWidget(scanner_log_, 1);
-    write(text::ui(scanner_batch::kWelcomeText) + QLatin1Char('\n'));
+    write(text::ui(learn::kWelcomeText) + QLatin1Char('\n'));
 
     on_click(btn_import_project_, [this] { handle_import_from_project(); });
 }
@@ -59,18 +59,18 @@ QString ScannerTab::scan_log_text() const {
 
 void ScannerTab::handle_import_from_project() {
     const Projects projects = host().selected_projects();
-    if (scanner_batch::check_selection(projects)) {
+    if (learn::check_selection(projects)) {
         // Nothing to scan: the log says so at once.
-        const scanner_batch::ScanLog log{[this] { clear_log(); },
+        const learn::ScanLog log{[this] { clear_log(); },
                                          [this](const std::string& text) { write(QString::fromStdString(text)); }};
-        scanner_batch::run_import_from_project(projects, log);
+        learn::run_learn(projects, log);
         return;
     }
     host().run_batch("learn", [this, projects](BatchContext& ctx) {
-        const scanner_batch::ScanLog log{
+        const learn::ScanLog log{
             [this] { post({Step::Kind::Clear, {}}); },
             [this](const std::string& text) { post({Step::Kind::Write, QString::fromStdString(text)}); }};
-        return scanner_batch::run_import_from_project(
+        return learn::run_learn(
             projects, log, [this] { post({Step::Kind::Redraw, {}}); }, ctx.control);
     });
 }

@@ -101,14 +101,14 @@ void TransitionsTab::handle_apply_transitions() {
     const std::set<std::string> ticked = utf8_set(trans_scroll_->model()->ticked_names());
     auto chosen = LibraryManager::read(
         [&](const json::Value& library) { return transitions_tab::chosen_transitions(library, ticked); });
-    const auto checked = transitions_tab::check_apply_transitions(projects, std::move(chosen),
+    const auto checked = transitions_tab::check_add_transitions(projects, std::move(chosen),
                                                                   ent_trans_duration_->text().toStdString());
     if (const auto* refusal = std::get_if<Refusal>(&checked)) return host().write_log(refusal->line);
-    const TransitionOptions& options = std::get<TransitionOptions>(checked);
+    const operations::TransitionOptions& options = std::get<operations::TransitionOptions>(checked);
     correct_field(ent_trans_duration_, text::ui(text::kTransitionDurationField), options.duration_s,
                   kDurationRange.decimals, host());
     host().run_batch("add-transitions", [projects, options](BatchContext& ctx) {
-        return transitions_tab::run_apply_transitions(projects, options, ctx);
+        return transitions_tab::run_add_transitions(projects, options, ctx);
     });
 }
 

@@ -109,8 +109,8 @@ int main(int argc, char** argv) {
     const QString projects = QString::fromLocal8Bit(argv[2]);
     QDir().mkpath(out);
     QTemporaryDir data;
-    splicora::app_paths::set_data_dir(data.path().toStdString());
-    splicora::DraftManager::set_rename_pause(std::chrono::milliseconds(0));
+    splicora::data_folder::set_data_dir(data.path().toStdString());
+    splicora::DraftStore::set_rename_pause(std::chrono::milliseconds(0));
 
     AnswerYes dialogs;
     splicora::gui::MainWindowOptions options;

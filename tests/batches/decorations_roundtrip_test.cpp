@@ -6,7 +6,10 @@
 #include "batches/animation_tab.h"
 #include "batches/transitions_tab.h"
 #include "library/library.h"
-#include "batches/edits.h"
+#include "batches/animation_tab.h"
+#include "batches/effects_tab.h"
+#include "batches/keyframes_tab.h"
+#include "batches/transitions_tab.h"
 #include "document/timeline.h"
 #include "json/reader.h"
 #include "library/scan.h"
@@ -66,7 +69,7 @@ protected:
         fixtures_ = *dir;
         LibraryManager::load();
         for (const std::string& name : test::readable_fixture_names()) {
-            const ProjectAssets assets = get_project_assets(join_path(fixtures_, name + "/draft_content.json"));
+            const ProjectAssets assets = scan_templates(join_path(fixtures_, name + "/draft_content.json"));
             LibraryManager::update_data(assets.effects, assets.animations, assets.transitions);
         }
     }
@@ -74,7 +77,7 @@ protected:
 
     // The names that the scanner learned from one draft, in one category.
     std::set<std::string> names_from(const std::string& fixture, const char* category, const char* sub = nullptr) {
-        const ProjectAssets assets = get_project_assets(join_path(fixtures_, fixture + "/draft_content.json"));
+        const ProjectAssets assets = scan_templates(join_path(fixtures_, fixture + "/draft_content.json"));
         const Value& map = std::string(category) == "Transitions" ? assets.transitions
                            : std::string(category) == "Effects"   ? assets.effects
                                                                   : assets.animations.at(sub);
@@ -113,7 +116,7 @@ TEST_F(Learned, TransitionsLearnedFromOneDraftOnOthers) {
         RealDraft draft(fixtures, name);
         const Value before = draft.read();
         const IdSet old_ids = ids_of(before, "transitions");
-        ASSERT_TRUE(VideoProcessor::apply_transitions(draft.path(), TransitionOptions{learned, 0.5}, kQuiet));
+        ASSERT_EQ(test::run_edit(draft.path(), transitions_tab::add_transitions_edit(operations::TransitionOptions{learned, 0.5}), kQuiet).kind, OutcomeKind::Done);
         const Value after = draft.read();
         const IdSet new_ids = ids_of(after, "transitions");
         EXPECT_EQ(new_ids.size(), video_pairs(before));
@@ -138,7 +141,7 @@ TEST_F(Learned, TransitionsLearnedFromOneDraftOnOthers) {
         EXPECT_NE(draft.text().find("\"name\": \"Tín hiệu trục trặc 2\""), std::string::npos);
 
         // Removing leaves the draft as it was without its own transitions.
-        ASSERT_TRUE(VideoProcessor::remove_transitions(draft.path(), kQuiet));
+        ASSERT_EQ(test::run_edit(draft.path(), transitions_tab::remove_transitions_edit(), kQuiet).kind, OutcomeKind::Done);
         EXPECT_EQ(draft.read(), without(before, "transitions", old_ids));
     }
 }
@@ -152,8 +155,8 @@ TEST_F(Learned, EffectsLearnedFromOneDraftOnOthers) {
         SCOPED_TRACE(each_clip ? "per clip" : "whole timeline");
         RealDraft draft(fixtures, "cc580-win-transitions");
         const Value before = draft.read();
-        ASSERT_TRUE(VideoProcessor::apply_video_effects(draft.path(), EffectOptions{queue, each_clip, 100,
-                                                                            effect_records(LibraryManager::data().at("Effects"), queue)}, kQuiet));
+        ASSERT_EQ(test::run_edit(draft.path(), effects_tab::add_effects_edit(operations::EffectOptions{queue, each_clip, 100,
+                                                                            operations::effect_records(LibraryManager::data().at("Effects"), queue)}), kQuiet).kind, OutcomeKind::Done);
         Value after = draft.read();
         const Value& made = after.at("materials").at("video_effects");
         ASSERT_EQ(made.size(), 2u);
@@ -175,7 +178,7 @@ TEST_F(Learned, EffectsLearnedFromOneDraftOnOthers) {
         EXPECT_EQ(rest, before);
 
         // Clearing takes them away again.
-        ASSERT_TRUE(VideoProcessor::clear_video_effects(draft.path(), kQuiet));
+        ASSERT_EQ(test::run_edit(draft.path(), effects_tab::clear_effects_edit(), kQuiet).kind, OutcomeKind::Done);
         EXPECT_EQ(draft.read(), before);
     }
 
@@ -186,7 +189,7 @@ TEST_F(Learned, EffectsLearnedFromOneDraftOnOthers) {
     expected.at("tracks").remove_if([](const Value& t) { return timeline::has_type(t, "effect"); });
     expected.at("materials").set("video_effects", Value::array());
     test::LogLines log;
-    ASSERT_TRUE(VideoProcessor::clear_video_effects(own.path(), log.func()));
+    ASSERT_EQ(test::run_edit(own.path(), effects_tab::clear_effects_edit(), log.func()).kind, OutcomeKind::Done);
     EXPECT_EQ(log.lines, std::vector<std::string>{"-> Đã xóa 32 hiệu ứng khỏi kho và gỡ khỏi 0 clip."});
     EXPECT_EQ(own.read(), expected);
 }
@@ -196,27 +199,27 @@ TEST_F(Learned, AnimationsLearnedFromOneDraftOnOthers) {
     const std::vector<Value> learned = animation_tab::chosen_animations(
         LibraryManager::data(), "Out", names_from("lv550-win-photo-audio", "Animation", "Out"));
     ASSERT_EQ(learned.size(), 1u);
-    const AnimationOptions options{learned, 30.0, "out", 1};
+    const operations::AnimationOptions options{learned, 30.0, "out", 1};
 
     // A draft whose clips have no animation material: new materials, referenced at the end.
     {
         RealDraft draft(fixtures, "lv550-win-muted-overlay");
         const Value before = draft.read();
-        ASSERT_TRUE(VideoProcessor::apply_animations_multi(draft.path(), options, kQuiet));
+        ASSERT_EQ(test::run_edit(draft.path(), animation_tab::add_animations_edit(options), kQuiet).kind, OutcomeKind::Done);
         const Value after = draft.read();
         const IdSet new_ids = ids_of(after, "material_animations");
         EXPECT_EQ(new_ids.size(), 37u);
         EXPECT_EQ(without(after, "material_animations", new_ids), before);
         const Value& seg = after.at("tracks")[0].at("segments")[0];
         EXPECT_TRUE(new_ids.contains(seg.at("extra_material_refs").items().back().as_string()));
-        ASSERT_TRUE(VideoProcessor::clear_animations(draft.path(), kQuiet));
+        ASSERT_EQ(test::run_edit(draft.path(), animation_tab::clear_animations_edit(), kQuiet).kind, OutcomeKind::Done);
         EXPECT_EQ(draft.read(), before);
     }
     // A draft whose clips already carry (empty) animation materials: they are filled, nothing is added.
     {
         RealDraft draft(fixtures, "cc580-win-transitions");
         const Value before = draft.read();
-        ASSERT_TRUE(VideoProcessor::apply_animations_multi(draft.path(), options, kQuiet));
+        ASSERT_EQ(test::run_edit(draft.path(), animation_tab::add_animations_edit(options), kQuiet).kind, OutcomeKind::Done);
         Value after = draft.read();
         Value& materials = after.at("materials").at("material_animations");
         ASSERT_EQ(materials.size(), 7u);
@@ -228,7 +231,7 @@ TEST_F(Learned, AnimationsLearnedFromOneDraftOnOthers) {
         EXPECT_EQ(after, before);
 
         // Clearing drops every animation material, the user's as well.
-        ASSERT_TRUE(VideoProcessor::clear_animations(draft.path(), kQuiet));
+        ASSERT_EQ(test::run_edit(draft.path(), animation_tab::clear_animations_edit(), kQuiet).kind, OutcomeKind::Done);
         EXPECT_EQ(draft.read(), without(before, "material_animations", ids_of(before, "material_animations")));
     }
 }
@@ -238,14 +241,14 @@ TEST(DecorationsRoundTrip, KeyframesTouchOnlyMainTrackClips) {
     RealDraft draft(fixtures, "cc380-win-keyframes-audio");
     const std::string original = draft.text();
     // Its keyframes are on text clips, which clearing does not touch: no change, no write.
-    EXPECT_FALSE(VideoProcessor::delete_all_keyframes(draft.path(), kQuiet));
+    EXPECT_EQ(test::run_edit(draft.path(), keyframes_tab::clear_keyframes_edit(), kQuiet).kind, OutcomeKind::NoChange);
     EXPECT_EQ(draft.text(), original);
 
     const Value before = draft.read();
-    KeyframeOptions options;
+    operations::KeyframeOptions options;
     options.options["zoom_in"] = {{"Start(%)", 100.0}, {"End(%)", 150.0}};
     options.options["move_x"] = {{"Start(%)", 150.0}, {"X1", 0.0}, {"X2", 500.0}};
-    ASSERT_TRUE(VideoProcessor::add_keyframes(draft.path(), options, kQuiet));
+    ASSERT_EQ(test::run_edit(draft.path(), keyframes_tab::add_keyframes_edit(options), kQuiet).kind, OutcomeKind::Done);
     const Value added = draft.read();
     Value after = added;
     std::size_t animated = 0;
@@ -268,7 +271,7 @@ TEST(DecorationsRoundTrip, KeyframesTouchOnlyMainTrackClips) {
 
     // Clearing takes the new keyframes, keeps the neutral placement and the
     // text clips' own keyframes.
-    ASSERT_TRUE(VideoProcessor::delete_all_keyframes(draft.path(), kQuiet));
+    ASSERT_EQ(test::run_edit(draft.path(), keyframes_tab::clear_keyframes_edit(), kQuiet).kind, OutcomeKind::Done);
     Value expected = added;
     for (Value& track : expected.at("tracks").items()) {
         if (!timeline::has_type(track, "video")) continue;

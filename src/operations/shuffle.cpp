@@ -1,0 +1,38 @@
+#include "operations/shuffle.h"
+
+#include "base/random.h"
+#include "document/timeline.h"
+#include "json/place.h"
+
+#include <string>
+
+namespace splicora::operations {
+
+using json::Place;
+using json::Value;
+
+bool shuffle(Value& data, const LogFunc& log_func) {
+    bool modified = false;
+    auto all = timeline::tracks(data);
+    for (std::size_t t = 0; t < all.size(); ++t) {
+        Value& track = all[t];
+        if (!timeline::is_main_video(track)) continue;
+        Place at_track("tracks", t);
+        Value* segs = track.array_if("segments");
+        if (!segs || segs->size() < 2) continue;
+        segs->shuffle(random_engine());
+        std::int64_t position = 0;
+        auto items = segs->items();
+        for (std::size_t s = 0; s < items.size(); ++s) {
+            Place at_segment("segments", s);
+            const std::int64_t length = timeline::target_duration(items[s]);
+            items[s].object_at("target_timerange").set("start", position);
+            position = timeline::add_time(position, length);
+        }
+        modified = true;
+        log_func("-> Đã xáo trộn ngẫu nhiên thứ tự " + std::to_string(items.size()) + " đoạn video.");
+    }
+    return modified;
+}
+
+}  // namespace splicora::operations
