@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
                 static_cast<double>(meta_bytes) / 1e6);
 
     std::size_t listed = 0;
-    time_runs("list_capcut_projects", 15, [&] { listed = list_capcut_projects(utf8_from_path(base)).size(); });
+    time_runs("list_capcut_projects", 15, [&] { listed = list_capcut_projects(utf8_from_path(base), Log{}).size(); });
     std::printf("  listed %zu projects\n", listed);
     std::error_code ec;
     fs::remove_all(base, ec);
@@ -93,7 +93,7 @@ int main(int argc, char** argv) {
         char label[96];
         std::snprintf(label, sizeof label, "scan_templates (%.1f MB draft)", static_cast<double>(largest_size) / 1e6);
         time_runs(label, 15, [&] {
-            const ProjectAssets assets = scan_templates(largest);
+            const ProjectAssets assets = scan_templates(json::parse(read_file(largest)));
             found = assets.effects.size() + assets.transitions.size();
         });
         std::printf("  %zu effects and transitions learned from %s\n", found, largest.c_str());

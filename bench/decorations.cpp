@@ -69,8 +69,8 @@ void print_row(const char* name, const Timing& t, double round_trip_cpu) {
     std::printf("\n");
 }
 
-splicora::bench::DraftShape shape_for(int clips) {
-    splicora::bench::DraftShape shape;  // as bench_roundtrip generates it
+splicora::test::DraftShape shape_for(int clips) {
+    splicora::test::DraftShape shape;  // as bench_roundtrip generates it
     shape.video_clips = clips;
     shape.subtitles = clips;
     shape.audio_clips = clips / 4;
@@ -135,7 +135,7 @@ std::vector<Operation> operations() {
 
 // Read + write of the document as every action does it, then each operation.
 std::vector<double> run_size(int clips, const std::string& scratch, bool print) {
-    const Value original = splicora::bench::make_draft(shape_for(clips));
+    const Value original = splicora::test::make_draft(shape_for(clips));
     const std::string file = scratch + "/draft_content.json";
     splicora::write_file_atomic(file, [&](const splicora::ByteSink& sink) {
         splicora::json::write(original, splicora::json::Layout::Draft, sink);

@@ -70,11 +70,11 @@ Value shuffled(const Value& doc) {
 }
 
 void run_size(int clips, int repeats) {
-    splicora::bench::DraftShape shape;
+    splicora::test::DraftShape shape;
     shape.video_clips = clips;
     shape.subtitles = clips;
     shape.audio_clips = clips / 4;
-    const Value base = splicora::bench::make_draft(shape);
+    const Value base = splicora::test::make_draft(shape);
     const Value short_music = shortened(base, "audio", 0.8);
     const Value short_video = shortened(base, "video", 0.5);
     const Value unordered = shuffled(base);

@@ -78,13 +78,13 @@ void time_it(const char* what, int repeats, const std::function<void()>& run) {
 }
 
 json::Value draft(int clips, bool decorated) {
-    bench::DraftShape shape;
+    test::DraftShape shape;
     shape.video_clips = clips;
     shape.overlay_clips = clips / 10;
     shape.subtitles = clips;
     shape.audio_clips = clips / 4;
     shape.effect_segments = 200;
-    json::Value doc = bench::make_draft(shape);
+    json::Value doc = test::make_draft(shape);
     if (!decorated) return doc;
     const LogFunc quiet = [](const std::string&) {};
     operations::TransitionOptions transitions;

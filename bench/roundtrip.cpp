@@ -33,13 +33,13 @@ long peak_rss_kb() {
 }
 
 int generate(const char* file, int clips) {
-    splicora::bench::DraftShape shape;
+    splicora::test::DraftShape shape;
     shape.video_clips = clips;
     shape.subtitles = clips;
     shape.audio_clips = clips / 4;
     shape.overlay_clips = clips / 10;
     shape.effect_segments = clips / 100;
-    const auto doc = splicora::bench::make_draft(shape);
+    const auto doc = splicora::test::make_draft(shape);
     splicora::write_file_atomic(file, [&](const splicora::ByteSink& sink) {
         splicora::json::write(doc, splicora::json::Layout::Draft, sink);
     });
@@ -47,8 +47,8 @@ int generate(const char* file, int clips) {
 }
 
 int generate_compact(const char* file, double megabytes) {
-    const auto doc = splicora::bench::make_draft(splicora::bench::compact_shape(megabytes));
-    splicora::write_file_atomic(file, [&](const splicora::ByteSink& sink) { splicora::bench::write_compact(doc, sink); });
+    const auto doc = splicora::test::make_draft(splicora::test::compact_shape(megabytes));
+    splicora::write_file_atomic(file, [&](const splicora::ByteSink& sink) { splicora::test::write_compact(doc, sink); });
     return 0;
 }
 

@@ -153,7 +153,7 @@ int main(int argc, char** argv) {
         // The listing alone, for comparison.
         cpu_start = cpu_ms();
         start = Clock::now();
-        const auto listed = list_capcut_projects(base);
+        const auto listed = list_capcut_projects(base, Log{});
         listing.push_back(ms_since(start));
         listing_cpu.push_back(cpu_ms() - cpu_start);
         if (listed.size() != static_cast<std::size_t>(count)) return 1;

@@ -5,6 +5,52 @@
 #include <ctime>
 
 namespace splicora {
+namespace {
+
+void write_line(std::FILE* stream, std::string_view line) {
+    std::fwrite(line.data(), 1, line.size(), stream);
+    std::fputc('\n', stream);
+    std::fflush(stream);
+}
+
+void write_standard(LogKind kind, std::string_view text) {
+    if (kind == LogKind::Text) {
+        std::fwrite(text.data(), 1, text.size(), stdout);
+        std::fflush(stdout);
+        return;
+    }
+    write_line(kind == LogKind::Error ? stderr : stdout, text);
+}
+
+}  // namespace
+
+void write_to_standard_output(std::string_view line) { write_line(stdout, line); }
+void write_to_standard_error(std::string_view line) { write_line(stderr, line); }
+
+Log::Log() : sink_(write_standard) {}
+
+Log::Log(Sink sink) : sink_(sink ? std::move(sink) : Sink(write_standard)) {}
+
+Log::Log(LogFunc lines) {
+    if (!lines) {
+        sink_ = write_standard;
+        return;
+    }
+    sink_ = [lines = std::move(lines)](LogKind kind, std::string_view text) {
+        if (kind == LogKind::Line) {
+            lines(std::string(text));
+        } else {
+            write_standard(kind, text);
+        }
+    };
+}
+
+Log Log::discard() {
+    return Log(Sink([](LogKind, std::string_view) {}));
+}
+
+void Log::write(LogKind kind, std::string_view text) const { sink_(kind, text); }
+
 
 std::tm local_time(std::time_t t) {
     std::tm local{};

@@ -1,16 +1,76 @@
-// The log function that operations, the per-project step and the batches
-// write to.
-// It takes one line without a time stamp; the window's write_log and the
-// command line put "[HH:MM:SS] " in front.
+// The one route of everything Splicora tells: a batch's lines, the
+// developer's diagnostics ("[SYSTEM] ...", "[ERROR] ...", "--- [DEBUG] ...")
+// and errors no line of the user's covers. Whoever does the work is handed a
+// Log by whoever asked for it, and writes to it; nothing is global, nothing
+// is kept per thread.
+//
+//   the window        Line, Diagnostic -> the log pane   (Diagnostic and Error
+//                                                          also on standard output / error)
+//   the command line  Line -> standard output, stamped; Diagnostic, Error -> standard error
+//   a batch's step    every kind held back with the project's lines and
+//                     handed on in order (see batches/in_flight.h)
+//   the tests         a Log that keeps what it is told
+//
+// Lines come without a time stamp; the front ends put "[HH:MM:SS] " in
+// front where they show one.
 #pragma once
 
 #include <ctime>
 #include <functional>
 #include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
 
 namespace splicora {
 
+// One line for the user, as the older interfaces take it.
 using LogFunc = std::function<void(const std::string&)>;
+
+enum class LogKind {
+    Line,        // the user's: what a batch did, project by project
+    Diagnostic,  // the developer's, shown where the user can read it
+    Error,       // a fault with no line of the user's to carry it
+    Text,        // a piece of a text box of its own (the learn batch's scan
+                 // log): written as given, line breaks included, no stamp
+};
+
+class Log {
+public:
+    using Sink = std::function<void(LogKind, std::string_view)>;
+
+    // Lines and diagnostics on standard output (texts as they are), errors
+    // on standard error.
+    Log();
+    explicit Log(Sink sink);
+    // Lines to `lines` (standard output when empty); diagnostics and errors
+    // as Log() sends them.
+    Log(LogFunc lines);  // NOLINT(google-explicit-constructor): every LogFunc is a Log
+    // So is any function of one line.
+    template <class F>
+        requires(std::is_invocable_v<F&, const std::string&> && !std::is_same_v<std::decay_t<F>, Log> &&
+                 !std::is_same_v<std::decay_t<F>, LogFunc>)
+    Log(F lines)  // NOLINT(google-explicit-constructor)
+        : Log(LogFunc(std::move(lines))) {}
+
+    // Tells nothing to anyone.
+    static Log discard();
+
+    void write(LogKind kind, std::string_view text) const;
+    void line(std::string_view text) const { write(LogKind::Line, text); }
+    void diagnostic(std::string_view text) const { write(LogKind::Diagnostic, text); }
+    void error(std::string_view text) const { write(LogKind::Error, text); }
+    void text(std::string_view text) const { write(LogKind::Text, text); }
+    // A Log is also a LogFunc.
+    void operator()(const std::string& text) const { line(text); }
+
+private:
+    Sink sink_;
+};
+
+// The line on standard output (standard error), flushed.
+void write_to_standard_output(std::string_view line);
+void write_to_standard_error(std::string_view line);
 
 // "[09:05:03] " for the local time of day now.
 std::string time_stamp();

@@ -68,7 +68,7 @@ std::vector<std::string> summary_lines(const BatchResult& result) {
 }
 
 BatchResult run_batch(const Projects& projects, BatchContext& ctx, const BatchFrame& frame, const ProjectStep& step) {
-    backups::Batch backup(ctx.action);
+    backups::Batch backup(ctx.action, ctx.log);
     return run_batch(projects, ctx, frame, step, backup);
 }
 

@@ -48,7 +48,7 @@ private:
 };
 
 struct BatchContext {
-    LogFunc log;
+    Log log;
     BatchControl* control = nullptr;  // optional
     // The button's action, as the command line names it ("split",
     // "random-cut", ...): names the batch among the backups.

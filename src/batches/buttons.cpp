@@ -8,6 +8,7 @@
 #include "operations/cut_subs.h"
 
 #include <set>
+#include <stdexcept>
 #include <variant>
 
 namespace splicora {
@@ -266,67 +267,80 @@ const std::vector<ButtonEntry>& buttons() {
     using enum ArgKind;
     static const std::vector<ButtonEntry> table = [] {
         std::vector<ButtonEntry> rows = {
-            {"list", "Refresh List"},
-            {"mute", "TẮT HẾT ÂM THANH GỐC", {}, prepare_mute},
-            {"random-cut",
-             "THỰC HIỆN CẮT & XÓA",
-             {{"from", Required, "N  fewest stretches dropped after each kept piece (1)"},
-              {"to", Required, "N  most stretches dropped after each kept piece (3)"}},
-             prepare_random_cut},
-            {"split", "CHỈ BĂM NHỎ VIDEO (KHÔNG XÓA)", {}, prepare_split},
-            {"shuffle", "XÁO TRỘN VỊ TRÍ VIDEO", {}, prepare_shuffle},
-            {"cut-subs",
-             "THỰC HIỆN CẮT",
-             {{"mode", Required, "normal|merge  keep every piece, or only what lies under text (normal)"}},
-             prepare_cut_subs},
-            {"sync",
-             "Đồng bộ âm thanh",
-             {{"mode", Required,
-               "TEXT  the sync box's text: Cắt, Tăng tốc, Loop Audio or Loop Video in it (Cắt Video)"}},
-             prepare_sync},
-            {"sort-by-number", "1. TỰ ĐỘNG SẮP XẾP VIDEO & AUDIO THEO SỐ", {},
-             prepare_auto<auto_tab::AutoAction::SortByNumber>},
-            {"fit-video-to-audio", "2. CHUẨN HÓA VIDEO THEO MP3 (Tốc độ Video khớp MP3)", {},
-             prepare_auto<auto_tab::AutoAction::VideoToAudio>},
-            {"fit-subs-to-audio", "3. CHUẨN HÓA SUB THEO MP3 (Kéo Sub khớp MP3)", {},
-             prepare_auto<auto_tab::AutoAction::SubsToAudio>},
-            {"fit-video-to-subs", "4. CHUẨN HÓA VIDEO THEO SUB (Tốc độ Video khớp Sub)", {},
-             prepare_auto<auto_tab::AutoAction::VideoToSubs>},
-            {"add-keyframes",
-             "THÊM KEYFRAMES",
-             {{"zoom-in", Optional, "START,END  zoom in, percent of the clip's size (100,150)"},
-              {"zoom-out", Optional, "START,END  zoom out, percent of the clip's size (150,100)"},
-              {"move-x", Optional, "START,X1,X2  horizontal move; START: scale in percent (150,0,500)"},
-              {"move-y", Optional, "START,Y1,Y2  vertical move; START: scale in percent (150,0,500)"},
-              {"from", Required, "S  start of the range on the timeline, seconds (0)"},
-              {"to", Required, "S  end of the range, seconds; 0: to the end (0)"},
-              {"full", None, "   the motion runs over the whole clip"},
-              {"length", Required, "S  else the motion runs this many seconds (2.0)"},
-              {"alternate", None, "   one motion per clip, taken in turn"}},
-             prepare_add_keyframes},
-            {"clear-keyframes", "Xóa Tất Cả Keyframes", {}, prepare_clear_keyframes},
-            {"add-transitions",
-             "Áp dụng lặp lại",
-             {{"name", Required, "NAME  a learned transition (repeatable; used in the library's order)"},
-              {"duration", Required, "S  length of every transition, at most 5 (0.5)"}},
-             prepare_add_transitions},
-            {"remove-transitions", "Xóa Transitions", {}, prepare_remove_transitions},
-            {"add-effects",
-             "THÊM EFFECTS",
-             {{"name", Required, "NAME  a learned effect (repeatable; queue order)"},
-              {"each-clip", None, "   on every clip instead of over the whole timeline"},
-              {"percent", Required, "N  length in percent of the timeline (100)"}},
-             prepare_add_effects},
-            {"clear-effects", "Xóa tất cả Effect", {}, prepare_clear_effects},
-            {"add-animations",
-             "ÁP DỤNG LIỀN MẠCH / CHÈN CÁCH KHOẢNG",
-             {{"kind", Required, "in|out|combo  the sub-tab (in)"},
-              {"name", Required, "NAME  a learned animation of that kind (repeatable; library order)"},
-              {"percent", Required, "P  length in percent of each clip (100)"},
-              {"gap", Required, "G  clips left out between two animated ones (0: every clip)"}},
-             prepare_add_animations},
-            {"clear-animations", "Xóa Animation", {}, prepare_clear_animations},
-            {"learn", "CẬP NHẬT TỪ CÁC PROJECT ĐANG CHỌN"},
+            {.action = "list", .label = "Refresh List", .tab = kProjectList,
+             .does = "Lists the projects of the projects folder, newest first."},
+            {.action = "mute", .label = "TẮT HẾT ÂM THANH GỐC", .tab = kTabSync,
+             .does = "Sets the volume of every clip on the main video and audio tracks to 0.", .prepare = prepare_mute},
+            {.action = "random-cut", .label = "THỰC HIỆN CẮT & XÓA", .tab = kTabSync,
+             .does = "Cuts the main video into pieces of 5 to 7 s and drops a random number of such stretches after each kept piece.",
+             .options = {{"from", Required, "N  fewest stretches dropped after each kept piece (1)"},
+                         {"to", Required, "N  most stretches dropped after each kept piece (3)"}},
+             .prepare = prepare_random_cut},
+            {.action = "split", .label = "CHỈ BĂM NHỎ VIDEO (KHÔNG XÓA)", .tab = kTabSync,
+             .does = "Cuts every main-track clip longer than 5 s into equal parts of at least 5 s; nothing is dropped.", .prepare = prepare_split},
+            {.action = "shuffle", .label = "XÁO TRỘN VỊ TRÍ VIDEO", .tab = kTabSync,
+             .does = "Puts the clips of the main video track in a random order.", .prepare = prepare_shuffle},
+            {.action = "cut-subs", .label = "THỰC HIỆN CẮT", .tab = kTabSync,
+             .does = "Cuts the video where each subtitle starts and ends; merge keeps only what lies under text.",
+             .options = {{"mode", Required, "normal|merge  keep every piece, or only what lies under text (normal)"}},
+             .prepare = prepare_cut_subs},
+            {.action = "sync", .label = "Đồng bộ âm thanh", .tab = kTabSync,
+             .does = "Fits the video to the music or the music to the video: cut, speed up, loop audio or loop video.",
+             .options = {{"mode", Required,
+                          "TEXT  the sync box's text: Cắt, Tăng tốc, Loop Audio or Loop Video in it (Cắt Video)"}},
+             .prepare = prepare_sync},
+            {.action = "sort-by-number", .label = "1. TỰ ĐỘNG SẮP XẾP VIDEO & AUDIO THEO SỐ", .tab = kTabAuto,
+             .does = "Orders the main-track clips and the audio by the numbers in their file names.",
+             .prepare = prepare_auto<auto_tab::AutoAction::SortByNumber>},
+            {.action = "fit-video-to-audio", .label = "2. CHUẨN HÓA VIDEO THEO MP3 (Tốc độ Video khớp MP3)",
+             .tab = kTabAuto, .does = "Gives each video clip the length of the audio clip with its number.",
+             .prepare = prepare_auto<auto_tab::AutoAction::VideoToAudio>},
+            {.action = "fit-subs-to-audio", .label = "3. CHUẨN HÓA SUB THEO MP3 (Kéo Sub khớp MP3)", .tab = kTabAuto,
+             .does = "Gives the n-th subtitle the start and length of the n-th audio clip.",
+             .prepare = prepare_auto<auto_tab::AutoAction::SubsToAudio>},
+            {.action = "fit-video-to-subs", .label = "4. CHUẨN HÓA VIDEO THEO SUB (Tốc độ Video khớp Sub)",
+             .tab = kTabAuto, .does = "Gives the n-th video clip the length of the n-th subtitle, packing both from 0.",
+             .prepare = prepare_auto<auto_tab::AutoAction::VideoToSubs>},
+            {.action = "add-keyframes", .label = "THÊM KEYFRAMES", .tab = kTabKeyframes,
+             .does = "Gives the main-track clips in a stretch of the timeline a zoom or pan made of keyframes.",
+             .options = {{"zoom-in", Optional, "START,END  zoom in, percent of the clip's size (100,150)"},
+                         {"zoom-out", Optional, "START,END  zoom out, percent of the clip's size (150,100)"},
+                         {"move-x", Optional, "START,X1,X2  horizontal move; START: scale in percent (150,0,500)"},
+                         {"move-y", Optional, "START,Y1,Y2  vertical move; START: scale in percent (150,0,500)"},
+                         {"from", Required, "S  start of the range on the timeline, seconds (0)"},
+                         {"to", Required, "S  end of the range, seconds; 0: to the end (0)"},
+                         {"full", None, "   the motion runs over the whole clip"},
+                         {"length", Required, "S  else the motion runs this many seconds (2.0)"},
+                         {"alternate", None, "   one motion per clip, taken in turn"}},
+             .prepare = prepare_add_keyframes},
+            {.action = "clear-keyframes", .label = "Xóa Tất Cả Keyframes", .tab = kTabKeyframes,
+             .does = "Removes every keyframe from the video tracks.", .prepare = prepare_clear_keyframes},
+            {.action = "add-transitions", .label = "Áp dụng lặp lại", .tab = kTabTransitions,
+             .does = "Puts the ticked learned transitions between the clips, in turn.",
+             .options = {{"name", Required, "NAME  a learned transition (repeatable; used in the library's order)"},
+                         {"duration", Required, "S  length of every transition, at most 5 (0.5)"}},
+             .prepare = prepare_add_transitions},
+            {.action = "remove-transitions", .label = "Xóa Transitions", .tab = kTabTransitions,
+             .does = "Removes every transition.", .prepare = prepare_remove_transitions},
+            {.action = "add-effects", .label = "THÊM EFFECTS", .tab = kTabEffect,
+             .does = "Adds the queued learned effects over the timeline, or on every clip.",
+             .options = {{"name", Required, "NAME  a learned effect (repeatable; queue order)"},
+                         {"each-clip", None, "   on every clip instead of over the whole timeline"},
+                         {"percent", Required, "N  length in percent of the timeline (100)"}},
+             .prepare = prepare_add_effects},
+            {.action = "clear-effects", .label = "Xóa tất cả Effect", .tab = kTabEffect,
+             .does = "Removes every effect.", .prepare = prepare_clear_effects},
+            {.action = "add-animations", .label = "ÁP DỤNG LIỀN MẠCH / CHÈN CÁCH KHOẢNG", .tab = kTabAnimation,
+             .does = "Gives the clips the ticked learned animations, every clip or with a gap of clips between.",
+             .options = {{"kind", Required, "in|out|combo  the sub-tab (in)"},
+                         {"name", Required, "NAME  a learned animation of that kind (repeatable; library order)"},
+                         {"percent", Required, "P  length in percent of each clip (100)"},
+                         {"gap", Required, "G  clips left out between two animated ones (0: every clip)"}},
+             .prepare = prepare_add_animations},
+            {.action = "clear-animations", .label = "Xóa Animation", .tab = kTabAnimation,
+             .does = "Removes every clip animation.", .prepare = prepare_clear_animations},
+            {.action = "learn", .label = "CẬP NHẬT TỪ CÁC PROJECT ĐANG CHỌN", .tab = kTabScanner,
+             .does = "Learns the effects, transitions and animations of the ticked projects into the library."},
         };
         return rows;
     }();
@@ -337,6 +351,50 @@ const char* button_label(std::string_view action) {
     for (const ButtonEntry& entry : buttons())
         if (action == entry.action) return entry.label;
     return nullptr;
+}
+
+const std::vector<std::string>& button_faces(std::string_view action) {
+    static const std::vector<std::vector<std::string>> faces = [] {
+        std::vector<std::vector<std::string>> all;
+        for (const ButtonEntry& entry : buttons()) {
+            std::vector<std::string> parts;
+            std::string_view rest = entry.label;
+            for (std::size_t at; (at = rest.find(" / ")) != std::string_view::npos; rest.remove_prefix(at + 3)) {
+                parts.emplace_back(rest.substr(0, at));
+            }
+            parts.emplace_back(rest);
+            all.push_back(std::move(parts));
+        }
+        return all;
+    }();
+    const std::vector<ButtonEntry>& table = buttons();
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        if (action == table[i].action) return faces[i];
+    }
+    throw std::out_of_range("no button runs " + std::string(action));
+}
+
+std::string buttons_table() {
+    std::string table =
+        "| Tab | Button | Command line | What it does | Undo |\n"
+        "|---|---|---|---|---|\n";
+    const auto cell = [](std::string_view text) {
+        std::string out;
+        for (const char c : text) {
+            if (c == '|') out += '\\';
+            out += c;
+        }
+        return out;
+    };
+    for (const ButtonEntry& entry : buttons()) {
+        std::string faces;
+        for (const std::string& face : button_faces(entry.action)) {
+            faces += (faces.empty() ? "" : " or ") + ("**" + cell(face) + "**");
+        }
+        table += "| " + cell(entry.tab) + " | " + faces + " | `" + entry.action + "` | " + cell(entry.does) + " | " +
+                 (entry.undoable() ? "yes" : "no") + " |\n";
+    }
+    return table;
 }
 
 const ButtonEntry* editing_button(std::string_view action) {

@@ -60,14 +60,32 @@ using LibraryView = std::function<const json::Value&()>;
 // (MissingTemplate for a name it could not tick).
 using PrepareButton = Checked<PreparedButton> (*)(const Projects&, const GivenOptions&, const LibraryView&);
 
+// The window's tabs, by the titles it shows.
+inline constexpr const char* kTabScanner = "Quét CapCut";
+inline constexpr const char* kTabAnimation = "Animation";
+inline constexpr const char* kTabEffect = "Effect";
+inline constexpr const char* kTabTransitions = "Transitions";
+inline constexpr const char* kTabKeyframes = "KeyFrames";
+inline constexpr const char* kTabSync = "Captions & Sync";
+inline constexpr const char* kTabAuto = "Auto (Ghép)";
+// The project list beside the tabs.
+inline constexpr const char* kProjectList = "project list";
+
 struct ButtonEntry {
     const char* action;
-    const char* label;  // the button's text as the window shows it
+    // The button's text as the window shows it. Where the window has two
+    // buttons for one action (add-animations), their texts joined by " / ".
+    const char* label;
+    const char* tab;   // where the button is: a tab's title, or kProjectList
+    const char* does;  // what it does, in one sentence for the user
     // For the buttons that edit documents: their command-line options and
     // prepare(). "list" and "learn" have neither (their options are the
     // command line's own).
     std::vector<OptionEntry> options = {};
     PrepareButton prepare = nullptr;
+
+    // The buttons that edit documents are the ones "↩ Hoàn tác" undoes.
+    bool undoable() const { return prepare != nullptr; }
 };
 
 // Every action that a button of the main window runs, in the order of the
@@ -77,6 +95,14 @@ const std::vector<ButtonEntry>& buttons();
 // The label of the button that runs `action`, or nullptr for an action no
 // button runs ("undo" has a button of its own, "save" none).
 const char* button_label(std::string_view action);
+// The text of each of the window's buttons that run `action`: the label,
+// or its parts where two buttons share the action. Throws std::out_of_range
+// for an action no button runs.
+const std::vector<std::string>& button_faces(std::string_view action);
+
+// The README's table of buttons (Markdown): tab, label, command-line
+// action, what it does, whether an undo takes it back.
+std::string buttons_table();
 
 // The button that runs `action` and edits documents (it has prepare()), or
 // nullptr.

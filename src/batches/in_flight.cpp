@@ -1,6 +1,6 @@
 #include "batches/in_flight.h"
 
-#include "base/diagnostics.h"
+#include "base/log.h"
 #include "base/files.h"
 #include "base/random.h"
 #include "json/error.h"
@@ -31,7 +31,7 @@ std::string folder_key(const std::string& folder) {
 struct ProjectsInFlight::Project {
     enum class State { Working, Pausing, Ended };
     struct Line {
-        bool diagnostic;
+        LogKind kind;
         std::string text;
     };
 
@@ -43,7 +43,7 @@ struct ProjectsInFlight::Project {
     std::thread thread;
 };
 
-ProjectsInFlight::ProjectsInFlight(LogFunc log, backups::Batch* backup, Reported reported, bool threads)
+ProjectsInFlight::ProjectsInFlight(Log log, backups::Batch* backup, Reported reported, bool threads)
     : log_(std::move(log)), backup_(backup), reported_(std::move(reported)), engine_(random_engine()),
       threads_(threads) {}
 
@@ -73,7 +73,7 @@ std::optional<OutcomeKind> ProjectsInFlight::start(std::size_t index, const std:
     Project& project = *made;
     project.index = index;
     project.folder = key;
-    for (std::string& line : first_lines) project.lines.push_back({false, std::move(line)});
+    for (std::string& line : first_lines) project.lines.push_back({LogKind::Line, std::move(line)});
     {
         std::lock_guard lock(mutex_);
         projects_.push_back(std::move(made));
@@ -103,9 +103,10 @@ void ProjectsInFlight::finish() {
 
 void ProjectsInFlight::run(Project& project, const Step& step) {
     BorrowedEngine engine(engine_);
-    DiagnosticCapture capture([&project](std::string_view line) { project.lines.push_back({true, std::string(line)}); });
     step::Context ctx;
-    ctx.log = [&project](const std::string& line) { project.lines.push_back({false, line}); };
+    ctx.log = Log(Log::Sink([&project](LogKind kind, std::string_view text) {
+        project.lines.push_back({kind, std::string(text)});
+    }));
     ctx.backup = backup_;
     ctx.pausing = [this, &project] {
         {
@@ -146,13 +147,7 @@ void ProjectsInFlight::report(const Project* until) {
             done = std::move(projects_.front());
             projects_.pop_front();
         }
-        for (const Project::Line& line : done->lines) {
-            if (line.diagnostic) {
-                diagnostic(line.text);
-            } else {
-                log_(line.text);
-            }
-        }
+        for (const Project::Line& line : done->lines) log_.write(line.kind, line.text);
         reported_(done->index, std::move(done->outcome));
         if (done.get() == until) return;
     }

@@ -10,7 +10,7 @@
 //
 // One step works at a time (the next starts when the one before waits out
 // its pause or has ended), drawing from the batch's random generator.
-// A project's lines (and the diagnostics of its thread) are handed on once
+// A project's lines (diagnostics and errors among them) are handed on once
 // its step has ended, folder renamed back, after those of every project
 // before it: the log reads as if the projects ran one after the other. A
 // project whose folder is still away for an earlier step of the batch
@@ -47,7 +47,7 @@ public:
 
     // Without `threads`, each step runs on the calling thread, pause and
     // all; its lines are held and handed on the same way.
-    ProjectsInFlight(LogFunc log, backups::Batch* backup, Reported reported, bool threads = true);
+    ProjectsInFlight(Log log, backups::Batch* backup, Reported reported, bool threads = true);
     // Waits for every step (their lines are not handed on).
     ~ProjectsInFlight();
     ProjectsInFlight(const ProjectsInFlight&) = delete;
@@ -69,7 +69,7 @@ private:
     // waits for every project up to it and reports them, it included.
     void report(const Project* until);
 
-    LogFunc log_;
+    Log log_;
     backups::Batch* backup_;
     Reported reported_;
     RandomEngine& engine_;  // the batch's thread's

@@ -1,46 +1,46 @@
 #include "batches/learn.h"
 
-#include "base/diagnostics.h"
+#include "base/log.h"
 #include "library/library.h"
 #include "store/step.h"
 #include "json/error.h"
 #include "library/scan.h"
 
 namespace splicora::learn {
-namespace {
-
-void clear(const ScanLog& log) {
-    if (log.clear) log.clear();
-}
-
-}  // namespace
 
 std::optional<Refusal> check_selection(const Projects& projects) {
     if (projects.empty()) return Refusal{kNoProjectText};
     return std::nullopt;
 }
 
-ScanResult run_learn(const Projects& projects, const ScanLog& log,
-                                   const std::function<void()>& redraw_lists, BatchControl* control) {
+ScanResult run_learn(const Projects& projects, TemplateLibrary& library, const Log& log,
+                     const std::function<void()>& redraw_lists, BatchControl* control) {
     ScanResult result;
     result.total = projects.size();
     bool at_line_start = true;
     const auto write = [&](const std::string& text) {
-        log.write(text);
+        log.text(text);
         if (!text.empty()) at_line_start = text.back() == '\n';
     };
     if (projects.empty()) {
-        clear(log);
         write(std::string(kNoProjectText) + "\n");
         return result;
     }
-    clear(log);
     write("🚀 Đang quét " + std::to_string(projects.size()) + " project...\n");
 
     try {
-        // Lines of the batch frame (a stop, the counts) start on a line of their own.
-        BatchContext ctx{[&](const std::string& line) { write((at_line_start ? "" : "\n") + line + "\n"); }, control,
-                         "learn"};
+        // Lines of the batch frame (a stop, the counts) start on a line of
+        // their own; what else is told passes on.
+        BatchContext ctx{Log(Log::Sink([&](LogKind kind, std::string_view text) {
+                             if (kind == LogKind::Line) {
+                                 write((at_line_start ? "" : "\n") + std::string(text) + "\n");
+                             } else if (kind == LogKind::Text) {
+                                 write(std::string(text));
+                             } else {
+                                 log.write(kind, text);
+                             }
+                         })),
+                         control, "learn"};
         std::size_t number = 0;
         std::size_t learned = 0;
         // Whether the library file holds what was learned: a failed save is
@@ -72,7 +72,7 @@ ScanResult run_learn(const Projects& projects, const ScanLog& log,
                 if (unsaved_error.empty()) {
                     write("✅ Đã cập nhật xong! Bạn có thể dùng ngay.");
                 } else {
-                    write("❌ Chưa lưu được thư viện mẫu vào " + LibraryManager::file() + ": " + unsaved_error +
+                    write("❌ Chưa lưu được thư viện mẫu vào " + library.file() + ": " + unsaved_error +
                           ". Các mẫu mới chỉ dùng được đến khi đóng chương trình.");
                 }
             } else {
@@ -81,7 +81,7 @@ ScanResult run_learn(const Projects& projects, const ScanLog& log,
             return std::nullopt;
         };
         const BatchResult walked = run_batch(projects, ctx, frame,
-                                             [&](const ProjectEntry& project, const step::Context&) {
+                                             [&](const ProjectEntry& project, const step::Context& step_ctx) {
             ++number;
             // Appended piece by piece: GCC 12 warns (wrongly) about "[" + std::string.
             std::string reading = "[";
@@ -90,7 +90,7 @@ ScanResult run_learn(const Projects& projects, const ScanLog& log,
             reading += project.name;
             reading += "... ";
             write(reading);
-            auto read = step::read(project);
+            auto read = step::read(project, step_ctx.log);
             if (auto* skipped = std::get_if<ProjectOutcome>(&read)) {
                 write(skipped->skip == SkipReason::NoDocument ? std::string("❌ (Không có file)\n")
                                                                : "❌ " + skipped->reason + "\n");
@@ -98,11 +98,11 @@ ScanResult run_learn(const Projects& projects, const ScanLog& log,
             }
             step::Draft& draft = std::get<step::Draft>(read);
             ProjectOutcome outcome = step::outcome_for(project);
-            LibraryManager::Update update;
+            TemplateLibrary::Update update;
             try {
                 try {
                     const ProjectAssets assets = scan_templates(draft.document);
-                    update = LibraryManager::enter_findings(assets.effects, assets.animations, assets.transitions);
+                    update = library.enter_findings(assets.effects, assets.animations, assets.transitions);
                 } catch (Error& e) {
                     e.add_context(draft.store.content_path());
                     throw;
@@ -111,7 +111,7 @@ ScanResult run_learn(const Projects& projects, const ScanLog& log,
                 const std::string error = describe(e);
                 write("\n");
                 write("   ❌ LỖI KHI QUÉT: " + error + "\n");
-                diagnostic("DEBUG ERROR: " + error);
+                step_ctx.log.diagnostic("DEBUG ERROR: " + error);
                 outcome.kind = OutcomeKind::Failed;
                 outcome.reason = outcome.error = error;
                 return outcome;

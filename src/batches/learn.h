@@ -1,12 +1,12 @@
 // The batch of the "Quét CapCut" tab: "CẬP NHẬT TỪ CÁC PROJECT ĐANG CHỌN".
 //
 //   for each selected project:  <project>/draft_content.json
-//       -> scan_templates -> LibraryManager::update_data (saves the file)
+//       -> scan_templates -> TemplateLibrary::enter_findings (saves the file)
 //   then, when anything was learned, the tabs redraw their lists.
 //
-// It reports in the tab's own scan log, without time stamps. Texts are
-// written exactly as the tab shows them; a text without a line break is
-// continued by the next one on the same line:
+// It reports in the tab's own scan log, without time stamps: texts
+// (LogKind::Text) written exactly as the tab shows them; a text without a
+// line break is continued by the next one on the same line:
 //
 //   🚀 Đang quét 2 project...
 //   [1] Đọc: Dự án A... ✅ Thêm 3 mẫu.
@@ -18,10 +18,13 @@
 //   ✅ Đã cập nhật xong! Bạn có thể dùng ngay.
 //
 // The library must have been loaded (the window does it at start, the
-// command line before the batch).
+// command line before the batch). Whoever shows the scan log empties it
+// before the batch.
 #pragma once
 
 #include "batches/batch.h"
+#include "base/log.h"
+#include "library/library.h"
 
 #include <functional>
 #include <optional>
@@ -32,13 +35,6 @@ namespace splicora::learn {
 inline constexpr const char* kNoProjectText = "⚠️ CHƯA CHỌN PROJECT!";
 // What the scan log holds before the first scan (with a line break).
 inline constexpr const char* kWelcomeText = "Vui lòng chọn project và nhấn nút...";
-
-// The tab's scan log. write() appends a text as given, line breaks
-// included; clear() empties the log (optional).
-struct ScanLog {
-    std::function<void()> clear;
-    std::function<void(const std::string&)> write;
-};
 
 struct ScanResult : BatchResult {
     std::size_t learned = 0;  // the total the log reports: records offered to the library
@@ -59,9 +55,10 @@ std::optional<Refusal> check_selection(const Projects& projects);
 // once, after the line "🔄 Đang làm mới giao diện...", when anything was
 // learned. Any other error ends the batch with "❌ LỖI HỆ THỐNG: ..."
 // (`ended_by`). When anything was not a success, the counts follow.
-// Without projects the log is emptied and shows the refusal text.
-ScanResult run_learn(const Projects& projects, const ScanLog& log,
-                                   const std::function<void()>& redraw_lists = {},
-                                   BatchControl* control = nullptr);
+// Without projects the log shows the refusal text. The scan log's texts
+// go to `log` as LogKind::Text, its other kinds (the developer's lines of
+// the reading and of the library) as they come.
+ScanResult run_learn(const Projects& projects, TemplateLibrary& library, const Log& log,
+                     const std::function<void()>& redraw_lists = {}, BatchControl* control = nullptr);
 
 }  // namespace splicora::learn

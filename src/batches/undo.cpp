@@ -51,7 +51,7 @@ ProjectOutcome restore_one(const ProjectEntry& project, const backups::ProjectRe
         return with(start, OutcomeKind::Failed, record.document + ": no such document");
     }
     try {
-        DraftStore store(record.folder);
+        DraftStore store(record.folder, ctx.log);
         if (!same_file(store.content_path(), record.document)) {
             ctx.log("   ❌ Dự án không còn dùng tài liệu " + record.document + ", không khôi phục.");
             return with(start, OutcomeKind::Failed, record.folder + ": the project now uses " + store.content_path());
@@ -123,7 +123,7 @@ Checked<backups::BatchInfo> check_undo(std::string_view ref) {
 
 UndoResult run_undo(const backups::BatchInfo& batch, const UndoOptions& options, BatchContext& ctx) {
     UndoResult result;
-    backups::Batch backup(ctx.action.empty() ? "undo" : ctx.action);
+    backups::Batch backup(ctx.action.empty() ? "undo" : ctx.action, ctx.log);
     backup.set_undoes(batch.id);
 
     Projects projects;

@@ -39,11 +39,11 @@ int action_list(Invocation& inv);
 int action_learn(Invocation& inv);
 int action_recipe(Invocation& inv);
 
-// Points the template library at --library FILE (or the default file) and
-// loads it; every action that reads the library calls this first.
-void open_library(const Invocation& inv);
+// The template library of --library FILE (or the default file), loaded at
+// the first call; every action that reads the library calls this first.
+TemplateLibrary& open_library(Invocation& inv);
 // The library for the buttons' prepare(): opened at the first use only.
-LibraryView library_on_demand(const Invocation& inv);
+LibraryView library_on_demand(Invocation& inv);
 int action_backups(Invocation& inv);
 int action_show(Invocation& inv);
 int action_undo(Invocation& inv);

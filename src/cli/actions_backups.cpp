@@ -33,7 +33,7 @@ int action_backups(Invocation& inv) {
         backups::set_size_limit_mb(static_cast<std::uint64_t>(*mb));
         // The newest batch stays, as it stays after the batch that made it.
         const auto batches = backups::list_batches();
-        const std::size_t pruned = backups::prune(batches.empty() ? std::string() : batches.front().id);
+        const std::size_t pruned = backups::prune(batches.empty() ? std::string() : batches.front().id, inv.log);
         *inv.err << "backups: size limit " << *mb << " MB; " << pruned << " batch(es) deleted\n";
     }
     for (const backups::BatchInfo& batch : backups::list_batches()) {

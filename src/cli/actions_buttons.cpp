@@ -7,14 +7,10 @@
 
 namespace splicora::cli {
 
-LibraryView library_on_demand(const Invocation& inv) {
+LibraryView library_on_demand(Invocation& inv) {
     // Only the buttons that use templates load the library (and make its
     // file when there is none).
-    return [&inv, opened = false]() mutable -> const json::Value& {
-        if (!opened) open_library(inv);
-        opened = true;
-        return LibraryManager::data();
-    };
+    return [&inv]() -> const json::Value& { return open_library(inv).data(); };
 }
 
 int action_button(Invocation& inv) {

@@ -19,7 +19,7 @@ void expect_operands(const Invocation& inv, std::size_t fewest, std::size_t most
 }
 
 // The recipe NAME, read and every step checked; or the refusal.
-Checked<recipe::Ready> checked_recipe(const Invocation& inv, const std::string& name) {
+Checked<recipe::Ready> checked_recipe(Invocation& inv, const std::string& name) {
     const Checked<recipe::Recipe> loaded = recipe::load(name);
     if (const auto* refusal = std::get_if<Refusal>(&loaded)) return *refusal;
     return recipe::check(std::get<recipe::Recipe>(loaded), library_on_demand(inv));

@@ -129,7 +129,7 @@ int action_show(Invocation& inv) {
 
         TimelineRead before;
         if (batch) {
-            before = read_kept_timeline(*batch, project.path);
+            before = read_kept_timeline(*batch, project.path, inv.log);
             if (before.ok()) {
                 print_model(*inv.out, "before (batch " + batch->id + ")", before.model);
                 failed |= report_problems(inv, project, before);
@@ -138,7 +138,7 @@ int action_show(Invocation& inv) {
                 failed = true;
             }
         }
-        const TimelineRead now = read_timeline(project.path);
+        const TimelineRead now = read_timeline(project.path, inv.log);
         if (!now.ok()) {
             report_failure(inv, project, now, "");
             failed = true;

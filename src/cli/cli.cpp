@@ -1,7 +1,7 @@
 #include "cli/cli.h"
 
 #include "cli/actions.h"
-#include "base/diagnostics.h"
+#include "base/log.h"
 #include "batches/buttons.h"
 #include "store/rename_journal.h"
 #include "json/error.h"
@@ -143,13 +143,16 @@ private:
     std::string previous_;
 };
 
-class DiagnosticsTo {
-public:
-    explicit DiagnosticsTo(std::ostream& err) {
-        set_diagnostic_sink([&err](std::string_view line) { err << line << '\n'; });
-    }
-    ~DiagnosticsTo() { set_diagnostic_sink({}); }
-};
+// Lines to `lines`, stamped unless --no-time; diagnostics and errors to
+// `err` as they are.
+Log stream_log(std::ostream& lines, std::ostream& err, bool no_time) {
+    return Log(Log::Sink([&lines, &err, no_time](LogKind kind, std::string_view text) {
+        std::ostream& to = kind == LogKind::Line ? lines : err;
+        if (kind == LogKind::Line && !no_time) to << time_stamp();
+        to << text << '\n';
+        to.flush();
+    }));
+}
 
 }  // namespace
 
@@ -235,20 +238,12 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         return kExitUsage;
     }
 
-    inv.log = [&out, no_time = inv.no_time](const std::string& line) {
-        if (!no_time) out << time_stamp();
-        out << line << '\n';
-        out.flush();
-    };
-    DiagnosticsTo diagnostics(err);
+    inv.log = stream_log(out, err, inv.no_time);
     // A save cut short by a crash may have left a project folder under its
     // temporary name: give it its own name back before anything else. The
     // lines go to standard error, which keeps standard output for the action.
     try {
-        rename_journal::recover([&err, no_time = inv.no_time](const std::string& line) {
-            if (!no_time) err << time_stamp();
-            err << line << '\n';
-        });
+        rename_journal::recover(stream_log(err, err, inv.no_time));
     } catch (const std::exception& e) {
         err << "splicora-cli: " << describe(e) << '\n';
     }

@@ -4,9 +4,11 @@
 
 #include "batches/batch.h"
 #include "batches/command_options.h"
+#include "library/library.h"
 
 #include <iosfwd>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,7 +32,8 @@ struct Invocation {
     bool no_time = false;
     std::ostream* out = nullptr;
     std::ostream* err = nullptr;
-    LogFunc log;  // one stamped line to out
+    Log log;  // lines stamped to out, diagnostics and errors to err
+    std::unique_ptr<TemplateLibrary> library;  // once an action has opened it
 
     bool has(const std::string& name) const { return options.has(name); }
     // The last value given for the option, or nothing.

@@ -4,9 +4,9 @@
 #include "gui/texts.h"
 #include "json/error.h"
 
+#include <QMetaMethod>
 #include <QThread>
 
-#include <iostream>
 #include <utility>
 
 namespace splicora::gui {
@@ -23,7 +23,8 @@ private:
     BatchRunner* runner_;
 };
 
-BatchRunner::BatchRunner(QObject* parent) : QObject(parent) {}
+BatchRunner::BatchRunner(QObject* parent)
+    : QObject(parent), log_(Log::Sink([this](LogKind kind, std::string_view text) { tell(kind, text); })) {}
 
 BatchRunner::~BatchRunner() {
     stop_and_wait();
@@ -36,14 +37,14 @@ bool BatchRunner::start(std::string action, Job job) {
     last_action_ = action;
     auto control = control_;
     thread_ = QThread::create([this, control, action = std::move(action), job = std::move(job)] {
-        BatchContext ctx{[this](const std::string& line) { post_line(line); }, control.get(), action};
+        BatchContext ctx{log_, control.get(), action};
         try {
             result_ = job(ctx);
-            if (!result_.ended_by.empty()) std::cerr << result_.ended_by << std::endl;
+            // The batch has said it in the log pane already.
+            if (!result_.ended_by.empty()) write_to_standard_error(result_.ended_by);
         } catch (...) {
             const std::string description = describe_current_exception();
-            std::cerr << description << std::endl;
-            post_line(text::fill(text::kBatchErrorLine, "{error}", QString::fromStdString(description)).toStdString());
+            log_.error(text::fill(text::kBatchErrorLine, "{error}", QString::fromStdString(description)).toStdString());
         }
     });
     connect(thread_, &QThread::finished, this, &BatchRunner::on_thread_finished);
@@ -59,6 +60,18 @@ void BatchRunner::post_line(std::string line) {
     if (delivery_posted_) return;
     delivery_posted_ = true;
     QMetaObject::invokeMethod(this, &BatchRunner::deliver, Qt::QueuedConnection);
+}
+
+void BatchRunner::tell(LogKind kind, std::string_view text) {
+    if (kind == LogKind::Diagnostic) write_to_standard_output(text);
+    if (kind == LogKind::Error) write_to_standard_error(text);
+    const bool now = kind != LogKind::Diagnostic && QThread::currentThread() == thread() &&
+                     isSignalConnected(QMetaMethod::fromSignal(&BatchRunner::lines_written));
+    if (now) {
+        emit lines_written(QStringList{QString::fromStdString(time_stamp() + std::string(text))});
+    } else {
+        post_line(std::string(text));
+    }
 }
 
 void BatchRunner::deliver() {

@@ -17,8 +17,8 @@
 // The job returns the batch's result (one outcome per project), kept as
 // last_result() for whoever shows it. An error that ended the batch at a
 // project is logged by the batch itself and also written to standard
-// error; an error that escapes the job is written to standard error and
-// logged as one "❌ ..." line, and the rest of the batch is skipped.
+// error; an error that escapes the job is one "❌ ..." error on log() (the
+// log pane and standard error), and the rest of the batch is skipped.
 #pragma once
 
 #include "batches/batch.h"
@@ -64,6 +64,13 @@ public:
     // over through the same queue as the batch's lines, so that lines
     // written while a batch runs keep their order.
     void post_line(std::string line);
+    // The route of everything the window tells, from any thread: lines go to
+    // the log pane (as post_line), diagnostics also to standard output,
+    // errors also to standard error. A batch's steps write to it. A line or
+    // an error told on the interface thread is handed over at once (once
+    // lines_written has a receiver), ahead of lines still waiting: what the
+    // user's click answers shows before the click returns.
+    const Log& log() const { return log_; }
     // Asks a running batch to stop and blocks until it has ended (closing
     // the window). Lines not yet handed over are dropped.
     void stop_and_wait();
@@ -77,6 +84,7 @@ signals:
 
 private:
     class Control;
+    void tell(LogKind kind, std::string_view text);  // log_'s sink
     void deliver();                    // interface thread
     void on_thread_finished();
     void finish();
@@ -90,6 +98,7 @@ private:
     bool worker_done_ = false;      // the job has returned; lines may remain
     BatchResult result_;            // written by the worker, read once it has ended
     BatchResult last_result_;
+    Log log_;
 };
 
 }  // namespace splicora::gui

@@ -1,6 +1,7 @@
 #include "gui/main_window.h"
+#include "batches/buttons.h"
 
-#include "base/diagnostics.h"
+#include "base/log.h"
 #include "library/library.h"
 #include "gui/dialogs.h"
 #include "gui/style.h"
@@ -87,21 +88,16 @@ QScrollArea* scrolled(QWidget* page) {
 
 MainWindow::MainWindow(Dialogs& dialogs, MainWindowOptions options, QWidget* parent)
     : QMainWindow(parent), dialogs_(dialogs), options_(std::move(options)), runner_(new BatchRunner(this)) {
-    // 0. The developer's lines ("[SYSTEM] ...", "[ERROR] ...", ...) stay on
-    // standard output and reach the log pane too, from any thread, in order
-    // with the lines of a batch that runs.
-    set_diagnostic_sink([this](std::string_view line) {
-        write_to_standard_output(line);
-        runner_->post_line(std::string(line));
-    });
-    // 1. The window.
+    // 1. The window. What it tells goes through the runner's log (see
+    // log()), in order with the lines of a batch that runs.
     setWindowTitle(text::ui(text::kWindowTitle));
     resize(1200, 900);
     // 2. The dark appearance, for the whole program.
     if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) style::apply_dark_appearance(*app);
     // 3. The settings; 4. the template library; 5. no projects yet.
-    saved_config_ = load_config();
-    LibraryManager::load();
+    saved_config_ = load_config(log());
+    library_ = std::make_unique<TemplateLibrary>(TemplateLibrary::default_file(), log());
+    library_->load();
 
     // 6. The path bar; 7. the container; 8. the tabs; 9. the right column.
     auto* central = new QWidget(this);
@@ -133,7 +129,6 @@ MainWindow::MainWindow(Dialogs& dialogs, MainWindowOptions options, QWidget* par
 }
 
 MainWindow::~MainWindow() {
-    set_diagnostic_sink({});
     runner_->stop_and_wait();
 }
 
@@ -220,7 +215,7 @@ void MainWindow::setup_left_tabs() {
 }
 
 void MainWindow::redraw_template_lists() {
-    LibraryManager::read([this](const json::Value& library) {
+    library_->read([this](const json::Value& library) {
         const json::Value* effects = library.find("Effects");
         tab_effect_->render_effect_list(effects ? *effects : json::Value());
     });
@@ -254,7 +249,7 @@ void MainWindow::setup_right_area() {
     auto* list_row = new QHBoxLayout;
     btn_select_all_ = new QPushButton(text::label(text::kSelectAllButton), column);
     btn_select_none_ = new QPushButton(text::label(text::kSelectNoneButton), column);
-    btn_refresh_ = new QPushButton(text::label(text::kRefreshButton), column);
+    btn_refresh_ = new QPushButton(text::label(button_label("list")), column);
     list_row->addWidget(btn_select_all_);
     list_row->addWidget(btn_select_none_);
     list_row->addWidget(btn_refresh_, 1);
@@ -313,7 +308,7 @@ void MainWindow::setup_preview() {
     left->setStretchFactor(0, 1);
     left->setStretchFactor(1, 0);
     left->setSizes({600, 250});
-    preview_->follow(project_scroll_, runner_, [this](const QString& line) { write_log(line); });
+    preview_->follow(project_scroll_, runner_);
 }
 
 const std::vector<ProjectEntry>& MainWindow::all_projects() const {
@@ -325,7 +320,7 @@ Projects MainWindow::selected_projects() const {
 }
 
 void MainWindow::write_log(const QString& message) {
-    log_text_->write_log(message);
+    log().line(message.toStdString());
 }
 
 bool MainWindow::run_batch(std::string action, BatchRunner::Job job) {
@@ -337,7 +332,7 @@ bool MainWindow::run_batch(std::string action, BatchRunner::Job job) {
 
 void MainWindow::refresh_projects() {
     const QString base = ent_capcut_path_->text();
-    ProjectSurvey survey = survey_capcut_projects(base.toStdString());
+    ProjectSurvey survey = survey_capcut_projects(base.toStdString(), log());
     const QStringList notes = listing_lines(survey, base);
     const auto count = survey.projects.size();
     project_scroll_->model()->set_listing(std::move(survey));

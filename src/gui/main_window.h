@@ -84,6 +84,8 @@ public:
     Projects selected_projects() const override;
     using TabHost::write_log;
     void write_log(const QString& message) override;
+    const Log& log() const override { return runner_->log(); }
+    TemplateLibrary& library() override { return *library_; }
     Dialogs& dialogs() override { return dialogs_; }
     QWidget* dialog_parent() override { return this; }
     bool run_batch(std::string action, BatchRunner::Job job) override;
@@ -153,6 +155,7 @@ private:
     MainWindowOptions options_;
     json::Value saved_config_;
     BatchRunner* runner_;
+    std::unique_ptr<TemplateLibrary> library_;
     QVBoxLayout* outer_ = nullptr;      // path bar over the container
     QHBoxLayout* container_ = nullptr;  // the left column beside the right-hand column
     QVBoxLayout* left_column_ = nullptr;  // the tab view

@@ -1,6 +1,6 @@
 #include "gui/program_start.h"
 
-#include "base/diagnostics.h"
+#include "base/log.h"
 #include "store/rename_journal.h"
 #include "gui/dialogs.h"
 #include "gui/main_window.h"
@@ -48,53 +48,52 @@ QString program_usage() {
         "                           DIR is not saved unless \"Save Config\" is pressed\n");
 }
 
-bool clean_old_backup(const std::string& program_file, std::chrono::milliseconds pause) {
+bool clean_old_backup(const std::string& program_file, const Log& log, std::chrono::milliseconds pause) {
     const std::string leftover = program_file + ".old";
     if (!is_regular_file(leftover)) return false;
     std::this_thread::sleep_for(pause);
     if (!remove_file_quietly(leftover)) return false;
-    diagnostic("--- Đã xóa file backup phiên bản cũ ---");
+    log.diagnostic("--- Đã xóa file backup phiên bản cũ ---");
     return true;
 }
 
 StartSteps::StartSteps()
-    : remove_leftover([] { clean_old_backup(executable_path()); }),
-      recover_folders([](const LogFunc& log) { rename_journal::recover(log); }) {}
+    : remove_leftover([](const Log& log) { clean_old_backup(executable_path(), log); }),
+      recover_folders([](const Log& log) { rename_journal::recover(log); }) {}
 
 int start_program(QApplication& app, const ProgramOptions& options, StartSteps steps) {
     std::ostream& out = steps.out ? *steps.out : std::cout;
-    // Until the main window takes them, the developer's lines go to
-    // standard output and wait for its log pane with the recovered folders'.
+    // Until the main window exists, what the start tells goes to standard
+    // output (errors to standard error) and waits for its log pane, each
+    // line with the time it was written.
     QStringList early;
     std::mutex early_mutex;
-    set_diagnostic_sink([&](std::string_view line) {
-        write_to_standard_output(line);
+    const Log early_log(Log::Sink([&](LogKind kind, std::string_view text) {
+        const std::string stamped = time_stamp() + std::string(text);
+        if (kind == LogKind::Error) {
+            write_to_standard_error(text);
+        } else if (kind == LogKind::Diagnostic) {
+            write_to_standard_output(text);
+        } else {
+            out << stamped << std::endl;
+        }
         std::lock_guard lock(early_mutex);
-        early << QString::fromStdString(time_stamp()) + QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
-    });
-    struct SinkBack {
-        ~SinkBack() { set_diagnostic_sink({}); }
-    } sink_back;
+        early << QString::fromStdString(stamped);
+    }));
     // 1. The update leftover; the start goes on whatever happens to it.
     try {
-        if (steps.remove_leftover) steps.remove_leftover();
+        if (steps.remove_leftover) steps.remove_leftover(early_log);
     } catch (...) {
     }
 
-    // 2. Folders left under their temporary name by a save cut short. The
-    // log pane does not exist yet: its lines keep the time they were written.
+    // 2. Folders left under their temporary name by a save cut short.
     try {
-        if (steps.recover_folders) {
-            steps.recover_folders([&](const std::string& line) {
-                const std::string stamped = time_stamp() + line;
-                out << stamped << std::endl;
-                std::lock_guard lock(early_mutex);
-                early << QString::fromStdString(stamped);
-            });
-        }
+        if (steps.recover_folders) steps.recover_folders(early_log);
     } catch (...) {
-        std::cerr << describe_current_exception() << std::endl;
+        early_log.error(describe_current_exception());
     }
+    // The start-up window's failures are told the same way.
+    steps.update.log = early_log;
 
     // 3. The start-up window, in the same dark appearance as the main
     // window; 4. its hand-over makes the main window.

@@ -42,8 +42,10 @@ ProgramOptions parse_program_options(const QStringList& arguments);
 QString program_usage();
 
 // Deletes "<program_file>.old" when it exists, after `pause`, and says so
-// on standard output. Any failure is ignored. True when a file was deleted.
-bool clean_old_backup(const std::string& program_file, std::chrono::milliseconds pause = std::chrono::seconds(1));
+// as a diagnostic on `log`. Any failure is ignored. True when a file was
+// deleted.
+bool clean_old_backup(const std::string& program_file, const Log& log,
+                      std::chrono::milliseconds pause = std::chrono::seconds(1));
 
 class Dialogs;
 
@@ -51,9 +53,9 @@ class Dialogs;
 // Tests put recording stand-ins in their place.
 struct StartSteps {
     // clean_old_backup() of the running program file.
-    std::function<void()> remove_leftover;
+    std::function<void(const Log&)> remove_leftover;
     // rename_journal::recover(): one line per folder it renamed or left.
-    std::function<void(const LogFunc&)> recover_folders;
+    std::function<void(const Log&)> recover_folders;
     // The start-up window's version check and update.
     UpdateContext update;
     // Standard output; the platform's dialogs.

@@ -5,6 +5,8 @@
 // All texts are UTF-8; ui(...) makes a QString of one.
 #pragma once
 
+#include "batches/buttons.h"
+
 #include <QString>
 
 namespace splicora::gui::text {
@@ -28,7 +30,6 @@ inline constexpr const char* kProjectListTitle = "Project List";
 inline constexpr const char* kNameColumn = "Tên dự án";
 inline constexpr const char* kStatusColumn = "Trạng thái";
 inline constexpr const char* kReadyStatus = "+ Ready";
-inline constexpr const char* kRefreshButton = "Refresh List";
 inline constexpr const char* kSelectAllButton = "Chọn tất cả";
 inline constexpr const char* kSelectNoneButton = "Bỏ chọn tất cả";
 // The name's tool tip: the draft name over the folder's path.
@@ -61,13 +62,13 @@ inline constexpr const char* kSystemLogsTitle = "System Logs";
 inline constexpr const char* kClearLogButton = "Clear Log";
 
 // The seven tabs, in the order of the tab bar.
-inline constexpr const char* kTabScanner = "Quét CapCut";
-inline constexpr const char* kTabAnimation = "Animation";
-inline constexpr const char* kTabEffect = "Effect";
-inline constexpr const char* kTabTransitions = "Transitions";
-inline constexpr const char* kTabKeyframes = "KeyFrames";
-inline constexpr const char* kTabSync = "Captions & Sync";
-inline constexpr const char* kTabAuto = "Auto (Ghép)";
+inline constexpr const char* kTabScanner = splicora::kTabScanner;
+inline constexpr const char* kTabAnimation = splicora::kTabAnimation;
+inline constexpr const char* kTabEffect = splicora::kTabEffect;
+inline constexpr const char* kTabTransitions = splicora::kTabTransitions;
+inline constexpr const char* kTabKeyframes = splicora::kTabKeyframes;
+inline constexpr const char* kTabSync = splicora::kTabSync;
+inline constexpr const char* kTabAuto = splicora::kTabAuto;
 
 // Lines of the frame; {count} and {path} are filled in.
 inline constexpr const char* kProjectsLoadedLine = "Đã nạp {count} dự án.";
@@ -154,26 +155,16 @@ inline constexpr const char* kPreviewTipTransition = "Chuyển cảnh sang clip 
 inline constexpr const char* kCutSubsHeading = "CẮT VIDEO THEO SUB";
 inline constexpr const char* kCutModeNormalText = "Cắt bình thường (Giữ tất cả)";
 inline constexpr const char* kCutModeMergeText = "Cắt gộp (Xóa đoạn không Sub)";
-inline constexpr const char* kCutSubsButton = "THỰC HIỆN CẮT";
 inline constexpr const char* kUtilitiesHeading = "TIỆN ÍCH VIDEO (RANDOM/MUTE/SHUFFLE)";
-inline constexpr const char* kMuteButton = "TẮT HẾT ÂM THANH GỐC";
 inline constexpr const char* kRandomCutHeading = "CẮT RANDOM (GIỮ 5-7s)";
 inline constexpr const char* kRandomFromLabel = "Xóa ngẫu nhiên từ:";
 inline constexpr const char* kRandomToLabel = "đến";
 inline constexpr const char* kRandomPartsLabel = "phần";
-inline constexpr const char* kRandomCutButton = "THỰC HIỆN CẮT & XÓA";
-inline constexpr const char* kSplitButton = "CHỈ BĂM NHỎ VIDEO (KHÔNG XÓA)";
-inline constexpr const char* kShuffleButton = "XÁO TRỘN VỊ TRÍ VIDEO";
 inline constexpr const char* kSyncTitle = "Đồng bộ âm thanh";
 inline constexpr const char* kSyncLabel = "Xử lý Âm Thanh Và Video:";
-inline constexpr const char* kSyncButton = "Đồng bộ âm thanh";
 
 // ---- Auto ----
 inline constexpr const char* kAutoHeading = "AUTO SẮP XẾP & ĐỒNG BỘ";
-inline constexpr const char* kAutoSortButton = "1. TỰ ĐỘNG SẮP XẾP VIDEO & AUDIO THEO SỐ";
-inline constexpr const char* kAutoVideoToMp3Button = "2. CHUẨN HÓA VIDEO THEO MP3 (Tốc độ Video khớp MP3)";
-inline constexpr const char* kAutoSubToMp3Button = "3. CHUẨN HÓA SUB THEO MP3 (Kéo Sub khớp MP3)";
-inline constexpr const char* kAutoVideoToSubButton = "4. CHUẨN HÓA VIDEO THEO SUB (Tốc độ Video khớp Sub)";
 
 // ---- KeyFrames ----
 inline constexpr const char* kKfChooseHeading = "1. CHỌN HIỆU ỨNG KEYFRAME";
@@ -187,8 +178,6 @@ inline constexpr const char* kKfSpeedHeading = "3. TỐC ĐỘ HIỆU ỨNG (T�
 inline constexpr const char* kKfFullDuration = "Mượt mà (Full Clip)";
 inline constexpr const char* kKfDurationLabel = "Hoặc chỉ chạy trong (s):";
 inline constexpr const char* kKfAlternate = "Xoay vòng các hiệu ứng đã chọn";
-inline constexpr const char* kKfInsertButton = "THÊM KEYFRAMES";
-inline constexpr const char* kKfClearButton = "Xóa Tất Cả Keyframes";
 
 // ---- the template tabs: Quét CapCut, Transitions, Effect, Animation ----
 inline constexpr const char* kSettingsTitle = "THIẾT LẬP";
@@ -199,7 +188,6 @@ inline constexpr const char* kScannerGuide =
     "Cách dùng:\n"
     "1. Quay lại tab 'Danh sách Project' và tích chọn các dự án mẫu.\n"
     "2. Nhấn nút bên dưới để Tool tự động học các hiệu ứng trong đó.";
-inline constexpr const char* kImportProjectButton = "CẬP NHẬT TỪ CÁC PROJECT ĐANG CHỌN";
 inline constexpr const char* kScanDetailsCaption = "Chi tiết quét:";
 
 // Transitions
@@ -209,8 +197,6 @@ inline constexpr const char* kTransitionListCaption = "Chọn danh sách hiệu 
 inline constexpr const char* kTransitionDurationLabel = "Thời lượng (s):";
 inline constexpr const char* kTransitionDurationValue = "0.5";
 inline constexpr const char* kTransitionDurationNote = "(Max 5s)";
-inline constexpr const char* kDeleteTransitionsButton = "Xóa Transitions";
-inline constexpr const char* kApplyTransitionsButton = "Áp dụng lặp lại";
 
 // Effect
 inline constexpr const char* kEffectsHeading = "KHO HIỆU ỨNG";
@@ -218,8 +204,6 @@ inline constexpr const char* kEffectSearchPlaceholder = "Tìm hiệu ứng...";
 inline constexpr const char* kEffectListCaption = "Danh sách mẫu";
 inline constexpr const char* kEffectButtonLabel = "[+] {name}";
 inline constexpr const char* kEffectQueueCaption = "Hiệu ứng sẽ áp dụng:";
-inline constexpr const char* kClearEffectsButton = "Xóa tất cả Effect";
-inline constexpr const char* kApplyEffectsButton = "THÊM EFFECTS";
 inline constexpr const char* kEffectTimeLabel = "Thời gian (%)";
 inline constexpr const char* kEffectTimeValue = "100";
 inline constexpr const char* kEachClipCheck = "Chèn Effect vào từng clip";
@@ -230,14 +214,11 @@ inline constexpr const char* kAnimationSearchPlaceholder = "Tìm kiếm hiệu �
 inline constexpr const char* kAnimationListCaption = "Chọn Animation để áp dụng:";
 inline constexpr const char* kAnimationTimeLabel = "Thời gian (%):";
 inline constexpr const char* kAnimationTimeValue = "100";
-inline constexpr const char* kClearAnimationButton = "Xóa Animation";
 inline constexpr const char* kNormalModeLabel = "Chế độ thường:";
-inline constexpr const char* kApplyContinuousButton = "ÁP DỤNG LIỀN MẠCH";
 inline constexpr const char* kIntervalModeLabel = "Chế độ cách quãng:";
 inline constexpr const char* kIntervalBeforeLabel = "Cách nhau";
 inline constexpr const char* kIntervalValue = "1";
 inline constexpr const char* kIntervalAfterLabel = "video";
-inline constexpr const char* kApplyIntervalButton = "CHÈN CÁCH KHOẢNG";
 
 // ---- Công thức: a recipe of the other tabs' buttons ----
 inline constexpr const char* kTabRecipe = "Công thức";

@@ -1,6 +1,5 @@
 #include "library/library.h"
 
-#include "base/diagnostics.h"
 #include "base/log.h"
 #include "json/error.h"
 #include "json/place.h"
@@ -19,16 +18,6 @@ namespace splicora {
 namespace {
 
 constexpr const char* kAnimationKinds[] = {"In", "Out", "Combo"};
-
-struct FileState {
-    std::optional<std::string> chosen;  // set_file
-    std::string unreadable;             // the file load could not take in; moved aside before the next save
-};
-
-FileState& file_state() {
-    static FileState state;
-    return state;
-}
 
 json::Value empty_library() {
     json::Value animation = json::Value::object();
@@ -67,51 +56,8 @@ void merge_file(json::Value& library, const json::Value& stored) {
     }
 }
 
-std::string file_locked() {
-    const FileState& state = file_state();
-    return state.chosen ? *state.chosen : data_folder::data_file(LibraryManager::DATA_FILE);
-}
-
 std::string date_time_now() {
     return format_local_time(std::time(nullptr), "%04d%02d%02d-%02d%02d%02d");
-}
-
-// Moves the unreadable file out of the way of the save, under a name that
-// says what it is. An IoError when it cannot be moved: then the save must
-// not replace it.
-void move_aside(const std::string& path) {
-    if (!path_exists(path)) return;
-    const std::string base = path + ".unreadable-" + date_time_now();
-    std::string aside = base;
-    for (int n = 2; path_exists(aside); ++n) {
-        if (n > 1000) throw IoError("cannot find a free name to keep " + path + " aside");
-        aside = base + "-" + std::to_string(n);
-    }
-    std::error_code ec;
-    std::filesystem::rename(path_from_utf8(path), path_from_utf8(aside), ec);
-    if (ec) throw IoError("cannot move " + path + " aside to " + aside + ": " + ec.message());
-    diagnostic("[SYSTEM] File thư viện cũ không đọc được đã được giữ lại: " + aside);
-}
-
-// Writes the library; the error's description when it cannot be written
-// (also said as an "[ERROR] ..." diagnostic).
-std::optional<std::string> save_locked() {
-    FileState& state = file_state();
-    const std::string path = file_locked();
-    try {
-        if (!state.unreadable.empty() && state.unreadable == path) {
-            move_aside(path);
-            state.unreadable.clear();
-        }
-        write_file_atomic(path, [](const ByteSink& sink) {
-            json::write(LibraryManager::data(), json::Layout::Draft, sink);
-        });
-        return std::nullopt;
-    } catch (const std::exception& e) {
-        const std::string error = describe(e);
-        diagnostic("[ERROR] Không lưu được file data: " + error);
-        return error;
-    }
 }
 
 void require_map(const json::Value& map, const char* what) {
@@ -123,75 +69,87 @@ void require_map(const json::Value& map, const char* what) {
 
 }  // namespace
 
-std::mutex& LibraryManager::mutex() {
-    static std::mutex m;
-    return m;
+std::string TemplateLibrary::default_file() { return data_folder::data_file(kFileName); }
+
+TemplateLibrary::TemplateLibrary(std::string file, Log log)
+    : file_(std::move(file)), log_(std::move(log)), data_(empty_library()) {}
+
+json::Value TemplateLibrary::snapshot() const {
+    std::lock_guard lock(mutex_);
+    return data_;
 }
 
-json::Value& LibraryManager::data() {
-    static json::Value library = empty_library();
-    return library;
+// Moves the unreadable file out of the way of the save, under a name that
+// says what it is. An IoError when it cannot be moved: then the save must
+// not replace it.
+void TemplateLibrary::move_aside() {
+    if (!path_exists(file_)) return;
+    const std::string base = file_ + ".unreadable-" + date_time_now();
+    std::string aside = base;
+    for (int n = 2; path_exists(aside); ++n) {
+        if (n > 1000) throw IoError("cannot find a free name to keep " + file_ + " aside");
+        aside = base + "-" + std::to_string(n);
+    }
+    std::error_code ec;
+    std::filesystem::rename(path_from_utf8(file_), path_from_utf8(aside), ec);
+    if (ec) throw IoError("cannot move " + file_ + " aside to " + aside + ": " + ec.message());
+    log_.diagnostic("[SYSTEM] File thư viện cũ không đọc được đã được giữ lại: " + aside);
 }
 
-std::string LibraryManager::file() {
-    std::lock_guard lock(mutex());
-    return file_locked();
+// Writes the library; the error's description when it cannot be written
+// (also said as an "[ERROR] ..." diagnostic).
+std::optional<std::string> TemplateLibrary::save_locked() {
+    try {
+        if (unreadable_) {
+            move_aside();
+            unreadable_ = false;
+        }
+        write_file_atomic(file_, [this](const ByteSink& sink) { json::write(data_, json::Layout::Draft, sink); });
+        return std::nullopt;
+    } catch (const std::exception& e) {
+        const std::string error = describe(e);
+        log_.diagnostic("[ERROR] Không lưu được file data: " + error);
+        return error;
+    }
 }
 
-void LibraryManager::set_file(std::optional<std::string> path) {
-    std::lock_guard lock(mutex());
-    file_state().chosen = std::move(path);
-}
-
-json::Value LibraryManager::snapshot() {
-    std::lock_guard lock(mutex());
-    return data();
-}
-
-void LibraryManager::load() {
-    std::lock_guard lock(mutex());
-    FileState& state = file_state();
-    data() = empty_library();
-    state.unreadable.clear();
-    const std::string path = file_locked();
-    if (!path_exists(path)) {
-        diagnostic("[SYSTEM] Tạo file dữ liệu lần đầu...");
+void TemplateLibrary::load() {
+    std::lock_guard lock(mutex_);
+    data_ = empty_library();
+    unreadable_ = false;
+    if (!path_exists(file_)) {
+        log_.diagnostic("[SYSTEM] Tạo file dữ liệu lần đầu...");
         save_locked();
         return;
     }
     try {
         json::Value stored;
         try {
-            stored = json::parse(read_file(path));
+            stored = json::parse(read_file(file_));
         } catch (json::ParseError& e) {
-            e.add_context(path);
+            e.add_context(file_);
             throw;
         }
         try {
-            merge_file(data(), stored);
+            merge_file(data_, stored);
         } catch (Error& e) {
-            e.add_context(path);
+            e.add_context(file_);
             throw;
         }
-        diagnostic("[SYSTEM] Đã tải thư viện từ " + path);
+        log_.diagnostic("[SYSTEM] Đã tải thư viện từ " + file_);
     } catch (const std::exception& e) {
-        diagnostic("[SYSTEM] Lỗi đọc file data: " + describe(e));
-        state.unreadable = path;
+        log_.diagnostic("[SYSTEM] Lỗi đọc file data: " + describe(e));
+        unreadable_ = true;
     }
 }
 
-bool LibraryManager::save() {
-    std::lock_guard lock(mutex());
+bool TemplateLibrary::save() {
+    std::lock_guard lock(mutex_);
     return !save_locked();
 }
 
-std::size_t LibraryManager::update_data(const json::Value& new_effs, const json::Value& new_anims,
-                                        const json::Value& new_trans) {
-    return enter_findings(new_effs, new_anims, new_trans).offered;
-}
-
-LibraryManager::Update LibraryManager::enter_findings(const json::Value& new_effs, const json::Value& new_anims,
-                                                      const json::Value& new_trans) {
+TemplateLibrary::Update TemplateLibrary::enter_findings(const json::Value& new_effs, const json::Value& new_anims,
+                                                        const json::Value& new_trans) {
     require_map(new_effs, "the effects offered");
     require_map(new_anims, "the animations offered");
     require_map(new_trans, "the transitions offered");
@@ -200,8 +158,8 @@ LibraryManager::Update LibraryManager::enter_findings(const json::Value& new_eff
         new_anims.object_if(kind);  // a sub-category of the wrong kind throws here, before anything changes
     }
 
-    std::lock_guard lock(mutex());
-    json::Value& library = data();
+    std::lock_guard lock(mutex_);
+    json::Value& library = data_;
     std::size_t count = 0;
     if (!new_effs.empty()) count += enter_all(library.at("Effects"), new_effs);
     if (!new_trans.empty()) count += enter_all(library.at("Transitions"), new_trans);

@@ -1,6 +1,7 @@
 // The template library: effects, transitions and clip animations learned
-// from the user's own projects, one store for the whole process, kept in
-// user_libraries.json.
+// from the user's own projects, kept in user_libraries.json. One object per
+// library file, made by the front end and handed to whoever reads or learns
+// from it (the tabs, the buttons' options, the learn batch).
 //
 //   {
 //       "Effects": { name: effect record, ... },
@@ -16,11 +17,12 @@
 // moved over the old one, so a failed save leaves the old file whole. A file
 // that exists but cannot be read (not JSON, a category of the wrong kind)
 // is never overwritten silently: the next save first moves it aside to
-// "<file>.unreadable-<YYYYMMDD-HHMMSS>" and says so on standard output.
+// "<file>.unreadable-<YYYYMMDD-HHMMSS>" and says so. What the library has to
+// say ("[SYSTEM] ...", "[ERROR] ...") is a diagnostic on the log it was given.
 // A save that fails is an "[ERROR] ..." diagnostic, and enter_findings()
-// tells its caller (the scan reports it as an error).
+// tells its caller (the learn batch reports it as an error).
 //
-// Threads: load, save and update_data hold one lock, and so do snapshot()
+// Threads: load, save and enter_findings hold one lock, and so do snapshot()
 // and read(), so a scan on a worker thread and the window drawing its lists
 // on the interface thread never meet half-way. data() hands out the tree
 // without the lock: use it only where no update can run at the same time
@@ -28,6 +30,7 @@
 // it: the batches hand them the records they need in their options.
 #pragma once
 
+#include "base/log.h"
 #include "json/value.h"
 
 #include <cstddef>
@@ -38,57 +41,62 @@
 
 namespace splicora {
 
-class LibraryManager {
+class TemplateLibrary {
 public:
-    static constexpr const char* DATA_FILE = "user_libraries.json";
+    static constexpr const char* kFileName = "user_libraries.json";
 
-    LibraryManager() = delete;
+    // kFileName in the data folder.
+    static std::string default_file();
 
-    // The library itself. Starts with the three categories and the three
-    // animation sub-categories, all empty; they are always there.
-    static json::Value& data();
+    // An empty library (the three categories and the three animation
+    // sub-categories, always there) kept in `file`; nothing is read until
+    // load().
+    TemplateLibrary(std::string file, Log log);
+    TemplateLibrary(const TemplateLibrary&) = delete;
+    TemplateLibrary& operator=(const TemplateLibrary&) = delete;
 
-    // Rebuilds the library from the built-in tables and the file, and
-    // creates the file when it does not exist. Reports on standard output.
-    static void load();
+    const std::string& file() const { return file_; }
+
+    // Empties the library and reads the file into it, or creates the file
+    // when it does not exist. Reports on the log.
+    void load();
     // Writes the whole library to the file; false (and an "[ERROR] ..."
-    // line) when it cannot be written. Memory is unchanged either way.
-    static bool save();
+    // diagnostic) when it cannot be written. Memory is unchanged either way.
+    bool save();
+
     // Enters the scanner's findings: effects, animations ("In", "Out",
     // "Combo", any of them) and transitions, each a map name -> record, any
-    // of them empty. Saves when anything was offered. Returns the number of
-    // records offered, replacements included. Arguments of the wrong kind
-    // are a DocumentError and change nothing.
-    static std::size_t update_data(const json::Value& new_effs, const json::Value& new_anims,
-                                   const json::Value& new_trans);
-    // The same, telling also whether the file was written: when it was not,
-    // the records are in memory only and gone at the next start.
+    // of them empty. Saves when anything was offered. Arguments of the wrong
+    // kind are a DocumentError and change nothing.
     struct Update {
-        std::size_t offered = 0;
-        bool saved = true;
-        std::string save_error;  // when not saved: why
+        std::size_t offered = 0;  // records offered, replacements included
+        bool saved = true;        // false: the records are in memory only, gone at the next start
+        std::string save_error;   // when not saved: why
     };
-    static Update enter_findings(const json::Value& new_effs, const json::Value& new_anims,
-                                 const json::Value& new_trans);
+    Update enter_findings(const json::Value& new_effs, const json::Value& new_anims, const json::Value& new_trans);
 
-    // The library file: DATA_FILE in the data folder (app_paths), unless
-    // set_file named another one (the command line's --library FILE);
-    // set_file(std::nullopt) goes back to the default.
-    static std::string file();
-    static void set_file(std::optional<std::string> path);
-
+    // The library itself, without the lock (see above).
+    json::Value& data() { return data_; }
+    const json::Value& data() const { return data_; }
     // A deep copy taken under the lock.
-    static json::Value snapshot();
+    json::Value snapshot() const;
     // Calls f(const json::Value& library) under the lock and returns its
-    // result; f must not call back into LibraryManager.
+    // result; f must not call back into the library.
     template <class F>
-    static decltype(auto) read(F&& f) {
-        std::lock_guard lock(mutex());
-        return std::forward<F>(f)(std::as_const(data()));
+    decltype(auto) read(F&& f) const {
+        std::lock_guard lock(mutex_);
+        return std::forward<F>(f)(std::as_const(data_));
     }
 
 private:
-    static std::mutex& mutex();
+    std::optional<std::string> save_locked();
+    void move_aside();
+
+    std::string file_;
+    Log log_;
+    mutable std::mutex mutex_;
+    json::Value data_;
+    bool unreadable_ = false;  // load could not take the file in: moved aside before the next save
 };
 
 }  // namespace splicora

@@ -151,20 +151,5 @@ ProjectAssets scan_templates(const json::Value& doc) {
     return found;
 }
 
-ProjectAssets scan_templates(const std::string& json_path) {
-    if (!path_exists(json_path)) return ProjectAssets{};
-    json::Value doc;
-    try {
-        doc = json::parse(read_file(json_path));
-    } catch (const Error&) {
-        return ProjectAssets{};  // unreadable, not UTF-8, not JSON, encrypted
-    }
-    try {
-        return scan_templates(doc);
-    } catch (Error& e) {
-        e.add_context(json_path);
-        throw;
-    }
-}
 
 }  // namespace splicora

@@ -20,21 +20,17 @@ namespace splicora {
 
 struct ProjectAssets {
     json::Value effects = json::Value::object();
-    // "In", "Out" and "Combo"; an empty object without them when the file
-    // is missing or is not JSON.
+    // "In", "Out" and "Combo", each an object, always there.
     json::Value animations = json::Value::object();
     json::Value transitions = json::Value::object();
 };
 
-// Scans the document at json_path. A missing file, or one that cannot be
-// read or is not JSON (an encrypted draft), gives three empty objects and no
-// error. A document of the wrong shape (materials not an object, a scanned
-// list not an array, an entry not an object, a name or path not text) is a
-// DocumentError that names the file and the place.
-ProjectAssets scan_templates(const std::string& json_path);
-// The same over a document already read (the batch reads it through the
+// Scans a document already read (the learn batch reads it through the
 // draft store, which tells a missing, unreadable or encrypted document
-// apart); a DocumentError names the place, not the file.
+// apart). A document without materials gives three empty objects. One of
+// the wrong shape (materials not an object, a scanned list not an array, an
+// entry not an object, a name or path not text) is a DocumentError that
+// names the place; the batch adds the file.
 ProjectAssets scan_templates(const json::Value& document);
 
 }  // namespace splicora

@@ -43,11 +43,11 @@ TimelineRead parsed(TimelineRead read, const std::function<json::Value()>& parse
 
 }  // namespace
 
-TimelineRead read_timeline(const std::string& project_folder) {
+TimelineRead read_timeline(const std::string& project_folder, const Log& log) {
     TimelineRead read;
     std::optional<DraftStore> store;
     try {
-        store.emplace(project_folder);
+        store.emplace(project_folder, log);
     } catch (const std::exception& e) {
         read.path = project_folder;
         read.status = TimelineRead::Status::Unreadable;
@@ -63,7 +63,8 @@ TimelineRead read_timeline(const std::string& project_folder) {
     });
 }
 
-const backups::ProjectRecord* record_for(const backups::BatchInfo& batch, const std::string& project_folder) {
+const backups::ProjectRecord* record_for(const backups::BatchInfo& batch, const std::string& project_folder,
+                                        const Log& log) {
     const backups::ProjectRecord* first = nullptr;
     std::string in_use;
     for (const backups::ProjectRecord& record : batch.projects) {
@@ -71,7 +72,7 @@ const backups::ProjectRecord* record_for(const backups::BatchInfo& batch, const 
         if (!first) {
             first = &record;
             try {
-                in_use = DraftStore(project_folder).content_path();
+                in_use = DraftStore(project_folder, log).content_path();
             } catch (const std::exception&) {
             }
         }
@@ -80,9 +81,10 @@ const backups::ProjectRecord* record_for(const backups::BatchInfo& batch, const 
     return first;
 }
 
-TimelineRead read_kept_timeline(const backups::BatchInfo& batch, const std::string& project_folder) {
+TimelineRead read_kept_timeline(const backups::BatchInfo& batch, const std::string& project_folder,
+                                const Log& log) {
     TimelineRead read;
-    const backups::ProjectRecord* record = record_for(batch, project_folder);
+    const backups::ProjectRecord* record = record_for(batch, project_folder, log);
     if (!record) {
         read.status = TimelineRead::Status::NotInBatch;
         return read;

@@ -33,14 +33,16 @@ struct TimelineRead {
 };
 
 // The project's document as the store finds it (Timelines layout included).
-TimelineRead read_timeline(const std::string& project_folder);
+TimelineRead read_timeline(const std::string& project_folder, const Log& log);
 
 // The document that `batch` kept for the project in `project_folder`
 // (compared as absolute paths, and as the same folder on disk).
-TimelineRead read_kept_timeline(const backups::BatchInfo& batch, const std::string& project_folder);
+TimelineRead read_kept_timeline(const backups::BatchInfo& batch, const std::string& project_folder,
+                                const Log& log);
 
 // The batch's record of that folder: the one for the document the store
 // uses now when the batch kept several, else the first; nothing when none.
-const backups::ProjectRecord* record_for(const backups::BatchInfo& batch, const std::string& project_folder);
+const backups::ProjectRecord* record_for(const backups::BatchInfo& batch, const std::string& project_folder,
+                                        const Log& log);
 
 }  // namespace splicora

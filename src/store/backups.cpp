@@ -1,6 +1,6 @@
 #include "store/backups.h"
 
-#include "base/diagnostics.h"
+#include "base/log.h"
 #include "store/draft_store.h"
 #include "base/log.h"
 #include "json/error.h"
@@ -103,13 +103,13 @@ std::uintmax_t folder_size(const std::string& folder) {
 
 // Deletes a batch folder: renamed out of the listing first, so that a
 // deletion cut short never leaves a batch whose record names missing files.
-void delete_batch_folder(const std::string& root, const std::string& id) {
+void delete_batch_folder(const std::string& root, const std::string& id, const Log& log) {
     const std::string from = join_path(root, id);
     const std::string trash = join_path(root, ".deleting-" + id);
     std::error_code ec;
     fs::rename(path_from_utf8(from), path_from_utf8(trash), ec);
     fs::remove_all(path_from_utf8(ec ? from : trash), ec);
-    if (ec) diagnostic("[ERROR] cannot delete the backup batch " + from + ": " + ec.message());
+    if (ec) log.diagnostic("[ERROR] cannot delete the backup batch " + from + ": " + ec.message());
 }
 
 std::optional<Value> read_record(const std::string& folder) {
@@ -179,6 +179,7 @@ struct OpenBatch {
     Value record;
     std::optional<ProjectEntry> project;
     std::string undoes;
+    Log log;  // where a fault that no save reports is said
 };
 
 std::string absolute_path(const std::string& path) {
@@ -222,18 +223,18 @@ void finish_batch(OpenBatch& batch) noexcept {
     try {
         const Value* projects = batch.record.is_object() ? batch.record.find("projects") : nullptr;
         if (!projects || !projects->is_array() || projects->empty()) {
-            delete_batch_folder(batch.root, batch.id);  // every save of it was taken back
+            delete_batch_folder(batch.root, batch.id, batch.log);  // every save of it was taken back
             return;
         }
         batch.record.set("complete", true);
         write_record(batch.folder, batch.record);
     } catch (const std::exception& e) {
-        diagnostic("[ERROR] cannot close the backup batch " + batch.folder + ": " + describe(e));
+        batch.log.diagnostic("[ERROR] cannot close the backup batch " + batch.folder + ": " + describe(e));
     }
     try {
-        prune(batch.id);
+        prune(batch.id, batch.log);
     } catch (const std::exception& e) {
-        diagnostic("[ERROR] cannot prune the backups: " + describe(e));
+        batch.log.diagnostic("[ERROR] cannot prune the backups: " + describe(e));
     }
 }
 
@@ -337,7 +338,8 @@ struct Batch::State {
     OpenBatch batch;
 };
 
-Batch::Batch(std::string_view action) : state_(new State) {
+Batch::Batch(std::string_view action, Log log) : state_(new State) {
+    state_->batch.log = std::move(log);
     state_->batch.action = action.empty() ? std::string("batch") : std::string(action);
     state_->batch.root = absolute_path(backups_dir());
 }
@@ -366,11 +368,11 @@ struct Keeping::State {
     std::string new_folder;      // the sub-folder this save made
 };
 
-Keeping::Keeping(Batch* given, const std::string& root_folder, const std::string& content_path,
+Keeping::Keeping(Batch* given, const Log& log, const std::string& root_folder, const std::string& content_path,
                  const std::optional<std::string>& before, const std::string& after, const std::string& mirror) {
     auto state = std::make_unique<State>();
     if (!given) {
-        state->own = std::make_unique<Batch>(kOwnBatchAction);
+        state->own = std::make_unique<Batch>(kOwnBatchAction, log);
         given = state->own.get();
     }
     OpenBatch& batch = given->state_->batch;
@@ -461,7 +463,7 @@ void Keeping::abandon() noexcept {
         write_record(batch.folder, batch.record);
     } catch (const std::exception& e) {
         // The record still names the document: an undo finds it unchanged.
-        diagnostic("[ERROR] cannot take back a backup record in " + batch.folder + ": " + describe(e));
+        batch.log.diagnostic("[ERROR] cannot take back a backup record in " + batch.folder + ": " + describe(e));
         return;
     }
     if (!state_->new_folder.empty()) {
@@ -514,7 +516,7 @@ void set_undone(const std::string& id, bool undone) {
 
 // ---- retention ----
 
-std::uint64_t size_limit_mb() {
+std::uint64_t size_limit_mb(const Log& log) {
     const std::string path = join_path(backups_dir(), kSettingsName);
     if (!is_regular_file(path)) return kDefaultSizeLimitMb;
     try {
@@ -525,13 +527,13 @@ std::uint64_t size_limit_mb() {
         }
     } catch (const Error&) {
     }
-    diagnostic("[ERROR] " + path + ": no whole number size_limit_mb; the default " +
+    log.diagnostic("[ERROR] " + path + ": no whole number size_limit_mb; the default " +
                std::to_string(kDefaultSizeLimitMb) + " MB applies");
     return kDefaultSizeLimitMb;
 }
 
-std::uint64_t size_limit_bytes() {
-    const std::uint64_t mb = size_limit_mb();
+std::uint64_t size_limit_bytes(const Log& log) {
+    const std::uint64_t mb = size_limit_mb(log);
     constexpr std::uint64_t kMb = 1024 * 1024;
     return mb > UINT64_MAX / kMb ? UINT64_MAX : mb * kMb;
 }
@@ -546,7 +548,7 @@ void set_size_limit_mb(std::uint64_t megabytes) {
     write_file_atomic(join_path(root, kSettingsName), json::to_text(settings));
 }
 
-std::size_t prune(const std::string& keep_id) {
+std::size_t prune(const std::string& keep_id, const Log& log) {
     struct Candidate {
         std::string id;
         std::int64_t created_us = 0;
@@ -590,7 +592,7 @@ std::size_t prune(const std::string& keep_id) {
         return a.id > b.id;
     });
 
-    const std::uint64_t limit = size_limit_bytes();
+    const std::uint64_t limit = size_limit_bytes(log);
     const std::int64_t now = now_us();
     std::uint64_t kept = 0;
     bool over = false;
@@ -606,7 +608,7 @@ std::size_t prune(const std::string& keep_id) {
         }
         over = true;  // this batch and every older one go
         if (!c.complete && now - c.created_us < kUnfinishedGraceUs) continue;
-        delete_batch_folder(root, c.id);
+        delete_batch_folder(root, c.id, log);
         ++deleted;
     }
     return deleted;

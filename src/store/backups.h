@@ -25,6 +25,7 @@
 // the batch just made is always kept, whatever its size.
 #pragma once
 
+#include "base/log.h"
 #include "store/project.h"
 
 #include <cstdint>
@@ -69,7 +70,9 @@ bool matches(std::string_view bytes, std::string_view recorded);
 // marked complete and the oldest batches pruned, when the object goes.
 class Batch {
 public:
-    explicit Batch(std::string_view action);
+    // Faults no save reports (a batch that cannot be closed or pruned) are
+    // "[ERROR] ..." diagnostics on `log`.
+    Batch(std::string_view action, Log log);
     ~Batch();
     Batch(const Batch&) = delete;
     Batch& operator=(const Batch&) = delete;
@@ -96,7 +99,7 @@ private:
 // unchanged when the backup cannot be written.
 class Keeping {
 public:
-    Keeping(Batch* batch, const std::string& root_folder, const std::string& content_path,
+    Keeping(Batch* batch, const Log& log, const std::string& root_folder, const std::string& content_path,
             const std::optional<std::string>& before, const std::string& after, const std::string& mirror = {});
     ~Keeping();
     Keeping(const Keeping&) = delete;
@@ -144,13 +147,14 @@ void set_undone(const std::string& id, bool undone);
 // ---- retention ----
 
 // The size limit in bytes: size_limit_mb of settings.json, else 2048 MB.
-std::uint64_t size_limit_bytes();
-std::uint64_t size_limit_mb();
+// A settings file without a whole number is an "[ERROR] ..." diagnostic.
+std::uint64_t size_limit_bytes(const Log& log);
+std::uint64_t size_limit_mb(const Log& log);
 void set_size_limit_mb(std::uint64_t megabytes);
 
 // Deletes the oldest batches beyond the size limit; never `keep_id`, and
 // never a batch that has not ended and is less than a day old (another
 // Splicora may be running it). Returns how many batches were deleted.
-std::size_t prune(const std::string& keep_id);
+std::size_t prune(const std::string& keep_id, const Log& log);
 
 }  // namespace splicora::backups

@@ -1,7 +1,7 @@
 #include "store/draft_store.h"
 
 #include "store/backups.h"
-#include "base/diagnostics.h"
+#include "base/log.h"
 #include "store/rename_journal.h"
 #include "json/error.h"
 #include "json/reader.h"
@@ -74,14 +74,14 @@ bool rename_folder(const std::string& from, const std::string& to) {
 #endif
 }
 
-DraftStore::DraftStore(std::string draft_folder_path)
-    : root_folder_(std::move(draft_folder_path)), content_path_(join_path(root_folder_, kDocumentName)) {
-    const std::string timeline = timeline_folder(root_folder_);
+DraftStore::DraftStore(std::string draft_folder_path, const Log& log)
+    : root_folder_(std::move(draft_folder_path)), log_(log), content_path_(join_path(root_folder_, kDocumentName)) {
+    const std::string timeline = timeline_folder(root_folder_, log);
     if (timeline.empty()) return;
     const std::string candidate = join_path(timeline, kDocumentName);
     if (is_regular_file(candidate)) {
         content_path_ = candidate;
-        diagnostic("--- [DEBUG] Đã tìm thấy file đích tại: " + content_path_);
+        log.diagnostic("--- [DEBUG] Đã tìm thấy file đích tại: " + content_path_);
     }
 }
 
@@ -247,7 +247,7 @@ DraftStore::SaveResult DraftStore::save_with(const Producer& produce, backups::B
                     throw IoError("cannot write " + content_path_ + ": " + std::generic_category().message(EIO));
                 }
             });
-            keeping.emplace(batch, root_folder_, content_path_, before, after.result(), mirror);
+            keeping.emplace(batch, log_, root_folder_, content_path_, before, after.result(), mirror);
             // Edit exactly what was read: another program (CapCut saves an
             // open project by itself) may have written either file since.
             for (const std::string& path : {content_path_, mirror}) {

@@ -28,6 +28,7 @@
 
 #include "json/error.h"
 #include "json/value.h"
+#include "base/log.h"
 #include "store/projects.h"
 
 #include <chrono>
@@ -66,7 +67,8 @@ public:
     static constexpr const char* kSyncSuffix = "_sync";
     static constexpr std::chrono::milliseconds kRenamePause{300};
 
-    explicit DraftStore(std::string draft_folder_path);
+    // Finds the document in use; says where on `log` when it is a timeline's.
+    DraftStore(std::string draft_folder_path, const Log& log);
 
     const std::string& root_folder() const { return root_folder_; }
     const std::string& content_path() const { return content_path_; }
@@ -124,6 +126,7 @@ private:
     SaveResult save_with(const Producer& produce, backups::Batch* batch, const Pausing& pausing);
 
     std::string root_folder_;
+    Log log_;  // for the backups of a save without a batch
     std::string content_path_;
     // What read_content found: the bytes parsed (nothing: no file).
     bool has_read_ = false;

@@ -1,6 +1,6 @@
 #include "store/projects.h"
 
-#include "base/diagnostics.h"
+#include "base/log.h"
 #include "json/error.h"
 #include "json/reader.h"
 #include "json/writer.h"
@@ -49,7 +49,7 @@ bool is_plain_name(const std::string& name) {
 
 // The folder that Timelines/project.json names as the main timeline, or an
 // empty text when it names none that exists.
-std::string main_timeline_folder(const std::string& timelines) {
+std::string main_timeline_folder(const std::string& timelines, const Log& log) {
     const std::string index = join_path(timelines, kTimelinesIndexName);
     std::error_code ec;
     if (!fs::is_regular_file(path_from_utf8(index), ec)) return {};
@@ -61,7 +61,7 @@ std::string main_timeline_folder(const std::string& timelines) {
         const std::string folder = join_path(timelines, id->str());
         return is_directory(folder) ? folder : std::string();
     } catch (const Error& e) {
-        diagnostic("[ERROR] " + index + ": " + describe(e) + "; the first timeline folder in name order is used");
+        log.diagnostic("[ERROR] " + index + ": " + describe(e) + "; the first timeline folder in name order is used");
         return {};
     }
 }
@@ -106,10 +106,10 @@ ProjectEntry read_entry(const std::string& folder_path, std::string* unreadable)
 
 }  // namespace
 
-std::string timeline_folder(const std::string& root) {
+std::string timeline_folder(const std::string& root, const Log& log) {
     const std::string timelines = join_path(root, kTimelinesFolderName);
     if (!is_directory(timelines)) return {};
-    if (std::string main = main_timeline_folder(timelines); !main.empty()) return main;
+    if (std::string main = main_timeline_folder(timelines, log); !main.empty()) return main;
     std::vector<std::string> names;
     std::error_code ec;
     fs::directory_iterator it(path_from_utf8(timelines), ec);
@@ -121,8 +121,8 @@ std::string timeline_folder(const std::string& root) {
     return join_path(timelines, *std::min_element(names.begin(), names.end()));
 }
 
-std::string project_document(const std::string& project_folder) {
-    if (const std::string timeline = timeline_folder(project_folder); !timeline.empty()) {
+std::string project_document(const std::string& project_folder, const Log& log) {
+    if (const std::string timeline = timeline_folder(project_folder, log); !timeline.empty()) {
         std::string candidate = join_path(timeline, kDocumentFileName);
         if (is_regular_file(candidate)) return candidate;
     }
@@ -141,11 +141,11 @@ std::string get_capcut_draft_path() {
     return {};
 }
 
-std::vector<ProjectEntry> list_capcut_projects(const std::string& base_path) {
-    return survey_capcut_projects(base_path).projects;
+std::vector<ProjectEntry> list_capcut_projects(const std::string& base_path, const Log& log) {
+    return survey_capcut_projects(base_path, log).projects;
 }
 
-ProjectSurvey survey_capcut_projects(const std::string& base_path) {
+ProjectSurvey survey_capcut_projects(const std::string& base_path, const Log& log) {
     ProjectSurvey survey;
     if (base_path.empty()) {
         survey.state = ProjectsFolderState::NoPath;
@@ -199,7 +199,7 @@ ProjectSurvey survey_capcut_projects(const std::string& base_path) {
         std::string unreadable;
         survey.projects.push_back(read_entry(path, &unreadable));
         if (!unreadable.empty()) survey.notes.push_back({path, FolderIssue::MetaUnreadable, std::move(unreadable)});
-        if (project_document(path).empty()) survey.notes.push_back({path, FolderIssue::NoDocument, {}});
+        if (project_document(path, log).empty()) survey.notes.push_back({path, FolderIssue::NoDocument, {}});
     }
     return survey;
 }

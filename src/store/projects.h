@@ -5,6 +5,8 @@
 //       <project folder>/draft_content.json
 #pragma once
 
+#include "base/log.h"
+
 #include "store/project.h"
 
 #include <cstdint>
@@ -27,13 +29,13 @@ inline constexpr std::uintmax_t kMaxMetaInfoBytes = 64u << 20;
 // The timeline folder of a project folder: the one that
 // Timelines/project.json names as main_timeline_id, without that member (or
 // its folder) the first sub-folder of Timelines in name order; "" when
-// there is none. An index that cannot be read is said as a diagnostic.
-std::string timeline_folder(const std::string& project_folder);
+// there is none. An index that cannot be read is an "[ERROR] ..." diagnostic on `log`.
+std::string timeline_folder(const std::string& project_folder, const Log& log);
 
 // The document a batch edits in a project folder: the timeline folder's
 // draft_content.json when there is one, else the folder's own; "" when
 // neither exists.
-std::string project_document(const std::string& project_folder);
+std::string project_document(const std::string& project_folder, const Log& log);
 
 // CapCut's default projects folder, or "" when LOCALAPPDATA is not set or
 // the folder does not exist. Looks for "CapCut/User Data/Projects/
@@ -47,7 +49,7 @@ std::string get_capcut_draft_path();
 // system listed them. Each is named as project_entry_for names it, with the
 // path in the platform's form. An empty, missing or unlistable base_path,
 // or one that is not a folder, gives an empty list.
-std::vector<ProjectEntry> list_capcut_projects(const std::string& base_path);
+std::vector<ProjectEntry> list_capcut_projects(const std::string& base_path, const Log& log);
 
 // What a listing found besides the projects, so that the project list can
 // say why a folder is missing from it or looks odd.
@@ -88,7 +90,7 @@ struct ProjectSurvey {
 // list_capcut_projects with the reasons: the projects, the folders it did
 // not list, and the listed folders whose meta file could not be read or
 // which hold no document.
-ProjectSurvey survey_capcut_projects(const std::string& base_path);
+ProjectSurvey survey_capcut_projects(const std::string& base_path, const Log& log);
 
 // The entry for one project folder, named as the project list names it:
 // draft_name from draft_meta_info.json, "Unknown" when that member is

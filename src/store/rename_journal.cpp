@@ -1,6 +1,6 @@
 #include "store/rename_journal.h"
 
-#include "base/diagnostics.h"
+#include "base/log.h"
 #include "store/draft_store.h"
 #include "json/error.h"
 #include "json/reader.h"
@@ -234,7 +234,7 @@ void delete_partial_copies(const Pair& pair) {
 }
 
 // Runs one record found on disk; false when it must stay for a later start.
-bool recover_one(const Pair& pair, const LogFunc& log, Recovery& recovery) {
+bool recover_one(const Pair& pair, const Log& log, Recovery& recovery) {
     const bool away = path_exists(pair.temporary);
     if (!away) return true;  // the folder has its own name again, or is gone
     const std::string name = file_name(pair.original);
@@ -325,7 +325,7 @@ void Record::clear() noexcept {
     handle_ = nullptr;
 }
 
-Recovery recover(const LogFunc& log) {
+Recovery recover(const Log& log) {
     Recovery recovery;
     const std::string dir = journal_dir();
     if (!is_directory(dir)) return recovery;
@@ -352,7 +352,7 @@ Recovery recover(const LogFunc& log) {
         const std::optional<std::string> bytes = file.read_all();
         const std::optional<Pair> pair = bytes ? read_pair(*bytes) : std::nullopt;
         if (!pair) {
-            diagnostic("[ERROR] rename journal record left alone (unreadable, or not a folder and its \"_sync\" name): " + path);
+            log.diagnostic("[ERROR] rename journal record left alone (unreadable, or not a folder and its \"_sync\" name): " + path);
             continue;
         }
         const bool done = recover_one(*pair, log, recovery);

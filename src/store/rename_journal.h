@@ -63,6 +63,6 @@ struct Recovery {
 // back to its own name, and logs one line per folder it renamed or could
 // not rename; deletes the temporary copies of the recorded document. Records
 // whose folder needs nothing more are deleted quietly.
-Recovery recover(const LogFunc& log);
+Recovery recover(const Log& log);
 
 }  // namespace splicora::rename_journal

@@ -1,6 +1,6 @@
 #include "store/settings.h"
 
-#include "base/diagnostics.h"
+#include "base/log.h"
 #include "json/error.h"
 #include "json/reader.h"
 #include "json/writer.h"
@@ -17,7 +17,7 @@ void save_config(const std::string& capcut_path, const std::string& export_path)
     write_file_atomic(data_folder::data_file(kConfigFile), json::to_text(settings, json::Layout::Ascii));
 }
 
-json::Value load_config() {
+json::Value load_config(const Log& log) {
     const std::string path = data_folder::data_file(kConfigFile);
     if (!path_exists(path)) return json::Value::object();
     try {
@@ -28,7 +28,7 @@ json::Value load_config() {
         }
         return settings;
     } catch (const std::exception& e) {
-        diagnostic("[SYSTEM] Không đọc được " + path + ": " + describe(e) + "; dùng đường dẫn mặc định.");
+        log.diagnostic("[SYSTEM] Không đọc được " + path + ": " + describe(e) + "; dùng đường dẫn mặc định.");
     }
     return json::Value::object();
 }

@@ -1,5 +1,5 @@
 // The settings file config.json: the CapCut projects folder and the export
-// folder, kept in the data folder (app_paths), written in the ASCII layout
+// folder, kept in the data folder (platform/data_folder.h), written in the ASCII layout
 // (every character outside printable ASCII as \uXXXX):
 //
 //   {
@@ -8,6 +8,7 @@
 //   }
 #pragma once
 
+#include "base/log.h"
 #include "json/value.h"
 
 #include <string>
@@ -23,8 +24,8 @@ void save_config(const std::string& capcut_path, const std::string& export_path)
 // The file's top-level object as read, further members included; an empty
 // object when there is no file. A file that cannot be read, is not JSON or
 // is not an object also gives an empty object, with one "[SYSTEM] ..." line
-// on standard output; it is left as it is until the user saves.
-json::Value load_config();
+// on `log`; it is left as it is until the user saves.
+json::Value load_config(const Log& log);
 
 // What the path fields start with: capcut_path when it is there as text
 // (even empty), else CapCut's default projects folder; export_path when it

@@ -91,9 +91,9 @@ ProjectOutcome outcome_for(const ProjectEntry& project) {
     return outcome;
 }
 
-std::variant<Draft, ProjectOutcome> read(const ProjectEntry& project) {
+std::variant<Draft, ProjectOutcome> read(const ProjectEntry& project, const Log& log) {
     try {
-        DraftStore store(project.path);
+        DraftStore store(project.path, log);
         std::optional<json::Value> document = store.read_content();
         if (!document) {
             return skipped(project, SkipReason::NoDocument,
@@ -138,7 +138,7 @@ std::string skip_line(const ProjectOutcome& outcome) {
 
 ProjectOutcome run(const ProjectEntry& project, const Context& ctx, const Row& row, const Operation& op,
                    std::exception_ptr* error) {
-    auto read_result = read(project);
+    auto read_result = read(project, ctx.log);
     if (auto* skip = std::get_if<ProjectOutcome>(&read_result)) {
         if (skip->skip == SkipReason::Unreadable && row.error_prefix) {
             ctx.log(row.error_prefix + skip->error);

@@ -38,7 +38,7 @@ namespace splicora::step {
 
 // What the step needs from its batch.
 struct Context {
-    LogFunc log;
+    Log log;
     backups::Batch* backup = nullptr;  // the batch's backups; nullptr: a save makes a batch of its own
     // Told when the step's save has renamed the folder away and only its
     // pause and the rename back remain (see DraftStore::Pausing); empty:
@@ -57,7 +57,7 @@ ProjectOutcome outcome_for(const ProjectEntry& project);
 
 // Reads the project's document. Skipped (no document, empty, unreadable,
 // encrypted) comes back as an outcome; nothing else throws.
-std::variant<Draft, ProjectOutcome> read(const ProjectEntry& project);
+std::variant<Draft, ProjectOutcome> read(const ProjectEntry& project, const Log& log);
 
 // Saves the document: Done, Stranded, Skipped (changed meanwhile) or
 // Failed (the backup or the write failed). The document's tree is dropped

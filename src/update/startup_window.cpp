@@ -125,7 +125,7 @@ void StartupWindow::finish() {
         if (hand_over_) hand_over_();
     } catch (const std::exception& e) {
         // Nothing is left on screen: say why and end.
-        std::cerr << describe(e) << std::endl;
+        context_.log.error(describe(e));
         QCoreApplication::exit(1);
     }
 }

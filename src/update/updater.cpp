@@ -1,6 +1,6 @@
 #include "update/updater.h"
 
-#include "base/diagnostics.h"
+#include "base/log.h"
 #include "base/random.h"
 #include "json/error.h"
 #include "update/code_signature.h"
@@ -219,7 +219,7 @@ void AutoUpdater::trigger_update(const ProgressCallback& progress_callback, cons
         if (context.cancel && context.cancel->load()) return;
         const std::string error = describe(e);
         report("Lỗi tải updater: " + error);
-        diagnostic("Error: " + error);
+        context.log.diagnostic("Error: " + error);
     }
 }
 

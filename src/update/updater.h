@@ -9,9 +9,10 @@
 //                         -> update.exe started; this program ends with status 0
 //
 // Both run on the calling thread with an event loop of their own, so they
-// belong on a worker thread. Built on Qt Network (library splicora_updater).
+// belong on a worker thread. Built on Qt Network (library splicora_update).
 #pragma once
 
+#include "base/log.h"
 #include "platform/processes.h"
 #include "update/update_server.h"
 
@@ -33,6 +34,7 @@ struct UpdateContext {
     std::function<void(const std::string& program, const std::string& working_dir)> start_program = start_detached;
     std::function<void(int status)> end_program = end_process_now;
     std::shared_ptr<std::atomic<bool>> cancel;  // set to true: the run is abandoned quietly
+    Log log;  // a failed download is also an "Error: ..." diagnostic here
 };
 
 class AutoUpdater {

@@ -3,7 +3,7 @@
 // projects ran one after the other. The fault seam of the rename back holds
 // a folder away until the test has seen what it needs, so nothing here
 // depends on how fast the machine is.
-#include "base/diagnostics.h"
+#include "base/log.h"
 #include "batches/batch.h"
 #include "batches/captions_sync_tab.h"
 #include "batches/undo.h"
@@ -129,15 +129,16 @@ TEST(BatchOverlap, TheNextProjectIsWorkedOnWhileTheFolderBeforeIsAwayAndTheLines
         return false;
     });
     std::vector<std::string> lines;
-    set_diagnostic_sink([&](std::string_view line) { lines.push_back("diagnostic: " + std::string(line)); });
-    BatchContext ctx{[&](const std::string& line) { lines.push_back(line); }, nullptr, "overlap"};
+    BatchContext ctx{Log(Log::Sink([&](LogKind kind, std::string_view line) {
+                         lines.push_back((kind == LogKind::Line ? "" : "diagnostic: ") + std::string(line));
+                     })),
+                     nullptr, "overlap"};
     const BatchResult result =
         run_batch(projects, ctx, mute_like_frame(lines), changing_step([&](const ProjectEntry& project) {
                       if (project.name != "B") return;
                       a_away_while_b_worked = away(projects[0].path);
                       b_worked.raise();
                   }));
-    set_diagnostic_sink({});
 
     EXPECT_TRUE(a_away_while_b_worked);
     EXPECT_EQ(result.succeeded, 3u);
@@ -248,7 +249,7 @@ TEST(BatchOverlap, AFolderThatStaysAwayIsReportedInItsPlace) {
     EXPECT_LT(at("⚠️ Không đổi lại được tên thư mục dự án"), at("after A not done"));
     EXPECT_LT(at("after A not done"), at("before B"));
     EXPECT_EQ(journal_records(), 1u);  // the next start renames A back
-    EXPECT_EQ(rename_journal::recover([](const std::string&) {}).renamed, 1u);
+    EXPECT_EQ(rename_journal::recover(Log::discard()).renamed, 1u);
     EXPECT_FALSE(away(projects[0].path));
 }
 
@@ -330,7 +331,7 @@ TEST(BatchOverlap, AKilledBatchLeavesAwayOnlyFoldersTheJournalNames) {
         std::size_t now_away = 0;
         for (const ProjectEntry& project : projects) now_away += away(project.path) ? 1 : 0;
         most_away = std::max(most_away, now_away);
-        const std::size_t renamed = rename_journal::recover([](const std::string&) {}).renamed;
+        const std::size_t renamed = rename_journal::recover(Log::discard()).renamed;
         EXPECT_EQ(renamed, now_away) << "a folder away that the journal does not name, or the other way round";
         renamed_back += renamed;
         // Nothing but the project folders, each under its own name, holding

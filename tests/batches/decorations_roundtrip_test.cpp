@@ -59,25 +59,22 @@ Value without(Value doc, const char* list, const IdSet& ids) {
 }
 
 // The library after learning every readable real draft, as the Scanner
-// tab does; the library and its file are put back afterwards.
+// tab does, kept in the scratch data folder's library file.
 class Learned : public ::testing::Test {
 protected:
     void SetUp() override {
-        saved_ = LibraryManager::data();
         const auto dir = test::real_fixtures_dir();
         if (!dir) GTEST_SKIP() << "../shared/fixtures/real is absent: real-draft test skipped";
         fixtures_ = *dir;
-        LibraryManager::load();
         for (const std::string& name : test::readable_fixture_names()) {
-            const ProjectAssets assets = scan_templates(join_path(fixtures_, name + "/draft_content.json"));
-            LibraryManager::update_data(assets.effects, assets.animations, assets.transitions);
+            const ProjectAssets assets = scan_templates(test::read_json(join_path(fixtures_, name + "/draft_content.json")));
+            ASSERT_TRUE(files_.library.enter_findings(assets.effects, assets.animations, assets.transitions).saved);
         }
     }
-    void TearDown() override { LibraryManager::data() = saved_; }
 
     // The names that the scanner learned from one draft, in one category.
     std::set<std::string> names_from(const std::string& fixture, const char* category, const char* sub = nullptr) {
-        const ProjectAssets assets = scan_templates(join_path(fixtures_, fixture + "/draft_content.json"));
+        const ProjectAssets assets = scan_templates(test::read_json(join_path(fixtures_, fixture + "/draft_content.json")));
         const Value& map = std::string(category) == "Transitions" ? assets.transitions
                            : std::string(category) == "Effects"   ? assets.effects
                                                                   : assets.animations.at(sub);
@@ -88,7 +85,6 @@ protected:
 
     test::AppFilesGuard files_;
     std::string fixtures_;
-    Value saved_;
 };
 
 IdSet ids_of(const Value& doc, const char* list) {
@@ -108,7 +104,7 @@ TEST_F(Learned, TransitionsLearnedFromOneDraftOnOthers) {
     const std::string& fixtures = fixtures_;
     // Tick the six Vietnamese transitions of one draft; the tab takes them in the library's order.
     const std::vector<Value> learned =
-        transitions_tab::chosen_transitions(LibraryManager::data(), names_from("cc580-win-transitions", "Transitions"));
+        transitions_tab::chosen_transitions(files_.library.data(), names_from("cc580-win-transitions", "Transitions"));
     ASSERT_EQ(learned.size(), 6u);
     EXPECT_EQ(learned[1].at("name"), Value("Tín hiệu trục trặc 2"));
     for (const char* name : {"cc891-win-overlay-clips", "lv550-win-muted-overlay", "cc380-win-keyframes-audio"}) {
@@ -156,7 +152,7 @@ TEST_F(Learned, EffectsLearnedFromOneDraftOnOthers) {
         RealDraft draft(fixtures, "cc580-win-transitions");
         const Value before = draft.read();
         ASSERT_EQ(test::run_edit(draft.path(), effects_tab::add_effects_edit(operations::EffectOptions{queue, each_clip, 100,
-                                                                            operations::effect_records(LibraryManager::data().at("Effects"), queue)}), kQuiet).kind, OutcomeKind::Done);
+                                                                            operations::effect_records(files_.library.data().at("Effects"), queue)}), kQuiet).kind, OutcomeKind::Done);
         Value after = draft.read();
         const Value& made = after.at("materials").at("video_effects");
         ASSERT_EQ(made.size(), 2u);
@@ -197,7 +193,7 @@ TEST_F(Learned, EffectsLearnedFromOneDraftOnOthers) {
 TEST_F(Learned, AnimationsLearnedFromOneDraftOnOthers) {
     const std::string& fixtures = fixtures_;
     const std::vector<Value> learned = animation_tab::chosen_animations(
-        LibraryManager::data(), "Out", names_from("lv550-win-photo-audio", "Animation", "Out"));
+        files_.library.data(), "Out", names_from("lv550-win-photo-audio", "Animation", "Out"));
     ASSERT_EQ(learned.size(), 1u);
     const operations::AnimationOptions options{learned, 30.0, "out", 1};
 

@@ -21,8 +21,18 @@ struct ScanBox {
     std::string text = std::string(learn::kWelcomeText) + "\n";
     int redraws = 0;
     std::string text_at_redraw;
-    learn::ScanLog sink() {
-        return {[this] { text.clear(); }, [this](const std::string& piece) { text += piece; }};
+    std::vector<std::string> diagnostics;
+    // Emptied as the tab empties it before a scan; texts go in, the rest
+    // is kept apart.
+    Log sink() {
+        text.clear();
+        return Log(Log::Sink([this](LogKind kind, std::string_view piece) {
+            if (kind == LogKind::Text) {
+                text += piece;
+            } else {
+                diagnostics.emplace_back(piece);
+            }
+        }));
     }
     std::function<void()> redraw() {
         return [this] {
@@ -45,7 +55,7 @@ ProjectEntry project(const TempDir& base, const std::string& name, const char* d
 
 TEST(ScannerBatch, LearnsFromEachProjectAndReportsEachOutcome) {
     AppFilesGuard files;
-    LibraryManager::load();
+    files.library.load();
     TempDir base;
     const Projects projects = {
         project(base, "Dự án A", kDecorated),
@@ -61,7 +71,7 @@ TEST(ScannerBatch, LearnsFromEachProjectAndReportsEachOutcome) {
                                 ": member 'materials' is an array, expected an object";
     std::string d_error;
     try {
-        DraftStore(base / "D").read_content();
+        DraftStore(base / "D", Log{}).read_content();
     } catch (const Error& e) {
         d_error = "không đọc được tài liệu (" + describe(e) + ")";
     }
@@ -87,17 +97,17 @@ TEST(ScannerBatch, LearnsFromEachProjectAndReportsEachOutcome) {
         SCOPED_TRACE(round);
         ScanBox box;
         const learn::ScanResult result =
-            learn::run_learn(projects, box.sink(), box.redraw());
+            learn::run_learn(projects, files.library, box.sink(), box.redraw());
         EXPECT_EQ(box.text, expected);
         EXPECT_EQ(box.redraws, 1);
         EXPECT_EQ(box.text_at_redraw, expected.substr(0, expected.find("✅ Đã cập nhật")));
         EXPECT_EQ(result.learned, 4u);
         EXPECT_EQ(result.failed, 1u);
         EXPECT_EQ(result.skipped, 2u);
-        EXPECT_NE(std::find(files.diagnostics.begin(), files.diagnostics.end(), "DEBUG ERROR: " + c_error),
-                  files.diagnostics.end());
+        EXPECT_NE(std::find(box.diagnostics.begin(), box.diagnostics.end(), "DEBUG ERROR: " + c_error),
+                  box.diagnostics.end());
     }
-    const json::Value& lib = LibraryManager::data();
+    const json::Value& lib = files.library.data();
     EXPECT_EQ(lib.at("Effects").size(), 3u);  // two from A, one from the timeline of E
     EXPECT_TRUE(lib.at("Animation").at("In").contains("Vào"));
     EXPECT_EQ(test::read_text(files.library_file()), json::to_text(lib));
@@ -105,12 +115,12 @@ TEST(ScannerBatch, LearnsFromEachProjectAndReportsEachOutcome) {
 
 TEST(ScannerBatch, NothingLearnedLeavesTheListsAlone) {
     AppFilesGuard files;
-    LibraryManager::load();
+    files.library.load();
     TempDir base;
     const Projects projects = {project(base, "a", R"({"materials": {}})"), project(base, "b", R"({"materials": {"effects": []}})"),
                                project(base, "c", R"({"materials": {"transitions": [{"name": "x", "effect_id": "1"}]}})")};
     ScanBox box;
-    const auto result = learn::run_learn(projects, box.sink(), box.redraw());
+    const auto result = learn::run_learn(projects, files.library, box.sink(), box.redraw());
     EXPECT_EQ(box.text,
               "🚀 Đang quét 3 project...\n[1] Đọc: a... ⚪ (Không có mới)\n[2] Đọc: b... ⚪ (Không có mới)\n"
               "[3] Đọc: c... ⚪ (Không có mới)\n\n-----------------------------------\n🎉 TỔNG CỘNG: 0 MẪU MỚI\n"
@@ -121,9 +131,9 @@ TEST(ScannerBatch, NothingLearnedLeavesTheListsAlone) {
 
 TEST(ScannerBatch, NoProjectSelected) {
     AppFilesGuard files;
-    LibraryManager::load();
+    files.library.load();
     ScanBox box;
-    learn::run_learn({}, box.sink(), box.redraw());
+    learn::run_learn({}, files.library, box.sink(), box.redraw());
     EXPECT_EQ(box.text, "⚠️ CHƯA CHỌN PROJECT!\n");
     EXPECT_EQ(box.redraws, 0);
     ASSERT_TRUE(learn::check_selection({}).has_value());
@@ -132,11 +142,11 @@ TEST(ScannerBatch, NoProjectSelected) {
 
 TEST(ScannerBatch, AnErrorOutsideOneProjectsScanEndsTheBatch) {
     AppFilesGuard files;
-    LibraryManager::load();
+    files.library.load();
     TempDir base;
     ScanBox box;
     const auto result = learn::run_learn(
-        {project(base, "a", kDecorated)}, box.sink(), [] { throw std::runtime_error("list gone"); });
+        {project(base, "a", kDecorated)}, files.library, box.sink(), [] { throw std::runtime_error("list gone"); });
     EXPECT_EQ(box.text,
               "🚀 Đang quét 1 project...\n[1] Đọc: a... ✅ Thêm 3 mẫu.\n\n-----------------------------------\n"
               "🎉 TỔNG CỘNG: 3 MẪU MỚI\n🔄 Đang làm mới giao diện...\n\n❌ LỖI HỆ THỐNG: list gone\n");
@@ -149,9 +159,9 @@ TEST(ScannerBatch, AnErrorOutsideOneProjectsScanEndsTheBatch) {
 // with "✅" unless a later save wrote the library after all.
 TEST(ScannerBatch, ALibraryThatCannotBeSavedIsAnErrorNotASuccess) {
     AppFilesGuard files;
-    LibraryManager::load();
+    files.library.load();
     TempDir base;
-    const std::string library = LibraryManager::file();
+    const std::string library = files.library.file();
     for (const bool later_save_works : {false, true}) {
         SCOPED_TRACE(later_save_works ? "the second save works" : "no save works");
         int saves = 0;
@@ -162,7 +172,7 @@ TEST(ScannerBatch, ALibraryThatCannotBeSavedIsAnErrorNotASuccess) {
         ScanBox box;
         const auto result = learn::run_learn(
             {project(base, "a", kDecorated), project(base, "b", R"({"materials": {"video_effects": [{"name": "Mờ", "effect_id": "5"}]}})")},
-            box.sink(), box.redraw());
+            files.library, box.sink(), box.redraw());
         EXPECT_EQ(box.redraws, 1);
         EXPECT_NE(box.text.find("[1] Đọc: a... ✅ Thêm 3 mẫu.\n   ❌ Không lưu được thư viện mẫu: cannot replace " + library),
                   std::string::npos)
@@ -190,7 +200,7 @@ TEST(ScannerBatch, ALibraryThatCannotBeSavedIsAnErrorNotASuccess) {
 
 TEST(ScannerBatch, AStopRequestEndsTheWalkButNotTheReport) {
     AppFilesGuard files;
-    LibraryManager::load();
+    files.library.load();
     TempDir base;
     struct StopAfterFirst : BatchControl {
         void on_progress(std::size_t done, std::size_t) override {
@@ -200,7 +210,7 @@ TEST(ScannerBatch, AStopRequestEndsTheWalkButNotTheReport) {
     // The stop is asked for before the second project starts and is seen after it.
     ScanBox box;
     const auto result = learn::run_learn(
-        {project(base, "a", kDecorated), project(base, "b", R"({"materials": {}})"), project(base, "c", kDecorated)}, box.sink(),
+        {project(base, "a", kDecorated), project(base, "b", R"({"materials": {}})"), project(base, "c", kDecorated)}, files.library, box.sink(),
         box.redraw(), &control);
     EXPECT_TRUE(result.stopped);
     EXPECT_EQ(result.processed, 2u);

@@ -31,17 +31,6 @@ using test::read_text;
 
 constexpr std::uint64_t kSeed = 20240612;
 
-// Every file under a folder, by its path relative to the folder.
-std::map<std::string, std::string> snapshot(const std::string& folder) {
-    std::map<std::string, std::string> files;
-    for (const auto& entry : fs::recursive_directory_iterator(path_from_utf8(folder))) {
-        if (!entry.is_regular_file()) continue;
-        files[utf8_from_path(fs::relative(entry.path(), path_from_utf8(folder)))] =
-            read_file(utf8_from_path(entry.path()));
-    }
-    return files;
-}
-
 LibraryView view_of(const Value& library) {
     return [&library]() -> const Value& { return library; };
 }
@@ -71,7 +60,7 @@ Value library_from(const std::string& fixtures) {
     library.set("Animation", std::move(animation));
     library.set("Transitions", Value::object());
     for (const std::string& name : test::readable_fixture_names()) {
-        const ProjectAssets assets = scan_templates(join_path(fixtures, name + "/draft_content.json"));
+        const ProjectAssets assets = scan_templates(test::read_json(join_path(fixtures, name + "/draft_content.json")));
         for (const json::Member& m : assets.effects.members()) library.at("Effects").set(m.name(), m.value);
         for (const json::Member& m : assets.transitions.members()) library.at("Transitions").set(m.name(), m.value);
         for (const json::Member& kind : assets.animations.members()) {
@@ -175,7 +164,7 @@ TEST_F(RecipeOnRealDrafts, FiveStepsGiveWhatTheFiveButtonsGive) {
             button_lines[i] = lines.lines;
         }
 
-        EXPECT_EQ(snapshot(by_recipe[0].path), snapshot(by_buttons[0].path));
+        EXPECT_EQ(test::snapshot_folder(by_recipe[0].path), test::snapshot_folder(by_buttons[0].path));
         // Each step writes what its button writes for the project.
         const auto blocks = step_blocks(recipe_lines.lines);
         ASSERT_EQ(blocks.size(), ready.steps.size());
@@ -190,7 +179,7 @@ TEST_F(RecipeOnRealDrafts, FiveStepsGiveWhatTheFiveButtonsGive) {
 TEST_F(RecipeOnRealDrafts, OneBatchOneSavePerProjectAndOneUndo) {
     const Projects projects = copies("batch", kDrafts);
     std::map<std::string, std::map<std::string, std::string>> before;
-    for (const ProjectEntry& project : projects) before[project.path] = snapshot(project.path);
+    for (const ProjectEntry& project : projects) before[project.path] = test::snapshot_folder(project.path);
     const std::size_t batches_before = backups::list_batches().size();
 
     std::map<std::string, int> renamed_away;
@@ -208,7 +197,7 @@ TEST_F(RecipeOnRealDrafts, OneBatchOneSavePerProjectAndOneUndo) {
     // One rename away (and back) per project, not one per step.
     ASSERT_EQ(renamed_away.size(), projects.size());
     for (const auto& [folder, times] : renamed_away) EXPECT_EQ(times, 1) << folder;
-    for (const ProjectEntry& project : projects) EXPECT_NE(snapshot(project.path), before[project.path]);
+    for (const ProjectEntry& project : projects) EXPECT_NE(test::snapshot_folder(project.path), before[project.path]);
 
     // One backup batch, put back by one undo.
     const auto batches = backups::list_batches();
@@ -224,7 +213,7 @@ TEST_F(RecipeOnRealDrafts, OneBatchOneSavePerProjectAndOneUndo) {
     for (const ProjectEntry& project : projects) {
         // The side files a save deletes come back with the backup; the rest
         // of the folder is byte for byte what it was.
-        EXPECT_EQ(snapshot(project.path), before[project.path]) << project.path;
+        EXPECT_EQ(test::snapshot_folder(project.path), before[project.path]) << project.path;
     }
 }
 
@@ -256,7 +245,7 @@ TEST(Recipe, AFailingStepLeavesItsProjectAsItWasAndTheBatchGoesOn) {
     fs::create_directories(path_from_utf8(broken));
     test::write_text(join_path(broken, "draft_content.json"), kMutesButCannotSplit);
     test::copy_tree(join_path(test::samples_dir(), "projects/sample-numbered"), good);
-    const auto broken_before = snapshot(broken);
+    const auto broken_before = test::snapshot_folder(broken);
     const Projects projects{project_entry_for(broken), project_entry_for(good)};
 
     const Value library = Value::object();
@@ -265,7 +254,7 @@ TEST(Recipe, AFailingStepLeavesItsProjectAsItWasAndTheBatchGoesOn) {
     const BatchResult result =
         recipe::run(projects, ready_or_fail({"mute-split", {{"mute", {}}, {"split", {}}}}, library), ctx);
 
-    EXPECT_EQ(snapshot(broken), broken_before);
+    EXPECT_EQ(test::snapshot_folder(broken), broken_before);
     ASSERT_EQ(result.outcomes.size(), 2u);
     EXPECT_EQ(result.outcomes[0].kind, OutcomeKind::Failed);
     EXPECT_EQ(result.outcomes[0].reason.rfind("bước 2/2 (split): ", 0), 0u) << result.outcomes[0].reason;

@@ -24,16 +24,6 @@ namespace fs = std::filesystem;
 using test::read_text;
 using test::write_text;
 
-// Every file under a folder, by its path relative to the folder.
-std::map<std::string, std::string> snapshot(const std::string& folder) {
-    std::map<std::string, std::string> files;
-    for (const auto& entry : fs::recursive_directory_iterator(path_from_utf8(folder))) {
-        if (!entry.is_regular_file()) continue;
-        files[utf8_from_path(fs::relative(entry.path(), path_from_utf8(folder)))] = read_file(utf8_from_path(entry.path()));
-    }
-    return files;
-}
-
 backups::BatchInfo checked_batch(std::string_view ref) {
     auto checked = undo::check_undo(ref);
     if (auto* refusal = std::get_if<Refusal>(&checked)) {
@@ -78,12 +68,12 @@ TEST(Undo, DestructiveBatchesOnRealDraftsComeBackByteForByte) {
             test::copy_tree(join_path(fixtures, name), work / name);
             projects.push_back(project_entry_for(work / name));
         }
-        const auto before = snapshot(work.path());
+        const auto before = test::snapshot_folder(work.path());
         seed_random_engine(7);
         BatchContext ctx{[](const std::string&) {}, nullptr, c.action};
         const BatchResult done = c.run(projects, ctx);
         ASSERT_GT(done.succeeded, 0u);
-        ASSERT_NE(snapshot(work.path()), before);
+        ASSERT_NE(test::snapshot_folder(work.path()), before);
 
         const backups::BatchInfo batch = checked_batch("");
         EXPECT_EQ(batch.action, c.action);
@@ -91,7 +81,7 @@ TEST(Undo, DestructiveBatchesOnRealDraftsComeBackByteForByte) {
         const undo::UndoResult undone = undo_batch(batch, false);
         EXPECT_EQ(undone.restored, batch.projects.size());
         EXPECT_EQ(undone.batch.failed, 0u);
-        EXPECT_EQ(snapshot(work.path()), before);
+        EXPECT_EQ(test::snapshot_folder(work.path()), before);
         EXPECT_TRUE(backups::read_batch(batch.id)->undone);
     }
 }
@@ -108,10 +98,10 @@ protected:
 
     // One batch that sets "n" in the document.
     void run_batch(const char* action, int n) {
-        backups::Batch batch(action);
+        backups::Batch batch(action, Log{});
         json::Value data = json::parse(read_text(document));
         data.set("n", n);
-        ASSERT_TRUE(DraftStore(folder).save(data, &batch).renamed);
+        ASSERT_TRUE(DraftStore(folder, Log{}).save(data, &batch).renamed);
     }
     std::int64_t n() { return json::parse(read_text(document)).int_at("n"); }
 };

@@ -1,4 +1,5 @@
 #include "cli/cli.h"
+#include "cli_runner.h"
 #include "store/backups.h"
 #include "store/draft_store.h"
 #include "store/rename_journal.h"
@@ -16,33 +17,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Result {
-    int status;
-    std::string out, err;
-};
+using Result = test::CliResult;
+using test::run_cli;
 
-Result run_cli(const std::vector<std::string>& args) {
-    std::ostringstream out, err;
-    const int status = run(args, out, err);
-    return {status, out.str(), err.str()};
-}
 
 std::vector<std::string> lines_of(const std::string& text) {
     std::vector<std::string> lines;
     std::istringstream in(text);
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     return lines;
-}
-
-std::map<std::string, std::string> snapshot(const std::string& folder) {
-    std::map<std::string, std::string> files;
-    for (const auto& entry : fs::recursive_directory_iterator(path_from_utf8(folder))) {
-        if (entry.is_regular_file()) {
-            files[utf8_from_path(fs::relative(entry.path(), path_from_utf8(folder)))] =
-                read_file(utf8_from_path(entry.path()));
-        }
-    }
-    return files;
 }
 
 TEST(CliBackups, UndoPutsBackABatchOfRealDraftsByteForByte) {
@@ -54,10 +37,10 @@ TEST(CliBackups, UndoPutsBackABatchOfRealDraftsByteForByte) {
         test::copy_tree(join_path(fixtures, name), work / name);
         args.push_back(work / name);
     }
-    const auto before = snapshot(work.path());
+    const auto before = test::snapshot_folder(work.path());
     const Result cut = run_cli(args);
     ASSERT_EQ(cut.status, 0);
-    ASSERT_NE(snapshot(work.path()), before);
+    ASSERT_NE(test::snapshot_folder(work.path()), before);
     std::string cut_count;  // "--- HOÀN TẤT (10/12) ---", before the counts of the projects not cut
     for (const std::string& line : lines_of(cut.out)) {
         if (line.rfind("--- HOÀN TẤT (", 0) == 0) cut_count = line;
@@ -79,7 +62,7 @@ TEST(CliBackups, UndoPutsBackABatchOfRealDraftsByteForByte) {
     ASSERT_FALSE(log.empty());
     EXPECT_EQ(log.front().rfind("↩️ BẮT ĐẦU HOÀN TÁC LÔ " + id + " (random-cut, ", 0), 0u) << log.front();
     EXPECT_EQ(log.back(), "--- HOÀN TẤT HOÀN TÁC (" + changed + "/" + changed + ") ---");
-    EXPECT_EQ(snapshot(work.path()), before);
+    EXPECT_EQ(test::snapshot_folder(work.path()), before);
 
     // The list shows the undo first and the batch as undone.
     const auto after = lines_of(run_cli({"backups"}).out);
@@ -131,7 +114,7 @@ TEST(CliBackups, ExitStatusesAndRefusals) {
     const Result limited = run_cli({"backups", "--limit", "0"});
     EXPECT_EQ(limited.status, 0);
     EXPECT_EQ(lines_of(limited.out).size(), 1u);  // only the newest batch stays
-    EXPECT_EQ(backups::size_limit_mb(), 0u);
+    EXPECT_EQ(backups::size_limit_mb(Log{}), 0u);
 }
 
 // Runs in `folder` as the working directory, then goes back.

@@ -1,4 +1,5 @@
 #include "cli/cli.h"
+#include "cli_runner.h"
 #include "store/draft_store.h"
 #include "base/random.h"
 #include "json/reader.h"
@@ -16,16 +17,9 @@ namespace {
 using test::read_text;
 using test::TempDir;
 
-struct Result {
-    int status;
-    std::string out, err;
-};
+using Result = test::CliResult;
+using test::run_cli;
 
-Result run_cli(std::vector<std::string> args) {
-    std::ostringstream out, err;
-    const int status = run(args, out, err);
-    return {status, out.str(), err.str()};
-}
 
 std::vector<std::string> lines(const std::string& text) {
     std::vector<std::string> out;
@@ -168,7 +162,7 @@ TEST(CliClipActions, EveryActionOnCopiesOfTheRealDrafts) {
             EXPECT_EQ(line.rfind("--- [DEBUG] ", 0), 0u) << action << ": " << line;  // only diagnostics
         }
         for (const std::string& name : test::readable_fixture_names()) {
-            const json::Value doc = *DraftStore(tmp / name).read_content();
+            const json::Value doc = *DraftStore(tmp / name, Log{}).read_content();
             for (const json::Value& track : doc.array_at("tracks").items()) {
                 const bool main = track.int_or("flag", 0) == 0;
                 const std::string_view type = track.string_at("type");

@@ -1,5 +1,6 @@
 #include "cli/actions.h"
 #include "cli/cli.h"
+#include "cli_runner.h"
 #include "batches/buttons.h"
 
 #include <gtest/gtest.h>
@@ -9,16 +10,9 @@
 namespace splicora::cli {
 namespace {
 
-struct Result {
-    int status;
-    std::string out, err;
-};
+using Result = test::CliResult;
+using test::run_cli;
 
-Result run_cli(const std::vector<std::string>& args) {
-    std::ostringstream out, err;
-    const int status = run(args, out, err);
-    return {status, out.str(), err.str()};
-}
 
 TEST(CliFrame, HelpVersionAndUsageErrors) {
     EXPECT_EQ(run_cli({"--version"}).out, "splicora-cli 1.8\n");

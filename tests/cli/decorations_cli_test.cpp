@@ -2,6 +2,7 @@
 // add-effects, clear-effects, add-animations, clear-animations on copies of
 // the real drafts.
 #include "cli/cli.h"
+#include "cli_runner.h"
 #include "library/library.h"
 #include "json/reader.h"
 #include "json/writer.h"
@@ -17,29 +18,19 @@ namespace {
 
 using json::Value;
 
-struct Result {
-    int status;
-    std::string out, err;
-};
+using Result = test::CliResult;
 
-std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) out.push_back(line);
-    return out;
-}
+const auto& lines = test::text_lines;
+
+// A library with its categories and nothing in them.
+Value empty_library() { return TemplateLibrary("", Log::discard()).data(); }
 
 // The library the actions read: a file given with --library.
 class DecorationsCli : public ::testing::Test {
 protected:
     void SetUp() override {
-        saved_ = LibraryManager::data();
         fixtures_ = test::real_fixtures_dir();
         if (!fixtures_) GTEST_SKIP() << "../shared/fixtures/real is absent: real-draft test skipped";
-    }
-    void TearDown() override {
-        LibraryManager::data() = saved_;
-        LibraryManager::set_file(std::nullopt);
     }
 
     void use_library(const Value& library) {
@@ -58,9 +49,7 @@ protected:
             args.push_back("--library");
             args.push_back(library_file_);
         }
-        std::ostringstream out, err;
-        const int status = run(args, out, err);
-        return {status, out.str(), err.str()};
+        return test::run_cli(args);
     }
     static std::string document(const std::string& project) {
         return test::read_text(join_path(project, "draft_content.json"));
@@ -68,7 +57,7 @@ protected:
     // The library made of a real draft's own transitions and effects.
     Value library_from(const std::string& fixture) {
         const Value draft = test::read_json(join_path(*fixtures_, fixture + "/draft_content.json"));
-        Value library = LibraryManager::data();
+        Value library = empty_library();
         for (const Value& m : draft.at("materials").at("transitions").items()) {
             Value r = Value::object();
             for (const char* k : {"name", "effect_id", "resource_id", "path"}) r.set(k, m.at(k));
@@ -87,7 +76,6 @@ protected:
     test::TempDir tmp_;
     std::optional<std::string> fixtures_;
     std::string library_file_;
-    Value saved_;
 };
 
 TEST_F(DecorationsCli, KeyframesAddedAndCleared) {
@@ -235,7 +223,7 @@ TEST_F(DecorationsCli, EffectsQueueAndCaughtErrors) {
 }
 
 TEST_F(DecorationsCli, AnimationsAtAGapAndCleared) {
-    Value library = LibraryManager::data();
+    Value library = empty_library();
     library.at("Animation")
         .at("Out")
         .set("Mở màn", json::parse(R"({"name": "Mở màn", "effect_id": "23302677", "resource_id": "7280420767378969143",

@@ -1,4 +1,5 @@
 #include "cli/cli.h"
+#include "cli_runner.h"
 #include "support/app_files_guard.h"
 #include "support/folder_time.h"
 #include "json/writer.h"
@@ -14,16 +15,9 @@ namespace fs = std::filesystem;
 using test::AppFilesGuard;
 using test::TempDir;
 
-struct Result {
-    int status;
-    std::string out, err;
-};
+using Result = test::CliResult;
+using test::run_cli;
 
-Result run_cli(const std::vector<std::string>& args) {
-    std::ostringstream out, err;
-    const int status = run(args, out, err);
-    return {status, out.str(), err.str()};
-}
 
 void set_time(const std::string& path, int seconds) { test::set_folder_time(path, seconds); }
 

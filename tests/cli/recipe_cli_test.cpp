@@ -2,6 +2,7 @@
 // and run over copies of the samples as one batch that one undo puts back;
 // every wrong use exits as the other actions do.
 #include "cli/cli.h"
+#include "cli_runner.h"
 #include "store/backups.h"
 #include "batches/recipe.h"
 #include "support/test_support.h"
@@ -18,16 +19,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Result {
-    int status;
-    std::string out, err;
-};
+using Result = test::CliResult;
 
+// Without time stamps.
 Result run_cli(std::vector<std::string> args) {
     args.insert(args.begin(), "--no-time");
-    std::ostringstream out, err;
-    const int status = run(args, out, err);
-    return {status, out.str(), err.str()};
+    return test::run_cli(args);
 }
 
 // A recipe as someone writes it from --help: any spacing, options as typed.

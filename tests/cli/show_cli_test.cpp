@@ -1,6 +1,7 @@
 // `splicora-cli show`: the summary lines, usage errors, and projects that
 // cannot be shown whole (exit 1, the place named, nothing changed).
 #include "cli/cli.h"
+#include "cli_runner.h"
 #include "platform/file_system.h"
 #include "support/test_support.h"
 
@@ -11,16 +12,9 @@
 namespace splicora::cli {
 namespace {
 
-struct Result {
-    int status;
-    std::string out, err;
-};
+using Result = test::CliResult;
+using test::run_cli;
 
-Result run_cli(const std::vector<std::string>& args) {
-    std::ostringstream out, err;
-    const int status = run(args, out, err);
-    return {status, out.str(), err.str()};
-}
 
 std::string sample(const char* name) { return join_path(join_path(test::samples_dir(), "projects"), name); }
 

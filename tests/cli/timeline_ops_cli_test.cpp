@@ -1,6 +1,7 @@
 // cut-subs, sync and the four Auto actions end to end on copies of the
 // real drafts.
 #include "cli/cli.h"
+#include "cli_runner.h"
 #include "store/draft_store.h"
 #include "document/timeline.h"
 #include "support/test_support.h"
@@ -19,20 +20,9 @@ using json::Value;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
-struct Result {
-    int status;
-    std::vector<std::string> lines;  // standard output, line by line
-    std::string err;
-};
+using Result = test::CliResult;
 
-Result run_cli(std::vector<std::string> args) {
-    std::ostringstream out, err;
-    const int status = run(args, out, err);
-    Result r{status, {}, err.str()};
-    std::istringstream in(out.str());
-    for (std::string line; std::getline(in, line);) r.lines.push_back(line);
-    return r;
-}
+using test::run_cli;
 
 // Copies of the named real drafts in a scratch folder.
 struct Copies {
@@ -47,7 +37,7 @@ struct Copies {
 };
 
 std::string document_path(const std::string& project) {
-    return DraftStore(project).content_path();
+    return DraftStore(project, Log{}).content_path();
 }
 
 std::int64_t latest_end(const Value& doc, const char* type) {
@@ -74,7 +64,7 @@ TEST(CliTimelineOps, CutSubsAlongTheRealSubtitles) {
     const std::size_t pieces_a = after_a.array_at("tracks")[0].array_at("segments").size();
     const std::size_t pieces_b = after_b.array_at("tracks")[0].array_at("segments").size();
     EXPECT_THAT(
-        r.lines,
+        r.out_lines,
         ElementsAre("✂️ BẮT ĐẦU CẮT VIDEO THEO SUB - CHẾ ĐỘ: GỘP (Xóa thừa)",
                     "   Đang xử lý: cc210-win-subtitles...", "Tìm thấy 242 sub. Chế độ: Cắt Gộp (Xóa Thừa)",
                     "✅ Đã xử lý track video. Số đoạn mới: " + std::to_string(pieces_a), "   ✅ Thành công!",
@@ -90,7 +80,7 @@ TEST(CliTimelineOps, CutSubsAlongTheRealSubtitles) {
     const std::string untouched = test::read_text(document_path(a));
     const Result bad_mode = run_cli({"cut-subs", "--mode", "gộp", a});
     EXPECT_EQ(bad_mode.status, 2);
-    EXPECT_TRUE(bad_mode.lines.empty());
+    EXPECT_TRUE(bad_mode.out_lines.empty());
     EXPECT_EQ(bad_mode.err, "splicora-cli: option '--mode' of 'cut-subs' is normal or merge, not 'gộp'\n");
     EXPECT_EQ(test::read_text(document_path(a)), untouched);
 
@@ -110,12 +100,12 @@ TEST(CliTimelineOps, SyncRunsTheComboTextAndSkipsAnUnreadableDocument) {
 
     const Result cut = run_cli({"sync", multi});  // the initial text "Cắt Video", with time stamps
     ASSERT_EQ(cut.status, 0) << cut.err;
-    ASSERT_EQ(cut.lines.size(), 3u);
+    ASSERT_EQ(cut.out_lines.size(), 3u);
     const std::regex stamp(R"(\[\d\d:\d\d:\d\d\] .*)");
-    for (const std::string& line : cut.lines) EXPECT_TRUE(std::regex_match(line, stamp)) << line;
-    EXPECT_EQ(cut.lines[0].substr(11), "Bắt đầu đồng bộ âm thanh (Cắt Video)...");
-    EXPECT_EQ(cut.lines[1].substr(11), "-> Đã cắt ngắn video và hiệu ứng khớp với nhạc.");
-    EXPECT_EQ(cut.lines[2].substr(11), "Hoàn tất! Đã xử lý thành công 1/1 dự án.");
+    for (const std::string& line : cut.out_lines) EXPECT_TRUE(std::regex_match(line, stamp)) << line;
+    EXPECT_EQ(cut.out_lines[0].substr(11), "Bắt đầu đồng bộ âm thanh (Cắt Video)...");
+    EXPECT_EQ(cut.out_lines[1].substr(11), "-> Đã cắt ngắn video và hiệu ứng khớp với nhạc.");
+    EXPECT_EQ(cut.out_lines[2].substr(11), "Hoàn tất! Đã xử lý thành công 1/1 dự án.");
     const Value after = test::read_json(document_path(multi));
     EXPECT_EQ(after.int_at("duration"), latest_end(before, "audio"));
 
@@ -125,7 +115,7 @@ TEST(CliTimelineOps, SyncRunsTheComboTextAndSkipsAnUnreadableDocument) {
         "tài liệu đã bị mã hóa (CapCut/JianYing bản mới) hoặc không phải JSON nên được giữ nguyên";
     const Result skipped = run_cli({"sync", "--no-time", "--mode", "Loop Audio", encrypted, keyframes});
     EXPECT_EQ(skipped.status, 1);
-    EXPECT_THAT(skipped.lines,
+    EXPECT_THAT(skipped.out_lines,
                 ElementsAre("Bắt đầu đồng bộ âm thanh (Loop Audio)...", "   ⚠️ Bỏ qua: " + reason + ".",
                             "Âm thanh đã dài hơn video, không cần Loop.", "Hoàn tất! Đã xử lý thành công 0/2 dự án.",
                             "0 thành công, 0 lỗi, 2 bỏ qua", "   ⚠️ lv-encrypted: " + reason));
@@ -134,7 +124,7 @@ TEST(CliTimelineOps, SyncRunsTheComboTextAndSkipsAnUnreadableDocument) {
 
     const Result longer = run_cli({"sync", "--no-time", "--mode", "Loop Audio", keyframes});
     EXPECT_EQ(longer.status, 0);
-    EXPECT_THAT(longer.lines,
+    EXPECT_THAT(longer.out_lines,
                 ElementsAre("Bắt đầu đồng bộ âm thanh (Loop Audio)...", "Âm thanh đã dài hơn video, không cần Loop.",
                             "Hoàn tất! Đã xử lý thành công 0/1 dự án.", "0 thành công, 0 lỗi, 1 bỏ qua"));
     EXPECT_EQ(test::read_text(document_path(keyframes)), keyframes_bytes);
@@ -184,18 +174,18 @@ TEST(CliTimelineOps, AutoActionsGoOnAfterAnError) {
         const Result r = run_cli({c.action, "--no-time", encrypted, project});
 
         EXPECT_EQ(r.status, 1) << c.action;
-        ASSERT_GE(r.lines.size(), 5u) << c.action;
-        EXPECT_EQ(r.lines[0], std::string("⚡ BẮT ĐẦU ") + c.name + "...");
-        EXPECT_EQ(r.lines[1], "Đang xử lý: lv-encrypted...");
-        EXPECT_THAT(r.lines[2], ::testing::StartsWith("❌ Lỗi: " + join_path(encrypted, "draft_content.json")));
-        EXPECT_EQ(r.lines[3], std::string("Đang xử lý: ") + c.project_name + "...");
-        const auto closing = std::find(r.lines.begin(), r.lines.end(), std::string("--- HOÀN TẤT ") + c.name + " ---");
-        ASSERT_NE(closing, r.lines.end()) << c.action;
-        EXPECT_EQ(std::vector<std::string>(r.lines.begin() + 4, closing), c.lines_of_draft) << c.action;
+        ASSERT_GE(r.out_lines.size(), 5u) << c.action;
+        EXPECT_EQ(r.out_lines[0], std::string("⚡ BẮT ĐẦU ") + c.name + "...");
+        EXPECT_EQ(r.out_lines[1], "Đang xử lý: lv-encrypted...");
+        EXPECT_THAT(r.out_lines[2], ::testing::StartsWith("❌ Lỗi: " + join_path(encrypted, "draft_content.json")));
+        EXPECT_EQ(r.out_lines[3], std::string("Đang xử lý: ") + c.project_name + "...");
+        const auto closing = std::find(r.out_lines.begin(), r.out_lines.end(), std::string("--- HOÀN TẤT ") + c.name + " ---");
+        ASSERT_NE(closing, r.out_lines.end()) << c.action;
+        EXPECT_EQ(std::vector<std::string>(r.out_lines.begin() + 4, closing), c.lines_of_draft) << c.action;
         // Then the counts, naming the encrypted draft.
-        ASSERT_GE(r.lines.end() - closing, 3) << c.action;
+        ASSERT_GE(r.out_lines.end() - closing, 3) << c.action;
         EXPECT_THAT(*(closing + 1), ::testing::EndsWith(" bỏ qua"));
-        EXPECT_THAT(r.lines.back(), ::testing::StartsWith("   ⚠️ lv-encrypted: tài liệu đã bị mã hóa"));
+        EXPECT_THAT(r.out_lines.back(), ::testing::StartsWith("   ⚠️ lv-encrypted: tài liệu đã bị mã hóa"));
         EXPECT_THAT(r.err, HasSubstr("lv-encrypted (" + encrypted + "): "));
         EXPECT_EQ(test::read_text(document_path(encrypted)), encrypted_bytes);
     }

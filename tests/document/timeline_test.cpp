@@ -1,11 +1,9 @@
-#include "store/draft_store.h"
-#include "batches/captions_sync_tab.h"
 #include "document/timeline.h"
 #include "json/error.h"
 #include "json/reader.h"
 #include "json/writer.h"
+#include "support/draft_builder.h"
 #include "support/test_support.h"
-#include "platform/fault_points.h"
 #include "platform/file_system.h"
 
 #include <gtest/gtest.h>
@@ -66,51 +64,25 @@ TEST(Timeline, AttachingAddsTheListAndTheReferencesAtTheEnd) {
     EXPECT_TRUE(timeline::material_ids(materials, "absent").empty());
 }
 
-TEST(DraftManagerRenames, ARenameBackThatFailsIsRetriedThenReported) {
-    test::TempDir tmp;
-    const std::string project = tmp / "p";
-    test::write_text(join_path(project, "draft_content.json"), R"({"tracks":[{"type":"video","segments":[{"volume":1.0}]}]})");
-    DraftStore::set_rename_pause(std::chrono::milliseconds(300));
-    // The squatters below start when the save is about to rename the folder
-    // away (backups and journal come first, and take their time on a slow disk).
-    std::atomic<bool> renaming{false};
-    fault::ScopedHook hook([&](fault::Point point, std::string_view) {
-        if (point == fault::Point::RenameAway) renaming = true;
-        return false;
-    });
-    const auto when_away = [&] {
-        while (!renaming) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        renaming = false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    };
+// A segment with a placement and keyframes: what reset_segment undoes.
+void expect_reset(const json::Value& seg) {
+    EXPECT_EQ(json::to_text(seg.at("clip")),
+              json::to_text(json::parse(R"({"alpha":1.0,"flip":{"horizontal":true},"rotation":0.0,"scale":{"x":1.0,"y":1.0},"transform":{"x":0.0,"y":0.0}})")));
+    EXPECT_TRUE(seg.array_at("common_keyframes").empty());
+    EXPECT_EQ(json::to_text(seg.at("uniform_scale")), json::to_text(json::parse(R"({"on":true,"value":1.0})")));
+    EXPECT_TRUE(seg.array_at("extra_material_refs").empty());
+}
 
-    // Something takes the project's own name while it is away, for a moment.
-    std::thread squatter([&] {
-        when_away();
-        std::filesystem::create_directory(path_from_utf8(project));
-        std::this_thread::sleep_for(std::chrono::milliseconds(700));
-        std::filesystem::remove(path_from_utf8(project));
-    });
-    EXPECT_TRUE(DraftStore(project).save_content(parse("{}")));
-    squatter.join();
-    EXPECT_EQ(test::read_text(join_path(project, "draft_content.json")), "{}");
-
-    // It stays: the project is left under its temporary name and the step says so.
-    test::write_text(join_path(project, "draft_content.json"), R"({"tracks":[{"type":"video","segments":[{"volume":1.0}]}]})");
-    std::thread stays([&] {
-        when_away();
-        std::filesystem::create_directory(path_from_utf8(project));
-    });
-    test::LogLines log;
-    const ProjectOutcome outcome = step::run({"p", "p", project}, step::Context{log.func(), nullptr}, captions_sync_tab::mute_edit());
-    stays.join();
-    DraftStore::set_rename_pause(std::chrono::milliseconds(0));
-    EXPECT_EQ(outcome.kind, OutcomeKind::Stranded);
-    EXPECT_EQ(outcome.stranded_folder, project + "_sync");
-    ASSERT_EQ(log.lines.size(), 2u);
-    EXPECT_EQ(log.lines[1], "⚠️ Không đổi lại được tên thư mục dự án: dự án đang nằm ở \"" + project +
-                                "_sync\". Hãy đóng CapCut rồi đổi tên thư mục lại thành \"p\".");
-    EXPECT_TRUE(path_exists(join_path(project + "_sync", "draft_content.json")));
+TEST(ResetSegment, AddsMissingMembersAtTheEndInOrderAndNeverAddsOptionalOnes) {
+    json::Value bare = parse(R"({"id":"X"})");
+    timeline::reset_segment(bare);
+    EXPECT_EQ(json::to_text(bare),
+              json::to_text(parse(R"({"id":"X","clip":{"scale":{"x":1.0,"y":1.0},"transform":{"x":0.0,"y":0.0},"rotation":0.0,"alpha":1.0},"common_keyframes":[]})")));
+    json::Value full = test::placed_clip(0, 1000000);
+    timeline::reset_segment(full);
+    expect_reset(full);
+    json::Value bad = parse(R"({"clip":[]})");
+    EXPECT_THROW(timeline::reset_segment(bad), json::DocumentError);
 }
 
 }  // namespace

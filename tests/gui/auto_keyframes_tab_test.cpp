@@ -62,8 +62,7 @@ private slots:
         QCOMPARE(logged(*window).mid(refreshed), QStringList{QStringLiteral("⚠️ Lỗi: Vui lòng tích chọn Project!")});
 
         tick_all(*window);
-        QTest::mouseClick(buttons[button], Qt::LeftButton);
-        QVERIFY(wait_for_batch(*window));
+        QVERIFY(press_and_wait(*window, buttons[button]));
         const QStringList lines = logged(*window).mid(refreshed + 1);
         QCOMPARE(lines[0], QStringLiteral("⚡ BẮT ĐẦU %1...").arg(name));
         QCOMPARE(lines[1], QStringLiteral("Đang xử lý: Hỏng..."));
@@ -209,8 +208,7 @@ private slots:
         tab.ent_global_max()->setText(to);
         tab.ent_anim_duration()->setText(QStringLiteral("chữ"));  // 2.0, said and shown
         tab.kf_entry("zoom_in")->check->setChecked(true);
-        QTest::mouseClick(tab.btn_insert_kf(), Qt::LeftButton);
-        QVERIFY(wait_for_batch(*window));
+        QVERIFY(press_and_wait(*window, tab.btn_insert_kf()));
         const QStringList lines = logged(*window);
         const qsizetype at = lines.indexOf(header);
         QVERIFY2(at > 0, qPrintable(lines.join('\n')));
@@ -236,8 +234,7 @@ private slots:
         // Keyframes on two of the three projects.
         tick(*window, {QStringLiteral("Ghép theo số"), QStringLiteral("Phụ đề mẫu")});
         tab.kf_entry("zoom_out")->check->setChecked(true);
-        QTest::mouseClick(tab.btn_insert_kf(), Qt::LeftButton);
-        QVERIFY(wait_for_batch(*window));
+        QVERIFY(press_and_wait(*window, tab.btn_insert_kf()));
         const std::string with_keyframes = ws.document(kNumbered);
 
         tick_all(*window);
@@ -251,8 +248,7 @@ private slots:
         QCOMPARE(ws.document(kNumbered), with_keyframes);
 
         dialogs.answers = {true};
-        QTest::mouseClick(tab.btn_clear_all_kf(), Qt::LeftButton);
-        QVERIFY(wait_for_batch(*window));
+        QVERIFY(press_and_wait(*window, tab.btn_clear_all_kf()));
         const QStringList lines = logged(*window).mid(before);
         QCOMPARE(lines.first(), QStringLiteral("--- Bắt đầu dọn dẹp Keyframes ---"));
         QVERIFY(lines.contains(QStringLiteral("Đang dọn dẹp dự án: Lớp phủ & hiệu ứng")));

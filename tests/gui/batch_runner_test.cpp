@@ -1,6 +1,6 @@
 // Batches on the worker thread: lines in order, progress, stop, an error
 // that escapes, and what is disabled while a batch runs.
-#include "base/diagnostics.h"
+#include "base/log.h"
 #include "gui/tabs/auto_tab.h"
 #include "gui/tabs/captions_sync_tab.h"
 #include "gui/tabs/keyframes_tab.h"
@@ -169,22 +169,25 @@ private slots:
         QCOMPARE(logged(*window).last(), QStringLiteral("sau"));
     }
 
-    // The developer's lines go to standard output and to the log pane too
-    // (on Windows the window has no console), from any thread.
+    // The developer's lines and errors go to the log pane too (on Windows
+    // the window has no console), from any thread.
     void diagnostics_reach_the_log_pane() {
         Workspace ws;
         ScriptedDialogs dialogs;
         auto window = ws.open_window(dialogs);
         // Loading the library at the start says so.
         QTRY_VERIFY(!logged_diagnostics(*window).filter(QRegularExpression(QStringLiteral("^\\[SYSTEM\\] "))).isEmpty());
-        QVERIFY(window->run_batch("test", [](BatchContext&) {
-            diagnostic("[ERROR] từ luồng của lô");
+        QVERIFY(window->run_batch("test", [](BatchContext& ctx) {
+            ctx.log.diagnostic("[ERROR] từ luồng của lô");
             return BatchResult{};
         }));
         QVERIFY(wait_for_batch(*window));
         QTRY_VERIFY(logged_diagnostics(*window).contains(QStringLiteral("[ERROR] từ luồng của lô")));
         // With its time stamp, like every line of the pane.
         QVERIFY(window->log_text()->lines().last().endsWith(QStringLiteral("] [ERROR] từ luồng của lô")));
+        // An error told outside any batch reaches it as well.
+        window->log().error("❌ lỗi ngoài lô");
+        QTRY_VERIFY(window->log_text()->lines().last().endsWith(QStringLiteral("] ❌ lỗi ngoài lô")));
     }
 
     void controls_are_disabled_while_a_batch_runs() {

@@ -164,8 +164,7 @@ private slots:
 
         const std::string numbered_before = ws.document(kNumbered);
         dialogs.answers = {true};
-        QTest::mouseClick(window->tab_sync()->btn_mute(), Qt::LeftButton);
-        QVERIFY(wait_for_batch(*window));
+        QVERIFY(press_and_wait(*window, window->tab_sync()->btn_mute()));
         const QStringList lines = logged(*window);
         QCOMPARE(lines[1], QStringLiteral("🔇 ĐANG TẮT ÂM THANH VIDEO GỐC..."));
         EXPECT_IN_ORDER(lines, {QStringLiteral("   Đang xử lý: Ghép theo số..."), QStringLiteral("   ✅ Thành công!"),
@@ -183,8 +182,7 @@ private slots:
         ScriptedDialogs dialogs;
         auto window = ws.open_window(dialogs);
         tick_all(*window);
-        QTest::mouseClick(window->tab_sync()->btn_split(), Qt::LeftButton);
-        QVERIFY(wait_for_batch(*window));
+        QVERIFY(press_and_wait(*window, window->tab_sync()->btn_split()));
         const QStringList lines = logged(*window);
         QVERIFY2(lines[1].contains(QStringLiteral("\"empty\"")), qPrintable(lines[1]));  // the refresh says so
         QCOMPARE(lines[2], QStringLiteral("🔪 BẮT ĐẦU BĂM NHỎ VIDEO (Giữ nguyên nội dung)..."));
@@ -210,16 +208,14 @@ private slots:
         ScriptedDialogs dialogs;
         auto window = ws.open_window(dialogs);
         tick_all(*window);
-        QTest::mouseClick(window->tab_sync()->btn_shuffle(), Qt::LeftButton);
-        QVERIFY(wait_for_batch(*window));
+        QVERIFY(press_and_wait(*window, window->tab_sync()->btn_shuffle()));
         QCOMPARE(logged(*window)[1], QStringLiteral("🔀 BẮT ĐẦU XÁO TRỘN VỊ TRÍ VIDEO..."));
 
         window->tab_sync()->ent_random_from()->setText(QStringLiteral("0"));
         window->tab_sync()->ent_random_to()->setText(QStringLiteral("2"));
         dialogs.answers = {true};
         const qsizetype before = logged(*window).size();
-        QTest::mouseClick(window->tab_sync()->btn_random_cut(), Qt::LeftButton);
-        QVERIFY(wait_for_batch(*window));
+        QVERIFY(press_and_wait(*window, window->tab_sync()->btn_random_cut()));
         const QStringList lines = logged(*window).mid(before);
         QCOMPARE(lines.first(), QStringLiteral("✂️ BẮT ĐẦU CẮT RANDOM (Xóa 0-2 phần)..."));
         QCOMPARE(lines.mid(lines.size() - 2), (QStringList{QStringLiteral("--- HOÀN TẤT (1/1) ---"), kUndoHint}));
@@ -234,8 +230,7 @@ private slots:
         tick_all(*window);
         window->tab_sync()->rad_cut_merge()->click();
         QCOMPARE(window->tab_sync()->cut_mode(), QStringLiteral("merge"));
-        QTest::mouseClick(window->tab_sync()->btn_cut_srt(), Qt::LeftButton);
-        QVERIFY(wait_for_batch(*window));
+        QVERIFY(press_and_wait(*window, window->tab_sync()->btn_cut_srt()));
         const QStringList lines = logged(*window);
         QCOMPARE(lines[1],
                  QStringLiteral("✂️ BẮT ĐẦU CẮT VIDEO THEO SUB - CHẾ ĐỘ: GỘP (Xóa thừa)"));
@@ -253,8 +248,7 @@ private slots:
         ScriptedDialogs dialogs;
         auto window = ws.open_window(dialogs);
         tick_all(*window);
-        QTest::mouseClick(window->tab_sync()->btn_sync(), Qt::LeftButton);
-        QVERIFY(wait_for_batch(*window));
+        QVERIFY(press_and_wait(*window, window->tab_sync()->btn_sync()));
         QStringList lines = logged(*window);
         QCOMPARE(lines[1], QStringLiteral("Bắt đầu đồng bộ âm thanh (Cắt Video)..."));
         const auto closing = std::find_if(lines.begin(), lines.end(), [](const QString& line) {
@@ -267,8 +261,7 @@ private slots:
         const std::string numbered = ws.document(kNumbered);
         window->tab_sync()->combo_sync_mode()->setEditText(QStringLiteral("gì đó"));
         const qsizetype before = logged(*window).size();
-        QTest::mouseClick(window->tab_sync()->btn_sync(), Qt::LeftButton);
-        QVERIFY(wait_for_batch(*window));
+        QVERIFY(press_and_wait(*window, window->tab_sync()->btn_sync()));
         lines = logged(*window).mid(before);
         QCOMPARE(lines.first(), QStringLiteral("Bắt đầu đồng bộ âm thanh (gì đó)..."));
         QCOMPARE(lines.mid(lines.size() - 2),
@@ -285,8 +278,7 @@ private slots:
         auto window = ws.open_window(dialogs);
         const std::string numbered = ws.document(kNumbered);
         tick_all(*window);
-        QTest::mouseClick(window->tab_sync()->btn_sync(), Qt::LeftButton);
-        QVERIFY(wait_for_batch(*window));
+        QVERIFY(press_and_wait(*window, window->tab_sync()->btn_sync()));
         const QStringList lines = logged(*window);
         QCOMPARE(lines.size(), 5);
         QCOMPARE(lines[1], QStringLiteral("Bắt đầu đồng bộ âm thanh (Cắt Video)..."));

@@ -416,9 +416,9 @@ private slots:
         QTemporaryDir dir;
         const std::string program = (dir.path() + QStringLiteral("/splicora")).toStdString();
         write_file_atomic(program, "program");
-        QVERIFY(!clean_old_backup(program, std::chrono::milliseconds(0)));
+        QVERIFY(!clean_old_backup(program, Log::discard(), std::chrono::milliseconds(0)));
         write_file_atomic(program + ".old", "old program");
-        QVERIFY(clean_old_backup(program, std::chrono::milliseconds(0)));
+        QVERIFY(clean_old_backup(program, Log::discard(), std::chrono::milliseconds(0)));
         QVERIFY(!path_exists(program + ".old"));
         QVERIFY(path_exists(program));
     }

@@ -9,6 +9,7 @@
 #include "platform/file_system.h"
 
 #include <QRegularExpression>
+#include <QAbstractButton>
 #include <QTest>
 
 #include <chrono>
@@ -87,7 +88,7 @@ void Workspace::add_project(const QString& folder, const QString& name, const st
 }
 
 std::string Workspace::document(const QString& folder) const {
-    return read_file(DraftStore(project_path(folder).toStdString()).content_path());
+    return read_file(DraftStore(project_path(folder).toStdString(), Log{}).content_path());
 }
 
 void Workspace::save_settings() const {
@@ -143,6 +144,11 @@ QStringList logged_diagnostics(const MainWindow& window) {
 
 bool wait_for_batch(MainWindow& window, int timeout_ms) {
     return QTest::qWaitFor([&] { return !window.busy(); }, timeout_ms);
+}
+
+bool press_and_wait(MainWindow& window, QAbstractButton* button, int timeout_ms) {
+    QTest::mouseClick(button, Qt::LeftButton);
+    return window.busy() && wait_for_batch(window, timeout_ms);
 }
 
 void tick(MainWindow& window, const QStringList& names) {

@@ -8,6 +8,7 @@
 
 #include "platform/file_system.h"
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QObject>
 #include <QString>
@@ -102,6 +103,9 @@ QStringList logged_diagnostics(const MainWindow& window);
 inline const QString kUndoHint = QStringLiteral("↩ Có thể hoàn tác lô này bằng nút \"↩ Hoàn tác\".");
 // Waits until the window's batch has ended (the finished signal handled).
 bool wait_for_batch(MainWindow& window, int timeout_ms = 60000);
+// Clicks `button` and waits for the batch it starts to end: false when
+// none started or it did not end in time.
+bool press_and_wait(MainWindow& window, QAbstractButton* button, int timeout_ms = 60000);
 // Ticks the projects whose names are given (all others unticked).
 void tick(MainWindow& window, const QStringList& names);
 // Ticks every project.

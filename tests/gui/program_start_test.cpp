@@ -109,12 +109,12 @@ private:
 StartRun start(StartSteps steps, ScriptedDialogs& dialogs) {
     StartRun run;
     const auto remove_leftover = steps.remove_leftover;
-    steps.remove_leftover = [&run, remove_leftover] {
+    steps.remove_leftover = [&run, remove_leftover](const Log& log) {
         run.order << QStringLiteral("leftover");
-        remove_leftover();
+        remove_leftover(log);
     };
     const auto recover = steps.recover_folders;
-    steps.recover_folders = [&run, recover](const LogFunc& log) {
+    steps.recover_folders = [&run, recover](const Log& log) {
         run.order << QStringLiteral("recovery");
         run.window_before_recovery = top_level<StartupWindow>() || top_level<MainWindow>();
         recover(log);

@@ -39,7 +39,7 @@ BatchRunner::Job saving_job(const Projects& projects, std::vector<OutcomeKind> k
         return run_batch(projects, ctx, frame, [&](const ProjectEntry& project, const step::Context& step) {
             const OutcomeKind kind = kinds.at(i++);
             if (kind == OutcomeKind::Done) {
-                auto read = step::read(project);
+                auto read = step::read(project, Log{});
                 return step::save(project, std::get<step::Draft>(read), step);
             }
             ProjectOutcome outcome = step::outcome_for(project);
@@ -145,8 +145,7 @@ private slots:
 
         // The undo itself is not pointed at: the button never undoes one.
         dialogs.answers = {true};
-        QTest::mouseClick(window->btn_undo(), Qt::LeftButton);
-        QVERIFY(wait_for_batch(*window));
+        QVERIFY(press_and_wait(*window, window->btn_undo()));
         QVERIFY2(logged(*window).last().startsWith(QStringLiteral("--- HOÀN TẤT HOÀN TÁC")),
                  qPrintable(logged(*window).last()));
         QCOMPARE(dialogs.unexpected, 0);
@@ -163,8 +162,7 @@ private slots:
         ScriptedDialogs dialogs;
         auto window = ws.open_window(dialogs);
         tick_all(*window);
-        QTest::mouseClick(window->tab_sync()->btn_split(), Qt::LeftButton);
-        QVERIFY(wait_for_batch(*window));
+        QVERIFY(press_and_wait(*window, window->tab_sync()->btn_split()));
         QCOMPARE(status(*window, 0), QStringLiteral("✅ Xong"));
         QCOMPARE(status(*window, 0, Qt::ToolTipRole), QStringLiteral("Đã ghi; CapCut sẽ nạp lại dự án."));
         QCOMPARE(status(*window, 1), QStringLiteral("⏭ Bỏ qua"));
@@ -173,8 +171,7 @@ private slots:
                      .arg(ws.project_path(QStringLiteral("empty"))));
         QCOMPARE(status(*window, 2), QStringLiteral("✅ Xong"));
 
-        QTest::mouseClick(window->tab_scanner()->btn_import_project(), Qt::LeftButton);
-        QVERIFY(wait_for_batch(*window));
+        QVERIFY(press_and_wait(*window, window->tab_scanner()->btn_import_project()));
         QCOMPARE(status(*window, 0), QStringLiteral("✅ Xong"));
         QCOMPARE(status(*window, 0, Qt::ToolTipRole), QStringLiteral("Đã quét mẫu từ dự án; dự án không bị sửa."));
         QCOMPARE(status(*window, 1), QStringLiteral("⏭ Bỏ qua"));

@@ -214,8 +214,7 @@ private slots:
         QCOMPARE(QString::fromStdString(batches.front().action), QStringLiteral("recipe nhanh"));
         QVERIFY(window->btn_undo()->isEnabled());
         dialogs.answers = {true};
-        QTest::mouseClick(window->btn_undo(), Qt::LeftButton);
-        QVERIFY(wait_for_batch(*window));
+        QVERIFY(press_and_wait(*window, window->btn_undo()));
         QCOMPARE(ws.document(kNumbered), numbered);
         QCOMPARE(ws.document(kSubtitles), subtitles);
         QCOMPARE(dialogs.unexpected, 0);

@@ -30,7 +30,7 @@ namespace {
 const QString kDivider = QString(35, QLatin1Char('-'));
 
 QString library_file_text() {
-    return QString::fromStdString(read_file(LibraryManager::file()));
+    return QString::fromStdString(read_file(TemplateLibrary::default_file()));
 }
 
 // A real draft as a project of the workspace, under a name of our choosing.

@@ -60,13 +60,13 @@ std::map<QString, QJsonObject> by_id(const QJsonObject& doc, const char* list) {
 }  // namespace
 
 void write_library(const TemplateNames& names) {
-    LibraryManager::set_file(std::nullopt);
-    LibraryManager::load();
+    TemplateLibrary library(TemplateLibrary::default_file(), Log{});
+    library.load();
     json::Value animations = json::Value::object();
     animations.set("In", map_of(names.in, "in", "in"));
     animations.set("Out", map_of(names.out, "out", "out"));
     animations.set("Combo", map_of(names.combo, "combo", "group"));
-    LibraryManager::update_data(map_of(names.effects, "effect"), animations, map_of(names.transitions, "transition"));
+    library.enter_findings(map_of(names.effects, "effect"), animations, map_of(names.transitions, "transition"));
 }
 
 std::string templates_document(const QStringList& effects, const QStringList& transitions,

@@ -186,8 +186,7 @@ private slots:
         QVERIFY(wait_shown(preview));
         const std::size_t clips = preview->after()->tracks[0].segments.size();
 
-        QTest::mouseClick(window->tab_sync()->btn_split(), Qt::LeftButton);
-        QVERIFY(wait_for_batch(*window));
+        QVERIFY(press_and_wait(*window, window->tab_sync()->btn_split()));
         QVERIFY(wait_shown(preview));
         QVERIFY2(preview->before(), qPrintable(preview->status()));
         QCOMPARE(preview->before()->tracks[0].segments.size(), clips);

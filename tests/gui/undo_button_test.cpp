@@ -10,6 +10,7 @@
 
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 
 #include <filesystem>
@@ -164,17 +165,31 @@ private slots:
     }
 
     // The undo question names a batch by the label the table gives its
-    // action: every label is the text of a button of the window.
+    // action: every label is the text of a button of the window, on the
+    // tab the table names (the README's table says so too).
     void every_batch_is_named_by_a_button_of_the_window() {
         Workspace ws;
         ScriptedDialogs dialogs;
         auto window = ws.open_window(dialogs);
-        QStringList texts;
-        for (const QAbstractButton* button : window->findChildren<QAbstractButton*>())
-            texts << button->text().replace(QStringLiteral("&&"), QStringLiteral("&"));
+        const auto texts_in = [](const QWidget* widget) {
+            QStringList texts;
+            for (const QAbstractButton* button : widget->findChildren<QAbstractButton*>())
+                texts << button->text().replace(QStringLiteral("&&"), QStringLiteral("&"));
+            return texts;
+        };
+        const QTabWidget* tabs = window->tabview();
         for (const ButtonEntry& entry : buttons()) {
-            for (const QString& label : QString::fromUtf8(entry.label).split(QStringLiteral(" / ")))
+            const QString where = QString::fromUtf8(entry.tab);
+            const QWidget* page = window.get();
+            for (int i = 0; i < tabs->count(); ++i) {
+                if (tabs->tabText(i).replace(QStringLiteral("&&"), QStringLiteral("&")) == where) page = tabs->widget(i);
+            }
+            QVERIFY2(page != window.get() || std::string_view(entry.tab) == kProjectList, entry.tab);
+            const QStringList texts = texts_in(page);
+            for (const std::string& face : button_faces(entry.action)) {
+                const QString label = QString::fromStdString(face);
                 QVERIFY2(texts.contains(label), qPrintable(QString::fromUtf8(entry.action) + QStringLiteral(": ") + label));
+            }
         }
     }
 };

@@ -50,16 +50,16 @@ std::vector<std::string> files_starting(const std::string& folder, const std::st
     return out;
 }
 
-TEST(LibraryManager, FirstStartWritesTheNineLineFile) {
+TEST(TemplateLibrary, FirstStartWritesTheNineLineFile) {
     AppFilesGuard files;
-    LibraryManager::data().at("Effects").set("left over", effect("left over"));
-    LibraryManager::load();
+    files.library.data().at("Effects").set("left over", effect("left over"));
+    files.library.load();
     EXPECT_EQ(files.diagnostics, std::vector<std::string>{"[SYSTEM] Tạo file dữ liệu lần đầu..."});
     EXPECT_EQ(read_text(files.library_file()), kNineLines);
-    EXPECT_EQ(json::to_text(LibraryManager::data()), kNineLines);  // memory dropped what it held
+    EXPECT_EQ(json::to_text(files.library.data()), kNineLines);  // memory dropped what it held
 }
 
-TEST(LibraryManager, LoadMergesTheFileAndTheNextSaveDropsWhatItIgnored) {
+TEST(TemplateLibrary, LoadMergesTheFileAndTheNextSaveDropsWhatItIgnored) {
     AppFilesGuard files;
     write_text(files.library_file(), R"({
         "Theme": "dark",
@@ -67,9 +67,9 @@ TEST(LibraryManager, LoadMergesTheFileAndTheNextSaveDropsWhatItIgnored) {
         "Effects": {"B": {"name": "B", "effect_id": "old"}, "A": {"name": "A"}},
         "Animation": {"Sticker": {}, "In": {"Lắc": {"name": "Lắc", "type": "in"}}}
     })");
-    LibraryManager::load();
+    files.library.load();
     EXPECT_EQ(files.diagnostics, std::vector<std::string>{"[SYSTEM] Đã tải thư viện từ " + files.library_file()});
-    const json::Value& lib = LibraryManager::data();
+    const json::Value& lib = files.library.data();
     EXPECT_EQ(names(lib), (std::vector<std::string>{"Effects", "Animation", "Transitions"}));
     EXPECT_EQ(names(lib.at("Effects")), (std::vector<std::string>{"B", "A"}));
     EXPECT_EQ(names(lib.at("Animation")), (std::vector<std::string>{"In", "Out", "Combo"}));
@@ -77,8 +77,8 @@ TEST(LibraryManager, LoadMergesTheFileAndTheNextSaveDropsWhatItIgnored) {
     EXPECT_TRUE(lib.at("Animation").at("Out").empty());
 
     // Learning B again replaces it in place; the order stays B, A.
-    EXPECT_EQ(LibraryManager::update_data(map_of({{"B", effect("B", "new")}}), json::Value::object(),
-                                          json::Value::object()),
+    EXPECT_EQ(files.library.enter_findings(map_of({{"B", effect("B", "new")}}), json::Value::object(),
+                                          json::Value::object()).offered,
               1u);
     EXPECT_EQ(names(lib.at("Effects")), (std::vector<std::string>{"B", "A"}));
     EXPECT_EQ(lib.at("Effects").at("B").string_at("effect_id"), "new");
@@ -89,40 +89,40 @@ TEST(LibraryManager, LoadMergesTheFileAndTheNextSaveDropsWhatItIgnored) {
     EXPECT_NE(written.find("\"Lắc\""), std::string::npos);  // written as its own characters
 }
 
-TEST(LibraryManager, UpdateDataCountsTheRecordsOfferedAndSavesOnlyThen) {
+TEST(TemplateLibrary, UpdateDataCountsTheRecordsOfferedAndSavesOnlyThen) {
     AppFilesGuard files;
-    LibraryManager::load();
+    files.library.load();
     ASSERT_TRUE(remove_file_quietly(files.library_file()));
 
     const json::Value empty = json::Value::object();
-    EXPECT_EQ(LibraryManager::update_data(empty, empty, empty), 0u);
-    EXPECT_EQ(LibraryManager::update_data(empty, parse_text(R"({"In": {}, "Out": {}})"), empty), 0u);
+    EXPECT_EQ(files.library.enter_findings(empty, empty, empty).offered, 0u);
+    EXPECT_EQ(files.library.enter_findings(empty, parse_text(R"({"In": {}, "Out": {}})"), empty).offered, 0u);
     EXPECT_FALSE(path_exists(files.library_file()));  // nothing offered, nothing written
 
     const json::Value effs = map_of({{"Hiệu ứng", effect("Hiệu ứng")}});
     const json::Value trans = map_of({{"T1", effect("T1")}, {"T2", effect("T2")}});
     const json::Value anims = parse_text(R"({"Out": {"O1": {}, "O2": {}, "O3": {}}})");
-    EXPECT_EQ(LibraryManager::update_data(effs, anims, trans), 6u);
-    EXPECT_EQ(LibraryManager::update_data(effs, anims, trans), 6u);  // replacements count as well
-    EXPECT_EQ(read_text(files.library_file()), json::to_text(LibraryManager::data()));
-    EXPECT_EQ(LibraryManager::data().at("Animation").at("Out").size(), 3u);
+    EXPECT_EQ(files.library.enter_findings(effs, anims, trans).offered, 6u);
+    EXPECT_EQ(files.library.enter_findings(effs, anims, trans).offered, 6u);  // replacements count as well
+    EXPECT_EQ(read_text(files.library_file()), json::to_text(files.library.data()));
+    EXPECT_EQ(files.library.data().at("Animation").at("Out").size(), 3u);
     EXPECT_TRUE(files.diagnostics.size() == 1) << "no line besides the first start's";
 }
 
-TEST(LibraryManager, ArgumentsOfTheWrongKindChangeNothing) {
+TEST(TemplateLibrary, ArgumentsOfTheWrongKindChangeNothing) {
     AppFilesGuard files;
-    LibraryManager::load();
+    files.library.load();
     const std::string before = read_text(files.library_file());
     const json::Value effs = map_of({{"E", effect("E")}});
     const json::Value empty = json::Value::object();
-    EXPECT_THROW(LibraryManager::update_data(json::Value::array(), empty, empty), json::DocumentError);
-    EXPECT_THROW(LibraryManager::update_data(effs, parse_text(R"({"Combo": []})"), empty), json::DocumentError);
-    EXPECT_THROW(LibraryManager::update_data(effs, empty, json::Value("x")), json::DocumentError);
-    EXPECT_EQ(json::to_text(LibraryManager::data()), kNineLines);
+    EXPECT_THROW(files.library.enter_findings(json::Value::array(), empty, empty).offered, json::DocumentError);
+    EXPECT_THROW(files.library.enter_findings(effs, parse_text(R"({"Combo": []})"), empty).offered, json::DocumentError);
+    EXPECT_THROW(files.library.enter_findings(effs, empty, json::Value("x")).offered, json::DocumentError);
+    EXPECT_EQ(json::to_text(files.library.data()), kNineLines);
     EXPECT_EQ(read_text(files.library_file()), before);
 }
 
-TEST(LibraryManager, AnUnreadableFileIsMovedAsideOnceBeforeTheNextSave) {
+TEST(TemplateLibrary, AnUnreadableFileIsMovedAsideOnceBeforeTheNextSave) {
     struct Case {
         const char* what;
         std::string content;
@@ -139,51 +139,53 @@ TEST(LibraryManager, AnUnreadableFileIsMovedAsideOnceBeforeTheNextSave) {
         SCOPED_TRACE(c.what);
         AppFilesGuard files;
         write_text(files.library_file(), c.content);
-        LibraryManager::load();
+        files.library.load();
         ASSERT_EQ(files.diagnostics.size(), 1u);
         EXPECT_EQ(files.diagnostics[0].rfind("[SYSTEM] Lỗi đọc file data: ", 0), 0u) << files.diagnostics[0];
         EXPECT_NE(files.diagnostics[0].find(files.library_file()), std::string::npos) << files.diagnostics[0];
-        EXPECT_EQ(names(LibraryManager::data().at("Effects")), c.effects_kept);
-        EXPECT_TRUE(LibraryManager::data().at("Transitions").empty());
+        EXPECT_EQ(names(files.library.data().at("Effects")), c.effects_kept);
+        EXPECT_TRUE(files.library.data().at("Transitions").empty());
         EXPECT_EQ(read_text(files.library_file()), c.content);  // load leaves it alone
 
         const json::Value empty = json::Value::object();
-        EXPECT_EQ(LibraryManager::update_data(map_of({{"B", effect("B")}}), empty, empty), 1u);
+        EXPECT_EQ(files.library.enter_findings(map_of({{"B", effect("B")}}), empty, empty).offered, 1u);
         const std::vector<std::string> aside = files_starting(files.dir.path(), "user_libraries.json.unreadable-");
         ASSERT_EQ(aside.size(), 1u);
         EXPECT_EQ(read_text(files.file(aside[0])), c.content);
         ASSERT_EQ(files.diagnostics.size(), 2u);
         EXPECT_EQ(files.diagnostics[1],
                   "[SYSTEM] File thư viện cũ không đọc được đã được giữ lại: " + files.file(aside[0]));
-        EXPECT_EQ(read_text(files.library_file()), json::to_text(LibraryManager::data()));
+        EXPECT_EQ(read_text(files.library_file()), json::to_text(files.library.data()));
 
         // Once only: the next save simply replaces the new file.
-        EXPECT_EQ(LibraryManager::update_data(map_of({{"C", effect("C")}}), empty, empty), 1u);
+        EXPECT_EQ(files.library.enter_findings(map_of({{"C", effect("C")}}), empty, empty).offered, 1u);
         EXPECT_EQ(files_starting(files.dir.path(), "user_libraries.json.unreadable-").size(), 1u);
         EXPECT_EQ(files.diagnostics.size(), 2u);
     }
 }
 
-TEST(LibraryManager, AFailedSaveSaysSoAndKeepsMemory) {
+TEST(TemplateLibrary, AFailedSaveSaysSoAndKeepsMemory) {
     AppFilesGuard files;
-    LibraryManager::load();
-    LibraryManager::set_file(files.file("missing-folder/lib.json"));
+    TemplateLibrary library(files.file("missing-folder/lib.json"), files.log);
     const json::Value empty = json::Value::object();
-    EXPECT_EQ(LibraryManager::update_data(map_of({{"E", effect("E")}}), empty, empty), 1u);
-    ASSERT_EQ(files.diagnostics.size(), 2u);
-    EXPECT_EQ(files.diagnostics[1].rfind("[ERROR] Không lưu được file data: ", 0), 0u) << files.diagnostics[1];
-    EXPECT_TRUE(LibraryManager::data().at("Effects").contains("E"));
-    EXPECT_FALSE(LibraryManager::save());
+    const TemplateLibrary::Update update = library.enter_findings(map_of({{"E", effect("E")}}), empty, empty);
+    EXPECT_EQ(update.offered, 1u);
+    EXPECT_FALSE(update.saved);
+    ASSERT_EQ(files.diagnostics.size(), 1u);
+    EXPECT_EQ(files.diagnostics[0].rfind("[ERROR] Không lưu được file data: ", 0), 0u) << files.diagnostics[0];
+    EXPECT_EQ(update.save_error, files.diagnostics[0].substr(std::string("[ERROR] Không lưu được file data: ").size()));
+    EXPECT_TRUE(library.data().at("Effects").contains("E"));
+    EXPECT_FALSE(library.save());
 }
 
 #ifndef _WIN32
 // A disk that fills up while the library is written: the old file stays
 // whole and no temporary file is left behind.
-TEST(LibraryManager, ASaveThatRunsOutOfSpaceLeavesTheOldFileWhole) {
+TEST(TemplateLibrary, ASaveThatRunsOutOfSpaceLeavesTheOldFileWhole) {
     AppFilesGuard files;
-    LibraryManager::load();
+    files.library.load();
     const json::Value empty = json::Value::object();
-    LibraryManager::update_data(map_of({{"E", effect("E")}}), empty, empty);
+    files.library.enter_findings(map_of({{"E", effect("E")}}), empty, empty).offered;
     const std::string before = read_text(files.library_file());
 
     json::Value big = json::Value::object();
@@ -195,8 +197,8 @@ TEST(LibraryManager, ASaveThatRunsOutOfSpaceLeavesTheOldFileWhole) {
     small.rlim_cur = 4096;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     const bool saved = [&] {
-        LibraryManager::update_data(big, empty, empty);
-        return LibraryManager::save();
+        files.library.enter_findings(big, empty, empty).offered;
+        return files.library.save();
     }();
     setrlimit(RLIMIT_FSIZE, &old_limit);
     std::signal(SIGXFSZ, old_handler);
@@ -206,36 +208,36 @@ TEST(LibraryManager, ASaveThatRunsOutOfSpaceLeavesTheOldFileWhole) {
     EXPECT_EQ(files_starting(files.dir.path(), "user_libraries.json.").size(), 0u);
     ASSERT_GE(files.diagnostics.size(), 2u);
     EXPECT_EQ(files.diagnostics.back().rfind("[ERROR] Không lưu được file data: ", 0), 0u);
-    EXPECT_EQ(LibraryManager::data().at("Effects").size(), 201u);
+    EXPECT_EQ(files.library.data().at("Effects").size(), 201u);
 }
 #endif
 
-TEST(LibraryManager, LearnedFromTheRealDraftsTheFileReadsAndWritesBackByteForByte) {
+TEST(TemplateLibrary, LearnedFromTheRealDraftsTheFileReadsAndWritesBackByteForByte) {
     SPLICORA_REQUIRE_FIXTURES(fixtures);
     AppFilesGuard files;
-    LibraryManager::load();
+    files.library.load();
     for (const std::string& name : test::readable_fixture_names()) {
-        const ProjectAssets assets = scan_templates(join_path(join_path(fixtures, name), "draft_content.json"));
-        LibraryManager::update_data(assets.effects, assets.animations, assets.transitions);
+        const ProjectAssets assets = scan_templates(test::read_json(join_path(join_path(fixtures, name), "draft_content.json")));
+        files.library.enter_findings(assets.effects, assets.animations, assets.transitions).offered;
     }
     const std::string first = read_text(files.library_file());
-    EXPECT_EQ(LibraryManager::data().at("Effects").size(), 33u);
-    LibraryManager::load();
-    ASSERT_TRUE(LibraryManager::save());
+    EXPECT_EQ(files.library.data().at("Effects").size(), 33u);
+    files.library.load();
+    ASSERT_TRUE(files.library.save());
     EXPECT_EQ(read_text(files.library_file()), first);
     EXPECT_EQ(files_starting(files.dir.path(), "user_libraries.json.").size(), 0u);
 }
 
-TEST(LibraryManager, ReadersUnderTheLockSeeTheWholeLibrary) {
+TEST(TemplateLibrary, ReadersUnderTheLockSeeTheWholeLibrary) {
     AppFilesGuard files;
-    LibraryManager::load();
+    files.library.load();
     const json::Value empty = json::Value::object();
-    LibraryManager::update_data(map_of({{"E", effect("E")}}), empty, empty);
-    const json::Value copy = LibraryManager::snapshot();
-    EXPECT_EQ(copy, LibraryManager::data());
-    EXPECT_EQ(LibraryManager::read([](const json::Value& lib) { return names(lib.at("Effects")); }),
+    files.library.enter_findings(map_of({{"E", effect("E")}}), empty, empty).offered;
+    const json::Value copy = files.library.snapshot();
+    EXPECT_EQ(copy, files.library.data());
+    EXPECT_EQ(files.library.read([](const json::Value& lib) { return names(lib.at("Effects")); }),
               std::vector<std::string>{"E"});
-    LibraryManager::update_data(map_of({{"F", effect("F")}}), empty, empty);
+    files.library.enter_findings(map_of({{"F", effect("F")}}), empty, empty).offered;
     EXPECT_EQ(copy.at("Effects").size(), 1u);  // a copy, not a view
 }
 

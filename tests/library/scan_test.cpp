@@ -1,6 +1,7 @@
 #include "json/error.h"
 #include "json/writer.h"
 #include "library/scan.h"
+#include "json/reader.h"
 #include "support/test_support.h"
 #include "platform/file_system.h"
 
@@ -20,13 +21,11 @@ json::Value as_one(const ProjectAssets& a) {
     return all;
 }
 
-ProjectAssets scan_text(const TempDir& dir, const std::string& document) {
-    const std::string path = dir / "draft_content.json";
-    write_text(path, document);
-    return scan_templates(path);
-}
+ProjectAssets scan_text(const std::string& document) { return scan_templates(json::parse(document)); }
 
-TEST(GetProjectAssets, BuildsTheRecordsAsTheRulesSay) {
+ProjectAssets scan_file(const std::string& path) { return scan_templates(test::read_json(path)); }
+
+TEST(ScanTemplates, BuildsTheRecordsAsTheRulesSay) {
     struct Case {
         const char* what;
         const char* materials;
@@ -81,26 +80,23 @@ TEST(GetProjectAssets, BuildsTheRecordsAsTheRulesSay) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        TempDir dir;
         const std::string doc =
             c.materials ? std::string(R"({"id": "x", "materials": )") + c.materials + "}" : R"({"id": "x"})";
-        EXPECT_EQ(json::to_text(as_one(scan_text(dir, doc))), json::to_text(parse_text(c.expected)));
+        EXPECT_EQ(json::to_text(as_one(scan_text(doc))), json::to_text(parse_text(c.expected)));
     }
 }
 
-TEST(GetProjectAssets, NoFileOrNoJsonGivesThreeEmptyObjects) {
-    const std::string nothing = R"({"effects": {}, "animations": {}, "transitions": {}})";
-    TempDir dir;
-    EXPECT_EQ(as_one(scan_templates(dir / "draft_content.json")), parse_text(nothing));
-    for (const std::string bad : {"{\"materials\": ", "\xEF\xBB\xBF{}", "{\"a\": \"\xFF\"}", "eyJhbGciOi"}) {
-        EXPECT_EQ(as_one(scan_text(dir, bad)), parse_text(nothing)) << bad;
+TEST(ScanTemplates, ADocumentWithoutMaterialsGivesThreeEmptyObjects) {
+    const std::string nothing = R"({"effects": {}, "animations": {"In": {}, "Out": {}, "Combo": {}}, "transitions": {}})";
+    for (const char* document : {"{}", R"({"materials": {}})", R"({"id": "x", "tracks": []})"}) {
+        EXPECT_EQ(json::to_text(as_one(scan_text(document))), json::to_text(parse_text(nothing))) << document;
     }
 }
 
-TEST(GetProjectAssets, AMalformedDocumentIsAnErrorNamingTheFileAndThePlace) {
+TEST(ScanTemplates, AMalformedDocumentIsAnErrorNamingThePlace) {
     struct Case {
         const char* document;
-        const char* message;  // after "<path>: "
+        const char* message;
     };
     const std::vector<Case> cases = {
         {R"([1])", "the document is an array, expected an object"},
@@ -119,20 +115,19 @@ TEST(GetProjectAssets, AMalformedDocumentIsAnErrorNamingTheFileAndThePlace) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.document);
-        TempDir dir;
         try {
-            scan_text(dir, c.document);
+            scan_text(c.document);
             ADD_FAILURE() << "no error";
         } catch (const json::DocumentError& e) {
-            EXPECT_EQ(std::string(e.what()), (dir / "draft_content.json") + ": " + c.message);
+            EXPECT_EQ(std::string(e.what()), c.message);
         }
     }
 }
 
-TEST(GetProjectAssets, LearnsFromTheRealDrafts) {
+TEST(ScanTemplates, LearnsFromTheRealDrafts) {
     SPLICORA_REQUIRE_FIXTURES(fixtures);
     const auto scan = [&](const char* name) {
-        return scan_templates(join_path(join_path(fixtures, name), "draft_content.json"));
+        return scan_file(join_path(join_path(fixtures, name), "draft_content.json"));
     };
 
     const ProjectAssets effects = scan("cc580-win-effect-tracks");
@@ -164,8 +159,6 @@ TEST(GetProjectAssets, LearnsFromTheRealDrafts) {
                   "path": "C:/Users/解大力/AppData/Local/JianyingPro/User Data/Cache/effect/23302677/82992a12a8ae1227579be0f66d87d75f",
                   "type": "out"}})"));
 
-    // An encrypted draft: nothing learned, no error.
-    EXPECT_EQ(as_one(scan("lv-encrypted")), parse_text(R"({"effects": {}, "animations": {}, "transitions": {}})"));
 }
 
 }  // namespace

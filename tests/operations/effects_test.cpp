@@ -4,7 +4,7 @@
 #include "json/reader.h"
 #include "json/writer.h"
 #include "support/test_support.h"
-#include "support/timeline_builders.h"
+#include "support/draft_builder.h"
 
 #include <gtest/gtest.h>
 

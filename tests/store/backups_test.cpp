@@ -73,7 +73,7 @@ TEST(Backups, OneBatchPerButtonPressKeepsTheReplacedBytes) {
     Projects projects = {{"Dự án A", "Tên A", a}, {"b", "Tên B", b}};
     BatchContext ctx{[](const std::string&) {}, nullptr, "random-cut"};
     const BatchResult result = run_batch(projects, ctx, BatchFrame{}, [&](const ProjectEntry& project, const step::Context& step) {
-        DraftStore store(project.path);
+        DraftStore store(project.path, Log{});
         EXPECT_TRUE(store.save(changed(read_text(store.content_path()), 1), step.backup).renamed);
         // A second save of the same document in the batch keeps the first backup.
         EXPECT_TRUE(store.save(changed(read_text(store.content_path()), 2), step.backup).renamed);
@@ -113,7 +113,7 @@ TEST(Backups, LoneSavesAndEmptyBatches) {
 
     // A batch that saves nothing leaves nothing behind, and its result names no backup batch.
     {
-        backups::Batch batch("split");
+        backups::Batch batch("split", Log{});
         EXPECT_EQ(batch.id(), "");
     }
     BatchContext ctx{[](const std::string&) {}, nullptr, "split"};
@@ -126,8 +126,8 @@ TEST(Backups, LoneSavesAndEmptyBatches) {
     EXPECT_TRUE(backups::list_batches().empty());
 
     // Each save outside any batch is a batch of its own.
-    DraftStore(a).save(changed(kDocA, 1));
-    DraftStore(a).save(changed(kDocA, 2));
+    DraftStore(a, Log{}).save(changed(kDocA, 1));
+    DraftStore(a, Log{}).save(changed(kDocA, 2));
     const auto batches = backups::list_batches();
     ASSERT_EQ(batches.size(), 2u);
     for (const auto& batch : batches) {
@@ -163,7 +163,7 @@ TEST(Backups, NoBackupNoSave) {
             [&](fault::Point p, std::string_view) { return c.record_fails && p == fault::Point::BackupWritten; });
 
         try {
-            DraftStore(folder).save(changed(kDocA, 1));
+            DraftStore(folder, Log{}).save(changed(kDocA, 1));
             ADD_FAILURE() << "the save went through without a backup";
         } catch (const IoError& e) {
             const std::string text = describe(e);
@@ -189,8 +189,8 @@ TEST(Backups, PruningKeepsTheNewest) {
     const std::string pad(300 * 1024, 'x');  // every backup of this document is about 300 KB
     const std::string folder = make_project(work, "p", R"({"pad":")" + pad + R"("})");
 
-    EXPECT_EQ(backups::size_limit_mb(), backups::kDefaultSizeLimitMb);
-    for (int i = 0; i < 5; ++i) DraftStore(folder).save(changed(read_text(join_path(folder, "draft_content.json")), i));
+    EXPECT_EQ(backups::size_limit_mb(Log{}), backups::kDefaultSizeLimitMb);
+    for (int i = 0; i < 5; ++i) DraftStore(folder, Log{}).save(changed(read_text(join_path(folder, "draft_content.json")), i));
     auto batches = backups::list_batches();
     ASSERT_EQ(batches.size(), 5u);  // far below 2 GB
     const std::string newest = batches[0].id;
@@ -206,7 +206,7 @@ TEST(Backups, PruningKeepsTheNewest) {
     const std::string cut_short = write_unfinished("cut-short-long-ago", 48ll * 3600 * 1000000);
 
     backups::set_size_limit_mb(1);  // three batches of 300 KB fit, a fourth does not
-    EXPECT_EQ(backups::prune(""), 3u);
+    EXPECT_EQ(backups::prune("", Log{}), 3u);
     batches = backups::list_batches();
     ASSERT_EQ(batches.size(), 3u);
     EXPECT_EQ(batches[0].id, newest);
@@ -214,7 +214,7 @@ TEST(Backups, PruningKeepsTheNewest) {
     EXPECT_FALSE(path_exists(cut_short));
 
     backups::set_size_limit_mb(0);
-    DraftStore(folder).save(changed(kDocA, 9));
+    DraftStore(folder, Log{}).save(changed(kDocA, 9));
     batches = backups::list_batches();
     ASSERT_EQ(batches.size(), 1u);  // the batch just made, although above the limit
     EXPECT_NE(read_text(batches[0].projects[0].backup).find(pad), std::string::npos);
@@ -222,7 +222,7 @@ TEST(Backups, PruningKeepsTheNewest) {
 
     // A settings file that holds no whole number gives the default.
     write_text(join_path(backups::backups_dir(), "settings.json"), R"({"size_limit_mb":"lots"})");
-    EXPECT_EQ(backups::size_limit_mb(), backups::kDefaultSizeLimitMb);
+    EXPECT_EQ(backups::size_limit_mb(Log{}), backups::kDefaultSizeLimitMb);
 }
 
 }  // namespace

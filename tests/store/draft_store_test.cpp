@@ -1,6 +1,8 @@
 #include "store/backups.h"
 #include "batches/undo.h"
 #include "store/draft_store.h"
+#include "platform/fault_points.h"
+#include "batches/captions_sync_tab.h"
 #include "json/error.h"
 #include "json/reader.h"
 #include "json/writer.h"
@@ -9,7 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 namespace splicora {
 namespace {
@@ -67,26 +72,26 @@ TEST(DraftStore, TheTimelineIsTheMainOneElseTheFirstByName) {
         const std::string project = tmp / "p";
         write_text(join_path(project, "draft_content.json"), R"({"where":"root"})");
         for (const auto& [path, content] : c.files) write_text(join_path(project, path), content);
-        EXPECT_EQ(DraftStore(project).read_content()->string_at("where"), c.expected);
+        EXPECT_EQ(DraftStore(project, Log{}).read_content()->string_at("where"), c.expected);
     }
 }
 
 TEST(DraftStore, ReadingReportsWhatIsWrongAndWhere) {
     TempDir tmp;
-    EXPECT_FALSE(DraftStore(tmp / "missing").read_content().has_value());
+    EXPECT_FALSE(DraftStore(tmp / "missing", Log{}).read_content().has_value());
 
     const std::string project = tmp / "p";
     const std::string doc = join_path(project, "draft_content.json");
     write_text(doc, "\xEF\xBB\xBF{}");
     try {
-        DraftStore(project).read_content();
+        DraftStore(project, Log{}).read_content();
         FAIL() << "no error";
     } catch (const json::ParseError& e) {
         EXPECT_EQ(std::string(e.what()), doc + ": line 1, column 1: the text begins with a byte-order mark");
     }
     write_text(doc, "{\"a\":\n  [1,2,,3]}");
     try {
-        DraftStore(project).read_content();
+        DraftStore(project, Log{}).read_content();
         FAIL() << "no error";
     } catch (const json::ParseError& e) {
         EXPECT_EQ(std::string(e.what()).rfind(doc + ": line 2, column 8:", 0), 0u) << e.what();
@@ -100,7 +105,7 @@ TEST(DraftStore, AnEncryptedDocumentIsNamedSoAndLeftUntouched) {
     const std::string doc = join_path(tmp / "enc", "draft_content.json");
     const std::string before = read_text(doc);
     try {
-        DraftStore(tmp / "enc").read_content();
+        DraftStore(tmp / "enc", Log{}).read_content();
         FAIL() << "no error";
     } catch (const json::ParseError& e) {
         const std::string what = e.what();
@@ -121,7 +126,7 @@ TEST(DraftStore, SavingWritesTheLayoutDeletesSideFilesAndRenamesAwayAndBack) {
     fs::create_directories(path_from_utf8(join_path(project, "draft_settings")));  // a folder: left alone
     write_text(join_path(project, "draft_meta_info.json"), "{}");
 
-    DraftStore store(project);
+    DraftStore store(project, Log{});
     EXPECT_TRUE(store.save_content(json::parse(kDoc)));
     EXPECT_EQ(read_text(join_path(project, "draft_content.json")),
               "{\r\n    \"tracks\": [],\r\n    \"name\": \"Dự án\"\r\n}");
@@ -136,7 +141,7 @@ TEST(DraftStore, SavingInATimelineFolderDeletesItsSideFilesThere) {
     write_text(join_path(project, "template.tmp"), "root cache");
     write_text(join_path(project, "Timelines/T1/draft_content.json"), "{}");
     write_text(join_path(project, "Timelines/T1/template.tmp"), "timeline cache");
-    DraftStore store(project);
+    DraftStore store(project, Log{});
     EXPECT_EQ(store.top_level_state(), DraftStore::TopLevel::Differs);
     const DraftStore::SaveResult saved = store.save(json::parse(kDoc));
     EXPECT_TRUE(saved.renamed);
@@ -161,7 +166,7 @@ TEST(DraftStore, TheTopLevelCopyIsKeptInStepWithTheMainTimeline) {
     write_text(join_path(project, "draft_content.json.bak"), "capcut's backup of the top-level copy");
     write_text(join_path(project, "template.tmp"), "root cache");
 
-    DraftStore store(project);
+    DraftStore store(project, Log{});
     EXPECT_EQ(store.content_path(), join_path(join_path(join_path(project, "Timelines"), "B2"), "draft_content.json"));
     json::Value doc = *store.read_content();
     EXPECT_EQ(store.top_level_state(), DraftStore::TopLevel::InStep);
@@ -197,7 +202,7 @@ TEST(DraftStore, AFolderNamedLikeTheTemporaryNameMakesTheSaveReportFalse) {
     write_text(join_path(project, "draft_content.json"), "{}");
     write_text(join_path(project, "template.tmp"), "cached");
     fs::create_directories(path_from_utf8(tmp / "p_sync"));  // empty: rename(2) alone would replace it
-    EXPECT_FALSE(DraftStore(project).save_content(json::parse(kDoc)));
+    EXPECT_FALSE(DraftStore(project, Log{}).save_content(json::parse(kDoc)));
     EXPECT_NE(read_text(join_path(project, "draft_content.json")), "{}");  // written
     EXPECT_FALSE(path_exists(join_path(project, "template.tmp")));        // side files gone
     EXPECT_TRUE(is_directory(tmp / "p_sync"));
@@ -211,7 +216,7 @@ TEST(DraftStore, AFailedWriteChangesNothing) {
     write_text(join_path(project, "draft_content.json/keep"), "user data");
     write_text(join_path(project, "template.tmp"), "cached");
     try {
-        DraftStore(project).save(json::parse(kDoc));
+        DraftStore(project, Log{}).save(json::parse(kDoc));
         FAIL() << "no error";
     } catch (const IoError& e) {
         EXPECT_NE(std::string(e.what()).find(join_path(project, "draft_content.json")), std::string::npos) << e.what();
@@ -220,6 +225,53 @@ TEST(DraftStore, AFailedWriteChangesNothing) {
     EXPECT_TRUE(path_exists(join_path(project, "template.tmp")));
     EXPECT_EQ(entries(project), (std::vector<std::string>{"draft_content.json", "template.tmp"}));  // no temporary file
     EXPECT_EQ(entries(tmp.path()), (std::vector<std::string>{"p"}));
+}
+
+TEST(DraftStoreRenames, ARenameBackThatFailsIsRetriedThenReported) {
+    test::TempDir tmp;
+    const std::string project = tmp / "p";
+    test::write_text(join_path(project, "draft_content.json"), R"({"tracks":[{"type":"video","segments":[{"volume":1.0}]}]})");
+    DraftStore::set_rename_pause(std::chrono::milliseconds(300));
+    // The squatters below start when the save is about to rename the folder
+    // away (backups and journal come first, and take their time on a slow disk).
+    std::atomic<bool> renaming{false};
+    fault::ScopedHook hook([&](fault::Point point, std::string_view) {
+        if (point == fault::Point::RenameAway) renaming = true;
+        return false;
+    });
+    const auto when_away = [&] {
+        while (!renaming) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        renaming = false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    };
+
+    // Something takes the project's own name while it is away, for a moment.
+    std::thread squatter([&] {
+        when_away();
+        std::filesystem::create_directory(path_from_utf8(project));
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        std::filesystem::remove(path_from_utf8(project));
+    });
+    EXPECT_TRUE(DraftStore(project, Log{}).save_content(json::parse("{}")));
+    squatter.join();
+    EXPECT_EQ(test::read_text(join_path(project, "draft_content.json")), "{}");
+
+    // It stays: the project is left under its temporary name and the step says so.
+    test::write_text(join_path(project, "draft_content.json"), R"({"tracks":[{"type":"video","segments":[{"volume":1.0}]}]})");
+    std::thread stays([&] {
+        when_away();
+        std::filesystem::create_directory(path_from_utf8(project));
+    });
+    test::LogLines log;
+    const ProjectOutcome outcome = step::run({"p", "p", project}, step::Context{log.func(), nullptr}, captions_sync_tab::mute_edit());
+    stays.join();
+    DraftStore::set_rename_pause(std::chrono::milliseconds(0));
+    EXPECT_EQ(outcome.kind, OutcomeKind::Stranded);
+    EXPECT_EQ(outcome.stranded_folder, project + "_sync");
+    ASSERT_EQ(log.lines.size(), 2u);
+    EXPECT_EQ(log.lines[1], "⚠️ Không đổi lại được tên thư mục dự án: dự án đang nằm ở \"" + project +
+                                "_sync\". Hãy đóng CapCut rồi đổi tên thư mục lại thành \"p\".");
+    EXPECT_TRUE(path_exists(join_path(project + "_sync", "draft_content.json")));
 }
 
 }  // namespace

@@ -122,7 +122,7 @@ TEST(EditWhatWasRead, TheBackupIsTheBytesReadAndAChangeMeanwhileIsRefusedForEith
         SCOPED_TRACE(c.name);
         write_text(timeline, kTwoClips);
         write_text(top, kTwoClips);
-        DraftStore store(project);
+        DraftStore store(project, Log{});
         json::Value doc = *store.read_content();
         doc.set("edited", true);
         std::optional<WriterBetweenReadAndSave> capcut;

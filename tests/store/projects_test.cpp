@@ -79,7 +79,7 @@ TEST(ListCapcutProjects, NewestFirstByTheFolderTimeWithTiesInListingOrder) {
     }
     const std::vector<std::string> expected = {"newest", ties[0], ties[1], ties[2], "old"};
 
-    const std::vector<ProjectEntry> projects = list_capcut_projects(base.path());
+    const std::vector<ProjectEntry> projects = list_capcut_projects(base.path(), Log{});
     EXPECT_EQ(ids(projects), expected);
     EXPECT_EQ(projects.front().path, join_path(base.path(), "newest"));
     EXPECT_EQ(projects.front().name, "x");
@@ -113,7 +113,7 @@ TEST(ListCapcutProjects, NamesFromTheMetaFile) {
             set_time(base / cases[i].folder, static_cast<int>(100 - i));
         }
     }
-    const std::vector<ProjectEntry> projects = list_capcut_projects(base.path());
+    const std::vector<ProjectEntry> projects = list_capcut_projects(base.path(), Log{});
     ASSERT_EQ(projects.size(), cases.size());
     for (std::size_t i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE(cases[i].folder);
@@ -128,10 +128,10 @@ TEST(ListCapcutProjects, NothingToListGivesAnEmptyList) {
     fs::create_directories(path_from_utf8(base / "a"));
     fs::create_directories(path_from_utf8(join_path(base / "b", "draft_content.json")));
     write_text(base / "file.txt", "x");
-    EXPECT_TRUE(list_capcut_projects(base.path()).empty());  // no folder has a meta file
-    EXPECT_TRUE(list_capcut_projects("").empty());
-    EXPECT_TRUE(list_capcut_projects(base / "missing").empty());
-    EXPECT_TRUE(list_capcut_projects(base / "file.txt").empty());
+    EXPECT_TRUE(list_capcut_projects(base.path(), Log{}).empty());  // no folder has a meta file
+    EXPECT_TRUE(list_capcut_projects("", Log{}).empty());
+    EXPECT_TRUE(list_capcut_projects(base / "missing", Log{}).empty());
+    EXPECT_TRUE(list_capcut_projects(base / "file.txt", Log{}).empty());
 }
 
 TEST(ListCapcutProjects, AnOversizedMetaFileIsNotRead) {
@@ -139,7 +139,7 @@ TEST(ListCapcutProjects, AnOversizedMetaFileIsNotRead) {
     std::string meta = R"({"draft_name": "x"})";
     meta.resize(kMaxMetaInfoBytes + 1, ' ');  // still valid JSON
     make_project(base, "huge", 1, meta);
-    const std::vector<ProjectEntry> projects = list_capcut_projects(base.path());
+    const std::vector<ProjectEntry> projects = list_capcut_projects(base.path(), Log{});
     ASSERT_EQ(projects.size(), 1u);
     EXPECT_EQ(projects[0].name, "huge");
 }
@@ -147,7 +147,7 @@ TEST(ListCapcutProjects, AnOversizedMetaFileIsNotRead) {
 TEST(ListCapcutProjects, FolderNamesOutsideAsciiSurvive) {
     TempDir base;
     make_project(base, "Dự án 試験", 1, R"({"draft_name": "Tên"})");
-    const std::vector<ProjectEntry> projects = list_capcut_projects(base.path());
+    const std::vector<ProjectEntry> projects = list_capcut_projects(base.path(), Log{});
     ASSERT_EQ(projects.size(), 1u);
     EXPECT_EQ(projects[0].id, "Dự án 試験");
     EXPECT_EQ(projects[0].path, join_path(base.path(), "Dự án 試験"));
@@ -160,7 +160,7 @@ TEST(ListCapcutProjects, ALinkToAFolderCountsAsAFolder) {
     std::error_code ec;
     fs::create_directory_symlink(path_from_utf8(elsewhere / "real"), path_from_utf8(base / "link"), ec);
     if (ec) GTEST_SKIP() << "cannot make a folder link here: " << ec.message();
-    const std::vector<ProjectEntry> projects = list_capcut_projects(base.path());
+    const std::vector<ProjectEntry> projects = list_capcut_projects(base.path(), Log{});
     ASSERT_EQ(projects.size(), 1u);
     EXPECT_EQ(projects[0].id, "link");
     EXPECT_EQ(projects[0].name, "linked");
@@ -189,10 +189,10 @@ TEST(SurveyCapcutProjects, NamesEveryFolderThatIsNotListedOrHasNoDocument) {
     make_project(base, "array-meta", 10, "[1]");  // and no document either
     write_text(base / "loose.json", doc);
 
-    const ProjectSurvey survey = survey_capcut_projects(base.path());
+    const ProjectSurvey survey = survey_capcut_projects(base.path(), Log{});
     EXPECT_EQ(survey.state, ProjectsFolderState::Listed);
     // What is listed does not change.
-    EXPECT_EQ(ids(survey.projects), ids(list_capcut_projects(base.path())));
+    EXPECT_EQ(ids(survey.projects), ids(list_capcut_projects(base.path(), Log{})));
     EXPECT_EQ(ids(survey.projects),
               (std::vector<std::string>{"ok", "bad-meta", "no-doc", "timelines", "main-empty", "array-meta"}));
     struct Expected {
@@ -217,10 +217,10 @@ TEST(SurveyCapcutProjects, NamesEveryFolderThatIsNotListedOrHasNoDocument) {
 TEST(SurveyCapcutProjects, TellsWhyNothingWasListed) {
     TempDir base;
     write_text(base / "file.txt", "x");
-    EXPECT_EQ(survey_capcut_projects("").state, ProjectsFolderState::NoPath);
-    EXPECT_EQ(survey_capcut_projects(base / "missing").state, ProjectsFolderState::Missing);
-    EXPECT_EQ(survey_capcut_projects(base / "file.txt").state, ProjectsFolderState::NotAFolder);
-    const ProjectSurvey empty = survey_capcut_projects(base.path());
+    EXPECT_EQ(survey_capcut_projects("", Log{}).state, ProjectsFolderState::NoPath);
+    EXPECT_EQ(survey_capcut_projects(base / "missing", Log{}).state, ProjectsFolderState::Missing);
+    EXPECT_EQ(survey_capcut_projects(base / "file.txt", Log{}).state, ProjectsFolderState::NotAFolder);
+    const ProjectSurvey empty = survey_capcut_projects(base.path(), Log{});
     EXPECT_EQ(empty.state, ProjectsFolderState::Listed);
     EXPECT_TRUE(empty.projects.empty());
     EXPECT_TRUE(empty.notes.empty());

@@ -109,7 +109,7 @@ TEST(SaveFaults, EveryStepFailingLeavesTheProjectWholeAndRecoverable) {
         DraftStore::SaveResult result;
         bool threw = false;
         try {
-            result = DraftStore(folder).save(next);
+            result = DraftStore(folder, Log{}).save(next);
         } catch (const Error& e) {
             threw = true;
             EXPECT_NE(std::string(e.what()).find(document), std::string::npos) << e.what();
@@ -174,8 +174,8 @@ TEST(SaveFaults, KilledWhileSaving) {
     };
     test::KillAtRandom killer(reset, [&] {
         DraftStore::set_rename_pause(std::chrono::milliseconds(2));
-        backups::Batch batch("kill-test");
-        for (int k = 0; k < kSavesPerChild; ++k) DraftStore(folder).save(versions[k % 2], &batch);
+        backups::Batch batch("kill-test", Log{});
+        for (int k = 0; k < kSavesPerChild; ++k) DraftStore(folder, Log{}).save(versions[k % 2], &batch);
     }, 20240612);
     for (int i = 0; i < 3; ++i) {
         ASSERT_TRUE(killer.run_whole());

@@ -24,7 +24,7 @@ TEST(SaveConfig, WritesBothPathsInTheAsciiLayout) {
     EXPECT_EQ(read_text(files.file("config.json")),
               "{\r\n    \"capcut_path\": \"D:\\\\\\\"x\\\"\\t\\ud83d\\ude00\\u007f\",\r\n"
               "    \"export_path\": \"/home/\\u00e4\"\r\n}");
-    const json::Value back = load_config();
+    const json::Value back = load_config(files.log);
     EXPECT_EQ(back.string_at("capcut_path"), "D:\\\"x\"\t😀\x7f");
     EXPECT_EQ(back.string_at("export_path"), "/home/ä");
     EXPECT_TRUE(files.diagnostics.empty());
@@ -38,10 +38,10 @@ TEST(SaveConfig, AnUnwritableFileIsAnErrorThatPasses) {
 
 TEST(LoadConfig, GivesTheFileAsReadOrAnEmptyRecord) {
     AppFilesGuard files;
-    EXPECT_EQ(load_config(), json::Value::object());  // no file
+    EXPECT_EQ(load_config(files.log), json::Value::object());  // no file
 
     write_text(files.file("config.json"), R"({"capcut_path": "", "extra": [1]})");
-    const json::Value settings = load_config();
+    const json::Value settings = load_config(files.log);
     EXPECT_EQ(json::to_text(settings), "{\r\n    \"capcut_path\": \"\",\r\n    \"extra\": [\r\n        1\r\n    ]\r\n}");
     EXPECT_FALSE(settings.contains("export_path"));
     EXPECT_EQ(configured_capcut_path(settings), "");  // present though empty
@@ -56,7 +56,7 @@ TEST(LoadConfig, AnUnreadableFileGivesAnEmptyRecordAndOneLineAndStaysAsItIs) {
         SCOPED_TRACE(content);
         AppFilesGuard files;
         write_text(files.file("config.json"), content);
-        EXPECT_EQ(load_config(), json::Value::object());
+        EXPECT_EQ(load_config(files.log), json::Value::object());
         ASSERT_EQ(files.diagnostics.size(), 1u);
         EXPECT_EQ(files.diagnostics[0].rfind("[SYSTEM] Không đọc được " + files.file("config.json") + ": ", 0), 0u)
             << files.diagnostics[0];

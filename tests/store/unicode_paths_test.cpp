@@ -121,7 +121,7 @@ TEST(UnicodePaths, ProjectIsReadChangedSavedAndRenamedBack) {
 
         const std::string document = at(path, project.document);
         const std::string document_folder = parent_path(document);
-        EXPECT_EQ(DraftStore(entry.path).content_path(), document);
+        EXPECT_EQ(DraftStore(entry.path, Log{}).content_path(), document);
         for (const char* side : DraftStore::kSideFiles) test::write_text(join_path(document_folder, side), "cache");
         const std::string root_before = test::read_text(join_path(path, "draft_content.json"));
 
@@ -186,7 +186,8 @@ TEST(UnicodePaths, ProjectsFolderFromTheSettingsIsListedChangedAndLearnedFrom) {
     const std::string data_dir = tmp / "Dữ liệu 数据";
     fs::create_directory(path_from_utf8(data_dir));
     data_folder::set_data_dir(data_dir);
-    LibraryManager::load();
+    TemplateLibrary library_file(TemplateLibrary::default_file(), files.log);
+    library_file.load();
 
     const std::string projects_folder = tmp / "Dự án";
     const std::string export_folder = tmp / "Xuất 导出";
@@ -216,11 +217,11 @@ TEST(UnicodePaths, ProjectsFolderFromTheSettingsIsListedChangedAndLearnedFrom) {
     EXPECT_NE(config.find("\\\\D\\u1ef1 \\u00e1n\""), std::string::npos) << config;  // C:\\...\\D\u1ef1 \u00e1n
 #endif
 
-    const json::Value settings = load_config();
+    const json::Value settings = load_config(files.log);
     EXPECT_EQ(configured_capcut_path(settings), projects_folder);
     EXPECT_EQ(configured_export_path(settings), export_folder);
 
-    const std::vector<ProjectEntry> listed = list_capcut_projects(configured_capcut_path(settings));
+    const std::vector<ProjectEntry> listed = list_capcut_projects(configured_capcut_path(settings), files.log);
     ASSERT_EQ(listed.size(), 2u);
     EXPECT_EQ(listed[0].id, "Dự án 1");
     EXPECT_EQ(listed[0].name, "Lớp phủ & hiệu ứng");
@@ -233,15 +234,16 @@ TEST(UnicodePaths, ProjectsFolderFromTheSettingsIsListedChangedAndLearnedFrom) {
         EXPECT_TRUE(is_directory(entry.path));
         EXPECT_FALSE(path_exists(entry.path + DraftStore::kSyncSuffix));
     }
-    EXPECT_EQ(list_capcut_projects(projects_folder).size(), 2u);
+    EXPECT_EQ(list_capcut_projects(projects_folder, files.log).size(), 2u);
 
     std::string scan_log;
-    const learn::ScanResult learned = learn::run_learn(
-        listed, {[&] { scan_log.clear(); }, [&](const std::string& text) { scan_log += text; }});
+    const learn::ScanResult learned = learn::run_learn(listed, library_file, Log(Log::Sink([&](LogKind kind, std::string_view text) {
+                                                           if (kind == LogKind::Text) scan_log += text;
+                                                       })));
     EXPECT_EQ(learned.failed, 0u) << scan_log;
     EXPECT_GT(learned.learned, 0u) << scan_log;
     EXPECT_NE(scan_log.find("[1] Đọc: Lớp phủ & hiệu ứng... ✅"), std::string::npos) << scan_log;
-    const json::Value library = test::read_json(join_path(data_dir, LibraryManager::DATA_FILE));
+    const json::Value library = test::read_json(join_path(data_dir, TemplateLibrary::kFileName));
     EXPECT_TRUE(library.at("Transitions").contains("Giảm dần zoom"));
     EXPECT_TRUE(library.at("Effects").contains("Lấp lánh"));
     EXPECT_TRUE(library.at("Animation").at("In").contains("Phóng to"));

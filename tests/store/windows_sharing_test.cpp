@@ -111,7 +111,7 @@ TEST(WindowsSharing, HeldDocumentIsNotReplacedAndStaysWhole) {
     for (const auto& c : cases) {
         SCOPED_TRACE("share mode " + std::to_string(c.share));
         Project project;
-        DraftStore store(project.folder);
+        DraftStore store(project.folder, Log{});
         const json::Value changed = project.changed_document();
         const std::string before = test::read_text(project.document);
 
@@ -165,7 +165,7 @@ TEST(WindowsSharing, DocumentHeldBeforeTheActionIsReportedAndLeftAlone) {
 
 TEST(WindowsSharing, HeldSideFileStaysTheOthersGoAndTheFolderKeepsItsName) {
     Project project;
-    DraftStore store(project.folder);
+    DraftStore store(project.folder, Log{});
     const json::Value changed = project.changed_document();
     // CapCut keeps its template cache open while the project is open.
     Held cache(join_path(project.folder, "template.tmp"), FILE_SHARE_READ | FILE_SHARE_WRITE);
@@ -245,7 +245,7 @@ TEST(WindowsSharing, RenameBackWaitsOutABriefHold) {
     Project project;
     RenamePause pause(400ms);
     HoldWhenItAppears scanner(project.sync, 900ms);
-    DraftStore store(project.folder);
+    DraftStore store(project.folder, Log{});
     const json::Value changed = project.changed_document();
     const auto start = std::chrono::steady_clock::now();
     const DraftStore::SaveResult saved = store.save(changed);

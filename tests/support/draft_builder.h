@@ -1,11 +1,21 @@
-// Small timeline documents for the operation tests, and a diff of two
-// documents that names every place where they differ.
+// Timeline documents for the tests, built in a line each, and a diff of two
+// documents that names every place where they differ. Two shapes:
+//
+//   clip() / track() / document()          clips as CapCut writes them, cut
+//                                          down to what the operations read,
+//                                          with members that must pass through
+//   Seg / make_track() / make_document()   the bare minimum: ids, time ranges
+//                                          and extra material references
+//
+// The benchmarks' large drafts are in big_draft.h.
 #pragma once
 
+#include "json/reader.h"
 #include "json/value.h"
 #include "json/writer.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -132,5 +142,98 @@ inline std::vector<std::pair<std::int64_t, std::int64_t>> target_times(const jso
 }
 
 using Times = std::vector<std::pair<std::int64_t, std::int64_t>>;
+
+// A segment with both ranges, a placement (flipped, turned, scaled, moved),
+// keyframes and references: what a reset must undo.
+inline json::Value placed_clip(std::int64_t target_start, std::int64_t duration, const std::string& id = "C",
+           std::int64_t source_start = 0) {
+    json::Value seg = json::parse(R"({"id":"","material_id":"M","source_timerange":{"duration":0,"start":0},
+        "target_timerange":{"duration":0,"start":0},"speed":2.0,"volume":1.0,
+        "clip":{"alpha":0.5,"flip":{"horizontal":true},"rotation":9.0,"scale":{"x":2.0,"y":2.0},"transform":{"x":0.3,"y":0.1}},
+        "common_keyframes":[{"id":"K"}],"uniform_scale":{"on":false,"value":3.0},"extra_material_refs":["SPEED","TR"]})");
+    seg.set("id", id);
+    seg.object_at("source_timerange").set("start", source_start);
+    seg.object_at("source_timerange").set("duration", duration);
+    seg.object_at("target_timerange").set("start", target_start);
+    seg.object_at("target_timerange").set("duration", duration);
+    return seg;
+}
+
+// A track's segments by their source and target ranges.
+struct Piece {
+    std::int64_t source_start, source_duration, target_start, target_duration;
+};
+
+inline std::vector<Piece> pieces(const json::Value& track_value) {
+    std::vector<Piece> out;
+    for (const json::Value& s : track_value.array_at("segments").items()) {
+        out.push_back({s.int_at("source_timerange", "start"), s.int_at("source_timerange", "duration"),
+                       s.int_at("target_timerange", "start"), s.int_at("target_timerange", "duration")});
+    }
+    return out;
+}
+
+// ---- the bare shape ----
+
+struct Seg {
+    std::string id;
+    std::int64_t start = 0;
+    std::int64_t duration = 1000000;
+    std::optional<std::vector<std::string>> refs = std::vector<std::string>{};  // nullopt: no member
+};
+
+inline json::Value make_segment(const Seg& s) {
+    json::Value range = json::Value::object();
+    range.set("start", s.start);
+    range.set("duration", s.duration);
+    json::Value seg = json::Value::object();
+    seg.set("id", s.id);
+    seg.set("target_timerange", std::move(range));
+    if (s.refs) {
+        json::Value refs = json::Value::array();
+        for (const std::string& r : *s.refs) refs.push_back(json::Value(r));
+        seg.set("extra_material_refs", std::move(refs));
+    }
+    return seg;
+}
+
+// flag: nullopt leaves the member out.
+inline json::Value make_track(const std::string& type, const std::vector<Seg>& segs,
+                              std::optional<std::int64_t> flag = std::nullopt) {
+    json::Value track = json::Value::object();
+    track.set("id", "T-" + type);
+    track.set("type", type);
+    if (flag) track.set("flag", *flag);
+    json::Value list = json::Value::array();
+    for (const Seg& s : segs) list.push_back(make_segment(s));
+    track.set("segments", std::move(list));
+    return track;
+}
+
+inline json::Value make_document(std::vector<json::Value> tracks, json::Value materials = json::Value::object()) {
+    json::Value doc = json::Value::object();
+    doc.set("duration", std::int64_t{0});
+    json::Value list = json::Value::array();
+    for (json::Value& t : tracks) list.push_back(std::move(t));
+    doc.set("tracks", std::move(list));
+    doc.set("materials", std::move(materials));
+    return doc;
+}
+
+// The texts of an array of texts.
+inline std::vector<std::string> texts(const json::Value& array) {
+    std::vector<std::string> out;
+    for (const json::Value& v : array.items())
+        out.push_back(v.is_string() ? v.str() : "<" + std::string(json::kind_name(v.kind())) + ">");
+    return out;
+}
+
+inline json::Value& segment_at(json::Value& doc, std::size_t track, std::size_t seg) {
+    return doc.at("tracks")[track].at("segments")[seg];
+}
+
+inline std::vector<std::string> refs_at(json::Value& doc, std::size_t track, std::size_t seg) {
+    return texts(segment_at(doc, track, seg).at("extra_material_refs"));
+}
 
 }  // namespace splicora::test

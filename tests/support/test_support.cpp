@@ -70,6 +70,15 @@ std::optional<std::string> real_fixtures_dir() {
     return dir;
 }
 
+std::map<std::string, std::string> snapshot_folder(const std::string& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(path_from_utf8(folder))) {
+        if (!entry.is_regular_file()) continue;
+        files[utf8_from_path(fs::relative(entry.path(), path_from_utf8(folder)))] = read_file(utf8_from_path(entry.path()));
+    }
+    return files;
+}
+
 std::string samples_dir() {
     if (auto env = environment_variable("SPLICORA_SAMPLES")) return *env;
     return SPLICORA_TEST_SAMPLES_DIR;

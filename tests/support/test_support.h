@@ -1,12 +1,15 @@
 // Helpers for the tests: scratch folders, the real drafts and the samples.
 #pragma once
 
+#include "base/log.h"
+
 #include "json/value.h"
 #include "store/step.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -53,6 +56,10 @@ std::string samples_dir();
 // Names of the readable real drafts (every fixture but the encrypted one).
 std::vector<std::string> readable_fixture_names();
 
+// Every file under `folder`, by its path relative to it ("a/b.json"), with
+// its bytes: compare two to show what a batch or an undo changed.
+std::map<std::string, std::string> snapshot_folder(const std::string& folder);
+
 // Copies a folder tree (a fixture or a sample project) to `to`.
 void copy_tree(const std::string& from, const std::string& to);
 
@@ -68,11 +75,16 @@ ProjectEntry project_at(const std::string& folder);
 // per-project step, with a backup batch of its own).
 ProjectOutcome run_edit(const std::string& folder, const step::Edit& edit, const LogFunc& log);
 
-// Collects log lines.
+// Collects what a Log is told, kind by kind (texts with the lines).
 struct LogLines {
     std::vector<std::string> lines;
-    std::function<void(const std::string&)> func() {
-        return [this](const std::string& line) { lines.push_back(line); };
+    std::vector<std::string> diagnostics;
+    std::vector<std::string> errors;
+    Log func() {
+        return Log(Log::Sink([this](LogKind kind, std::string_view text) {
+            auto& to = kind == LogKind::Diagnostic ? diagnostics : kind == LogKind::Error ? errors : lines;
+            to.emplace_back(text);
+        }));
     }
 };
 

@@ -2,7 +2,7 @@
 // and time limits, and the download, signature check and start of the
 // updater, with starting and ending replaced by recording stand-ins.
 #include "update/updater.h"
-#include "base/diagnostics.h"
+#include "base/log.h"
 #include "json/error.h"
 #include "update/update_fixture.h"
 #include "platform/file_system.h"
@@ -21,15 +21,14 @@ using Route = test::LocalHttpServer::Route;
 
 namespace {
 
-// Collects the "Error: ..." lines that would go to standard output.
+// Collects the "Error: ..." diagnostics of the update's log.
 struct StandardOutput {
-    StandardOutput() {
-        set_diagnostic_sink([this](std::string_view line) {
+    Log log() {
+        return Log(Log::Sink([this](LogKind, std::string_view line) {
             std::lock_guard lock(mutex);
             lines.emplace_back(line);
-        });
+        }));
     }
-    ~StandardOutput() { set_diagnostic_sink({}); }
     std::vector<std::string> taken() {
         std::lock_guard lock(mutex);
         return lines;
@@ -133,8 +132,10 @@ private slots:
         if (!program) QSKIP("openssl or osslsigncode is not installed (scripts/setup installs them)");
         fixture.server.set_route("/update.exe", test::answer(*program));
         StandardOutput output;
+        UpdateContext context = fixture.context();
+        context.log = output.log();
         std::vector<std::string> reports;
-        AutoUpdater::trigger_update([&](const std::string& line) { reports.push_back(line); }, fixture.context());
+        AutoUpdater::trigger_update([&](const std::string& line) { reports.push_back(line); }, context);
 
         QCOMPARE(reports, (std::vector<std::string>{"Đang tải trình cập nhật mới nhất...",
                                                     "Đang khởi động màn hình cập nhật..."}));
@@ -205,6 +206,7 @@ private slots:
         }
 
         StandardOutput output;
+        context.log = output.log();
         std::vector<std::string> reports;
         AutoUpdater::trigger_update([&](const std::string& line) { reports.push_back(line); }, context);
 

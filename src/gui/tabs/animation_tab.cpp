@@ -1,4 +1,5 @@
 #include "gui/tabs/animation_tab.h"
+#include "batches/buttons.h"
 
 #include "batches/animation_tab.h"
 #include "library/library.h"
@@ -96,14 +97,14 @@ QWidget* AnimationTab::build_settings_panel() {
     anim_dur_percent_entry_ = centred_entry(text::kAnimationTimeValue, 90, panel);
     limit_field(anim_dur_percent_entry_, kPercentRange);
     layout->addWidget(anim_dur_percent_entry_, 0, Qt::AlignHCenter);
-    btn_clear_ = outline_button(text::kClearAnimationButton, "#e74c3c", "#e74c3c", panel);
+    btn_clear_ = outline_button(button_label("clear-animations"), "#e74c3c", "#e74c3c", panel);
     layout->addWidget(btn_clear_);
     layout->addSpacing(4);
     layout->addWidget(horizontal_divider(panel));
     layout->addSpacing(4);
 
     layout->addWidget(bold_label(text::kNormalModeLabel, panel, kGrey), 0, Qt::AlignHCenter);
-    btn_apply_continuous_ = filled_button(text::kApplyContinuousButton, "#2ecc71", "#27ae60", panel);
+    btn_apply_continuous_ = filled_button(button_faces("add-animations")[0].c_str(), "#2ecc71", "#27ae60", panel);
     btn_apply_continuous_->setMinimumHeight(44);
     layout->addWidget(btn_apply_continuous_);
     layout->addSpacing(8);
@@ -118,7 +119,7 @@ QWidget* AnimationTab::build_settings_panel() {
     gap_row->addWidget(new QLabel(text::ui(text::kIntervalAfterLabel), panel));
     gap_row->addStretch(1);
     layout->addLayout(gap_row);
-    btn_apply_interval_ = filled_button(text::kApplyIntervalButton, "#e67e22", "#d35400", panel);
+    btn_apply_interval_ = filled_button(button_faces("add-animations")[1].c_str(), "#e67e22", "#d35400", panel);
     btn_apply_interval_->setMinimumHeight(44);
     layout->addWidget(btn_apply_interval_);
     layout->addStretch(1);
@@ -128,7 +129,7 @@ QWidget* AnimationTab::build_settings_panel() {
 void AnimationTab::render_anim_list(const QString& category, const QString& filter_query) {
     CheckListModel* model = anim_checkboxes(category);
     if (!model) return;
-    model->set_names(library_names("Animation", category.toStdString()), CheckListModel::Ticks::Keep);
+    model->set_names(library_names(host().library(), "Animation", category.toStdString()), CheckListModel::Ticks::Keep);
     if (!filter_query.isEmpty()) model->show_matching(filter_query);
 }
 
@@ -152,7 +153,7 @@ void AnimationTab::apply_animations(std::int64_t step, QLineEdit* gap) {
     const QString category = current_category();
     const std::string category_utf8 = category.toStdString();
     const std::set<std::string> ticked = utf8_set(anim_checkboxes(category)->ticked_names());
-    auto chosen = LibraryManager::read([&](const json::Value& library) {
+    auto chosen = host().library().read([&](const json::Value& library) {
         return animation_tab::chosen_animations(library, category_utf8, ticked);
     });
     const auto checked = animation_tab::check_add_animations(projects, category_utf8, std::move(chosen),

@@ -1,4 +1,5 @@
 #include "gui/tabs/auto_tab.h"
+#include "batches/buttons.h"
 
 #include "gui/style.h"
 #include "gui/texts.h"
@@ -55,10 +56,10 @@ void AutoTab::setup_auto_tab() {
         buttons->addWidget(button);
         return button;
     };
-    btn_auto_sort_ = add(text::kAutoSortButton, "#2980b9", "#3498db");
-    btn_auto_video_mp3_ = add(text::kAutoVideoToMp3Button, "#c0392b", "#e74c3c");
-    btn_auto_sub_mp3_ = add(text::kAutoSubToMp3Button, "#27ae60", "#2ecc71");
-    btn_auto_video_sub_ = add(text::kAutoVideoToSubButton, "#8e44ad", "#9b59b6");
+    btn_auto_sort_ = add(button_label("sort-by-number"), "#2980b9", "#3498db");
+    btn_auto_video_mp3_ = add(button_label("fit-video-to-audio"), "#c0392b", "#e74c3c");
+    btn_auto_sub_mp3_ = add(button_label("fit-subs-to-audio"), "#27ae60", "#2ecc71");
+    btn_auto_video_sub_ = add(button_label("fit-video-to-subs"), "#8e44ad", "#9b59b6");
     layout->addWidget(panel);
     layout->addStretch(1);
 

@@ -1,4 +1,5 @@
 #include "gui/tabs/captions_sync_tab.h"
+#include "batches/buttons.h"
 
 #include "batches/captions_sync_tab.h"
 #include "gui/dialogs.h"
@@ -94,7 +95,7 @@ QWidget* CaptionsSyncTab::build_cut_panel() {
     modes->addStretch(1);
     layout->addLayout(modes);
 
-    btn_cut_srt_ = action_button(text::kCutSubsButton, "#c0392b", "#e74c3c", frame);
+    btn_cut_srt_ = action_button(button_label("cut-subs"), "#c0392b", "#e74c3c", frame);
     layout->addWidget(btn_cut_srt_);
     return frame;
 }
@@ -106,7 +107,7 @@ QWidget* CaptionsSyncTab::build_utilities_panel() {
     auto* layout = new QVBoxLayout(frame);
     layout->setContentsMargins(14, 12, 14, 14);
     layout->addWidget(panel_heading(text::kUtilitiesHeading, frame));
-    btn_mute_ = action_button(text::kMuteButton, "#7f8c8d", "#95a5a6", frame);
+    btn_mute_ = action_button(button_label("mute"), "#7f8c8d", "#95a5a6", frame);
     layout->addWidget(btn_mute_);
 
     layout->addSpacing(6);
@@ -123,9 +124,9 @@ QWidget* CaptionsSyncTab::build_utilities_panel() {
     counts->addStretch(1);
     layout->addLayout(counts);
 
-    btn_random_cut_ = action_button(text::kRandomCutButton, "#e67e22", "#d35400", frame);
-    btn_split_ = action_button(text::kSplitButton, "#2980b9", "#3498db", frame);
-    btn_shuffle_ = action_button(text::kShuffleButton, "#9b59b6", "#8e44ad", frame);
+    btn_random_cut_ = action_button(button_label("random-cut"), "#e67e22", "#d35400", frame);
+    btn_split_ = action_button(button_label("split"), "#2980b9", "#3498db", frame);
+    btn_shuffle_ = action_button(button_label("shuffle"), "#9b59b6", "#8e44ad", frame);
     layout->addWidget(btn_random_cut_);
     layout->addWidget(btn_split_);
     layout->addWidget(btn_shuffle_);
@@ -144,7 +145,7 @@ QWidget* CaptionsSyncTab::build_sync_box() {
     combo_sync_mode_->setEditText(QString::fromUtf8(captions_sync_tab::kSyncInitialMode));
     combo_sync_mode_->setMinimumWidth(280);
     row->addWidget(combo_sync_mode_, 1);
-    btn_sync_ = new QPushButton(text::label(text::kSyncButton), frame);
+    btn_sync_ = new QPushButton(text::label(button_label("sync")), frame);
     row->addWidget(btn_sync_);
     return frame;
 }

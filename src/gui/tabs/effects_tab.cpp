@@ -1,4 +1,5 @@
 #include "gui/tabs/effects_tab.h"
+#include "batches/buttons.h"
 
 #include "batches/effects_tab.h"
 #include "library/library.h"
@@ -44,7 +45,7 @@ void EffectsTab::setup_effects_tab() {
     on_click(btn_clear_, [this] { handle_clear_effects(); });
     on_click(btn_apply_, [this] { handle_apply_effects(); });
 
-    LibraryManager::read([this](const json::Value& library) {
+    host().library().read([this](const json::Value& library) {
         const json::Value* effects = library.find("Effects");
         render_effect_list(effects ? *effects : json::Value());
     });
@@ -90,9 +91,9 @@ QWidget* EffectsTab::build_settings_column() {
     layout->setContentsMargins(12, 0, 4, 0);
     layout->setSpacing(10);
     layout->addWidget(bold_label(text::kSettingsTitle, column), 0, Qt::AlignHCenter);
-    btn_clear_ = outline_button(text::kClearEffectsButton, "#e74c3c", "#5a5a5a", column);
+    btn_clear_ = outline_button(button_label("clear-effects"), "#e74c3c", "#5a5a5a", column);
     layout->addWidget(btn_clear_);
-    btn_apply_ = filled_button(text::kApplyEffectsButton, "#2ecc71", "#27ae60", column);
+    btn_apply_ = filled_button(button_label("add-effects"), "#2ecc71", "#27ae60", column);
     btn_apply_->setMinimumHeight(44);
     layout->addWidget(btn_apply_);
     layout->addSpacing(8);
@@ -116,7 +117,7 @@ void EffectsTab::show_names(QStringList names) {
 
 void EffectsTab::filter_effects() {
     const QString query = eff_search_->text().toLower();
-    QStringList names = library_names("Effects");
+    QStringList names = library_names(host().library(), "Effects");
     if (!query.isEmpty()) names.removeIf([&query](const QString& name) { return !name.toLower().contains(query); });
     show_names(std::move(names));
 }
@@ -134,7 +135,7 @@ void EffectsTab::refresh_selected_textbox() {
 
 void EffectsTab::handle_apply_effects() {
     const Projects projects = host().selected_projects();
-    const auto checked = LibraryManager::read([&](const json::Value& library) {
+    const auto checked = host().library().read([&](const json::Value& library) {
         return effects_tab::check_add_effects(projects, queue_, eff_time_spin_->text().toStdString(),
                                                 check_each_seg_->isChecked(), library);
     });

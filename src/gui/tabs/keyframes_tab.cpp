@@ -1,4 +1,5 @@
 #include "gui/tabs/keyframes_tab.h"
+#include "batches/buttons.h"
 
 #include "gui/dialogs.h"
 #include "gui/style.h"
@@ -187,7 +188,7 @@ QWidget *KeyframesTab::build_right_column() {
   layout->addWidget(motion);
 
   layout->addStretch(1);
-  btn_insert_kf_ = new QPushButton(text::label(text::kKfInsertButton), column);
+  btn_insert_kf_ = new QPushButton(text::label(button_label("add-keyframes")), column);
   style::fill_button(btn_insert_kf_, "#27ae60", "#2ecc71");
   btn_insert_kf_->setMinimumHeight(52);
   QFont big = btn_insert_kf_->font();
@@ -195,7 +196,7 @@ QWidget *KeyframesTab::build_right_column() {
   btn_insert_kf_->setFont(big);
   layout->addWidget(btn_insert_kf_);
   btn_clear_all_kf_ =
-      new QPushButton(text::label(text::kKfClearButton), column);
+      new QPushButton(text::label(button_label("clear-keyframes")), column);
   btn_clear_all_kf_->setCursor(Qt::PointingHandCursor);
   btn_clear_all_kf_->setMinimumHeight(34);
   btn_clear_all_kf_->setStyleSheet(QStringLiteral(

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "json/value.h"
+#include "library/library.h"
 
 #include <QStringList>
 
@@ -18,7 +19,8 @@ QStringList names_of(const json::Value& map);
 // The names of the library's "Effects" or "Transitions" map, or of one
 // "Animation" sub-category ("In", "Out", "Combo"), taken under the
 // library's lock.
-QStringList library_names(std::string_view category, std::string_view sub_category = {});
+QStringList library_names(const TemplateLibrary& library, std::string_view category,
+                          std::string_view sub_category = {});
 
 // The names as the core's batches take them.
 std::set<std::string> utf8_set(const QStringList& names);

@@ -58,12 +58,12 @@ std::vector<RecipeTab::Source> recipe_sources(const MainWindow& window) {
     const QString tab_sync = text::ui(text::kTabSync);
     const QString tab_auto = text::ui(text::kTabAuto);
     return {
-        {tab_animation, text::ui(text::kApplyContinuousButton), "add-animations",
+        {tab_animation, text::ui(button_faces("add-animations")[0].c_str()), "add-animations",
          [animation] { return animation_options(animation, false); }},
-        {tab_animation, text::ui(text::kApplyIntervalButton), "add-animations",
+        {tab_animation, text::ui(button_faces("add-animations")[1].c_str()), "add-animations",
          [animation] { return animation_options(animation, true); }},
-        {tab_animation, text::ui(text::kClearAnimationButton), "clear-animations", none},
-        {tab_effect, text::ui(text::kApplyEffectsButton), "add-effects",
+        {tab_animation, text::ui(button_label("clear-animations")), "clear-animations", none},
+        {tab_effect, text::ui(button_label("add-effects")), "add-effects",
          [effect] {
              Options options;
              for (const std::string& name : effect->current_selected_effects()) {
@@ -75,8 +75,8 @@ std::vector<RecipeTab::Source> recipe_sources(const MainWindow& window) {
              if (effect->check_each_seg()->isChecked()) options.push_back("--each-clip");
              return options;
          }},
-        {tab_effect, text::ui(text::kClearEffectsButton), "clear-effects", none},
-        {tab_transitions, text::ui(text::kApplyTransitionsButton), "add-transitions",
+        {tab_effect, text::ui(button_label("clear-effects")), "clear-effects", none},
+        {tab_transitions, text::ui(button_label("add-transitions")), "add-transitions",
          [transitions] {
              Options options;
              add_names(options, transitions->trans_checkboxes()->ticked_names());
@@ -84,26 +84,26 @@ std::vector<RecipeTab::Source> recipe_sources(const MainWindow& window) {
              options.push_back(utf8(transitions->ent_trans_duration()->text()));
              return options;
          }},
-        {tab_transitions, text::ui(text::kDeleteTransitionsButton), "remove-transitions", none},
-        {tab_keyframes, text::ui(text::kKfInsertButton), "add-keyframes",
+        {tab_transitions, text::ui(button_label("remove-transitions")), "remove-transitions", none},
+        {tab_keyframes, text::ui(button_label("add-keyframes")), "add-keyframes",
          [keyframes] { return keyframe_arguments(keyframes->form()); }},
-        {tab_keyframes, text::ui(text::kKfClearButton), "clear-keyframes", none},
-        {tab_sync, text::ui(text::kCutSubsButton), "cut-subs",
+        {tab_keyframes, text::ui(button_label("clear-keyframes")), "clear-keyframes", none},
+        {tab_sync, text::ui(button_label("cut-subs")), "cut-subs",
          [sync] { return Options{"--mode", utf8(sync->cut_mode())}; }},
-        {tab_sync, text::ui(text::kMuteButton), "mute", none},
-        {tab_sync, text::ui(text::kRandomCutButton), "random-cut",
+        {tab_sync, text::ui(button_label("mute")), "mute", none},
+        {tab_sync, text::ui(button_label("random-cut")), "random-cut",
          [sync] {
              return Options{"--from", utf8(sync->ent_random_from()->text()), "--to",
                             utf8(sync->ent_random_to()->text())};
          }},
-        {tab_sync, text::ui(text::kSplitButton), "split", none},
-        {tab_sync, text::ui(text::kShuffleButton), "shuffle", none},
-        {tab_sync, text::ui(text::kSyncButton), "sync",
+        {tab_sync, text::ui(button_label("split")), "split", none},
+        {tab_sync, text::ui(button_label("shuffle")), "shuffle", none},
+        {tab_sync, text::ui(button_label("sync")), "sync",
          [sync] { return Options{"--mode", utf8(sync->combo_sync_mode()->currentText())}; }},
-        {tab_auto, text::ui(text::kAutoSortButton), "sort-by-number", none},
-        {tab_auto, text::ui(text::kAutoVideoToMp3Button), "fit-video-to-audio", none},
-        {tab_auto, text::ui(text::kAutoSubToMp3Button), "fit-subs-to-audio", none},
-        {tab_auto, text::ui(text::kAutoVideoToSubButton), "fit-video-to-subs", none},
+        {tab_auto, text::ui(button_label("sort-by-number")), "sort-by-number", none},
+        {tab_auto, text::ui(button_label("fit-video-to-audio")), "fit-video-to-audio", none},
+        {tab_auto, text::ui(button_label("fit-subs-to-audio")), "fit-subs-to-audio", none},
+        {tab_auto, text::ui(button_label("fit-video-to-subs")), "fit-video-to-subs", none},
     };
 }
 

@@ -150,9 +150,9 @@ recipe::Recipe RecipeTab::current_recipe() const {
     return recipe::Recipe{ent_recipe_name_->text().trimmed().toStdString(), steps_};
 }
 
-LibraryView RecipeTab::library_snapshot(std::shared_ptr<json::Value> holder) const {
-    return [holder, taken = false]() mutable -> const json::Value& {
-        if (!taken) *holder = LibraryManager::snapshot();
+LibraryView RecipeTab::library_snapshot(std::shared_ptr<json::Value> holder) {
+    return [holder, library = &host().library(), taken = false]() mutable -> const json::Value& {
+        if (!taken) *holder = library->snapshot();
         taken = true;
         return *holder;
     };

@@ -84,7 +84,7 @@ private:
     void show_source(int index);
     // The library for the steps that use templates: one copy, taken under
     // its lock when first asked for.
-    LibraryView library_snapshot(std::shared_ptr<json::Value> holder) const;
+    LibraryView library_snapshot(std::shared_ptr<json::Value> holder);
     // The recipe checked whole; nothing (and the refusal logged) when refused.
     std::optional<recipe::Ready> checked(const recipe::Recipe& recipe);
 

@@ -1,4 +1,5 @@
 #include "gui/tabs/scanner_tab.h"
+#include "batches/buttons.h"
 
 #include "batches/learn.h"
 #include "gui/style.h"
@@ -33,7 +34,7 @@ void ScannerTab::setup_scanner_tab() {
     guide->setStyleSheet(QStringLiteral("color: #bdc3c7;"));
     layout->addWidget(guide);
 
-    btn_import_project_ = new QPushButton(text::label(text::kImportProjectButton), this);
+    btn_import_project_ = new QPushButton(text::label(button_label("learn")), this);
     style::fill_button(btn_import_project_, "#27ae60", "#2ecc71");
     btn_import_project_->setMinimumHeight(56);
     layout->addWidget(btn_import_project_);
@@ -61,17 +62,30 @@ void ScannerTab::handle_import_from_project() {
     const Projects projects = host().selected_projects();
     if (learn::check_selection(projects)) {
         // Nothing to scan: the log says so at once.
-        const learn::ScanLog log{[this] { clear_log(); },
-                                         [this](const std::string& text) { write(QString::fromStdString(text)); }};
-        learn::run_learn(projects, log);
+        clear_log();
+        const Log log(Log::Sink([this](LogKind kind, std::string_view text) {
+            if (kind == LogKind::Text) {
+                write(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+            } else {
+                host().log().write(kind, text);
+            }
+        }));
+        learn::run_learn(projects, host().library(), log);
         return;
     }
     host().run_batch("learn", [this, projects](BatchContext& ctx) {
-        const learn::ScanLog log{
-            [this] { post({Step::Kind::Clear, {}}); },
-            [this](const std::string& text) { post({Step::Kind::Write, QString::fromStdString(text)}); }};
+        // The scan log's texts go to the tab's box, what else is told to the
+        // batch's log.
+        post({Step::Kind::Clear, {}});
+        const Log log(Log::Sink([this, &ctx](LogKind kind, std::string_view text) {
+            if (kind == LogKind::Text) {
+                post({Step::Kind::Write, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))});
+            } else {
+                ctx.log.write(kind, text);
+            }
+        }));
         return learn::run_learn(
-            projects, log, [this] { post({Step::Kind::Redraw, {}}); }, ctx.control);
+            projects, host().library(), log, [this] { post({Step::Kind::Redraw, {}}); }, ctx.control);
     });
 }
 

@@ -1,5 +1,5 @@
 // What a tab needs from the main window: the ticked projects, the log, the
-// dialogs and the batch runner.
+// template library, the dialogs and the batch runner.
 //
 // A handler reads its widgets, calls the core's check_...() (a refusal is
 // logged with write_log), asks its question through dialogs(), and hands
@@ -8,6 +8,7 @@
 
 #include "batches/batch.h"
 #include "gui/batch_runner.h"
+#include "library/library.h"
 
 #include <QString>
 
@@ -24,9 +25,15 @@ public:
 
     // The ticked projects in list order, as they are now.
     virtual Projects selected_projects() const = 0;
-    // One time-stamped line in the log pane.
+    // One time-stamped line in the log pane: log().line(message).
     virtual void write_log(const QString& message) = 0;
     void write_log(const std::string& message) { write_log(QString::fromStdString(message)); }
+    // What the window tells outside a batch: lines and diagnostics reach the
+    // log pane (diagnostics also standard output), errors the log pane and
+    // standard error. Any thread may write to it.
+    virtual const Log& log() const = 0;
+    // The template library the tabs list and the buttons draw from.
+    virtual TemplateLibrary& library() = 0;
     virtual Dialogs& dialogs() = 0;
     // The widget that dialogs belong to.
     virtual QWidget* dialog_parent() = 0;
@@ -34,8 +41,8 @@ public:
     virtual bool run_batch(std::string action, BatchRunner::Job job) = 0;
 
     // Runs a handler on the interface thread. An error that escapes it ends
-    // the handler only: it is written to standard error and logged as one
-    // "❌ ..." line, and the window goes on.
+    // the handler only: it is one "❌ ..." error on log(), and the window
+    // goes on.
     void guarded(const std::function<void()>& handler);
 };
 

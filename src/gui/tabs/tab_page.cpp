@@ -9,7 +9,6 @@
 #include <QComboBox>
 #include <QLineEdit>
 
-#include <iostream>
 
 namespace splicora::gui {
 namespace {
@@ -28,8 +27,7 @@ void TabHost::guarded(const std::function<void()>& handler) {
         handler();
     } catch (...) {
         const std::string description = describe_current_exception();
-        std::cerr << description << std::endl;
-        write_log(text::fill(text::kBatchErrorLine, "{error}", QString::fromStdString(description)));
+        log().error(text::fill(text::kBatchErrorLine, "{error}", QString::fromStdString(description)).toStdString());
     }
 }
 

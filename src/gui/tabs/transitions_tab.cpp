@@ -1,4 +1,5 @@
 #include "gui/tabs/transitions_tab.h"
+#include "batches/buttons.h"
 
 #include "batches/transitions_tab.h"
 #include "library/library.h"
@@ -77,9 +78,9 @@ QWidget* TransitionsTab::build_settings_panel() {
     layout->addWidget(note, 0, Qt::AlignHCenter);
 
     layout->addSpacing(16);
-    btn_delete_ = outline_button(text::kDeleteTransitionsButton, "#e74c3c", "#e74c3c", panel);
+    btn_delete_ = outline_button(button_label("remove-transitions"), "#e74c3c", "#e74c3c", panel);
     layout->addWidget(btn_delete_);
-    btn_apply_ = filled_button(text::kApplyTransitionsButton, "#2ecc71", "#27ae60", panel);
+    btn_apply_ = filled_button(button_label("add-transitions"), "#2ecc71", "#27ae60", panel);
     btn_apply_->setMinimumHeight(44);
     layout->addWidget(btn_apply_);
     layout->addStretch(1);
@@ -88,7 +89,7 @@ QWidget* TransitionsTab::build_settings_panel() {
 
 void TransitionsTab::render_transition_list() {
     if (!trans_scroll_) return;
-    trans_scroll_->model()->set_names(library_names("Transitions"), CheckListModel::Ticks::Drop);
+    trans_scroll_->model()->set_names(library_names(host().library(), "Transitions"), CheckListModel::Ticks::Drop);
 }
 
 void TransitionsTab::filter_transitions() {
@@ -99,7 +100,7 @@ void TransitionsTab::filter_transitions() {
 void TransitionsTab::handle_apply_transitions() {
     const Projects projects = host().selected_projects();
     const std::set<std::string> ticked = utf8_set(trans_scroll_->model()->ticked_names());
-    auto chosen = LibraryManager::read(
+    auto chosen = host().library().read(
         [&](const json::Value& library) { return transitions_tab::chosen_transitions(library, ticked); });
     const auto checked = transitions_tab::check_add_transitions(projects, std::move(chosen),
                                                                   ent_trans_duration_->text().toStdString());

@@ -77,6 +77,7 @@ struct TimelinePreview::Request {
     ProjectEntry project;
     std::string folder;  // where the document is now
     std::string batch;   // the backup batch that changed it, or empty
+    Log log = Log::discard();  // where the reading says what it found
 };
 
 struct TimelinePreview::Delivery {
@@ -140,12 +141,12 @@ private:
             delivery.generation = request.generation;
             delivery.project = request.project;
             delivery.batch = request.batch;
-            delivery.after = read_timeline(request.folder);
+            delivery.after = read_timeline(request.folder, request.log);
             if (!wanted(request.generation)) continue;
             if (!request.batch.empty()) {
                 if (const std::optional<backups::BatchInfo> batch = backups::read_batch(request.batch)) {
                     delivery.batch_time = batch->time;
-                    delivery.before = read_kept_timeline(*batch, request.project.path);
+                    delivery.before = read_kept_timeline(*batch, request.project.path, request.log);
                 } else {
                     delivery.before = TimelineRead{};
                     delivery.before->status = TimelineRead::Status::NotInBatch;
@@ -221,8 +222,8 @@ void TimelinePreview::set_read_hook(std::function<void()> hook) {
 QSize TimelinePreview::sizeHint() const { return {600, 220}; }
 QSize TimelinePreview::minimumSizeHint() const { return {240, 90}; }
 
-void TimelinePreview::follow(ProjectList* list, BatchRunner* runner, Log log) {
-    log_ = std::move(log);
+void TimelinePreview::follow(ProjectList* list, BatchRunner* runner) {
+    log_ = runner->log();
     connect(list, &ProjectList::highlighted, this, &TimelinePreview::show_project);
     connect(list->model(), &QAbstractItemModel::modelReset, this, &TimelinePreview::clear);
     connect(runner, &BatchRunner::finished, this, [this, runner] { take_batch(runner->last_result()); });
@@ -274,6 +275,7 @@ void TimelinePreview::request(const ProjectEntry& project) {
         r.batch = it->second.batch;
         if (!it->second.stranded_folder.empty()) r.folder = it->second.stranded_folder;
     }
+    if (log_) r.log = *log_;
     loading_ = true;
     after_.reset();
     before_.reset();
@@ -305,7 +307,7 @@ void TimelinePreview::report(const Delivery& d) const {
     if (!log_) return;
     const QString name = q(d.project.name);
     auto line = [&](const QString& what) {
-        log_(text::fill(text::fill(text::kPreviewProblemLine, "{name}", name), "{text}", what));
+        log_->line(text::fill(text::fill(text::kPreviewProblemLine, "{name}", name), "{text}", what).toStdString());
     };
     auto model_lines = [&](const TimelineRead& read) {
         if (!read.ok()) {
@@ -316,8 +318,9 @@ void TimelinePreview::report(const Delivery& d) const {
         const auto& problems = read.model.problems;
         for (std::size_t i = 0; i < problems.size() && i < kShown; ++i) line(q(problems[i]));
         if (read.model.problem_count > kShown) {
-            log_(text::fill(text::fill(text::kPreviewMoreProblemsLine, "{name}", name), "{count}",
-                            QString::number(read.model.problem_count - kShown)));
+            log_->line(text::fill(text::fill(text::kPreviewMoreProblemsLine, "{name}", name), "{count}",
+                                  QString::number(read.model.problem_count - kShown))
+                           .toStdString());
         }
     };
     model_lines(d.after);

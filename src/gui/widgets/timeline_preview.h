@@ -41,17 +41,15 @@ class ProjectList;
 class TimelinePreview : public QWidget {
     Q_OBJECT
 public:
-    using Log = std::function<void(const QString&)>;
-
     explicit TimelinePreview(QWidget* parent = nullptr);
     // Waits for a read under way.
     ~TimelinePreview() override;
 
     // Shows the project highlighted in `list`, clears at each refresh of the
     // list, and after every batch of `runner` reads the highlighted project
-    // again, with its "before" when the batch changed it. `log` gets what
-    // the preview reports.
-    void follow(ProjectList* list, BatchRunner* runner, Log log);
+    // again, with its "before" when the batch changed it. What the preview
+    // reports goes to the runner's log.
+    void follow(ProjectList* list, BatchRunner* runner);
 
     // Reads and shows a project (superseding any earlier request).
     void show_project(const ProjectEntry& project);
@@ -111,7 +109,7 @@ private:
     void report(const Delivery& delivery) const;
 
     std::unique_ptr<Reader> reader_;
-    Log log_;
+    std::optional<Log> log_;  // the runner's, once following
     std::map<std::string, Changed> changed_;  // by project path, from the last batch
     std::optional<ProjectEntry> project_;
     quint64 generation_ = 0;  // of the newest request

@@ -1,6 +1,6 @@
 #include "gui/widgets/undo_button.h"
 
-#include "base/diagnostics.h"
+#include "base/log.h"
 #include "batches/buttons.h"
 #include "batches/undo.h"
 #include "gui/dialogs.h"
@@ -42,7 +42,7 @@ void UndoButton::refresh() {
     } catch (...) {
         // Backups that cannot be read give nothing to undo; pressing the
         // button later would only meet the same error.
-        diagnostic("[ERROR] " + describe_current_exception());
+        host_.log().diagnostic("[ERROR] " + describe_current_exception());
     }
     setEnabled(batch.has_value());
     setToolTip(batch ? describe_batch(text::kUndoTip, *batch) : text::ui(text::kUndoNothingTip));

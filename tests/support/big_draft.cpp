@@ -8,7 +8,7 @@
 #include <random>
 #include <string>
 
-namespace splicora::bench {
+namespace splicora::test {
 namespace {
 
 using json::Value;
@@ -412,4 +412,4 @@ void write_compact(const json::Value& value, const std::function<void(std::strin
     writer.flush();
 }
 
-}  // namespace splicora::bench
+}  // namespace splicora::test

@@ -1,4 +1,4 @@
-// Large drafts for the benchmarks, shaped like the documents CapCut writes:
+// Large drafts for the benchmarks and the tests at scale, shaped like the documents CapCut writes:
 // segments with their full set of members, one video material and six
 // attached materials per clip, UUID texts, times past 2^31 µs, reals.
 //
@@ -14,7 +14,7 @@
 #include <functional>
 #include <string_view>
 
-namespace splicora::bench {
+namespace splicora::test {
 
 struct DraftShape {
     int video_clips = 20000;     // main video track; file names "clip_00001.mp4", ...
@@ -36,4 +36,4 @@ DraftShape compact_shape(double megabytes);
 // and reals spelled as the draft layout spells them.
 void write_compact(const json::Value& value, const std::function<void(std::string_view)>& sink);
 
-}  // namespace splicora::bench
+}  // namespace splicora::test
