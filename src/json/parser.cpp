@@ -1,5 +1,7 @@
 #include "json/parser.h"
 
+#include "base/utf8.h"
+
 #include "json/reader.h"
 #include "json/text_scan.h"
 
@@ -426,24 +428,7 @@ private:
             code = 0x10000 + ((code - 0xD800) << 10) + (static_cast<unsigned>(low) - 0xDC00);
             after += 6;
         }
-        char utf8[4];
-        std::size_t n = 0;
-        if (code < 0x80) {
-            utf8[n++] = static_cast<char>(code);
-        } else if (code < 0x800) {
-            utf8[n++] = static_cast<char>(0xC0 | (code >> 6));
-            utf8[n++] = static_cast<char>(0x80 | (code & 0x3F));
-        } else if (code < 0x10000) {
-            utf8[n++] = static_cast<char>(0xE0 | (code >> 12));
-            utf8[n++] = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-            utf8[n++] = static_cast<char>(0x80 | (code & 0x3F));
-        } else {
-            utf8[n++] = static_cast<char>(0xF0 | (code >> 18));
-            utf8[n++] = static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-            utf8[n++] = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-            utf8[n++] = static_cast<char>(0x80 | (code & 0x3F));
-        }
-        scratch_.append(utf8, n);
+        utf8::append(scratch_, code);
         return after;
     }
 

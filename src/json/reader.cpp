@@ -4,6 +4,8 @@
 // grammar and the tree are parser.cpp's.
 #include "json/reader.h"
 
+#include "base/utf8.h"
+
 #include "json/error.h"
 #include "json/memory.h"
 #include "base/files.h"
@@ -59,15 +61,9 @@ public:
             const unsigned char c = s[i];
             if (c == 0) return {Fault::Nul, base + i};
             if (c >= 0x80) {
-                if (c >= 0xC2 && c <= 0xDF) {
-                    need_ = 1, lo_ = 0x80, hi_ = 0xBF;
-                } else if (c >= 0xE0 && c <= 0xEF) {
-                    need_ = 2, lo_ = c == 0xE0 ? 0xA0 : 0x80, hi_ = c == 0xED ? 0x9F : 0xBF;
-                } else if (c >= 0xF0 && c <= 0xF4) {
-                    need_ = 3, lo_ = c == 0xF0 ? 0x90 : 0x80, hi_ = c == 0xF4 ? 0x8F : 0xBF;
-                } else {
-                    return {Fault::InvalidUtf8, base + i};
-                }
+                const utf8::Lead l = utf8::lead(c);
+                if (l.length == 0) return {Fault::InvalidUtf8, base + i};
+                need_ = l.length - 1, lo_ = l.low, hi_ = l.high;
                 lead_ = base + i;
             }
             ++i;

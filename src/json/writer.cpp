@@ -1,5 +1,7 @@
 #include "json/writer.h"
 
+#include "base/utf8.h"
+
 #include "json/error.h"
 #include "json/text_scan.h"
 
@@ -314,15 +316,10 @@ private:
     // Decodes the UTF-8 sequence at s[i] and writes it as \u escapes (room
     // for 12 bytes is made); returns the index after it.
     std::size_t ascii_escape(std::string_view s, std::size_t i) {
-        const auto* p = reinterpret_cast<const unsigned char*>(s.data());
-        const unsigned char c = p[i];
-        std::size_t len = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 0;
-        if (len == 0 || i + len > s.size()) throw Error("text is not valid UTF-8");
-        unsigned cp = c & (0xFF >> (len + 1));
-        for (std::size_t k = 1; k < len; ++k) {
-            if ((p[i + k] & 0xC0) != 0x80) throw Error("text is not valid UTF-8");
-            cp = (cp << 6) | (p[i + k] & 0x3F);
-        }
+        const std::optional<utf8::Decoded> sequence = utf8::decode(s, i);
+        if (!sequence) throw Error("text is not valid UTF-8");
+        auto cp = static_cast<unsigned>(sequence->code_point);
+        const std::size_t len = sequence->length;
         if (cp >= 0x10000) {
             cp -= 0x10000;
             u_escape(0xD800 + (cp >> 10));

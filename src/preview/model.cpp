@@ -1,5 +1,7 @@
 #include "preview/model.h"
 
+#include "base/utf8.h"
+
 #include "document/material_index.h"
 #include "document/timeline.h"
 #include "json/error.h"
@@ -42,24 +44,6 @@ std::int64_t lenient_time(const Value& object, std::string_view name) {
         return d > -9.2e18 && d < 9.2e18 ? static_cast<std::int64_t>(d) : 0;
     }
     return 0;
-}
-
-void append_utf8(std::string& out, std::uint32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
 }
 
 int hex_value(char c) {
@@ -107,7 +91,7 @@ std::string decode_json_string(std::string_view s, std::size_t at) {
                     }
                 }
                 if (*cp >= 0xD800 && *cp < 0xE000) *cp = 0xFFFD;  // a lone half of a pair
-                append_utf8(out, *cp);
+                utf8::append(out, *cp);
                 break;
             }
             default: out += e; break;  // \" \\ \/

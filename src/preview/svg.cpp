@@ -1,5 +1,7 @@
 #include "preview/svg.h"
 
+#include "base/utf8.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -23,28 +25,6 @@ constexpr double kPanelGap = 22;
 constexpr double kLegendHeight = 40;
 constexpr double kCharWidth = 6.6;    // of the 11 px box labels, on average
 constexpr const char* kLegendTypes[] = {"video", "audio", "text", "effect", "sticker", "filter"};
-
-// The length of one UTF-8 sequence starting with `lead`, or 0 when `lead`
-// cannot start one.
-std::size_t sequence_length(unsigned char lead) {
-    if (lead < 0x80) return 1;
-    if (lead >= 0xC2 && lead <= 0xDF) return 2;
-    if (lead >= 0xE0 && lead <= 0xEF) return 3;
-    if (lead >= 0xF0 && lead <= 0xF4) return 4;
-    return 0;
-}
-
-// The code point of a well-formed sequence of `n` bytes at `p`, or nothing.
-std::optional<std::uint32_t> decode(const unsigned char* p, std::size_t n) {
-    std::uint32_t cp = n == 1 ? p[0] : n == 2 ? (p[0] & 0x1Fu) : n == 3 ? (p[0] & 0x0Fu) : (p[0] & 0x07u);
-    for (std::size_t i = 1; i < n; ++i) {
-        if ((p[i] & 0xC0) != 0x80) return std::nullopt;
-        cp = (cp << 6) | (p[i] & 0x3Fu);
-    }
-    const std::uint32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (cp < least[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp < 0xE000)) return std::nullopt;
-    return cp;
-}
 
 // XML 1.0's Char: #x9 | #xA | #xD | [#x20-#xD7FF] | [#xE000-#xFFFD] | [#x10000-#x10FFFF].
 bool xml_char(std::uint32_t cp) {
@@ -467,14 +447,13 @@ void append_xml_escaped(std::string& out, std::string_view text) {
             ++i;
             continue;
         }
-        const std::size_t len = sequence_length(c);
-        const std::optional<std::uint32_t> cp = len && i + len <= n ? decode(p + i, len) : std::nullopt;
-        if (cp && xml_char(*cp)) {
-            out.append(text.data() + i, len);
-            i += len;
+        const std::optional<utf8::Decoded> sequence = utf8::decode(text, i);
+        if (sequence && xml_char(sequence->code_point)) {
+            out.append(text.data() + i, sequence->length);
+            i += sequence->length;
         } else {
             out += "\xEF\xBF\xBD";
-            i += cp ? len : 1;
+            i += sequence ? sequence->length : 1;
         }
     }
 }
@@ -486,7 +465,7 @@ std::string fit_text(std::string_view text, std::size_t max_chars) {
     for (std::size_t i = 0; i < text.size(); ++count) {
         if (count == max_chars - 1) cut = i;
         if (count == max_chars) return std::string(text.substr(0, cut)) + "…";
-        const std::size_t len = sequence_length(static_cast<unsigned char>(text[i]));
+        const std::size_t len = utf8::lead(static_cast<unsigned char>(text[i])).length;
         i += len ? std::min(len, text.size() - i) : 1;
     }
     return std::string(text);
