@@ -1,6 +1,9 @@
 #include "document/material_index.h"
 
+#include "json/error.h"
+
 #include <functional>
+#include <string>
 
 namespace splicora {
 namespace {
@@ -19,9 +22,13 @@ std::optional<std::string_view> text_id(const json::Value& entry) {
 
 }  // namespace
 
-MaterialIndex::MaterialIndex(const json::Value& materials, std::string_view list) {
+MaterialIndex::MaterialIndex(const json::Value& materials, std::string_view list, Mode mode) {
     if (!materials.is_object()) return;
     const json::Value* entries = materials.find(list);
+    if (entries && !entries->is_array() && mode == Mode::Strict) {
+        throw json::DocumentError("member '" + std::string(list) + "' is " + json::kind_name(entries->kind()) +
+                                  ", expected an array");
+    }
     if (!entries || !entries->is_array()) return;
     list_ = entries;
     std::size_t capacity = 16;

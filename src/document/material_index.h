@@ -9,7 +9,12 @@
 // made from, so that list must stay where it is; entries may be appended
 // (tell the index with add()), but changing or removing entries leaves it
 // stale. Entries that are not objects, or whose id is not a non-empty text,
-// are left out.
+// are left out. Every operation that asks a material list for its ids asks
+// this index, in one of two modes:
+//
+//   Lenient  no list, a list that is not an array, materials not an object: empty
+//   Strict   the same, except that a list that is present but not an array is a
+//            DocumentError ("member 'video_effects' is an object, expected an array")
 #pragma once
 
 #include "json/value.h"
@@ -24,10 +29,12 @@ namespace splicora {
 
 class MaterialIndex {
 public:
+    enum class Mode { Lenient, Strict };
+
     // An empty index over no list.
     MaterialIndex() = default;
-    // materials[list]; absent, not an array, or materials not an object: empty.
-    MaterialIndex(const json::Value& materials, std::string_view list);
+    // materials[list], read as `mode` says (see above).
+    MaterialIndex(const json::Value& materials, std::string_view list, Mode mode);
 
     // The position of the first entry with this id.
     std::optional<std::size_t> find(std::string_view id) const { return find(id, hash(id)); }

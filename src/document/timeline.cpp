@@ -159,37 +159,11 @@ Value& ensure_refs(Value& segment) {
     return segment.set("extra_material_refs", Value::array());
 }
 
-IdSet material_ids(const Value& materials, std::string_view list) {
-    IdSet ids;
-    if (!materials.is_object()) return ids;
-    const Value* entries = materials.find(list);
-    if (!entries || !entries->is_array()) return ids;
-    ids.reserve(entries->size());
-    for (const Value& entry : entries->items()) {
-        if (!entry.is_object()) continue;
-        const Value* id = entry.find("id");
-        if (id && id->is_string() && !id->as_string().empty()) ids.insert(id->str());
-    }
-    return ids;
-}
-
 std::string attach(Value& materials, std::string_view list, Value& segment, Value material) {
     std::string id(material.string_at("id"));
     ensure_list(materials, list).push_back(std::move(material));
     ensure_refs(segment).push_back(Value(id));
     return id;
-}
-
-std::string first_attached(const Value& segment, const IdSet& ids) {
-    const Value* refs = segment.array_if("extra_material_refs");
-    if (!refs) return {};
-    for (const Value& ref : refs->items()) {
-        if (ref.is_string()) {
-            std::string_view text = ref.as_string();
-            if (ids.contains(text)) return std::string(text);
-        }
-    }
-    return {};
 }
 
 const Value& record_member(const Value& record, std::string_view what, std::string_view name) {

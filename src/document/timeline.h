@@ -13,11 +13,10 @@
 #include "json/value.h"
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
-#include <functional>
-#include <unordered_set>
 
 namespace splicora::timeline {
 
@@ -83,7 +82,7 @@ json::Value& ensure_list(json::Value& materials, std::string_view list);
 // The segment's extra_material_refs, added as an empty array at its end when absent.
 json::Value& ensure_refs(json::Value& segment);
 
-// A set of material ids that can be asked with a string_view.
+// Hashes ids for unordered maps that can be asked with a string_view.
 struct IdHash {
     using is_transparent = void;
     // Deliberately not noexcept: the standard library then keeps each
@@ -91,19 +90,10 @@ struct IdHash {
     // hashes agree (ids share long prefixes) and growing never hashes again.
     std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
 };
-using IdSet = std::unordered_set<std::string, IdHash, std::equal_to<>>;
-
-// The ids of the entries of materials[list] that are objects with a
-// non-empty text `id`. Absent list, or materials not an object: empty set.
-IdSet material_ids(const json::Value& materials, std::string_view list);
 
 // Appends `material` (which must carry its `id`) to materials[list] and its
 // id at the end of the segment's extra_material_refs. Returns the id.
 std::string attach(json::Value& materials, std::string_view list, json::Value& segment, json::Value material);
-
-// The first id in the segment's extra_material_refs that is in `ids`, or
-// an empty text.
-std::string first_attached(const json::Value& segment, const IdSet& ids);
 
 // A member of a template record that an operation copies; absent is an
 // InvalidInput naming the record: "transition record 'Mix' lacks the

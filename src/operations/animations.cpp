@@ -22,7 +22,7 @@ MaterialIndex index_materials(const Value& materials) {
         Place at_entry("material_animations", i);
         entries[i].at("id");
     }
-    return MaterialIndex(materials, "material_animations");
+    return MaterialIndex(materials, "material_animations", MaterialIndex::Mode::Strict);
 }
 
 Value make_entry(const Value& record, const Value& kind, std::int64_t start, std::int64_t duration) {

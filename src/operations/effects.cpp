@@ -14,15 +14,6 @@ namespace {
 
 constexpr int kRenderIndex = 11000;
 
-// The ids of materials[key]; the member, when present, must be an array.
-MaterialIndex _lay_set_id_materials(const Value& materials, std::string_view key) {
-    if (const Value* list = materials.find(key); list && !list->is_array()) {
-        throw json::DocumentError("member '" + std::string(key) + "' is " + json::kind_name(list->kind()) +
-                                  ", expected an array");
-    }
-    return MaterialIndex(materials, key);
-}
-
 Value copied_or(const Value& record, std::string_view name, Value fallback) {
     const Value* value = record.find(name);
     return value ? *value : std::move(fallback);
@@ -137,7 +128,7 @@ bool clear_effects(Value& data, const LogFunc& log_func) {
         log_func("Không tìm thấy hiệu ứng video nào để xóa.");
         return false;
     }
-    const MaterialIndex ids = _lay_set_id_materials(*materials, "video_effects");
+    const MaterialIndex ids = MaterialIndex(*materials, "video_effects", MaterialIndex::Mode::Strict);
     if (ids.empty()) return false;
 
     Value* tracks = data.array_if("tracks");

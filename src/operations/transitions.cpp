@@ -13,17 +13,10 @@ using json::Value;
 
 namespace {
 
-// The set of ids of materials[key]; empty when materials is not an object
-// or the member is absent or not an array. It reads the list, so it serves
-// only until the list changes.
-MaterialIndex _lay_set_id_materials(const Value& materials, std::string_view key) {
-    return MaterialIndex(materials, key);
-}
-
 // Strips the given transition ids from one segment's references; other
 // entries (and entries that are not text) keep their order. Returns whether
 // the array got shorter.
-bool _xoa_refs_transition_trong_segment(Value& segment, const MaterialIndex& transition_ids) {
+bool drop_transition_refs(Value& segment, const MaterialIndex& transition_ids) {
     Value* refs = segment.find("extra_material_refs");
     if (!refs || !refs->is_array() || transition_ids.empty()) return false;
     return refs->remove_if(
@@ -38,7 +31,7 @@ bool is_listed(const Value& refs, std::size_t at, const MaterialIndex& ids) {
 
 // Where a new transition id enters `refs`: behind a leading speed id and a
 // placeholder id right after it; 0, 1 or 2.
-std::size_t _tim_vi_tri_chen_transition(const Value& refs, const MaterialIndex& speed_ids,
+std::size_t transition_ref_position(const Value& refs, const MaterialIndex& speed_ids,
                                         const MaterialIndex& placeholder_ids) {
     std::size_t at = 0;
     if (is_listed(refs, at, speed_ids)) ++at;
@@ -92,9 +85,9 @@ bool add_transitions(Value& data, const TransitionOptions& config, const LogFunc
     if (Value* list = materials->find("transitions"); !list || !list->is_array()) {
         materials->set("transitions", Value::array());
     }
-    const MaterialIndex speed_ids = _lay_set_id_materials(*materials, "speeds");
-    const MaterialIndex placeholder_ids = _lay_set_id_materials(*materials, "placeholder_infos");
-    const MaterialIndex old_ids = _lay_set_id_materials(*materials, "transitions");
+    const MaterialIndex speed_ids = MaterialIndex(*materials, "speeds", MaterialIndex::Mode::Lenient);
+    const MaterialIndex placeholder_ids = MaterialIndex(*materials, "placeholder_infos", MaterialIndex::Mode::Lenient);
+    const MaterialIndex old_ids = MaterialIndex(*materials, "transitions", MaterialIndex::Mode::Lenient);
 
     auto all = timeline::tracks(data);
     if (!old_ids.empty()) {
@@ -104,7 +97,7 @@ bool add_transitions(Value& data, const TransitionOptions& config, const LogFunc
             Value* segs = segment_list(all[t]);
             if (!segs) continue;
             for (Value& segment : segs->items()) {
-                if (segment.is_object()) _xoa_refs_transition_trong_segment(segment, old_ids);
+                if (segment.is_object()) drop_transition_refs(segment, old_ids);
             }
         }
     }
@@ -129,7 +122,7 @@ bool add_transitions(Value& data, const TransitionOptions& config, const LogFunc
             made.push_back(std::move(material));
             Value* refs = segment.find("extra_material_refs");
             if (!refs || !refs->is_array()) refs = &segment.set("extra_material_refs", Value::array());
-            refs->insert(_tim_vi_tri_chen_transition(*refs, speed_ids, placeholder_ids), std::move(id));
+            refs->insert(transition_ref_position(*refs, speed_ids, placeholder_ids), std::move(id));
         }
         log_func("   + Đã chèn " + std::to_string(made.size()) +
                  " Transitions (Đúng schema materials + đúng vị trí refs).");
@@ -144,7 +137,7 @@ bool remove_transitions(Value& data, const LogFunc& log_func) {
         log_func("Không tìm thấy mục materials, không có gì để xóa.");
         return false;
     }
-    const MaterialIndex ids = _lay_set_id_materials(*materials, "transitions");
+    const MaterialIndex ids = MaterialIndex(*materials, "transitions", MaterialIndex::Mode::Lenient);
     if (ids.empty()) {
         log_func("Dự án hiện không có Transitions nào.");
         return false;
@@ -157,7 +150,7 @@ bool remove_transitions(Value& data, const LogFunc& log_func) {
         Value* segs = segment_list(all[t]);
         if (!segs) continue;
         for (Value& segment : segs->items()) {
-            if (segment.is_object() && _xoa_refs_transition_trong_segment(segment, ids)) ++segments;
+            if (segment.is_object() && drop_transition_refs(segment, ids)) ++segments;
         }
     }
     materials->set("transitions", Value::array());

@@ -432,7 +432,7 @@ private:
 
         Source(const Value& materials, std::string_view name, MaterialKind k)
             : list(list_of(materials, name)),
-              index(materials, name),
+              index(materials, name, MaterialIndex::Mode::Lenient),
               kind(k),
               unique(list && index.size() == list->size()) {}
 

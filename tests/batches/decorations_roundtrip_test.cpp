@@ -24,7 +24,7 @@ namespace splicora {
 namespace {
 
 using json::Value;
-using timeline::IdSet;
+using IdSet = std::set<std::string, std::less<>>;
 
 const LogFunc kQuiet = [](const std::string&) {};
 
@@ -87,8 +87,16 @@ protected:
     std::string fixtures_;
 };
 
+// The ids of a material list's entries.
 IdSet ids_of(const Value& doc, const char* list) {
-    return timeline::material_ids(doc.at("materials"), list);
+    IdSet ids;
+    const Value* entries = doc.at("materials").find(list);
+    if (!entries || !entries->is_array()) return ids;
+    for (const Value& entry : entries->items()) {
+        const Value* id = entry.is_object() ? entry.find("id") : nullptr;
+        if (id && id->is_string() && !id->as_string().empty()) ids.insert(id->str());
+    }
+    return ids;
 }
 
 std::size_t video_pairs(const Value& doc) {

@@ -1,5 +1,6 @@
 #include "document/material_index.h"
 
+#include "json/error.h"
 #include "json/reader.h"
 
 #include <gtest/gtest.h>
@@ -15,22 +16,35 @@ TEST(MaterialIndex, FirstEntryOfEachTextId) {
     const Value materials = json::parse(R"({"speeds": [
         {"id": "A"}, {"id": "B"}, {"id": "A"}, "not an entry", {"id": 7}, {"id": ""}, {"name": "no id"},
         {"id": "a much longer identifier than fits inline"}]})");
-    const MaterialIndex index(materials, "speeds");
+    const MaterialIndex index(materials, "speeds", MaterialIndex::Mode::Lenient);
     EXPECT_EQ(index.size(), 3u);
     EXPECT_EQ(index.find("A"), 0u);  // the first of two
     EXPECT_EQ(index.find("B"), 1u);
     EXPECT_EQ(index.find("a much longer identifier than fits inline"), 7u);
     for (const char* absent : {"", "7", "C", "a", "A "}) EXPECT_FALSE(index.contains(absent)) << absent;
 
-    for (const char* text : {R"({})", R"({"speeds": null})", R"({"speeds": {}})", R"([])"}) {
-        EXPECT_TRUE(MaterialIndex(json::parse(text), "speeds").empty()) << text;
+    // Lenient: nothing to index is an empty index. Strict: a list that is
+    // there but not an array is an error.
+    struct Case {
+        const char* text;
+        bool strict_fails;
+    };
+    for (const Case c : {Case{R"({})", false}, Case{R"({"speeds": null})", true}, Case{R"({"speeds": {}})", true},
+                         Case{R"([])", false}, Case{R"({"speeds": []})", false}}) {
+        const Value document = json::parse(c.text);
+        EXPECT_TRUE(MaterialIndex(document, "speeds", MaterialIndex::Mode::Lenient).empty()) << c.text;
+        if (c.strict_fails) {
+            EXPECT_THROW(MaterialIndex(document, "speeds", MaterialIndex::Mode::Strict), json::DocumentError) << c.text;
+        } else {
+            EXPECT_TRUE(MaterialIndex(document, "speeds", MaterialIndex::Mode::Strict).empty()) << c.text;
+        }
     }
 }
 
 TEST(MaterialIndex, FollowsAListThatGrows) {
     Value materials = json::parse(R"({"material_animations": [{"id": "X"}]})");
     Value& list = materials.at("material_animations");
-    MaterialIndex index(materials, "material_animations");
+    MaterialIndex index(materials, "material_animations", MaterialIndex::Mode::Strict);
     // Far past the first table size, with short (inline) and long ids.
     for (int i = 0; i < 3000; ++i) {
         Value entry = Value::object();

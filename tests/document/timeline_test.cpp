@@ -59,9 +59,6 @@ TEST(Timeline, AttachingAddsTheListAndTheReferencesAtTheEnd) {
     material.set("id", "NEW");
     timeline::attach(materials, "speeds", doc.at("seg"), std::move(material));
     EXPECT_EQ(json::to_text(doc), json::to_text(parse(R"({"materials":{"videos":[],"speeds":[{"id":"NEW"}]},"seg":{"id":"S","extra_material_refs":["NEW"]}})")));
-    const auto ids = timeline::material_ids(materials, "speeds");
-    EXPECT_EQ(timeline::first_attached(doc.at("seg"), ids), "NEW");
-    EXPECT_TRUE(timeline::material_ids(materials, "absent").empty());
 }
 
 // A segment with a placement and keyframes: what reset_segment undoes.
