@@ -10,6 +10,7 @@
 // the wrong kind are a DocumentError.
 #pragma once
 
+#include "json/place.h"
 #include "json/value.h"
 
 #include <cstdint>
@@ -53,6 +54,42 @@ std::span<json::Value> tracks(json::Value& document);
 std::span<const json::Value> tracks(const json::Value& document);
 std::span<json::Value> segments(json::Value& track);
 std::span<const json::Value> segments(const json::Value& track);
+
+// The walk every operation takes: the tracks that `keep(track)` accepts,
+// and each of their segments, in document order, with the error place
+// ("tracks[2].segments[5]") set while `visit` runs, so that whatever it
+// throws names the clip. A track that is not an object is a DocumentError.
+//
+//   for_each_track(doc, timeline::is_main_video, [&](json::Value& track, std::size_t t) { ... });
+//   for_each_segment(doc, timeline::is_main_video, [&](json::Value& segment, std::size_t t, std::size_t s) { ... });
+template <class Document, class Keep, class Visit>
+void for_each_track(Document& document, Keep&& keep, Visit&& visit) {
+    auto all = tracks(document);
+    for (std::size_t t = 0; t < all.size(); ++t) {
+        if (!keep(all[t])) continue;
+        json::Place at_track("tracks", t);
+        visit(all[t], t);
+    }
+}
+
+template <class Document, class Keep, class Visit>
+void for_each_segment(Document& document, Keep&& keep, Visit&& visit) {
+    for_each_track(document, keep, [&](auto& track, std::size_t t) {
+        auto segs = segments(track);
+        for (std::size_t s = 0; s < segs.size(); ++s) {
+            json::Place at_segment("segments", s);
+            visit(segs[s], t, s);
+        }
+    });
+}
+
+// Keeps every track; keeps the video tracks, main or overlay.
+inline bool any_track(const json::Value&) { return true; }
+inline bool is_video(const json::Value& track) { return has_type(track, "video"); }
+// Keeps the tracks of one type: for_each_segment(doc, of_type("text"), ...).
+inline auto of_type(std::string_view type) {
+    return [type](const json::Value& track) { return has_type(track, type); };
+}
 
 // Segment times: target_timerange.start + duration is the segment's end.
 std::int64_t target_start(const json::Value& segment);

@@ -67,45 +67,37 @@ bool add_animations(Value& data, const AnimationOptions& config, const LogFunc& 
 
     std::uint64_t met = 0;      // every video segment
     std::uint64_t applied = 0;  // segments given an animation
-    auto all = timeline::tracks(data);
-    for (std::size_t t = 0; t < all.size(); ++t) {
-        if (!timeline::has_type(all[t], "video")) continue;
-        Place at_track("tracks", t);
-        auto segs = timeline::segments(all[t]);
-        for (std::size_t s = 0; s < segs.size(); ++s, ++met) {
-            if (met % step != 0) continue;
-            Place at_segment("segments", s);
-            Value& segment = segs[s];
-            if (chosen.empty()) throw InvalidInput("no animation chosen for the clips");
-            const Value& record = chosen[applied % chosen.size()];
-            const std::int64_t length = segment.int_at("target_timerange", "duration");
-            // At or beyond the clip's length the exact product no longer
-            // matters (start 0, the whole clip), however large the percent.
-            const bool whole_clip = static_cast<double>(length) * fraction >= static_cast<double>(length);
-            const std::int64_t scaled = whole_clip ? length : timeline::scale_time(length, fraction);
-            const std::int64_t start = is_out ? std::max<std::int64_t>(0, timeline::add_time(length, -scaled)) : 0;
-            Value entry = make_entry(record, kind, start, std::min(scaled, length));
+    timeline::for_each_segment(data, timeline::is_video, [&](Value& segment, std::size_t, std::size_t) {
+        if (met++ % step != 0) return;
+        if (chosen.empty()) throw InvalidInput("no animation chosen for the clips");
+        const Value& record = chosen[applied % chosen.size()];
+        const std::int64_t length = segment.int_at("target_timerange", "duration");
+        // At or beyond the clip's length the exact product no longer
+        // matters (start 0, the whole clip), however large the percent.
+        const bool whole_clip = static_cast<double>(length) * fraction >= static_cast<double>(length);
+        const std::int64_t scaled = whole_clip ? length : timeline::scale_time(length, fraction);
+        const std::int64_t start = is_out ? std::max<std::int64_t>(0, timeline::add_time(length, -scaled)) : 0;
+        Value entry = make_entry(record, kind, start, std::min(scaled, length));
 
-            if (const auto at = attached_material(segment, index)) {
-                Place at_material("material_animations", *at);
-                Value& list = animations[*at].array_at("animations");
-                list.remove_if([&](const Value& old) { return old.at("type") == kind; });
-                list.push_back(std::move(entry));
-            } else {
-                std::string id = timeline::create_id();
-                Value material = Value::object();
-                material.set("id", id);
-                Value entries = Value::array();
-                entries.push_back(std::move(entry));
-                material.set("animations", std::move(entries));
-                material.set("type", "sticker_animation");
-                animations.push_back(std::move(material));
-                index.add(animations.size() - 1);
-                timeline::ensure_refs(segment).push_back(Value(id));
-            }
-            ++applied;
+        if (const auto at = attached_material(segment, index)) {
+            Place at_material("material_animations", *at);
+            Value& list = animations[*at].array_at("animations");
+            list.remove_if([&](const Value& old) { return old.at("type") == kind; });
+            list.push_back(std::move(entry));
+        } else {
+            std::string id = timeline::create_id();
+            Value material = Value::object();
+            material.set("id", id);
+            Value entries = Value::array();
+            entries.push_back(std::move(entry));
+            material.set("animations", std::move(entries));
+            material.set("type", "sticker_animation");
+            animations.push_back(std::move(material));
+            index.add(animations.size() - 1);
+            timeline::ensure_refs(segment).push_back(Value(id));
         }
-    }
+        ++applied;
+    });
     log_func("-> Đã áp dụng cho " + std::to_string(applied) + " clips (Tổng số clip: " + std::to_string(met) +
              ", Cách nhau: " + std::to_string(step - 1) + ")");
     return applied > 0;
@@ -118,17 +110,10 @@ bool clear_animations(Value& data, const LogFunc& log_func) {
     if (!animations) return false;
     const MaterialIndex ids = index_materials(*materials);
 
-    auto all = timeline::tracks(data);
-    for (std::size_t t = 0; t < all.size(); ++t) {
-        if (!timeline::has_type(all[t], "video")) continue;
-        Place at_track("tracks", t);
-        auto segs = timeline::segments(all[t]);
-        for (std::size_t s = 0; s < segs.size(); ++s) {
-            Place at_segment("segments", s);
-            timeline::ensure_refs(segs[s]).remove_if(
-                [&](const Value& ref) { return ref.is_string() && ids.contains(ref.as_string()); });
-        }
-    }
+    timeline::for_each_segment(data, timeline::is_video, [&](Value& segment, std::size_t, std::size_t) {
+        timeline::ensure_refs(segment).remove_if(
+            [&](const Value& ref) { return ref.is_string() && ids.contains(ref.as_string()); });
+    });
     *animations = Value::array();
     log_func("-> Đã xóa sạch Animation.");
     return true;

@@ -43,19 +43,12 @@ std::int64_t difference(std::int64_t a, std::int64_t b) {
 // The text clips with a time range, in track and list order.
 std::vector<Stretch> collect_guide(Value& data) {
     std::vector<Stretch> guide;
-    auto all = timeline::tracks(data);
-    for (std::size_t t = 0; t < all.size(); ++t) {
-        if (!timeline::has_type(all[t], "text")) continue;
-        Place at_track("tracks", t);
-        auto segs = timeline::segments(all[t]);
-        for (std::size_t s = 0; s < segs.size(); ++s) {
-            Place at_segment("segments", s);
-            const Value* range = segs[s].object_if("target_timerange");
-            if (!range) continue;
-            const std::int64_t start = range->int_at("start");
-            guide.push_back({start, timeline::add_time(start, range->int_at("duration"))});
-        }
-    }
+    timeline::for_each_segment(data, timeline::of_type("text"), [&](Value& segment, std::size_t, std::size_t) {
+        const Value* range = segment.object_if("target_timerange");
+        if (!range) return;
+        const std::int64_t start = range->int_at("start");
+        guide.push_back({start, timeline::add_time(start, range->int_at("duration"))});
+    });
     return guide;
 }
 

@@ -102,16 +102,9 @@ bool add_effects(Value& data, const EffectOptions& config, const LogFunc& log_fu
             if (!tracks) tracks = &data.set("tracks", Value::array());
             tracks->push_back(effect_track(id, length));
         } else {
-            auto all = timeline::tracks(data);
-            for (std::size_t t = 0; t < all.size(); ++t) {
-                if (!timeline::has_type(all[t], "video")) continue;
-                Place at_track("tracks", t);
-                auto segs = timeline::segments(all[t]);
-                for (std::size_t s = 0; s < segs.size(); ++s) {
-                    Place at_segment("segments", s);
-                    timeline::ensure_refs(segs[s]).push_back(Value(id));
-                }
-            }
+            timeline::for_each_segment(data, timeline::is_video, [&](Value& segment, std::size_t, std::size_t) {
+                timeline::ensure_refs(segment).push_back(Value(id));
+            });
         }
         modified = true;
     }
@@ -136,20 +129,13 @@ bool clear_effects(Value& data, const LogFunc& log_func) {
     tracks->remove_if([](const Value& track) { return timeline::has_type(track, "effect"); });
 
     std::size_t clips = 0;
-    auto all = tracks->items();
-    for (std::size_t t = 0; t < all.size(); ++t) {
-        if (!timeline::has_type(all[t], "video")) continue;
-        Place at_track("tracks", t);
-        auto segs = timeline::segments(all[t]);
-        for (std::size_t s = 0; s < segs.size(); ++s) {
-            Place at_segment("segments", s);
-            Value* refs = segs[s].array_if("extra_material_refs");
-            if (!refs) continue;
-            const std::size_t removed =
-                refs->remove_if([&](const Value& ref) { return ref.is_string() && ids.contains(ref.as_string()); });
-            if (removed > 0) ++clips;
-        }
-    }
+    timeline::for_each_segment(data, timeline::is_video, [&](Value& segment, std::size_t, std::size_t) {
+        Value* refs = segment.array_if("extra_material_refs");
+        if (!refs) return;
+        const std::size_t removed =
+            refs->remove_if([&](const Value& ref) { return ref.is_string() && ids.contains(ref.as_string()); });
+        if (removed > 0) ++clips;
+    });
     Value& list = data.object_at("materials").at("video_effects");  // afresh: `tracks` may have been added
     const std::size_t effects = list.size();
     list = Value::array();

@@ -132,19 +132,12 @@ bool add_keyframes(Value& data, const KeyframeOptions& config, const LogFunc& lo
 
     // Collect first: a clip without its time range fails before anything changes.
     std::vector<Target> targets;
-    auto all = timeline::tracks(data);
-    for (std::size_t t = 0; t < all.size(); ++t) {
-        if (!timeline::is_main_video(all[t])) continue;
-        Place at_track("tracks", t);
-        auto segs = timeline::segments(all[t]);
-        for (std::size_t s = 0; s < segs.size(); ++s) {
-            Place at_segment("segments", s);
-            const std::int64_t start = timeline::target_start(segs[s]);
-            const std::int64_t end = timeline::target_end(segs[s]);
-            if (end < range_start || (range_end > 0 && start > range_end)) continue;
-            targets.push_back({&segs[s], start});
-        }
-    }
+    timeline::for_each_segment(data, timeline::is_main_video, [&](Value& segment, std::size_t, std::size_t) {
+        const std::int64_t start = timeline::target_start(segment);
+        const std::int64_t end = timeline::target_end(segment);
+        if (end < range_start || (range_end > 0 && start > range_end)) return;
+        targets.push_back({&segment, start});
+    });
     std::stable_sort(targets.begin(), targets.end(),
                      [](const Target& a, const Target& b) { return a.start < b.start; });
     if (targets.empty()) {
@@ -181,19 +174,12 @@ bool add_keyframes(Value& data, const KeyframeOptions& config, const LogFunc& lo
 
 bool clear_keyframes(Value& data, const LogFunc& log_func) {
     std::size_t count = 0;
-    auto all = timeline::tracks(data);
-    for (std::size_t t = 0; t < all.size(); ++t) {
-        if (!timeline::has_type(all[t], "video")) continue;
-        Place at_track("tracks", t);
-        auto segs = timeline::segments(all[t]);
-        for (std::size_t s = 0; s < segs.size(); ++s) {
-            Place at_segment("segments", s);
-            const Value* keyframes = segs[s].find("common_keyframes");
-            if (!keyframes || !keyframes->truthy()) continue;
-            segs[s].set("common_keyframes", Value::array());
-            ++count;
-        }
-    }
+    timeline::for_each_segment(data, timeline::is_video, [&](Value& segment, std::size_t, std::size_t) {
+        const Value* keyframes = segment.find("common_keyframes");
+        if (!keyframes || !keyframes->truthy()) return;
+        segment.set("common_keyframes", Value::array());
+        ++count;
+    });
     if (count == 0) return false;
     log_func("-> Đã dọn sạch Keyframes cho " + std::to_string(count) + " clip.");
     return true;

@@ -44,44 +44,29 @@ std::int64_t measured_end(const Value& segment) {
 // The latest end over every segment of every track of the type, or 0.
 std::int64_t latest_end(Value& data, std::string_view type) {
     std::int64_t end = 0;
-    auto all = timeline::tracks(data);
-    for (std::size_t t = 0; t < all.size(); ++t) {
-        if (!timeline::has_type(all[t], type)) continue;
-        Place at_track("tracks", t);
-        auto segs = timeline::segments(all[t]);
-        for (std::size_t s = 0; s < segs.size(); ++s) {
-            Place at_segment("segments", s);
-            end = std::max(end, measured_end(segs[s]));
-        }
-    }
+    timeline::for_each_segment(data, timeline::of_type(type), [&](Value& segment, std::size_t, std::size_t) {
+        end = std::max(end, measured_end(segment));
+    });
     return end;
 }
 
 bool cut_to_audio(Value& data, std::int64_t audio_end, const LogFunc& log_func) {
     bool modified = false;
-    auto all = timeline::tracks(data);
-    for (std::size_t t = 0; t < all.size(); ++t) {
-        Value& track = all[t];
-        if (!(timeline::has_type(track, "video") || timeline::has_type(track, "effect") ||
-              timeline::has_type(track, "sticker") || timeline::has_type(track, "filter"))) {
-            continue;
+    const auto cut_tracks = [](const Value& track) {
+        return timeline::has_type(track, "video") || timeline::has_type(track, "effect") ||
+               timeline::has_type(track, "sticker") || timeline::has_type(track, "filter");
+    };
+    timeline::for_each_segment(data, cut_tracks, [&](Value& segment, std::size_t, std::size_t) {
+        if (measured_end(segment) <= audio_end) return;
+        Value& target = segment.object_at("target_timerange");
+        const std::int64_t length = std::max<std::int64_t>(0, difference(audio_end, target.int_or("start", 0)));
+        target.set("duration", length);
+        if (Value* source = object_or_null(segment, "source_timerange")) source->set("duration", length);
+        if (Value* algorithm = object_or_null(segment, "video_algorithm")) {
+            if (Value* range = object_or_null(*algorithm, "time_range")) range->set("duration", length);
         }
-        Place at_track("tracks", t);
-        auto segs = timeline::segments(track);
-        for (std::size_t s = 0; s < segs.size(); ++s) {
-            Place at_segment("segments", s);
-            Value& segment = segs[s];
-            if (measured_end(segment) <= audio_end) continue;
-            Value& target = segment.object_at("target_timerange");
-            const std::int64_t length = std::max<std::int64_t>(0, difference(audio_end, target.int_or("start", 0)));
-            target.set("duration", length);
-            if (Value* source = object_or_null(segment, "source_timerange")) source->set("duration", length);
-            if (Value* algorithm = object_or_null(segment, "video_algorithm")) {
-                if (Value* range = object_or_null(*algorithm, "time_range")) range->set("duration", length);
-            }
-            modified = true;
-        }
-    }
+        modified = true;
+    });
     data.set("duration", audio_end);
     log_func("-> Đã cắt ngắn video và hiệu ứng khớp với nhạc.");
     return modified;
@@ -90,25 +75,16 @@ bool cut_to_audio(Value& data, std::int64_t audio_end, const LogFunc& log_func) 
 bool speed_up_to_audio(Value& data, std::int64_t audio_end, std::int64_t video_end, const LogFunc& log_func) {
     const double ratio = static_cast<double>(video_end) / static_cast<double>(audio_end);
     bool modified = false;
-    auto all = timeline::tracks(data);
-    for (std::size_t t = 0; t < all.size(); ++t) {
-        Value& track = all[t];
-        if (!timeline::has_type(track, "video")) continue;
-        Place at_track("tracks", t);
-        auto segs = timeline::segments(track);
-        for (std::size_t s = 0; s < segs.size(); ++s) {
-            Place at_segment("segments", s);
-            Value& segment = segs[s];
-            Value& target = segment.object_at("target_timerange");
-            const double start = static_cast<double>(target.int_at("start"));
-            const double duration = static_cast<double>(target.int_at("duration"));
-            // Dividing by a ratio above 1 keeps both within range.
-            target.set("start", static_cast<std::int64_t>(start / ratio));
-            target.set("duration", static_cast<std::int64_t>(duration / ratio));
-            segment.set("speed", segment.number_or("speed", 1.0) * ratio);
-            modified = true;
-        }
-    }
+    timeline::for_each_segment(data, timeline::is_video, [&](Value& segment, std::size_t, std::size_t) {
+        Value& target = segment.object_at("target_timerange");
+        const double start = static_cast<double>(target.int_at("start"));
+        const double duration = static_cast<double>(target.int_at("duration"));
+        // Dividing by a ratio above 1 keeps both within range.
+        target.set("start", static_cast<std::int64_t>(start / ratio));
+        target.set("duration", static_cast<std::int64_t>(duration / ratio));
+        segment.set("speed", segment.number_or("speed", 1.0) * ratio);
+        modified = true;
+    });
     data.set("duration", audio_end);
     log_func("-> Đã tăng tốc video tỉ lệ x" + timeline::format_fixed(ratio, 2) + " để khớp nhạc.");
     return modified;
@@ -164,12 +140,9 @@ bool loop_tracks(Value& data, std::string_view type, std::int64_t from, std::int
     };
     std::vector<Plan> plans;
     std::int64_t planned = 0;
-    auto all = timeline::tracks(data);
-    for (std::size_t t = 0; t < all.size(); ++t) {
-        if (!timeline::has_type(all[t], type)) continue;
-        Place at_track("tracks", t);
-        auto segs = timeline::segments(all[t]);
-        if (segs.empty()) continue;
+    timeline::for_each_track(data, timeline::of_type(type), [&](Value& track, std::size_t t) {
+        auto segs = timeline::segments(track);
+        if (segs.empty()) return;
         std::vector<std::int64_t> lengths;
         lengths.reserve(segs.size());
         for (std::size_t s = 0; s < segs.size(); ++s) {
@@ -179,7 +152,7 @@ bool loop_tracks(Value& data, std::string_view type, std::int64_t from, std::int
         Plan plan{t, plan_loop(lengths, from, to, timeline::kMaxPiecesPerClip - planned)};
         if (plan.copies) planned += static_cast<std::int64_t>(plan.copies->size());
         plans.push_back(std::move(plan));
-    }
+    });
     bool modified = false;
     for (const Plan& plan : plans) {
         if (!plan.copies) {
@@ -187,7 +160,7 @@ bool loop_tracks(Value& data, std::string_view type, std::int64_t from, std::int
             continue;
         }
         Place at_track("tracks", plan.track);
-        Value& segs = all[plan.track].array_at("segments");
+        Value& segs = timeline::tracks(data)[plan.track].array_at("segments");
         // The templates stay at the front of the list; copies go after them.
         segs.reserve(segs.size() + plan.copies->size());
         for (const LoopCopy& copy : *plan.copies) {

@@ -107,11 +107,7 @@ struct GatheredAudio {
 
 GatheredAudio gather_audio(Value& data) {
     GatheredAudio gathered;
-    auto all = timeline::tracks(data);
-    for (std::size_t t = 0; t < all.size(); ++t) {
-        Value& track = all[t];
-        if (!timeline::has_type(track, "audio")) continue;
-        Place at_track("tracks", t);
+    timeline::for_each_track(data, timeline::of_type("audio"), [&](Value& track, std::size_t t) {
         if (Value* segs = track.array_if("segments")) {
             for (Value& s : segs->items()) gathered.segments.push_back(std::move(s));
         }
@@ -120,7 +116,7 @@ GatheredAudio gather_audio(Value& data) {
             gathered.first = &track;
             gathered.first_index = t;
         }
-    }
+    });
     return gathered;
 }
 
@@ -264,16 +260,13 @@ bool sort_by_number(Value& data, const LogFunc& log_func) {
     const MaterialMap videos = material_map(data, "videos");
     const MaterialMap audios = material_map(data, "audios");
     bool modified = false;
-    auto all = timeline::tracks(data);
-    for (std::size_t t = 0; t < all.size(); ++t) {
-        if (!timeline::is_main_video(all[t])) continue;
-        Place at_track("tracks", t);
-        if (Value* segs = all[t].array_if("segments")) {
+    timeline::for_each_track(data, timeline::is_main_video, [&](Value& track, std::size_t) {
+        if (Value* segs = track.array_if("segments")) {
             sort_by_number(*segs, videos, "videos");
             pack_from(*segs, 0);
         }
         modified = true;
-    }
+    });
     GatheredAudio audio = gather_audio(data);
     if (audio.first && !audio.segments.empty()) {
         Place at_track("tracks", audio.first_index);
@@ -305,31 +298,24 @@ bool fit_video_to_audio(Value& data, const LogFunc& log_func) {
     std::int64_t t = 0;
     std::vector<std::size_t> placed;  // gathered indices, in the order they were placed
     std::vector<bool> is_placed(gathered.size(), false);
-    auto all = timeline::tracks(data);
-    for (std::size_t k = 0; k < all.size(); ++k) {
-        if (!timeline::is_main_video(all[k])) continue;
-        Place at_track("tracks", k);
-        auto segs = timeline::segments(all[k]);
-        for (std::size_t s = 0; s < segs.size(); ++s) {
-            Place at_segment("segments", s);
-            Value& video = segs[s];
-            const FileNumber n = segment_number(video, videos, "videos");
-            if (const auto it = n.is_none() ? by_number.end() : by_number.find(n.digits()); it != by_number.end()) {
-                Value& matched = gathered[it->second];
-                const double speed = speeds.fit(video, timeline::target_duration(matched));
-                if (!is_placed[it->second]) {
-                    matched.object_at("target_timerange").set("start", t);
-                    is_placed[it->second] = true;
-                    placed.push_back(it->second);
-                }
-                ++pairs;
-                log_func("      + Video [" + n.digits() + "] theo MP3 [" + n.digits() + "] -> " + speed_text(speed));
+    timeline::for_each_segment(data, timeline::is_main_video, [&](Value& segment, std::size_t, std::size_t) {
+        Value& video = segment;
+        const FileNumber n = segment_number(video, videos, "videos");
+        if (const auto it = n.is_none() ? by_number.end() : by_number.find(n.digits()); it != by_number.end()) {
+            Value& matched = gathered[it->second];
+            const double speed = speeds.fit(video, timeline::target_duration(matched));
+            if (!is_placed[it->second]) {
+                matched.object_at("target_timerange").set("start", t);
+                is_placed[it->second] = true;
+                placed.push_back(it->second);
             }
-            video.object_at("target_timerange").set("start", t);
-            t = timeline::add_time(t, timeline::target_duration(video));
-            modified = true;
+            ++pairs;
+            log_func("      + Video [" + n.digits() + "] theo MP3 [" + n.digits() + "] -> " + speed_text(speed));
         }
-    }
+        video.object_at("target_timerange").set("start", t);
+        t = timeline::add_time(t, timeline::target_duration(video));
+        modified = true;
+    });
 
     if (audio.first) {
         Place at_track("tracks", audio.first_index);
@@ -356,16 +342,9 @@ bool fit_subs_to_audio(Value& data, const LogFunc& log_func) {
         std::int64_t duration;
     };
     std::vector<Times> audio;
-    auto all = timeline::tracks(data);
-    for (std::size_t t = 0; t < all.size(); ++t) {
-        if (!timeline::has_type(all[t], "audio")) continue;
-        Place at_track("tracks", t);
-        auto segs = timeline::segments(all[t]);
-        for (std::size_t s = 0; s < segs.size(); ++s) {
-            Place at_segment("segments", s);
-            audio.push_back({timeline::target_start(segs[s]), timeline::target_duration(segs[s])});
-        }
-    }
+    timeline::for_each_segment(data, timeline::of_type("audio"), [&](Value& segment, std::size_t, std::size_t) {
+        audio.push_back({timeline::target_start(segment), timeline::target_duration(segment)});
+    });
     std::stable_sort(audio.begin(), audio.end(), [](const Times& a, const Times& b) { return a.start < b.start; });
 
     std::size_t text_index = 0;

@@ -33,14 +33,12 @@ std::int64_t draw_skip_count(const RandomCutOptions& options) {
 // The end of the last segment of every track with segments; 0 without any.
 std::int64_t timeline_end_by_last_segments(Value& data) {
     std::int64_t end = 0;
-    auto all = timeline::tracks(data);
-    for (std::size_t i = 0; i < all.size(); ++i) {
-        Place at_track("tracks", i);
-        auto segs = timeline::segments(all[i]);
-        if (segs.empty()) continue;
+    timeline::for_each_track(data, timeline::any_track, [&](Value& track, std::size_t) {
+        auto segs = timeline::segments(track);
+        if (segs.empty()) return;
         Place at_segment("segments", segs.size() - 1);
         end = std::max(end, timeline::target_end(segs.back()));
-    }
+    });
     return end;
 }
 
@@ -48,11 +46,7 @@ std::int64_t timeline_end_by_last_segments(Value& data) {
 
 bool random_cut(Value& data, const RandomCutOptions& options, const LogFunc& log_func) {
     bool modified = false;
-    auto all = timeline::tracks(data);
-    for (std::size_t t = 0; t < all.size(); ++t) {
-        Value& track = all[t];
-        if (!timeline::is_main_video(track)) continue;
-        Place at_track("tracks", t);
+    timeline::for_each_track(data, timeline::is_main_video, [&](Value& track, std::size_t) {
         Value pieces = Value::array();
         std::int64_t position = 0;
         auto segs = timeline::segments(track);
@@ -92,12 +86,12 @@ bool random_cut(Value& data, const RandomCutOptions& options, const LogFunc& log
                 pieces.push_back(std::move(copy));
             }
         }
-        if (pieces.empty()) continue;
+        if (pieces.empty()) return;
         const std::size_t count = pieces.size();
         track.set("segments", std::move(pieces));
         modified = true;
         log_func("-> Đã cắt random và làm sạch " + std::to_string(count) + " đoạn.");
-    }
+    });
     if (modified) data.set("duration", timeline_end_by_last_segments(data));
     return modified;
 }

@@ -13,13 +13,9 @@ using json::Value;
 
 bool shuffle(Value& data, const LogFunc& log_func) {
     bool modified = false;
-    auto all = timeline::tracks(data);
-    for (std::size_t t = 0; t < all.size(); ++t) {
-        Value& track = all[t];
-        if (!timeline::is_main_video(track)) continue;
-        Place at_track("tracks", t);
+    timeline::for_each_track(data, timeline::is_main_video, [&](Value& track, std::size_t) {
         Value* segs = track.array_if("segments");
-        if (!segs || segs->size() < 2) continue;
+        if (!segs || segs->size() < 2) return;
         segs->shuffle(random_engine());
         std::int64_t position = 0;
         auto items = segs->items();
@@ -31,7 +27,7 @@ bool shuffle(Value& data, const LogFunc& log_func) {
         }
         modified = true;
         log_func("-> Đã xáo trộn ngẫu nhiên thứ tự " + std::to_string(items.size()) + " đoạn video.");
-    }
+    });
     return modified;
 }
 

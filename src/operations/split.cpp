@@ -20,11 +20,7 @@ constexpr std::int64_t kSplitLength = 5000000;
 
 bool split(Value& data, const LogFunc& log_func) {
     bool modified = false;
-    auto all = timeline::tracks(data);
-    for (std::size_t t = 0; t < all.size(); ++t) {
-        Value& track = all[t];
-        if (!timeline::is_main_video(track)) continue;
-        Place at_track("tracks", t);
+    timeline::for_each_track(data, timeline::is_main_video, [&](Value& track, std::size_t) {
         Value pieces = Value::array();
         std::int64_t position = 0;
         auto segs = timeline::segments(track);
@@ -60,12 +56,12 @@ bool split(Value& data, const LogFunc& log_func) {
                 position = timeline::add_time(position, this_length);
             }
         }
-        if (pieces.empty()) continue;
+        if (pieces.empty()) return;
         const std::size_t count = pieces.size();
         track.set("segments", std::move(pieces));
         modified = true;
         log_func("-> Đã băm nhỏ và RESET SẠCH SẼ " + std::to_string(count) + " đoạn.");
-    }
+    });
     return modified;
 }
 

@@ -89,26 +89,21 @@ bool add_transitions(Value& data, const TransitionOptions& config, const LogFunc
     const MaterialIndex placeholder_ids = MaterialIndex(*materials, "placeholder_infos", MaterialIndex::Mode::Lenient);
     const MaterialIndex old_ids = MaterialIndex(*materials, "transitions", MaterialIndex::Mode::Lenient);
 
-    auto all = timeline::tracks(data);
     if (!old_ids.empty()) {
-        for (std::size_t t = 0; t < all.size(); ++t) {
-            if (!timeline::has_type(all[t], "video")) continue;
-            Place at_track("tracks", t);
-            Value* segs = segment_list(all[t]);
-            if (!segs) continue;
+        timeline::for_each_track(data, timeline::is_video, [&](Value& track, std::size_t) {
+            Value* segs = segment_list(track);
+            if (!segs) return;
             for (Value& segment : segs->items()) {
                 if (segment.is_object()) drop_transition_refs(segment, old_ids);
             }
-        }
+        });
     }
     Value& made = materials->set("transitions", Value::array());
 
     bool modified = false;
-    for (std::size_t t = 0; t < all.size(); ++t) {
-        if (!timeline::has_type(all[t], "video")) continue;
-        Place at_track("tracks", t);
-        Value* segs = segment_list(all[t]);
-        if (!segs || segs->size() < 2) continue;
+    timeline::for_each_track(data, timeline::is_video, [&](Value& track, std::size_t) {
+        Value* segs = segment_list(track);
+        if (!segs || segs->size() < 2) return;
         auto items = segs->items();
         for (std::size_t i = 0; i + 1 < items.size(); ++i) {
             Place at_segment("segments", i);
@@ -127,7 +122,7 @@ bool add_transitions(Value& data, const TransitionOptions& config, const LogFunc
         log_func("   + Đã chèn " + std::to_string(made.size()) +
                  " Transitions (Đúng schema materials + đúng vị trí refs).");
         modified = true;
-    }
+    });
     return modified;
 }
 
@@ -143,16 +138,13 @@ bool remove_transitions(Value& data, const LogFunc& log_func) {
         return false;
     }
     std::size_t segments = 0;
-    auto all = timeline::tracks(data);
-    for (std::size_t t = 0; t < all.size(); ++t) {
-        if (!timeline::has_type(all[t], "video")) continue;
-        Place at_track("tracks", t);
-        Value* segs = segment_list(all[t]);
-        if (!segs) continue;
+    timeline::for_each_track(data, timeline::is_video, [&](Value& track, std::size_t) {
+        Value* segs = segment_list(track);
+        if (!segs) return;
         for (Value& segment : segs->items()) {
             if (segment.is_object() && drop_transition_refs(segment, ids)) ++segments;
         }
-    }
+    });
     materials->set("transitions", Value::array());
     log_func("-> Đã xóa sạch Transitions (Gỡ " + std::to_string(ids.size()) + " hiệu ứng khỏi " +
              std::to_string(segments) + " segments).");
