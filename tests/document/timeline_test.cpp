@@ -61,15 +61,6 @@ TEST(Timeline, AttachingAddsTheListAndTheReferencesAtTheEnd) {
     EXPECT_EQ(json::to_text(doc), json::to_text(parse(R"({"materials":{"videos":[],"speeds":[{"id":"NEW"}]},"seg":{"id":"S","extra_material_refs":["NEW"]}})")));
 }
 
-// A segment with a placement and keyframes: what reset_segment undoes.
-void expect_reset(const json::Value& seg) {
-    EXPECT_EQ(json::to_text(seg.at("clip")),
-              json::to_text(json::parse(R"({"alpha":1.0,"flip":{"horizontal":true},"rotation":0.0,"scale":{"x":1.0,"y":1.0},"transform":{"x":0.0,"y":0.0}})")));
-    EXPECT_TRUE(seg.array_at("common_keyframes").empty());
-    EXPECT_EQ(json::to_text(seg.at("uniform_scale")), json::to_text(json::parse(R"({"on":true,"value":1.0})")));
-    EXPECT_TRUE(seg.array_at("extra_material_refs").empty());
-}
-
 TEST(ResetSegment, AddsMissingMembersAtTheEndInOrderAndNeverAddsOptionalOnes) {
     json::Value bare = parse(R"({"id":"X"})");
     timeline::reset_segment(bare);
@@ -77,7 +68,7 @@ TEST(ResetSegment, AddsMissingMembersAtTheEndInOrderAndNeverAddsOptionalOnes) {
               json::to_text(parse(R"({"id":"X","clip":{"scale":{"x":1.0,"y":1.0},"transform":{"x":0.0,"y":0.0},"rotation":0.0,"alpha":1.0},"common_keyframes":[]})")));
     json::Value full = test::placed_clip(0, 1000000);
     timeline::reset_segment(full);
-    expect_reset(full);
+    test::expect_reset(full);
     json::Value bad = parse(R"({"clip":[]})");
     EXPECT_THROW(timeline::reset_segment(bad), json::DocumentError);
 }

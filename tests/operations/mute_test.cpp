@@ -18,18 +18,16 @@ using json::parse;
 using json::Value;
 using test::document;
 using test::pieces;
+using test::placed_clip;
 using test::track;
 
 constexpr std::int64_t S = 1000000;
 
-Value clip(std::int64_t target_start, std::int64_t duration, const std::string& id = "C", std::int64_t source_start = 0) {
-    return test::placed_clip(target_start, duration, id, source_start);
-}
-
 TEST(Mute, MainVideoAndAudioTracksOnly) {
     test::LogLines log;
-    Value doc = document({track("video", {clip(0, S), clip(S, S)}), track("video", {clip(0, S)}, 2),
-                          track("audio", {clip(0, S)}), track("audio", {clip(0, S)}, 1), track("text", {clip(0, S)})});
+    Value doc = document({track("video", {placed_clip(0, S), placed_clip(S, S)}),
+                          track("video", {placed_clip(0, S)}, 2), track("audio", {placed_clip(0, S)}),
+                          track("audio", {placed_clip(0, S)}, 1), track("text", {placed_clip(0, S)})});
     doc.array_at("tracks")[0].erase("flag");  // absent counts as main
     ASSERT_TRUE(operations::mute(doc, log.func()));
     const auto volume = [&](int t) { return doc.array_at("tracks")[t].array_at("segments")[0].at("volume"); };
@@ -40,7 +38,7 @@ TEST(Mute, MainVideoAndAudioTracksOnly) {
     EXPECT_EQ(json::to_text(volume(4)), "1.0");
     EXPECT_EQ(log.lines, std::vector<std::string>{"-> Đã tắt âm thanh thành công cho 3 đoạn clip."});
 
-    Value none = document({track("text", {clip(0, S)})});
+    Value none = document({track("text", {placed_clip(0, S)})});
     EXPECT_FALSE(operations::mute(none, log.func()));
 }
 

@@ -17,27 +17,18 @@ namespace {
 using json::parse;
 using json::Value;
 using test::document;
+using test::expect_reset;
 using test::pieces;
+using test::placed_clip;
 using test::track;
 
 constexpr std::int64_t S = 1000000;
 
-Value clip(std::int64_t target_start, std::int64_t duration, const std::string& id = "C", std::int64_t source_start = 0) {
-    return test::placed_clip(target_start, duration, id, source_start);
-}
-
-void expect_reset(const Value& seg) {
-    EXPECT_EQ(json::to_text(seg.at("clip")),
-              json::to_text(parse(R"({"alpha":1.0,"flip":{"horizontal":true},"rotation":0.0,"scale":{"x":1.0,"y":1.0},"transform":{"x":0.0,"y":0.0}})")));
-    EXPECT_TRUE(seg.array_at("common_keyframes").empty());
-    EXPECT_EQ(json::to_text(seg.at("uniform_scale")), json::to_text(parse(R"({"on":true,"value":1.0})")));
-    EXPECT_TRUE(seg.array_at("extra_material_refs").empty());
-}
-
 TEST(RandomCut, KeepsFiveToSevenSecondsThenDropsTheDrawnStretches) {
     seed_random_engine(42);
     test::LogLines log;
-    Value doc = document({track("video", {clip(0, 60 * S, "A", 10 * S)}), track("audio", {clip(0, 200 * S)})});
+    Value doc =
+        document({track("video", {placed_clip(0, 60 * S, "A", 10 * S)}), track("audio", {placed_clip(0, 200 * S)})});
     ASSERT_TRUE(operations::random_cut(doc, {2, 2}, log.func()));
     const auto cut = pieces(doc.array_at("tracks")[0]);
     ASSERT_GE(cut.size(), 2u);
@@ -62,14 +53,15 @@ TEST(RandomCut, KeepsFiveToSevenSecondsThenDropsTheDrawnStretches) {
     }
     EXPECT_EQ(ids.size(), cut.size());
     EXPECT_EQ(cut.front().source_start, 10 * S);
-    EXPECT_EQ(log.lines, std::vector<std::string>{"-> Đã cắt random và làm sạch " + std::to_string(cut.size()) + " đoạn."});
+    EXPECT_EQ(log.lines,
+              std::vector<std::string>{"-> Đã cắt random và làm sạch " + std::to_string(cut.size()) + " đoạn."});
     EXPECT_EQ(doc.int_at("duration"), 200 * S);  // the audio ends last
 }
 
 TEST(RandomCut, WithoutDropsThePiecesCoverTheWholeSource) {
     seed_random_engine(7);
     test::LogLines log;
-    Value doc = document({track("video", {clip(3 * S, 31 * S, "A"), clip(0, 3 * S, "B")})});
+    Value doc = document({track("video", {placed_clip(3 * S, 31 * S, "A"), placed_clip(0, 3 * S, "B")})});
     ASSERT_TRUE(operations::random_cut(doc, {0, 0}, log.func()));
     const auto cut = pieces(doc.array_at("tracks")[0]);
     std::int64_t source = 0, position = 0;
@@ -88,9 +80,9 @@ TEST(RandomCut, WithoutDropsThePiecesCoverTheWholeSource) {
 
 TEST(RandomCut, AClipWithoutSourceKeepsItsIdAndRangesButMoves) {
     test::LogLines log;
-    Value empty = clip(50 * S, 0, "KEEP");
+    Value empty = placed_clip(50 * S, 0, "KEEP");
     empty.object_at("target_timerange").set("duration", 4 * S);
-    Value doc = document({track("video", {std::move(empty)}), track("video", {clip(0, 4 * S, "O")}, 2)});
+    Value doc = document({track("video", {std::move(empty)}), track("video", {placed_clip(0, 4 * S, "O")}, 2)});
     const Value overlay_before = doc.array_at("tracks")[1];
     ASSERT_TRUE(operations::random_cut(doc, {}, log.func()));
     const Value& seg = doc.array_at("tracks")[0].array_at("segments")[0];
@@ -104,17 +96,17 @@ TEST(RandomCut, AClipWithoutSourceKeepsItsIdAndRangesButMoves) {
 
 TEST(RandomCut, EveryMainTrackIsCutOnItsOwnAndBadInputFails) {
     test::LogLines log;
-    Value doc = document({track("video", {clip(0, 3 * S)}), track("video", {clip(0, 2 * S)})});
+    Value doc = document({track("video", {placed_clip(0, 3 * S)}), track("video", {placed_clip(0, 2 * S)})});
     ASSERT_TRUE(operations::random_cut(doc, {}, log.func()));
     EXPECT_EQ(log.lines.size(), 2u);
     EXPECT_EQ(doc.array_at("tracks")[1].array_at("segments")[0].int_at("target_timerange", "start"), 0);
 
-    Value nothing = document({track("video", {}, 0), track("audio", {clip(0, S)})});
+    Value nothing = document({track("video", {}, 0), track("audio", {placed_clip(0, S)})});
     const Value before = nothing;
     EXPECT_FALSE(operations::random_cut(nothing, {}, log.func()));
     EXPECT_EQ(nothing, before);
 
-    Value reversed = document({track("video", {clip(0, 20 * S)})});
+    Value reversed = document({track("video", {placed_clip(0, 20 * S)})});
     EXPECT_THROW(operations::random_cut(reversed, {3, 1}, log.func()), InvalidInput);
 
     Value missing = document({track("video", {parse(R"({"id":"X","target_timerange":{"start":0,"duration":5}})")})});

@@ -18,18 +18,16 @@ using json::parse;
 using json::Value;
 using test::document;
 using test::pieces;
+using test::placed_clip;
 using test::track;
 
 constexpr std::int64_t S = 1000000;
 
-Value clip(std::int64_t target_start, std::int64_t duration, const std::string& id = "C", std::int64_t source_start = 0) {
-    return test::placed_clip(target_start, duration, id, source_start);
-}
-
 TEST(Shuffle, PacksTheSameClipsInSomeOrderAndNeedsTwo) {
     seed_random_engine(3);
     test::LogLines log;
-    Value doc = document({track("video", {clip(0, 1 * S, "A"), clip(5 * S, 2 * S, "B"), clip(9 * S, 3 * S, "C")})});
+    Value doc = document(
+        {track("video", {placed_clip(0, 1 * S, "A"), placed_clip(5 * S, 2 * S, "B"), placed_clip(9 * S, 3 * S, "C")})});
     ASSERT_TRUE(operations::shuffle(doc, log.func()));
     std::set<std::string> ids;
     std::int64_t at = 0;
@@ -42,7 +40,7 @@ TEST(Shuffle, PacksTheSameClipsInSomeOrderAndNeedsTwo) {
     EXPECT_EQ(ids, (std::set<std::string>{"A", "B", "C"}));
     EXPECT_EQ(log.lines, std::vector<std::string>{"-> Đã xáo trộn ngẫu nhiên thứ tự 3 đoạn video."});
 
-    Value single = document({track("video", {clip(4 * S, S)})});
+    Value single = document({track("video", {placed_clip(4 * S, S)})});
     const Value before = single;
     EXPECT_FALSE(operations::shuffle(single, log.func()));
     EXPECT_EQ(single, before);

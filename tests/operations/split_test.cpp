@@ -18,13 +18,10 @@ using json::parse;
 using json::Value;
 using test::document;
 using test::pieces;
+using test::placed_clip;
 using test::track;
 
 constexpr std::int64_t S = 1000000;
-
-Value clip(std::int64_t target_start, std::int64_t duration, const std::string& id = "C", std::int64_t source_start = 0) {
-    return test::placed_clip(target_start, duration, id, source_start);
-}
 
 TEST(Split, PartsOfAtLeastFiveSecondsAddUpToTheClip) {
     struct Case {
@@ -32,15 +29,12 @@ TEST(Split, PartsOfAtLeastFiveSecondsAddUpToTheClip) {
         std::vector<std::int64_t> parts;
     };
     const Case cases[] = {
-        {5000000, {5000000}},
-        {5000001, {5000001}},
-        {17000000, {5666666, 5666666, 5666668}},
-        {10000000, {5000000, 5000000}},
-        {4000, {4000}},
+        {5000000, {5000000}},           {5000001, {5000001}}, {17000000, {5666666, 5666666, 5666668}},
+        {10000000, {5000000, 5000000}}, {4000, {4000}},
     };
     for (const Case& c : cases) {
         test::LogLines log;
-        Value doc = document({track("video", {clip(7 * S, c.length, "A", 2 * S)})});
+        Value doc = document({track("video", {placed_clip(7 * S, c.length, "A", 2 * S)})});
         doc.set("duration", 1);
         ASSERT_TRUE(operations::split(doc, log.func()));
         const auto got = pieces(doc.array_at("tracks")[0]);

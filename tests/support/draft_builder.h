@@ -14,6 +14,8 @@
 #include "json/value.h"
 #include "json/writer.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -157,6 +159,16 @@ inline json::Value placed_clip(std::int64_t target_start, std::int64_t duration,
     seg.object_at("target_timerange").set("start", target_start);
     seg.object_at("target_timerange").set("duration", duration);
     return seg;
+}
+
+// Checks that a placed clip was put into the neutral placement, without
+// keyframes or references (timeline::reset_segment).
+inline void expect_reset(const json::Value& seg) {
+    EXPECT_EQ(json::to_text(seg.at("clip")),
+              json::to_text(json::parse(R"({"alpha":1.0,"flip":{"horizontal":true},"rotation":0.0,"scale":{"x":1.0,"y":1.0},"transform":{"x":0.0,"y":0.0}})")));
+    EXPECT_TRUE(seg.array_at("common_keyframes").empty());
+    EXPECT_EQ(json::to_text(seg.at("uniform_scale")), json::to_text(json::parse(R"({"on":true,"value":1.0})")));
+    EXPECT_TRUE(seg.array_at("extra_material_refs").empty());
 }
 
 // A track's segments by their source and target ranges.
