@@ -1,6 +1,7 @@
 #include "preview/svg.h"
 
 #include "base/utf8.h"
+#include "preview/layout.h"
 
 #include <algorithm>
 #include <charconv>
@@ -13,17 +14,23 @@ namespace splicora {
 namespace {
 
 constexpr double kWidth = 1600;
-constexpr double kLabelWidth = 190;   // track names on the left
-constexpr double kRightMargin = 20;
-constexpr double kPlotWidth = kWidth - kLabelWidth - kRightMargin;
 constexpr double kTitleHeight = 62;
-constexpr double kPanelHeading = 26;
-constexpr double kRulerHeight = 26;
-constexpr double kRowHeight = 26;
-constexpr double kRowGap = 4;
-constexpr double kPanelGap = 22;
 constexpr double kLegendHeight = 40;
 constexpr double kCharWidth = 6.6;    // of the 11 px box labels, on average
+
+// Rows of one height, the picture as tall as they need.
+constexpr LayoutStyle kStyle{
+    .label_width = 190,  // track names on the left
+    .right_margin = 20,
+    .heading_height = 26,
+    .ruler_height = 26,
+    .row_pitch = 30,
+    .row_gap = 4,
+    .panel_gap = 22,
+    .min_tick_gap = 90,
+    .box_inset = 2,
+    .min_box_width = 0.5,
+};
 constexpr const char* kLegendTypes[] = {"video", "audio", "text", "effect", "sticker", "filter"};
 
 // XML 1.0's Char: #x9 | #xA | #xD | [#x20-#xD7FF] | [#xE000-#xFFFD] | [#x10000-#x10FFFF].
@@ -98,17 +105,11 @@ std::string class_name(std::string_view type) {
 
 class Writer {
 public:
-    Writer(std::string_view title, std::span<const SvgPanel> panels) : title_(title), panels_(panels) {
-        for (const SvgPanel& p : panels_) {
-            if (p.model) span_ = std::max(span_, p.model->span());
-        }
-        if (span_ <= 0) span_ = 1000000;
-    }
+    Writer(std::string_view title, std::span<const SvgPanel> panels)
+        : title_(title), panels_(panels), layout_(specs(panels), Box{0, kTitleHeight, kWidth, 0}, kStyle) {}
 
     std::string write() {
-        double height = kTitleHeight;
-        for (const SvgPanel& p : panels_) height += panel_height(p) + kPanelGap;
-        height += kLegendHeight;
+        const double height = layout_.bottom() + kStyle.panel_gap + kLegendHeight;
 
         out_.reserve(4096 + segments() * 260);
         out_ += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\"";
@@ -142,17 +143,20 @@ public:
         text("title", 16, 28, title_);
         text("sub", 16, 48, subtitle());
 
-        double y = kTitleHeight;
-        for (const SvgPanel& p : panels_) {
-            panel(p, y);
-            y += panel_height(p) + kPanelGap;
-        }
-        legend(y + 8);
+        for (std::size_t i = 0; i < panels_.size(); ++i) panel(panels_[i], layout_.panels()[i]);
+        legend(layout_.bottom() + kStyle.panel_gap + 8);
         out_ += "</svg>\n";
         return std::move(out_);
     }
 
 private:
+    // A panel has a heading line when it is labelled or one of several.
+    static std::vector<PanelSpec> specs(std::span<const SvgPanel> panels) {
+        std::vector<PanelSpec> out;
+        for (const SvgPanel& p : panels) out.push_back(PanelSpec{p.model, !p.label.empty() || panels.size() > 1});
+        return out;
+    }
+
     std::size_t segments() const {
         std::size_t n = 0;
         for (const SvgPanel& p : panels_) n += p.model ? p.model->segment_count() : 0;
@@ -161,7 +165,7 @@ private:
 
     std::string subtitle() const {
         if (panels_.size() == 1 && panels_[0].model) return stats(*panels_[0].model);
-        return "time scale " + format_time(span_) + " for every panel";
+        return "time scale " + format_time(layout_.span()) + " for every panel";
     }
 
     static std::string stats(const TimelineModel& m) {
@@ -169,20 +173,6 @@ private:
                         counted(m.segment_count(), "segment");
         if (m.left_out > 0) s += " · " + std::to_string(m.left_out) + " not drawn (see the command's messages)";
         return s;
-    }
-
-    // A panel has a heading line when it is labelled or one of several.
-    double heading_height(const SvgPanel& p) const {
-        return !p.label.empty() || panels_.size() > 1 ? kPanelHeading : 0;
-    }
-
-    double panel_height(const SvgPanel& p) const {
-        const std::size_t rows = p.model ? std::max<std::size_t>(p.model->tracks.size(), 1) : 1;
-        return heading_height(p) + kRulerHeight + static_cast<double>(rows) * (kRowHeight + kRowGap);
-    }
-
-    double x_of(std::int64_t t) const {
-        return kLabelWidth + kPlotWidth * static_cast<double>(t) / static_cast<double>(span_);
     }
 
     void text(const char* cls, double x, double y, std::string_view content, const char* anchor = nullptr) {
@@ -201,51 +191,47 @@ private:
         out_ += "</text>\n";
     }
 
-    void panel(const SvgPanel& p, double top) {
+    void panel(const SvgPanel& p, const PanelLayout& at) {
         out_ += "<g class=\"panel\">\n";
         std::string heading = p.label;
         if (p.model && panels_.size() > 1) heading += (heading.empty() ? "" : " — ") + stats(*p.model);
-        if (!heading.empty()) text("heading", 16, top + 17, heading);
-        ruler(top + heading_height(p));
-        double y = top + heading_height(p) + kRulerHeight;
+        if (!heading.empty()) text("heading", 16, at.area.y + 17, heading);
+        ruler(at.ruler_top);
         if (p.model) {
-            for (const TimelineTrack& t : p.model->tracks) {
-                track(t, y);
-                y += kRowHeight + kRowGap;
-            }
-            if (p.model->tracks.empty()) text("label", kLabelWidth, y + 17, "(no tracks)");
+            for (std::size_t row = 0; row < p.model->tracks.size(); ++row) track(at, row);
+            if (p.model->tracks.empty()) text("label", layout_.plot_left(), at.rows_top + 17, "(no tracks)");
         }
         out_ += "</g>\n";
     }
 
     void ruler(double top) {
-        const std::int64_t step = ruler_step(span_, kPlotWidth, 90);
-        const double base = top + kRulerHeight - 4;
+        const double base = top + kStyle.ruler_height - 4;
         out_ += "<g class=\"ruler\">\n";
-        for (std::int64_t t = 0; t <= span_; t += step) {
-            const double x = x_of(t);
+        for (const RulerTick& tick : layout_.ticks()) {
             out_ += "<line class=\"tick\"";
-            attr(out_, "x1", x);
+            attr(out_, "x1", tick.x);
             attr(out_, "y1", base - 6);
-            attr(out_, "x2", x);
+            attr(out_, "x2", tick.x);
             attr(out_, "y2", base);
             out_ += "/>\n";
             // The last labels stand left of their tick, inside the picture.
-            if (x + 60 > kWidth) text("tick-label", x - 3, base - 8, ruler_label(t, step), "end");
-            else text("tick-label", x + 3, base - 8, ruler_label(t, step));
-            if (t > span_ - step) break;  // no overflow past the end
+            if (tick.x + 60 > kWidth) text("tick-label", tick.x - 3, base - 8, tick.label, "end");
+            else text("tick-label", tick.x + 3, base - 8, tick.label);
         }
         out_ += "</g>\n";
     }
 
-    void track(const TimelineTrack& t, double top) {
+    void track(const PanelLayout& at, std::size_t row) {
+        const TimelineTrack& t = at.model->tracks[row];
+        const Box lane = layout_.lane(at, row);
+        const double top = lane.y;
         const std::string cls = class_name(t.type);
         out_ += "<g class=\"track ";
         out_ += cls;
         out_ += "\" data-track=\"";
         integer(out_, t.index);
         out_ += "\">\n<rect class=\"lane\"";
-        area(out_, kLabelWidth, top, kPlotWidth, kRowHeight);
+        area(out_, lane.x, lane.y, lane.width, lane.height);
         out_ += "/>\n";
 
         std::string label = track_title(t);
@@ -255,20 +241,13 @@ private:
         if (!t.main) detail += t.flag ? " · flag " + std::to_string(*t.flag) : " · flag not a number";
         text("detail", 12, top + 23, detail);
 
-        std::string transitions, keyframes, animations, effects;
-        // Marks closer than half a unit to the last one of their kind would
-        // only draw over it: a 3-hour timeline has far more clips than units.
-        Marks transition_marks{transitions}, keyframe_marks{keyframes}, animation_marks{animations},
-            effect_marks{effects};
-        const double y0 = top + 2, h = kRowHeight - 4;
         for (const TimelineSegment& s : t.segments) {
-            const double x0 = x_of(s.start);
-            const double w = std::max(x_of(s.end()) - x0, 0.5);
+            const Box box = layout_.segment_box(at, row, s);
             out_ += "<rect class=\"seg ";
             out_ += cls;
             if (s.muted) out_ += " muted";
             out_ += '"';
-            area(out_, x0, y0, w, h);
+            area(out_, box.x, box.y, box.width, box.height);
             out_ += " data-track=\"";
             integer(out_, t.index);
             out_ += "\" data-segment=\"";
@@ -276,25 +255,26 @@ private:
             out_ += "\"><title>";
             tooltip(s);
             out_ += "</title></rect>\n";
-            if (w >= 28) {
+            if (box.width >= 28) {
                 const std::string caption = label_of(s);
                 if (!caption.empty()) {
-                    text("name", x0 + 3, y0 + 14, fit_text(caption, static_cast<std::size_t>((w - 6) / kCharWidth)));
+                    text("name", box.x + 3, box.y + 14,
+                         fit_text(caption, static_cast<std::size_t>((box.width - 6) / kCharWidth)));
                 }
             }
+        }
 
-            const double x1 = x0 + w;
-            if (s.transition && transition_marks.fresh(x1)) diamond(transitions, x1, y0 + 4, 4.5);
-            for (const std::int64_t offset : s.keyframes) {
-                const double x = x_of(s.start + std::clamp<std::int64_t>(offset, 0, s.duration));
-                if (keyframe_marks.fresh(x)) diamond(keyframes, x, y0 + h - 3, 2.5);
+        // Every box of a row has the lane's height less the inset.
+        const double y0 = top + kStyle.box_inset, h = lane.height - 2 * kStyle.box_inset;
+        std::string transitions, keyframes, animations, effects;
+        for (const Mark& m : layout_.marks(at, row)) {
+            switch (m.kind) {
+                case Mark::Kind::Transition: diamond(transitions, m.x, y0 + 4, 4.5); break;
+                case Mark::Kind::Keyframe: diamond(keyframes, m.x, y0 + h - 3, 2.5); break;
+                case Mark::Kind::AnimationIn: triangle(animations, m.x + 1, y0 + h, 1); break;
+                case Mark::Kind::AnimationOut: triangle(animations, m.x - 1, y0 + h, -1); break;
+                case Mark::Kind::Effect: square(effects, m.x + 2, y0 + 1); break;
             }
-            for (const SegmentAnimation& a : s.animations) {
-                const bool in = a.kind != AnimationKind::Out, out = a.kind != AnimationKind::In;
-                if (in && animation_marks.fresh(x0)) triangle(animations, x0 + 1, y0 + h, 1);
-                if (out && animation_marks.fresh(x1)) triangle(animations, x1 - 1, y0 + h, -1);
-            }
-            if (!s.effects.empty() && effect_marks.fresh(x0)) square(effects, x0 + 2, y0 + 1);
         }
         path("transition", transitions);
         path("kf", keyframes);
@@ -350,17 +330,6 @@ private:
             append_xml_escaped(out_, s.transition->name);
         }
     }
-
-    // Where the last mark of one kind went.
-    struct Marks {
-        std::string& path;
-        double last = -1e9;
-        bool fresh(double x) {
-            if (std::abs(x - last) < 0.5) return false;
-            last = x;
-            return true;
-        }
-    };
 
     static void diamond(std::string& d, double x, double y, double r) {
         path_step(d, 'M', {x, y - r});
@@ -422,7 +391,7 @@ private:
 
     std::string_view title_;
     std::span<const SvgPanel> panels_;
-    std::int64_t span_ = 0;
+    PreviewLayout layout_;
     std::string out_;
 };
 

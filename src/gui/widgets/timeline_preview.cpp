@@ -23,12 +23,32 @@ namespace splicora::gui {
 namespace {
 
 constexpr int kTitleHeight = 22;
-constexpr int kLabelWidth = 92;
-constexpr int kRulerHeight = 16;
-constexpr int kPanelLabelHeight = 16;
-constexpr int kMaxRowHeight = 22;
-constexpr int kMinRowHeight = 5;
 constexpr int kMargin = 6;
+
+// Rows fitted into the widget, on whole pixels.
+constexpr LayoutStyle kStyle{
+    .label_width = 92,
+    .heading_height = 16,
+    .ruler_height = 16,
+    .row_pitch = 22,
+    .min_row_pitch = 5,
+    .row_gap = 1,
+    .panel_gap = 6,
+    .min_tick_gap = 70,
+    .box_inset = 1,
+    .min_box_width = 1,
+    .min_marked_width = 8,
+    .pixels = true,
+    .fit = true,
+};
+constexpr int kLabelWidth = static_cast<int>(kStyle.label_width);
+constexpr int kRulerHeight = static_cast<int>(kStyle.ruler_height);
+
+// A layout's box as pixels (its edges are whole already).
+QRect pixels(const Box& b) {
+    return QRect(static_cast<int>(std::lround(b.x)), static_cast<int>(std::lround(b.y)),
+                 static_cast<int>(std::lround(b.width)), static_cast<int>(std::lround(b.height)));
+}
 
 std::mutex g_hook_mutex;
 std::function<void()> g_read_hook;
@@ -182,30 +202,6 @@ private:
 
 // ---- the widget ----
 
-struct TimelinePreview::Panel {
-    const TimelineModel* model = nullptr;
-    QString label;
-    QRect area;           // label row, ruler and rows
-    std::int64_t span = 1;
-    int row_height = kMaxRowHeight;
-    int rows_shown = 0;
-
-    QRect plot() const {
-        return QRect(area.left() + kLabelWidth, area.top(), area.width() - kLabelWidth, area.height());
-    }
-    int rows_top() const { return area.top() + (label.isEmpty() ? 0 : kPanelLabelHeight) + kRulerHeight; }
-    double x_of(std::int64_t t) const {
-        const QRect p = plot();
-        return p.left() + static_cast<double>(p.width()) * static_cast<double>(t) / static_cast<double>(span);
-    }
-    // The box of a segment on row `row`: at least one pixel wide.
-    QRect box(int row, const TimelineSegment& s) const {
-        const int x0 = static_cast<int>(std::floor(x_of(s.start)));
-        const int x1 = std::max(x0 + 1, static_cast<int>(std::lround(x_of(s.end()))));
-        return QRect(x0, rows_top() + row * row_height + 1, x1 - x0, std::max(1, row_height - 3));
-    }
-};
-
 TimelinePreview::TimelinePreview(QWidget* parent) : QWidget(parent), reader_(std::make_unique<Reader>(this)) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
@@ -327,34 +323,19 @@ void TimelinePreview::report(const Delivery& d) const {
     if (d.before) model_lines(*d.before);
 }
 
-std::vector<TimelinePreview::Panel> TimelinePreview::panels() const {
-    std::vector<Panel> out;
-    if (!after_) return out;
-    const QRect body(kMargin, kTitleHeight + 2, width() - 2 * kMargin, height() - kTitleHeight - 2 - kMargin);
-    std::int64_t span = std::max<std::int64_t>(after_->span(), before_ ? before_->span() : 0);
-    if (span <= 0) span = 1000000;
-    auto make = [&](const TimelineModel& model, const QString& label, const QRect& area) {
-        Panel p;
-        p.model = &model;
-        p.label = label;
-        p.area = area;
-        p.span = span;
-        const int rows_space = area.bottom() + 1 - p.rows_top();
-        const int n = static_cast<int>(model.tracks.size());
-        p.row_height = n > 0 ? std::clamp(rows_space / n, kMinRowHeight, kMaxRowHeight) : kMaxRowHeight;
-        p.rows_shown = std::min(n, std::max(0, rows_space / p.row_height));
-        if (p.rows_shown < n && p.rows_shown > 0) --p.rows_shown;  // one row says how many more
-        return p;
-    };
-    if (before_) {
-        const int half = (body.height() - 6) / 2;
-        out.push_back(make(*before_, text::ui(text::kPreviewBefore), QRect(body.left(), body.top(), body.width(), half)));
-        out.push_back(make(*after_, text::ui(text::kPreviewAfter),
-                           QRect(body.left(), body.top() + half + 6, body.width(), body.height() - half - 6)));
-    } else {
-        out.push_back(make(*after_, QString(), body));
-    }
-    return out;
+std::optional<PreviewLayout> TimelinePreview::layout() const {
+    if (!after_) return std::nullopt;
+    const Box body{kMargin, kTitleHeight + 2, static_cast<double>(width() - 2 * kMargin),
+                   static_cast<double>(height() - kTitleHeight - 2 - kMargin)};
+    std::vector<PanelSpec> specs;
+    if (before_) specs.push_back(PanelSpec{&*before_, true});
+    specs.push_back(PanelSpec{&*after_, before_.has_value()});
+    return PreviewLayout(specs, body, kStyle);
+}
+
+QString TimelinePreview::panel_label(std::size_t panel) const {
+    if (!before_) return {};
+    return text::ui(panel == 0 ? text::kPreviewBefore : text::kPreviewAfter);
 }
 
 void TimelinePreview::paintEvent(QPaintEvent*) {
@@ -375,57 +356,60 @@ void TimelinePreview::paintEvent(QPaintEvent*) {
     painter.drawText(QRect(status_left, 0, width() - status_left - kMargin, kTitleHeight),
                      Qt::AlignVCenter | Qt::AlignLeft,
                      painter.fontMetrics().elidedText(status_, Qt::ElideRight, width() - status_left - kMargin));
-    for (const Panel& panel : panels()) paint_panel(painter, panel);
+    if (const std::optional<PreviewLayout> drawing = layout()) {
+        for (std::size_t i = 0; i < drawing->panels().size(); ++i) paint_panel(painter, *drawing, i);
+    }
 }
 
-void TimelinePreview::paint_panel(QPainter& painter, const Panel& panel) const {
+void TimelinePreview::paint_panel(QPainter& painter, const PreviewLayout& layout, std::size_t index) const {
+    const PanelLayout& panel = layout.panels()[index];
     QFont small = font();
     small.setPointSizeF(std::max(6.5, small.pointSizeF() - 1.5));
     painter.setFont(small);
     const QFontMetrics metrics = painter.fontMetrics();
-    const QRect plot = panel.plot();
-    int y = panel.area.top();
+    const QRect area = pixels(panel.area);
+    const QRect plot(static_cast<int>(layout.plot_left()), area.top(), static_cast<int>(layout.plot_width()),
+                     area.height());
 
-    if (!panel.label.isEmpty()) {
+    if (const QString label = panel_label(index); !label.isEmpty()) {
         QFont bold = small;
         bold.setBold(true);
         painter.setFont(bold);
         painter.setPen(QColor(0xf0, 0xf0, 0xf0));
-        painter.drawText(QRect(panel.area.left(), y, kLabelWidth, kPanelLabelHeight), Qt::AlignVCenter, panel.label);
+        painter.drawText(QRect(area.left(), area.top(), kLabelWidth, static_cast<int>(kStyle.heading_height)),
+                         Qt::AlignVCenter, label);
         painter.setFont(small);
-        y += kPanelLabelHeight;
     }
 
     // The ruler.
-    const std::int64_t step = ruler_step(panel.span, plot.width(), 70);
+    const int ruler_top = static_cast<int>(panel.ruler_top);
     painter.setPen(QColor(0x70, 0x70, 0x70));
-    for (std::int64_t t = 0; t <= panel.span; t += step) {
-        const int x = static_cast<int>(std::lround(panel.x_of(t)));
-        painter.drawLine(x, y + kRulerHeight - 5, x, y + kRulerHeight - 1);
-        const QString label = q(ruler_label(t, step));
+    for (const RulerTick& tick : layout.ticks()) {
+        const int x = static_cast<int>(tick.x);
+        painter.drawLine(x, ruler_top + kRulerHeight - 5, x, ruler_top + kRulerHeight - 1);
+        const QString label = q(tick.label);
         // The last labels stand left of their tick, inside the widget.
         const int label_width = painter.fontMetrics().horizontalAdvance(label);
-        painter.drawText(QPoint(x + 2 + label_width > plot.right() ? x - 2 - label_width : x + 2, y + kRulerHeight - 5),
-                         label);
-        if (t > panel.span - step) break;
+        painter.drawText(
+            QPoint(x + 2 + label_width > plot.right() ? x - 2 - label_width : x + 2, ruler_top + kRulerHeight - 5), label);
     }
 
     const TimelineModel& model = *panel.model;
-    const int rows_top = panel.rows_top();
+    const int rows_top = static_cast<int>(panel.rows_top);
     if (model.tracks.empty()) {
         painter.setPen(QColor(0x90, 0x90, 0x90));
-        painter.drawText(QRect(plot.left(), rows_top, plot.width(), kMaxRowHeight), Qt::AlignVCenter,
-                         text::ui(text::kPreviewNoTracks));
+        painter.drawText(QRect(plot.left(), rows_top, plot.width(), static_cast<int>(kStyle.row_pitch)),
+                         Qt::AlignVCenter, text::ui(text::kPreviewNoTracks));
         return;
     }
-    const int h = panel.row_height;
-    for (int i = 0; i < panel.rows_shown; ++i) {
-        const TimelineTrack& track = model.tracks[static_cast<std::size_t>(i)];
-        const QRect row(plot.left(), rows_top + i * h, plot.width(), h - 1);
+    const int h = static_cast<int>(panel.row_pitch);
+    for (std::size_t i = 0; i < panel.rows_shown; ++i) {
+        const TimelineTrack& track = model.tracks[i];
+        const QRect row = pixels(layout.lane(panel, i));
         painter.fillRect(row, QColor(0x2a, 0x2a, 0x2a));
         if (h >= 9) {
             painter.setPen(QColor(0xd0, 0xd0, 0xd0));
-            painter.drawText(QRect(panel.area.left(), row.top(), kLabelWidth - 4, row.height()),
+            painter.drawText(QRect(area.left(), row.top(), kLabelWidth - 4, row.height()),
                              Qt::AlignVCenter | Qt::AlignLeft,
                              metrics.elidedText(track_label(track), Qt::ElideRight, kLabelWidth - 4));
         }
@@ -437,7 +421,7 @@ void TimelinePreview::paint_panel(QPainter& painter, const Panel& panel) const {
         int drawn_to = std::numeric_limits<int>::min();
         for (const std::uint32_t index : track.by_start) {
             const TimelineSegment& s = track.segments[index];
-            const QRect box = panel.box(i, s);
+            const QRect box = pixels(layout.segment_box(panel, i, s));
             if (box.right() + 1 <= drawn_to) continue;
             drawn_to = box.right() + 1;
             painter.fillRect(box, s.muted ? muted_colour : colour);
@@ -455,78 +439,66 @@ void TimelinePreview::paint_panel(QPainter& painter, const Panel& panel) const {
                                  metrics.elidedText(caption, Qt::ElideRight, box.width() - 9));
             }
         }
-        // Then the marks over them, one per pixel column and kind.
-        if (h >= 10) paint_marks(painter, panel, i, track);
+        // Then the marks over them.
+        if (h >= 10) paint_marks(painter, layout, panel, i);
         painter.setBrush(Qt::NoBrush);
     }
-    if (panel.rows_shown < static_cast<int>(model.tracks.size())) {
+    if (panel.more_rows()) {
         painter.setPen(QColor(0x90, 0x90, 0x90));
-        painter.drawText(QRect(panel.area.left(), rows_top + panel.rows_shown * h, panel.area.width(), h + 4),
+        painter.drawText(QRect(area.left(), static_cast<int>(panel.row_top(panel.rows_shown)), area.width(), h + 4),
                          Qt::AlignVCenter | Qt::AlignLeft,
                          text::fill(text::kPreviewMoreTracks, "{count}",
-                                    QString::number(model.tracks.size() - static_cast<std::size_t>(panel.rows_shown))));
+                                    QString::number(model.tracks.size() - panel.rows_shown)));
     }
 }
 
-void TimelinePreview::paint_marks(QPainter& painter, const Panel& panel, int row, const TimelineTrack& track) const {
-    int last_transition = std::numeric_limits<int>::min(), last_keyframe = last_transition, last_in = last_transition,
-        last_out = last_transition, last_effect = last_transition;
+void TimelinePreview::paint_marks(QPainter& painter, const PreviewLayout& layout, const PanelLayout& panel,
+                                  std::size_t row) const {
+    const std::vector<Mark> marks = layout.marks(panel, row);
+    if (marks.empty()) return;
+    // Every box of a row has the same top and bottom.
+    const QRect band = pixels(layout.segment_box(panel, row, *marks.front().segment));
+    const int top = band.top(), bottom = band.bottom() + 1;
     painter.setPen(Qt::NoPen);
-    for (const std::uint32_t index : track.by_start) {
-        const TimelineSegment& s = track.segments[index];
-        const QRect box = panel.box(row, s);
-        const int x0 = box.left(), x1 = box.right() + 1, top = box.top(), bottom = box.bottom() + 1;
-        if (!s.keyframes.empty()) {
-            painter.setBrush(QColor(0xf4, 0x3f, 0x5e));
-            for (const std::int64_t offset : s.keyframes) {
-                const int x = static_cast<int>(panel.x_of(s.start + std::clamp<std::int64_t>(offset, 0, s.duration)));
-                if (x == last_keyframe) continue;
-                last_keyframe = x;
+    for (const Mark& m : marks) {
+        const int x = static_cast<int>(m.x);
+        switch (m.kind) {
+            case Mark::Kind::Keyframe: {
+                painter.setBrush(QColor(0xf4, 0x3f, 0x5e));
                 const int cy = bottom - 4;
                 painter.drawPolygon(QPolygon({{x, cy - 3}, {x + 3, cy}, {x, cy + 3}, {x - 3, cy}}));
+                break;
             }
-        }
-        if (box.width() >= 8) {
-            painter.setBrush(QColor(0xfd, 0xe0, 0x47));
-            for (const SegmentAnimation& a : s.animations) {
-                if (a.kind != AnimationKind::Out && x0 != last_in) {
-                    last_in = x0;
-                    painter.drawPolygon(QPolygon({{x0 + 1, bottom}, {x0 + 1, bottom - 7}, {x0 + 7, bottom}}));
-                }
-                if (a.kind != AnimationKind::In && x1 != last_out) {
-                    last_out = x1;
-                    painter.drawPolygon(QPolygon({{x1 - 1, bottom}, {x1 - 1, bottom - 7}, {x1 - 7, bottom}}));
-                }
-            }
-            if (!s.effects.empty() && x0 != last_effect) {
-                last_effect = x0;
+            case Mark::Kind::AnimationIn:
+                painter.setBrush(QColor(0xfd, 0xe0, 0x47));
+                painter.drawPolygon(QPolygon({{x + 1, bottom}, {x + 1, bottom - 7}, {x + 7, bottom}}));
+                break;
+            case Mark::Kind::AnimationOut:
+                painter.setBrush(QColor(0xfd, 0xe0, 0x47));
+                painter.drawPolygon(QPolygon({{x - 1, bottom}, {x - 1, bottom - 7}, {x - 7, bottom}}));
+                break;
+            case Mark::Kind::Effect:
                 painter.setBrush(QColor(0xe9, 0xd5, 0xff));
-                painter.drawRect(x0 + 2, top + 2, 5, 5);
+                painter.drawRect(x + 2, top + 2, 5, 5);
+                break;
+            case Mark::Kind::Transition: {
+                painter.setPen(QColor(0x10, 0x10, 0x10));
+                painter.setBrush(Qt::white);
+                const int cy = top + 5;
+                painter.drawPolygon(QPolygon({{x, cy - 5}, {x + 5, cy}, {x, cy + 5}, {x - 5, cy}}));
+                painter.setPen(Qt::NoPen);
+                break;
             }
-        }
-        if (s.transition && x1 != last_transition) {
-            last_transition = x1;
-            painter.setPen(QColor(0x10, 0x10, 0x10));
-            painter.setBrush(Qt::white);
-            const int cy = top + 5;
-            painter.drawPolygon(QPolygon({{x1, cy - 5}, {x1 + 5, cy}, {x1, cy + 5}, {x1 - 5, cy}}));
-            painter.setPen(Qt::NoPen);
         }
     }
     painter.setBrush(Qt::NoBrush);
 }
 
 QString TimelinePreview::tooltip_at(const QPoint& pos) const {
-    for (const Panel& panel : panels()) {
-        const QRect plot = panel.plot();
-        const int rows_top = panel.rows_top();
-        if (pos.x() < plot.left() || pos.x() > plot.right() || pos.y() < rows_top) continue;
-        const int row = (pos.y() - rows_top) / panel.row_height;
-        if (row >= panel.rows_shown) continue;
-        const std::int64_t time = static_cast<std::int64_t>(static_cast<double>(pos.x() - plot.left()) /
-                                                            plot.width() * static_cast<double>(panel.span));
-        const TimelineSegment* s = panel.model->tracks[static_cast<std::size_t>(row)].segment_at(time);
-        if (!s) return {};
+    const std::optional<PreviewLayout> drawing = layout();
+    if (!drawing) return {};
+    if (const std::optional<SegmentHit> hit = drawing->hit(pos.x(), pos.y())) {
+        const TimelineSegment* s = hit->segment;
         const QString name = s->name.empty() ? QStringLiteral("(%1)").arg(material_kind_name(s->kind)) : q(s->name);
         QString tip = text::fill(text::fill(text::fill(text::kPreviewTip, "{name}", name), "{start}",
                                             q(format_time(s->start))),
@@ -549,13 +521,13 @@ QString TimelinePreview::tooltip_at(const QPoint& pos) const {
 }
 
 std::optional<QRect> TimelinePreview::segment_box(std::size_t track, std::size_t segment, bool in_before) const {
-    const std::vector<Panel> all = panels();  // [before,] after
-    if (all.empty() || (in_before && all.size() < 2)) return std::nullopt;
-    const Panel& panel = in_before ? all.front() : all.back();
-    if (track >= static_cast<std::size_t>(panel.rows_shown)) return std::nullopt;
+    const std::optional<PreviewLayout> drawing = layout();  // [before,] after
+    if (!drawing || (in_before && drawing->panels().size() < 2)) return std::nullopt;
+    const PanelLayout& panel = in_before ? drawing->panels().front() : drawing->panels().back();
+    if (track >= panel.rows_shown) return std::nullopt;
     const auto& segments = panel.model->tracks[track].segments;
     if (segment >= segments.size()) return std::nullopt;
-    return panel.box(static_cast<int>(track), segments[segment]);
+    return pixels(drawing->segment_box(panel, track, segments[segment]));
 }
 
 bool TimelinePreview::event(QEvent* event) {

@@ -22,6 +22,7 @@
 
 #include "batches/batch.h"
 #include "store/project.h"
+#include "preview/layout.h"
 #include "preview/model.h"
 
 #include <QWidget>
@@ -99,13 +100,15 @@ private:
     struct Request;
     struct Delivery;
     class Reader;
-    struct Panel;
 
     void request(const ProjectEntry& project);
     void deliver(Delivery delivery);
-    std::vector<Panel> panels() const;
-    void paint_panel(QPainter& painter, const Panel& panel) const;
-    void paint_marks(QPainter& painter, const Panel& panel, int row, const TimelineTrack& track) const;
+    // Where the models on show go in the widget as it is now; nothing when
+    // none is on show. The labels of its panels: "Trước" and "Sau", or none.
+    std::optional<PreviewLayout> layout() const;
+    QString panel_label(std::size_t panel) const;
+    void paint_panel(QPainter& painter, const PreviewLayout& layout, std::size_t panel) const;
+    void paint_marks(QPainter& painter, const PreviewLayout& layout, const PanelLayout& panel, std::size_t row) const;
     void report(const Delivery& delivery) const;
 
     std::unique_ptr<Reader> reader_;
