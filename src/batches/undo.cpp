@@ -70,7 +70,16 @@ ProjectOutcome restore_one(const ProjectEntry& project, const backups::ProjectRe
                         "tài liệu đã bị sửa sau lô này nên được giữ nguyên (--force để vẫn khôi phục)",
                         SkipReason::ChangedSince);
         }
-        ProjectOutcome outcome = step::save_bytes(project, store, kept, ctx);
+        // The side files the batch deleted go back with the document.
+        std::vector<DraftStore::PutBack> side_files;
+        for (const backups::SideFileRecord& side : record.side_files) {
+            try {
+                side_files.push_back(DraftStore::PutBack{side.path, read_file(side.kept)});
+            } catch (const Error& e) {
+                ctx.log("   ⚠️ Không đọc được tệp phụ đã lưu: " + describe(e));
+            }
+        }
+        ProjectOutcome outcome = step::save_bytes(project, store, kept, ctx, side_files);
         switch (outcome.kind) {
             case OutcomeKind::Done:
                 ctx.log("   ✅ Đã khôi phục!");
@@ -96,14 +105,10 @@ ProjectOutcome restore_one(const ProjectEntry& project, const backups::ProjectRe
 
 }  // namespace
 
-Checked<backups::BatchInfo> check_undo(std::string_view ref) {
-    const std::vector<backups::BatchInfo> batches = backups::list_batches();
-    if (ref.empty()) {
-        for (const backups::BatchInfo& batch : batches) {
-            if (!batch.undone && batch.undoes.empty()) return batch;
-        }
-        return Refusal{kNothingToUndoLine};
-    }
+namespace {
+
+// The batch whose id is `ref` or, failing that, the one batch whose id begins with it.
+Checked<backups::BatchInfo> named_batch(const std::vector<backups::BatchInfo>& batches, std::string_view ref) {
     const backups::BatchInfo* found = nullptr;
     std::size_t matches = 0;
     for (const backups::BatchInfo& batch : batches) {
@@ -119,6 +124,28 @@ Checked<backups::BatchInfo> check_undo(std::string_view ref) {
                        " lô sao lưu; hãy ghi đủ tên lô."};
     }
     return Refusal{"⚠️ Lỗi: Không tìm thấy lô sao lưu \"" + std::string(ref) + "\"."};
+}
+
+}  // namespace
+
+Checked<backups::BatchInfo> check_undo(std::string_view ref) {
+    const std::vector<backups::BatchInfo> batches = backups::list_batches();
+    if (ref.empty()) {
+        for (const backups::BatchInfo& batch : batches) {
+            if (!batch.undone && batch.undoes.empty()) return batch;
+        }
+        return Refusal{kNothingToUndoLine};
+    }
+    return named_batch(batches, ref);
+}
+
+Checked<backups::BatchInfo> check_batch(std::string_view ref) {
+    const std::vector<backups::BatchInfo> batches = backups::list_batches();
+    if (ref.empty()) {
+        if (batches.empty()) return Refusal{"⚠️ Không có lô sao lưu nào."};
+        return batches.front();
+    }
+    return named_batch(batches, ref);
 }
 
 UndoResult run_undo(const backups::BatchInfo& batch, const UndoOptions& options, BatchContext& ctx) {

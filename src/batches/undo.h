@@ -32,6 +32,8 @@ struct UndoOptions {
 // only one batch has; empty means the newest batch that is not undone and
 // is not itself an undo.
 Checked<backups::BatchInfo> check_undo(std::string_view ref);
+// The same, but with `ref` empty the newest batch of all.
+Checked<backups::BatchInfo> check_batch(std::string_view ref);
 
 struct UndoResult {
     BatchResult batch;            // one outcome per project of the batch

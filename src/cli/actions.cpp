@@ -56,11 +56,15 @@ const std::vector<ActionEntry>& actions() {
              "transitions, effects, animations); changes nothing."});
         rows.push_back(
             {"backups",
-             {{"limit", ArgKind::Required, "MB  size limit of the backups (2048); deletes the oldest batches now"}},
+             {{"limit", ArgKind::Required, "MB  size limit of the backups (2048); deletes the oldest batches now"},
+              {"verify", ArgKind::None,
+               "instead of the list: what became of each document the newest batch (or BATCH) saved: as saved, "
+               "rewritten with the edit kept (CapCut re-saved it), or overwritten (the edit is gone)"}},
              false,
              action_backups,
-             nullptr,
-             "Lists the backup batches, newest first: batch, time, action, state, projects."});
+             "BATCH",
+             "Lists the backup batches, newest first: batch, time, action, state, files kept and their size, "
+             "projects."});
         rows.push_back({"undo",
                         {{"force", ArgKind::None, "also put back documents changed since that batch"}},
                         false,

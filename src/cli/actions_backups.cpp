@@ -4,6 +4,7 @@
 #include "base/fields.h"
 #include "batches/undo.h"
 
+#include <cstdio>
 #include <ostream>
 #include <variant>
 
@@ -24,9 +25,39 @@ std::string state_of(const backups::BatchInfo& batch) {
     return "-";
 }
 
+// "3 files, 1.2 MB": what a batch keeps.
+std::string kept(const backups::BatchInfo& batch) {
+    const std::size_t files = batch.files();
+    std::string out = std::to_string(files) + (files == 1 ? " file, " : " files, ");
+    char size[32];
+    if (batch.bytes < 1024 * 1024) {
+        std::snprintf(size, sizeof size, "%ju KB", static_cast<std::uintmax_t>((batch.bytes + 1023) / 1024));
+    } else {
+        std::snprintf(size, sizeof size, "%.1f MB", static_cast<double>(batch.bytes) / (1024.0 * 1024.0));
+    }
+    return out + size;
+}
+
 }  // namespace
 
+// One line per project of the batch: name, what became of its document, the document.
+int verify(Invocation& inv) {
+    const auto checked = undo::check_batch(inv.operand.value_or(""));
+    if (const auto* refusal = std::get_if<Refusal>(&checked)) return refuse(inv, *refusal);
+    const backups::BatchInfo& batch = std::get<backups::BatchInfo>(checked);
+    bool all_there = true;
+    for (const backups::ProjectRecord& project : batch.projects) {
+        const backups::SinceSave state = backups::since_save(project);
+        all_there = all_there && (state == backups::SinceSave::AsSaved || state == backups::SinceSave::EditKept);
+        *inv.out << field(project.name) << '\t' << backups::since_save_name(state) << '\t' << project.document
+                 << '\n';
+    }
+    return all_there ? kExitOk : kExitFailed;
+}
+
 int action_backups(Invocation& inv) {
+    if (inv.has("verify")) return verify(inv);
+    if (inv.operand) throw UsageError{"'backups' takes no project folders"};
     if (inv.has("limit")) {
         const auto mb = fields::parse_whole(inv.value("limit").value_or(""));
         if (!mb || *mb < 0) throw UsageError{"option '--limit' needs a whole number of megabytes"};
@@ -43,7 +74,7 @@ int action_backups(Invocation& inv) {
             names += project.name;
         }
         *inv.out << batch.id << '\t' << batch.time << '\t' << field(batch.action) << '\t' << state_of(batch) << '\t'
-                 << field(names) << '\n';
+                 << kept(batch) << '\t' << field(names) << '\n';
     }
     return kExitOk;
 }

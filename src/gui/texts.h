@@ -34,12 +34,16 @@ inline constexpr const char* kSelectAllButton = "Chọn tất cả";
 inline constexpr const char* kSelectNoneButton = "Bỏ chọn tất cả";
 // The name's tool tip: the draft name over the folder's path.
 inline constexpr const char* kProjectTip = "{name}\n{path}";
+// Under it, the CapCut that last saved the project, when its document says.
+inline constexpr const char* kProjectSavedByTip = "Lưu lần cuối bởi CapCut {version}";
 
 // The status of a project: "+ Ready" after a refresh, then the outcome of
 // the last batch that went through it; the reason is in the tool tip.
 inline constexpr const char* kNoDocumentStatus = "⚠ Không có file";
 inline constexpr const char* kNoDocumentTip = "Thư mục không có draft_content.json (cả trong Timelines): các nút sẽ bỏ qua dự án này.";
 inline constexpr const char* kDoneStatus = "✅ Xong";
+// Done, with something to look at (a newer CapCut saved it); the tool tip says what.
+inline constexpr const char* kDoneWarnedStatus = "⚠ Xong";
 inline constexpr const char* kDoneTip = "Đã ghi; CapCut sẽ nạp lại dự án.";
 inline constexpr const char* kLearnedTip = "Đã quét mẫu từ dự án; dự án không bị sửa.";
 inline constexpr const char* kStrandedStatus = "⚠ Chưa nạp lại";

@@ -2,7 +2,7 @@
 
 #include "base/log.h"
 #include "store/draft_store.h"
-#include "base/log.h"
+#include "store/edit_fingerprint.h"
 #include "json/error.h"
 #include "json/reader.h"
 #include "json/writer.h"
@@ -76,6 +76,16 @@ bool is_safe_relative(std::string_view rel) {
         return false;
     }
     return rel.find("..") == std::string_view::npos;
+}
+
+std::string absolute_path(const std::string& path);
+
+// `path` as a path inside `folder`, with "/" between its parts.
+std::string relative_to(const std::string& path, const std::string& folder) {
+    std::string rel = utf8_from_path(
+        path_from_utf8(absolute_path(path)).lexically_relative(path_from_utf8(absolute_path(folder))));
+    std::replace(rel.begin(), rel.end(), '\\', '/');
+    return rel;
 }
 
 std::string text_or_empty(const Value& object, std::string_view name) {
@@ -157,7 +167,31 @@ std::optional<BatchInfo> to_info(const std::string& root, const std::string& id,
             if (!is_safe_relative(rel)) return std::nullopt;
             project.backup = join_path(info.folder, rel);
         }
+        if (const Value* sides = p.find("side_files"); sides && sides->is_array()) {
+            for (const Value& f : sides->items()) {
+                if (!f.is_object()) return std::nullopt;
+                const std::string kept = text_or_empty(f, "kept"), path = text_or_empty(f, "path");
+                if (!is_safe_relative(kept) || !is_safe_relative(path)) return std::nullopt;
+                project.side_files.push_back(SideFileRecord{join_path(info.folder, kept), path});
+            }
+        }
+        // Records of earlier versions kept CapCut's draft_content.json.bak alone.
+        const std::string document_folder = project.folder.empty() || project.document.empty()
+                                                ? std::string()
+                                                : relative_to(parent_path(project.document), project.folder);
+        for (const auto& [member, folder] : {std::pair{"side_file", document_folder}, std::pair{"mirror_side_file", std::string(".")}}) {
+            const std::string kept = text_or_empty(p, member);
+            if (kept.empty()) continue;
+            if (!is_safe_relative(kept) || folder.empty() || folder.find("..") != std::string::npos) return std::nullopt;
+            project.side_files.push_back(
+                SideFileRecord{join_path(info.folder, kept), folder == "." ? kBakName : folder + "/" + kBakName});
+        }
         project.before = text_or_empty(p, "before");
+        if (const Value* edits = p.find("after_edit"); edits && edits->is_array()) {
+            for (const Value& d : edits->items()) {
+                if (d.is_string() && !d.str().empty()) project.after_edit.push_back(d.str());
+            }
+        }
         if (const Value* after = p.find("after"); after && after->is_array()) {
             for (const Value& d : after->items()) {
                 if (d.is_string()) project.after.push_back(d.str());
@@ -166,6 +200,7 @@ std::optional<BatchInfo> to_info(const std::string& root, const std::string& id,
         if (project.document.empty() || project.folder.empty()) return std::nullopt;
         info.projects.push_back(std::move(project));
     }
+    info.bytes = folder_size(info.folder);
     return info;
 }
 
@@ -332,6 +367,12 @@ bool matches(std::string_view bytes, std::string_view recorded) {
     return (earlier ? fnv_digest(bytes) : digest(bytes)) == recorded;
 }
 
+std::size_t BatchInfo::files() const {
+    std::size_t n = 0;
+    for (const ProjectRecord& p : projects) n += (p.backup.empty() ? 0 : 1) + p.side_files.size();
+    return n;
+}
+
 // ---- batches ----
 
 struct Batch::State {
@@ -369,7 +410,8 @@ struct Keeping::State {
 };
 
 Keeping::Keeping(Batch* given, const Log& log, const std::string& root_folder, const std::string& content_path,
-                 const std::optional<std::string>& before, const std::string& after, const std::string& mirror) {
+                 const std::optional<std::string>& before, const std::string& after, const std::string& mirror,
+                 const std::string& after_edit) {
     auto state = std::make_unique<State>();
     if (!given) {
         state->own = std::make_unique<Batch>(kOwnBatchAction, log);
@@ -411,22 +453,32 @@ Keeping::Keeping(Batch* given, const Log& log, const std::string& root_folder, c
             } else {
                 record.set("backup", nullptr);  // the save creates the document
             }
-            const std::string bak = join_path(parent_path(content_path), kBakName);
-            if (is_regular_file(bak)) {
-                write_file_atomic(join_path(sub_path, kBakName), read_file(bak));
-                record.set("side_file", sub + "/" + kBakName);
-            }
-            // The top-level copy's own CapCut backup goes with it.
-            const std::string mirror_bak = mirror.empty() ? std::string() : join_path(parent_path(mirror), kBakName);
-            if (!mirror_bak.empty() && is_regular_file(mirror_bak)) {
-                const std::string rel = sub + "/" + kMirrorFolder + "/" + kBakName;
-                fs::create_directories(path_from_utf8(join_path(sub_path, kMirrorFolder)), ec);
-                write_file_atomic(join_path(batch.folder, rel), read_file(mirror_bak));
-                record.set("mirror_side_file", rel);
-            }
+            // CapCut's side files that the save deletes: beside the
+            // document, and beside the top-level copy when that is written
+            // too. An undo puts them back.
+            Value side_files = Value::array();
+            const auto keep_side_files = [&](const std::string& folder, const std::string& kept_folder) {
+                for (const char* name : DraftStore::kSideFiles) {
+                    const std::string source = join_path(folder, name);
+                    if (!is_regular_file(source)) continue;
+                    fs::create_directories(path_from_utf8(join_path(batch.folder, kept_folder)), ec);
+                    const std::string kept = kept_folder + "/" + name;
+                    write_file_atomic(join_path(batch.folder, kept), read_file(source));
+                    Value file = Value::object();
+                    file.set("kept", kept);
+                    file.set("path", relative_to(source, root_folder));
+                    side_files.push_back(std::move(file));
+                }
+            };
+            keep_side_files(parent_path(content_path), sub);
+            if (!mirror.empty()) keep_side_files(parent_path(mirror), sub + "/" + kMirrorFolder);
+            if (side_files.size() > 0) record.set("side_files", std::move(side_files));
             Value afters = Value::array();
             afters.push_back(after);
             record.set("after", std::move(afters));
+            Value edits = Value::array();
+            edits.push_back(after_edit);
+            record.set("after_edit", std::move(edits));
             entry = &projects.push_back(std::move(record));
         } else {
             // Saved again in the same batch: the first backup stands; the
@@ -434,6 +486,9 @@ Keeping::Keeping(Batch* given, const Log& log, const std::string& root_folder, c
             Value& afters = entry->array_at("after");
             afters.push_back(after);
             while (afters.size() > kAfterDigestsKept) afters.erase(0);
+            Value& edits = entry->array_at("after_edit");
+            edits.push_back(after_edit);
+            while (edits.size() > kAfterDigestsKept) edits.erase(0);
         }
         if (fault::fails(fault::Point::BackupWritten, document)) throw IoError("write failed");
         write_record(batch.folder, batch.record);
@@ -512,6 +567,43 @@ void set_undone(const std::string& id, bool undone) {
         record->erase("undone");
     }
     write_record(folder, *record);
+}
+
+// ---- after the batch ----
+
+const char* since_save_name(SinceSave state) {
+    switch (state) {
+        case SinceSave::AsSaved: return "as saved";
+        case SinceSave::EditKept: return "rewritten, edit kept";
+        case SinceSave::Overwritten: return "overwritten";
+        case SinceSave::Changed: return "changed";
+        case SinceSave::Missing: return "missing";
+        case SinceSave::Unreadable: return "unreadable";
+    }
+    return "unreadable";
+}
+
+SinceSave since_save(const ProjectRecord& project) {
+    if (!is_regular_file(project.document)) return SinceSave::Missing;
+    std::string bytes;
+    try {
+        bytes = read_file(project.document);
+    } catch (const Error&) {
+        return SinceSave::Unreadable;
+    }
+    for (const std::string& after : project.after) {
+        if (matches(bytes, after)) return SinceSave::AsSaved;
+    }
+    if (project.after_edit.empty()) return SinceSave::Changed;
+    std::string fingerprint;
+    try {
+        fingerprint = edit_fingerprint(json::parse(bytes));
+    } catch (const Error&) {
+        return SinceSave::Unreadable;
+    }
+    const bool kept = std::find(project.after_edit.begin(), project.after_edit.end(), fingerprint) !=
+                      project.after_edit.end();
+    return kept ? SinceSave::EditKept : SinceSave::Overwritten;
 }
 
 // ---- retention ----

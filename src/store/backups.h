@@ -6,8 +6,10 @@
 //       2024-06-12_15-30-12_random-cut/
 //           batch.json                       action, time, one record per project
 //           001/draft_content.json           the bytes the batch replaced
-//           001/draft_content.json.bak       CapCut's own backup, which the save deletes
-//           001/top-level/draft_content.json.bak   the same beside the top-level copy, when written
+//           001/draft_content.json.bak       CapCut's side files beside the document, which
+//           001/template.tmp                 the save deletes (.bak, template.tmp,
+//           001/template-2.tmp               template-2.tmp, draft_settings)
+//           001/top-level/template.tmp       the same beside the top-level copy, when written
 //           002/draft_content.json
 //
 // A batch is one button press: the batch frame makes one Batch and hands
@@ -92,15 +94,17 @@ private:
 
 // Made by the save before it replaces the document at `content_path`:
 // keeps `before` (the bytes the save replaces; nothing when there is no
-// document yet) and CapCut's draft_content.json.bak in `batch` (nullptr: a
+// document yet) and the side files the save deletes in `batch` (nullptr: a
 // batch of its own), and records that the document will hold bytes of
-// digest `after`; `mirror`, when not empty, is the project folder's own
+// digest `after` and edit fingerprint `after_edit` (store/edit_fingerprint.h;
+// may be empty); `mirror`, when not empty, is the project folder's own
 // copy written with it. Throws an IoError that says the document was left
 // unchanged when the backup cannot be written.
 class Keeping {
 public:
     Keeping(Batch* batch, const Log& log, const std::string& root_folder, const std::string& content_path,
-            const std::optional<std::string>& before, const std::string& after, const std::string& mirror = {});
+            const std::optional<std::string>& before, const std::string& after, const std::string& mirror = {},
+            const std::string& after_edit = {});
     ~Keeping();
     Keeping(const Keeping&) = delete;
     Keeping& operator=(const Keeping&) = delete;
@@ -115,6 +119,12 @@ private:
 
 // ---- reading the batches ----
 
+// A side file the batch deleted, kept to be put back.
+struct SideFileRecord {
+    std::string kept;  // where the batch keeps it
+    std::string path;  // its place inside the project folder, "/" between parts
+};
+
 struct ProjectRecord {
     std::string name;      // the project's name in the list
     std::string folder;    // its folder when the batch ran
@@ -123,6 +133,8 @@ struct ProjectRecord {
     std::string backup;    // the kept bytes; empty when there was no document
     std::string before;    // digest of the kept bytes
     std::vector<std::string> after;  // digests the document may hold since the batch
+    std::vector<std::string> after_edit;  // the edit fingerprints it may hold since, where known
+    std::vector<SideFileRecord> side_files;
 };
 
 struct BatchInfo {
@@ -135,6 +147,10 @@ struct BatchInfo {
     bool undone = false;        // restored by a later undo
     std::string undoes;         // for an undo: the batch it restored
     std::vector<ProjectRecord> projects;
+    // What the batch keeps: documents and side files, and their size on disk
+    // with the record.
+    std::size_t files() const;
+    std::uintmax_t bytes = 0;
 };
 
 // Every readable batch that changed a project, newest first.
@@ -143,6 +159,22 @@ std::vector<BatchInfo> list_batches();
 std::optional<BatchInfo> read_batch(const std::string& id);
 // Marks a batch as undone (or not): `undo` without a name skips undone ones.
 void set_undone(const std::string& id, bool undone);
+
+// ---- after the batch ----
+
+// What became of a document a batch saved.
+enum class SinceSave {
+    AsSaved,      // the bytes the batch wrote
+    EditKept,     // rewritten (CapCut re-saved it) with the batch's edit in it
+    Overwritten,  // rewritten without the batch's edit
+    Changed,      // rewritten, and the batch kept no fingerprint to tell which
+    Missing,      // no document there any more
+    Unreadable,   // cannot be read or is not JSON
+};
+// "as saved", "rewritten, edit kept", "overwritten", "changed", "missing", "unreadable".
+const char* since_save_name(SinceSave state);
+// Reads the document as it is now.
+SinceSave since_save(const ProjectRecord& project);
 
 // ---- retention ----
 

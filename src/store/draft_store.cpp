@@ -1,6 +1,7 @@
 #include "store/draft_store.h"
 
 #include "store/backups.h"
+#include "store/edit_fingerprint.h"
 #include "base/log.h"
 #include "store/rename_journal.h"
 #include "json/error.h"
@@ -141,12 +142,20 @@ std::optional<json::Value> DraftStore::read_content() {
 }
 
 DraftStore::SaveResult DraftStore::save(const json::Value& data, backups::Batch* batch, const Pausing& pausing) {
-    return save_with([&](const ByteSink& sink) { json::write(data, json::Layout::Draft, sink); }, batch, pausing);
+    return save_with([&](const ByteSink& sink) { json::write(data, json::Layout::Draft, sink); }, batch, pausing, {},
+                     edit_fingerprint(data));
 }
 
 DraftStore::SaveResult DraftStore::save_bytes(std::string_view bytes, backups::Batch* batch,
-                                                  const Pausing& pausing) {
-    return save_with([&](const ByteSink& sink) { sink(bytes); }, batch, pausing);
+                                                  const Pausing& pausing, std::span<const PutBack> put_back) {
+    // Bytes that are not a document (an undo puts back what was there)
+    // have no fingerprint: later checks go by their digest alone.
+    std::string fingerprint;
+    try {
+        fingerprint = edit_fingerprint(json::parse(bytes));
+    } catch (const Error&) {
+    }
+    return save_with([&](const ByteSink& sink) { sink(bytes); }, batch, pausing, put_back, fingerprint);
 }
 
 namespace {
@@ -191,7 +200,8 @@ void delete_side_files(const std::string& folder) {
 }  // namespace
 
 DraftStore::SaveResult DraftStore::save_with(const Producer& produce, backups::Batch* batch,
-                                                 const Pausing& pausing) {
+                                                 const Pausing& pausing, std::span<const PutBack> put_back,
+                                             const std::string& fingerprint) {
     SaveResult result;
     fs::path root = path_from_utf8(root_folder_);
     if (!root.has_filename()) root = root.parent_path();
@@ -247,7 +257,7 @@ DraftStore::SaveResult DraftStore::save_with(const Producer& produce, backups::B
                     throw IoError("cannot write " + content_path_ + ": " + std::generic_category().message(EIO));
                 }
             });
-            keeping.emplace(batch, log_, root_folder_, content_path_, before, after.result(), mirror);
+            keeping.emplace(batch, log_, root_folder_, content_path_, before, after.result(), mirror, fingerprint);
             // Edit exactly what was read: another program (CapCut saves an
             // open project by itself) may have written either file since.
             for (const std::string& path : {content_path_, mirror}) {
@@ -290,6 +300,14 @@ DraftStore::SaveResult DraftStore::save_with(const Producer& produce, backups::B
 
     delete_side_files(parent_path(content_path_));
     if (result.top_level_written) delete_side_files(root_folder_);
+    for (const PutBack& file : put_back) {
+        const std::string path = join_path(root_folder_, file.path);
+        try {
+            write_file_atomic(path, file.bytes);
+        } catch (const std::exception& e) {
+            log_.line("   ⚠️ Không trả lại được tệp phụ " + path + ": " + describe(e));
+        }
+    }
     if (fault::fails(fault::Point::RenameAway, original) || !rename_folder(original, temporary)) {
         record->clear();
         return result;

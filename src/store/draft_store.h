@@ -34,6 +34,7 @@
 #include <chrono>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -110,9 +111,19 @@ public:
     // DocumentChanged, pass on; then the document is as it was and nothing
     // else has happened.
     SaveResult save(const json::Value& data, backups::Batch* batch = nullptr, const Pausing& pausing = {});
+    // A file to write into the project folder once the side files are
+    // deleted, before the folder is renamed away: an undo gives back the
+    // side files the batch deleted.
+    struct PutBack {
+        std::string path;  // inside the project folder, "/" between parts
+        std::string bytes;
+    };
     // The same with the document's bytes as they are (an undo puts a kept
-    // document back byte for byte).
-    SaveResult save_bytes(std::string_view bytes, backups::Batch* batch = nullptr, const Pausing& pausing = {});
+    // document back byte for byte), and files put back beside it. A file
+    // that cannot be written is said on the store's log and left; the
+    // document stays saved.
+    SaveResult save_bytes(std::string_view bytes, backups::Batch* batch = nullptr, const Pausing& pausing = {},
+                          std::span<const PutBack> put_back = {});
     // save(data).renamed
     bool save_content(const json::Value& data) { return save(data).renamed; }
 
@@ -123,7 +134,8 @@ public:
 
 private:
     using Producer = std::function<void(const std::function<void(std::string_view)>&)>;
-    SaveResult save_with(const Producer& produce, backups::Batch* batch, const Pausing& pausing);
+    SaveResult save_with(const Producer& produce, backups::Batch* batch, const Pausing& pausing,
+                         std::span<const PutBack> put_back, const std::string& fingerprint);
 
     std::string root_folder_;
     Log log_;  // for the backups of a save without a batch

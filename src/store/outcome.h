@@ -16,6 +16,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace splicora {
 
@@ -45,6 +46,9 @@ struct ProjectOutcome {
     std::string reason;           // one line, in Vietnamese, for Skipped, Failed and Stranded
     std::string error;            // the error's own description, for Failed and an unreadable document
     std::string stranded_folder;  // for Stranded: where the folder is now, when it did not come back
+    // Whatever the kind, what the user should look at (the project was
+    // last saved by a CapCut newer than we know): one line each.
+    std::vector<std::string> warnings;
 };
 
 inline bool is_success(const ProjectOutcome& outcome) { return outcome.kind == OutcomeKind::Done; }

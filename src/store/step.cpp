@@ -1,6 +1,7 @@
 #include "store/step.h"
 
 #include "store/backups.h"
+#include "store/capcut_versions.h"
 #include "json/error.h"
 #include "platform/file_system.h"
 
@@ -126,15 +127,19 @@ ProjectOutcome save(const ProjectEntry& project, Draft& draft, const Context& ct
 }
 
 ProjectOutcome save_bytes(const ProjectEntry& project, DraftStore& store, std::string_view bytes,
-                          const Context& ctx) {
+                          const Context& ctx, std::span<const DraftStore::PutBack> put_back) {
     return save_through(project, store, ctx,
-                        [&](DraftStore& s) { return s.save_bytes(bytes, ctx.backup, ctx.pausing); });
+                        [&](DraftStore& s) { return s.save_bytes(bytes, ctx.backup, ctx.pausing, put_back); });
 }
 
 std::string skip_line(const ProjectOutcome& outcome) {
     if (outcome.kind == OutcomeKind::Stranded) return kNotRenamedLine;
     return "   ⚠️ Bỏ qua: " + outcome.reason + ".";
 }
+
+// The operation and the save of a project read.
+static ProjectOutcome run_read(const ProjectEntry& project, const Context& ctx, const Row& row, const Operation& op,
+                               Draft& draft, std::exception_ptr* error);
 
 ProjectOutcome run(const ProjectEntry& project, const Context& ctx, const Row& row, const Operation& op,
                    std::exception_ptr* error) {
@@ -151,6 +156,20 @@ ProjectOutcome run(const ProjectEntry& project, const Context& ctx, const Row& r
         return std::move(*skip);
     }
     Draft& draft = std::get<Draft>(read_result);
+    // A project last saved by a newer CapCut is still edited, and said so first.
+    std::vector<std::string> warnings;
+    if (const std::optional<std::string> newer = capcut::newer_than_known(capcut::saved_by(draft.document))) {
+        const std::string line = capcut::newer_capcut_line(project.name, *newer);
+        ctx.log(line);
+        warnings.push_back(line);
+    }
+    ProjectOutcome outcome = run_read(project, ctx, row, op, draft, error);
+    outcome.warnings = std::move(warnings);
+    return outcome;
+}
+
+static ProjectOutcome run_read(const ProjectEntry& project, const Context& ctx, const Row& row, const Operation& op,
+                               Draft& draft, std::exception_ptr* error) {
     bool modified = false;
     try {
         try {

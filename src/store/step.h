@@ -65,9 +65,9 @@ std::variant<Draft, ProjectOutcome> read(const ProjectEntry& project, const Log&
 // under its temporary name, and the line saying that the top-level copy
 // was left because it differed. Nothing else is logged; nothing throws.
 ProjectOutcome save(const ProjectEntry& project, Draft& draft, const Context& ctx);
-// The same with the bytes as they are.
+// The same with the bytes as they are, and files put back beside them.
 ProjectOutcome save_bytes(const ProjectEntry& project, DraftStore& store, std::string_view bytes,
-                          const Context& ctx);
+                          const Context& ctx, std::span<const DraftStore::PutBack> put_back = {});
 
 // One button's lines around its operation.
 struct Row {

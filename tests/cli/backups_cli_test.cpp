@@ -188,3 +188,45 @@ TEST(CliBackups, EveryStartRenamesBackFoldersLeftAwayByACrash) {
 
 }  // namespace
 }  // namespace splicora::cli
+
+namespace splicora::cli {
+namespace {
+
+// `backups --verify`: one line per project of the batch, and exit 1 when
+// an edit is gone.
+TEST(CliBackups, VerifyTellsWhatBecameOfEachDocument) {
+    test::ScopedDataDir data;
+    test::TempDir work;
+    const std::string kept = work / "kept", lost = work / "lost";
+    test::copy_tree(join_path(test::samples_dir(), "projects/sample-numbered"), kept);
+    test::copy_tree(join_path(test::samples_dir(), "projects/sample-numbered"), lost);
+    const std::string lost_document = DraftStore(lost, Log::discard()).content_path();
+    const std::string original = test::read_text(lost_document);
+    ASSERT_EQ(run_cli({"mute", kept, lost}).status, 0);
+
+    Result verified = run_cli({"backups", "--verify"});
+    EXPECT_EQ(verified.status, 0) << verified.err;
+    auto rows = lines_of(verified.out);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_NE(rows[0].find("\tas saved\t"), std::string::npos) << rows[0];
+    EXPECT_NE(rows[1].find("\tas saved\t" + lost_document), std::string::npos) << rows[1];
+
+    // CapCut saves its older state over the edit of one of them.
+    test::write_text(lost_document, original);
+    verified = run_cli({"backups", "--verify"});
+    EXPECT_EQ(verified.status, 1);
+    rows = lines_of(verified.out);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_NE(rows[0].find("\tas saved\t"), std::string::npos) << rows[0];
+    EXPECT_NE(rows[1].find("\toverwritten\t"), std::string::npos) << rows[1];
+
+    // By name, and a name no batch has.
+    const std::string id = lines_of(run_cli({"backups"}).out).at(0).substr(0, 19);
+    EXPECT_EQ(run_cli({"backups", "--verify", id}).status, 1);
+    const Result unknown = run_cli({"backups", "--verify", "1999-01-01"});
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_EQ(unknown.err, "⚠️ Lỗi: Không tìm thấy lô sao lưu \"1999-01-01\".\n");
+}
+
+}  // namespace
+}  // namespace splicora::cli

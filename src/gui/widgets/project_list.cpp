@@ -2,6 +2,8 @@
 
 #include "gui/texts.h"
 #include "platform/file_system.h"
+#include "store/capcut_versions.h"
+#include "store/draft_store.h"
 
 #include <QApplication>
 #include <QColor>
@@ -78,9 +80,18 @@ ProjectListModel::StatusLook ProjectListModel::status_look(const Status& status)
         return {text::kReadyStatus, kBlue, QString()};
     }
     const ProjectOutcome& outcome = *status.outcome;
+    StatusLook look = outcome_look(status);
+    for (const std::string& warning : outcome.warnings) look.tip += QLatin1Char('\n') + QString::fromStdString(warning);
+    look.tip = look.tip.trimmed();
+    return look;
+}
+
+ProjectListModel::StatusLook ProjectListModel::outcome_look(const Status& status) {
+    const ProjectOutcome& outcome = *status.outcome;
     const QString reason = tip_of(outcome.reason);
     switch (outcome.kind) {
         case OutcomeKind::Done:
+            if (!outcome.warnings.empty()) return {text::kDoneWarnedStatus, kAmber, text::ui(status.done_tip)};
             return {text::kDoneStatus, kGreen, reason.isEmpty() ? text::ui(status.done_tip) : reason};
         case OutcomeKind::Stranded:
             // The core's reason names the folder where it stayed.
@@ -107,7 +118,26 @@ void ProjectListModel::set_listing(ProjectSurvey listing) {
     checked_.assign(projects_.size(), false);
     status_.assign(projects_.size(), Status{});
     for (std::size_t i = 0; i < projects_.size(); ++i) status_[i].no_document = no_document.contains(projects_[i].path);
+    saved_by_.assign(projects_.size(), std::nullopt);
     endResetModel();
+}
+
+const std::string& ProjectListModel::saved_by(std::size_t row) const {
+    // Read when first asked (a tool tip), from the document's bytes, and
+    // again after a batch went through the project.
+    std::optional<std::string>& version = saved_by_[row];
+    if (!version) {
+        version.emplace();
+        try {
+            const DraftStore store(projects_[row].path, Log::discard());
+            if (is_regular_file(store.content_path())) {
+                version = capcut::last_saved_version(read_file(store.content_path())).value_or(std::string());
+            }
+        } catch (const std::exception&) {
+            // unreadable: the tool tip names no version
+        }
+    }
+    return *version;
 }
 
 void ProjectListModel::set_checked(int row, bool checked) {
@@ -128,6 +158,7 @@ void ProjectListModel::show_outcomes(const std::vector<ProjectOutcome>& outcomes
         const auto row = rows.find(outcome.path);
         if (row == rows.end()) continue;
         status_[row->second].outcome = outcome;
+        saved_by_[row->second].reset();
         status_[row->second].done_tip = done_tip;
     }
     emit dataChanged(index(0, kStatusColumn), index(rowCount() - 1, kStatusColumn));
@@ -154,9 +185,13 @@ QVariant ProjectListModel::data(const QModelIndex& index, int role) const {
     const ProjectEntry& project = projects_[row];
     if (index.column() == kNameColumn) {
         if (role == Qt::DisplayRole) return QString::fromStdString(project.name);
-        if (role == Qt::ToolTipRole)
-            return text::fill(text::fill(text::kProjectTip, "{name}", QString::fromStdString(project.name)), "{path}",
-                              QString::fromStdString(project.path));
+        if (role == Qt::ToolTipRole) {
+            QString tip = text::fill(text::fill(text::kProjectTip, "{name}", QString::fromStdString(project.name)),
+                                     "{path}", QString::fromStdString(project.path));
+            if (const std::string version = saved_by(row); !version.empty())
+                tip += QLatin1Char('\n') + text::fill(text::kProjectSavedByTip, "{version}", QString::fromStdString(version));
+            return tip;
+        }
         if (role == Qt::CheckStateRole) return checked_[row] ? Qt::Checked : Qt::Unchecked;
         return {};
     }

@@ -74,9 +74,13 @@ private:
         QString tip;
     };
     static StatusLook status_look(const Status& status);
+    static StatusLook outcome_look(const Status& status);
+    // The CapCut that last saved the project in `row`; empty when unknown.
+    const std::string& saved_by(std::size_t row) const;
     std::vector<ProjectEntry> projects_;
     std::vector<bool> checked_;
     std::vector<Status> status_;
+    mutable std::vector<std::optional<std::string>> saved_by_;  // by row; nothing until first asked
 };
 
 // The lines a refresh logs after "Đã nạp {count} dự án." for the listing
