@@ -19,6 +19,7 @@
 #include <map>
 
 namespace splicora::gui::test {
+#ifndef _WIN32
 namespace {
 
 const QString kNumbered = QStringLiteral("sample-numbered");
@@ -42,19 +43,16 @@ std::map<std::string, std::string> files(const Workspace& ws) {
 }
 
 }  // namespace
+#endif
 
 class RunningCapcutTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() {
 #ifdef _WIN32
-        QSKIP("the stand-in for CapCut is a program of this system's /proc");
-#endif
-    }
-
+    void initTestCase() { QSKIP("the stand-in for CapCut is a program of the system's /proc"); }
+#else
     void no_leaves_every_file_as_it_was() {
-#ifndef _WIN32
         Workspace ws;
         ws.add_samples({kNumbered, kSubtitles});
         ScriptedDialogs dialogs;
@@ -76,11 +74,9 @@ private slots:
         QVERIFY(files(ws) == before);
         QVERIFY(backups::list_batches().empty());
         QCOMPARE(dialogs.unexpected, 0);
-#endif
     }
 
     void yes_runs_the_batch_after_its_own_question() {
-#ifndef _WIN32
         Workspace ws;
         ws.add_samples({kNumbered, kSubtitles});
         ScriptedDialogs dialogs;
@@ -120,11 +116,9 @@ private slots:
         QCOMPARE(dialogs.asked.size(), std::size_t{6});
         QCOMPARE(ws.document(kNumbered), numbered);
         QCOMPARE(dialogs.unexpected, 0);
-#endif
     }
 
     void the_scan_and_a_batch_without_capcut_ask_nothing() {
-#ifndef _WIN32
         Workspace ws;
         ws.add_samples({kNumbered, kSubtitles});
         ScriptedDialogs dialogs;
@@ -144,8 +138,8 @@ private slots:
         QVERIFY(!logged(*window).contains(kLine));
         QVERIFY(ws.document(kNumbered) != numbered);
         QCOMPARE(dialogs.unexpected, 0);
-#endif
     }
+#endif
 };
 
 SPLICORA_GUI_TEST(RunningCapcutTest);
