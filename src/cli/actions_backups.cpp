@@ -82,6 +82,7 @@ int action_backups(Invocation& inv) {
 int action_undo(Invocation& inv) {
     const auto checked = undo::check_undo(inv.operand.value_or(""));
     if (const auto* refusal = std::get_if<Refusal>(&checked)) return refuse(inv, *refusal);
+    warn_if_capcut_runs(inv);
     BatchContext ctx{inv.log, nullptr, inv.action};
     undo::UndoOptions options;
     options.force = inv.has("force");

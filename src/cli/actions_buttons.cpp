@@ -18,6 +18,7 @@ int action_button(Invocation& inv) {
     if (!button) throw UsageError{"unknown action '" + inv.action + "'"};
     const auto checked = button->prepare(inv.projects, inv.options, library_on_demand(inv));
     if (const auto* refusal = std::get_if<Refusal>(&checked)) return refuse(inv, *refusal);
+    warn_if_capcut_runs(inv);
     BatchContext ctx{inv.log, nullptr, inv.action};
     return exit_status(inv, std::get<PreparedButton>(checked).run(inv.projects, ctx));
 }

@@ -52,6 +52,7 @@ int recipe_run(Invocation& inv) {
     const auto checked = checked_recipe(inv, inv.operands[1]);
     if (const auto* refusal = std::get_if<Refusal>(&checked)) return refuse(inv, *refusal);
     const recipe::Ready& ready = std::get<recipe::Ready>(checked);
+    warn_if_capcut_runs(inv);
     BatchContext ctx{inv.log, nullptr, recipe::batch_action(ready.recipe.name)};
     return exit_status(inv, recipe::run(projects, ready, ctx));
 }

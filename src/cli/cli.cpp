@@ -3,6 +3,7 @@
 #include "cli/actions.h"
 #include "base/log.h"
 #include "batches/buttons.h"
+#include "batches/running_capcut.h"
 #include "store/rename_journal.h"
 #include "json/error.h"
 #include "platform/data_folder.h"
@@ -29,6 +30,10 @@ int exit_status(const Invocation& inv, const BatchResult& result) {
 int refuse(const Invocation& inv, const Refusal& refusal) {
     *inv.err << refusal.line << '\n';
     return kExitUsage;
+}
+
+void warn_if_capcut_runs(const Invocation& inv) {
+    if (capcut_running(inv.log)) *inv.err << kCapcutRunningLine << '\n' << std::flush;
 }
 
 namespace {

@@ -52,5 +52,9 @@ ProjectEntry project_argument(const std::string& folder);
 int exit_status(const Invocation& inv, const BatchResult& result);
 // Writes the tab's refusal line to standard error: exit status 2.
 int refuse(const Invocation& inv, const Refusal& refusal);
+// Before a batch that writes projects' documents, once its input is
+// checked: the line about a running CapCut on standard error when one runs
+// (batches/running_capcut.h). The batch goes on either way.
+void warn_if_capcut_runs(const Invocation& inv);
 
 }  // namespace splicora::cli

@@ -1,5 +1,6 @@
 #include "gui/main_window.h"
 #include "batches/buttons.h"
+#include "batches/running_capcut.h"
 
 #include "base/log.h"
 #include "library/library.h"
@@ -324,6 +325,17 @@ void MainWindow::write_log(const QString& message) {
 }
 
 bool MainWindow::run_batch(std::string action, BatchRunner::Job job) {
+    if (runner_->running()) return false;
+    // A CapCut that has a project open may write over the edit when it
+    // saves: the user is told, and asked once for the whole batch.
+    if (writes_projects(action) && capcut_running(log())) {
+        write_log(text::ui(kCapcutRunningLine));
+        const QString question = text::fill(text::kCapcutRunningQuestion, "{line}", text::ui(kCapcutRunningLine));
+        if (!dialogs_.ask_yes_no(this, text::ui(text::kCapcutRunningTitle), question)) {
+            write_log(text::ui(text::kCapcutRunningCancelledLine));
+            return false;
+        }
+    }
     const std::string undo_target = btn_undo_->target() ? btn_undo_->target()->id : std::string();
     if (!runner_->start(std::move(action), std::move(job))) return false;
     undo_target_before_ = undo_target;

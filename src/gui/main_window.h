@@ -23,6 +23,8 @@
 // scrolls, so the window can shrink to its minimum size with nothing
 // clipped and the tab bar whole.
 //
+// Before a batch that writes projects, run_batch() looks for a running
+// CapCut; finding one, it says so in the log and asks whether to go on.
 // Batches run on the batch runner's worker thread; while one runs, the
 // path bar, the project list and every action are disabled. When one ends,
 // the list shows each project's outcome, and a batch that changed a

@@ -92,6 +92,13 @@ inline constexpr const char* kProgressFormat = "%v / %m";
 // The last line of a batch that changed a project.
 inline constexpr const char* kUndoHintLine = "↩ Có thể hoàn tác lô này bằng nút \"↩ Hoàn tác\".";
 
+// ---- a running CapCut, before a batch that writes projects ----
+// The box shows the core's line (kCapcutRunningLine) above the question;
+// "Không" ends the batch before it starts, with the cancelled line.
+inline constexpr const char* kCapcutRunningTitle = "CapCut đang chạy";
+inline constexpr const char* kCapcutRunningQuestion = "{line}\n\nVẫn tiếp tục?";
+inline constexpr const char* kCapcutRunningCancelledLine = "⏹️ Đã hủy: CapCut đang chạy.";
+
 // ---- number fields ----
 // A field whose value the batch would change is set to what the batch
 // uses, before it runs, with one of these lines.

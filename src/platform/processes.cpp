@@ -7,11 +7,15 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <memory>
+#include <optional>
 #include <system_error>
 
 #ifdef _WIN32
 #include <windows.h>
+#include <tlhelp32.h>
 #else
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
@@ -23,6 +27,25 @@ extern char** environ;
 #endif
 
 namespace splicora {
+
+namespace {
+
+bool same_ignoring_case(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+        if (lower(a[i]) != lower(b[i])) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool names_capcut(std::string_view program) {
+    const std::size_t separator = program.find_last_of("/\\");
+    const std::string_view base = separator == std::string_view::npos ? program : program.substr(separator + 1);
+    return same_ignoring_case(base, "CapCut.exe") || same_ignoring_case(base, "CapCut");
+}
 
 #ifdef _WIN32
 
@@ -68,6 +91,32 @@ void end_process_now(int status) {
     // detach code while other threads may hold its locks.
     TerminateProcess(GetCurrentProcess(), static_cast<UINT>(status));
     std::_Exit(status);
+}
+
+std::vector<RunningProgram> find_running_capcut() {
+    const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) {
+        throw IoError("cannot list the running programs: " + windows_error_text(GetLastError()));
+    }
+    struct Closer {
+        HANDLE handle;
+        ~Closer() { CloseHandle(handle); }
+    } closer{snapshot};
+    const DWORD self = GetCurrentProcessId();
+    std::vector<RunningProgram> found;
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry)) {
+        if (entry.th32ProcessID == self) continue;
+        std::string name;
+        try {
+            name = utf8_from_path(std::filesystem::path(entry.szExeFile));
+        } catch (const std::exception&) {
+            continue;  // not valid UTF-16: not CapCut's name either
+        }
+        if (names_capcut(name)) found.push_back({static_cast<std::int64_t>(entry.th32ProcessID), std::move(name)});
+    }
+    return found;
 }
 
 #else
@@ -130,6 +179,75 @@ void end_process_now(int status) {
     std::cerr.flush();
     std::fflush(nullptr);
     std::_Exit(status);
+}
+
+namespace {
+
+// The first `limit` bytes of a file of /proc; nothing when it cannot be
+// opened or read (the process has ended, or is not ours to read).
+std::optional<std::string> read_proc_file(const std::string& path, std::size_t limit) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    std::string bytes(limit, '\0');
+    std::size_t got = 0;
+    while (got < limit) {
+        const ssize_t n = ::read(fd, bytes.data() + got, limit - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    bytes.resize(got);
+    return bytes;
+}
+
+// The process of /proc/PID has ended: it is a zombie ('Z') or dead ('X')
+// waiting for its parent, or gone. /proc/PID/stat is "PID (NAME) STATE ...",
+// and NAME may hold spaces and parentheses.
+bool has_ended(const std::string& folder) {
+    const std::optional<std::string> stat = read_proc_file(folder + "/stat", 512);
+    if (!stat) return true;
+    const std::size_t name_end = stat->rfind(')');
+    if (name_end == std::string::npos || name_end + 2 >= stat->size()) return true;
+    const char state = (*stat)[name_end + 2];
+    return state == 'Z' || state == 'X';
+}
+
+// The name that makes the process of /proc/PID a CapCut, or "".
+std::string capcut_name(const std::string& folder) {
+    if (std::optional<std::string> comm = read_proc_file(folder + "/comm", 64)) {
+        if (!comm->empty() && comm->back() == '\n') comm->pop_back();
+        if (names_capcut(*comm)) return *comm;
+    }
+    // The arguments, each ended by a NUL: the first is the program as it
+    // was started ("C:\Program Files\CapCut\CapCut.exe" under Wine).
+    if (const std::optional<std::string> arguments = read_proc_file(folder + "/cmdline", 4096)) {
+        std::string first = arguments->substr(0, arguments->find('\0'));
+        if (names_capcut(first)) return first;
+    }
+    return {};
+}
+
+}  // namespace
+
+std::vector<RunningProgram> find_running_capcut() {
+    const std::unique_ptr<DIR, int (*)(DIR*)> proc(::opendir("/proc"), ::closedir);
+    if (!proc) throw IoError("cannot list the running programs: /proc: " + message(errno));
+    const std::string self = std::to_string(::getpid());
+    std::vector<RunningProgram> found;
+    while (const dirent* entry = ::readdir(proc.get())) {
+        const std::string id = entry->d_name;
+        if (id.empty() || id.find_first_not_of("0123456789") != std::string::npos || id == self) continue;
+        const std::string folder = "/proc/" + id;
+        std::string name = capcut_name(folder);
+        if (name.empty() || has_ended(folder)) continue;
+        found.push_back({std::stoll(id), std::move(name)});
+    }
+    return found;
 }
 
 ProgramOutput run_program(const std::vector<std::string>& argv, std::chrono::milliseconds limit,

@@ -1,11 +1,13 @@
 // Other programs: starting one and leaving it to run, running one to read
-// what it prints, and ending this process at once.
+// what it prints, finding a running CapCut, and ending this process at once.
 #pragma once
 
 #include <atomic>
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace splicora {
@@ -21,6 +23,31 @@ void start_detached(const std::string& program, const std::string& working_dir);
 // are flushed, nothing else runs (no destructors, no exit handlers, no
 // window is closed).
 [[noreturn]] void end_process_now(int status);
+
+// A program running now, as it was found.
+struct RunningProgram {
+    std::int64_t pid = 0;
+    // The name it was found by: its file name ("CapCut.exe"), or on systems
+    // other than Windows its process name or its first argument as given
+    // ("C:\Program Files\CapCut\CapCut.exe" under Wine).
+    std::string name;
+};
+
+// True when the base name of `program` (a file name, or a path with '/' or
+// '\' between its parts) is "CapCut.exe" or "CapCut", in any case:
+//   "capcut.EXE", "C:\Program Files\CapCut\CapCut.exe"   yes
+//   "CapCutHelper.exe", "C:\CapCut\update.exe", "CapCut.exe.old"   no
+bool names_capcut(std::string_view program);
+
+// The CapCut programs running now; this process is never among them.
+// On Windows, every process whose program file names CapCut (the system's
+// process list). Elsewhere, every process in /proc whose name
+// (/proc/PID/comm) or first argument (/proc/PID/cmdline) names CapCut, so
+// that one started under Wine counts; a process that has ended but was not
+// yet reaped does not. A process that ends or cannot be read while the list
+// is read is passed over. IoError when the list itself cannot be read.
+// Reading a few hundred processes takes a few milliseconds.
+std::vector<RunningProgram> find_running_capcut();
 
 #ifdef _WIN32
 

@@ -1,6 +1,7 @@
 // The window's tests: `splicora_gui_tests [CLASS [QtTest options]]` runs one
 // test class, or every class without arguments.
 #include "gui_test_support.h"
+#include "support/stand_in_capcut.h"
 
 #include <QApplication>
 #include <QTest>
@@ -9,6 +10,8 @@
 #include <iostream>
 
 int main(int argc, char** argv) {
+    // No test sees a CapCut unless it asks to.
+    splicora::test::look_for_capcut_in_tests_only_when_asked();
     QApplication app(argc, argv);
     auto& tests = splicora::gui::test::registered_tests();
     int status = 0;

@@ -1,5 +1,7 @@
 #include "support/test_support.h"
 
+#include "support/stand_in_capcut.h"
+
 #include "store/draft_store.h"
 #include "json/reader.h"
 #include "json/writer.h"
@@ -20,6 +22,11 @@
 namespace splicora::test {
 
 namespace fs = std::filesystem;
+
+namespace {
+// No test sees a CapCut unless it asks to (support/stand_in_capcut.h).
+[[maybe_unused]] const bool capcut_look_off = (look_for_capcut_in_tests_only_when_asked(), true);
+}  // namespace
 
 TempDir::TempDir() : TempDir(utf8_from_path(fs::temp_directory_path())) {}
 

@@ -3,7 +3,8 @@
 //
 // A handler reads its widgets, calls the core's check_...() (a refusal is
 // logged with write_log), asks its question through dialogs(), and hands
-// the core's run_...() to run_batch(), which runs it on a worker thread.
+// the core's run_...() to run_batch(), which looks for a running CapCut
+// (and asks about it) before it runs the batch on a worker thread.
 #pragma once
 
 #include "batches/batch.h"
@@ -37,7 +38,9 @@ public:
     virtual Dialogs& dialogs() = 0;
     // The widget that dialogs belong to.
     virtual QWidget* dialog_parent() = 0;
-    // Runs the batch on the worker thread; false when one is running.
+    // Runs the batch on the worker thread; false when one is running, or
+    // when a CapCut runs and the user chose not to go on (a batch that
+    // writes projects asks first: batches/running_capcut.h).
     virtual bool run_batch(std::string action, BatchRunner::Job job) = 0;
 
     // Runs a handler on the interface thread. An error that escapes it ends
