@@ -20,11 +20,14 @@
 #include "gui/widgets/project_list.h"
 #include "gui/widgets/timeline_preview.h"
 #include "gui/widgets/undo_button.h"
+#include "gui/save_watcher.h"
 #include "store/settings.h"
 #include "store/projects.h"
 #include "platform/file_system.h"
 
 #include <QApplication>
+
+#include <filesystem>
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -114,6 +117,16 @@ MainWindow::MainWindow(Dialogs& dialogs, MainWindowOptions options, QWidget* par
 
     connect(runner_, &BatchRunner::started, this, [this] { set_busy(true); });
     connect(runner_, &BatchRunner::finished, this, &MainWindow::batch_finished);
+    save_watcher_ = new SaveWatcher(this);
+    connect(save_watcher_, &SaveWatcher::overwritten, this, [this](const std::string& path, const std::string& name) {
+        project_scroll_->model()->show_after_save(path, ProjectListModel::AfterSave::Overwritten);
+        write_log(text::fill(text::kOverwrittenLine, "{name}", QString::fromStdString(name)));
+    });
+    connect(save_watcher_, &SaveWatcher::reloaded, this, [this](const std::string& path, const std::string&) {
+        project_scroll_->model()->show_after_save(path, ProjectListModel::AfterSave::Reloaded);
+    });
+    connect(project_scroll_, &ProjectList::run_again_requested, this,
+            [this](const std::vector<ProjectEntry>& projects) { run_again(projects); });
     connect(runner_, &BatchRunner::lines_written, log_text_, &LogPane::append_lines);
     connect(runner_, &BatchRunner::progress, this, [this](int done, int total) {
         progress_bar_->setMaximum(total);
@@ -324,7 +337,7 @@ void MainWindow::write_log(const QString& message) {
     log().line(message.toStdString());
 }
 
-bool MainWindow::run_batch(std::string action, BatchRunner::Job job) {
+bool MainWindow::run_batch(std::string action, Projects projects, ProjectsJob job) {
     if (runner_->running()) return false;
     // A CapCut that has a project open may write over the edit when it
     // saves: the user is told, and asked once for the whole batch.
@@ -337,9 +350,42 @@ bool MainWindow::run_batch(std::string action, BatchRunner::Job job) {
         }
     }
     const std::string undo_target = btn_undo_->target() ? btn_undo_->target()->id : std::string();
-    if (!runner_->start(std::move(action), std::move(job))) return false;
+    LastBatch batch{action, job, !projects.empty()};
+    if (!runner_->start(std::move(action), [projects = std::move(projects), job = std::move(job)](BatchContext& ctx) {
+            return job(projects, ctx);
+        }))
+        return false;
     undo_target_before_ = undo_target;
+    if (batch.watched) last_batch_ = std::move(batch);
+    else if (last_batch_) last_batch_->watched = false;
     return true;
+}
+
+bool MainWindow::run_again(const Projects& projects) {
+    if (!last_batch_ || projects.empty()) return false;
+    const LastBatch again = *last_batch_;
+    return run_batch(again.action, projects, again.job);
+}
+
+void MainWindow::watch_saves() {
+    const BatchResult& result = runner_->last_result();
+    std::vector<SaveWatcher::Saved> saved;
+    const std::optional<backups::BatchInfo> batch =
+        last_batch_ && last_batch_->watched && !result.backup_batch.empty() ? backups::read_batch(result.backup_batch)
+                                                                           : std::nullopt;
+    if (batch) {
+        const auto same = [](const std::string& a, const std::string& b) {
+            return std::filesystem::absolute(path_from_utf8(a)).lexically_normal() ==
+                   std::filesystem::absolute(path_from_utf8(b)).lexically_normal();
+        };
+        for (const ProjectOutcome& outcome : result.outcomes) {
+            if (outcome.kind != OutcomeKind::Done) continue;
+            for (const backups::ProjectRecord& record : batch->projects) {
+                if (same(record.folder, outcome.path)) saved.push_back({outcome.path, outcome.name, record});
+            }
+        }
+    }
+    save_watcher_->watch(std::move(saved));
 }
 
 void MainWindow::refresh_projects() {
@@ -402,6 +448,7 @@ void MainWindow::batch_finished() {
     // The scan reads its projects for their templates and writes none.
     project_scroll_->model()->show_outcomes(runner_->last_result().outcomes,
                                             runner_->last_action() == "learn" ? text::kLearnedTip : text::kDoneTip);
+    watch_saves();
     // The batch can be undone when it left a backup batch of its own, which
     // the undo button now takes back. (It never takes back an undo.)
     const std::optional<backups::BatchInfo>& target = btn_undo_->target();

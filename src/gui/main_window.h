@@ -64,6 +64,7 @@ class ScannerTab;
 class TabPage;
 class TimelinePreview;
 class TransitionsTab;
+class SaveWatcher;
 class UndoButton;
 
 struct MainWindowOptions {
@@ -90,7 +91,12 @@ public:
     TemplateLibrary& library() override { return *library_; }
     Dialogs& dialogs() override { return dialogs_; }
     QWidget* dialog_parent() override { return this; }
-    bool run_batch(std::string action, BatchRunner::Job job) override;
+    using TabHost::run_batch;
+    bool run_batch(std::string action, Projects projects, ProjectsJob job) override;
+    // The last batch that was given its projects, again on `projects`
+    // ("Chạy lại"); false when there is none or one is running.
+    bool run_again(const Projects& projects);
+    SaveWatcher* save_watcher() const { return save_watcher_; }
 
     // The smallest size the window takes.
     static constexpr QSize kMinimumSize{960, 640};
@@ -189,6 +195,16 @@ private:
     // The batch the undo button would take back when the running batch
     // started ("" for none): a batch that leaves a newer one can be undone.
     std::string undo_target_before_;
+    // The last batch given its projects, which "Chạy lại" runs again.
+    struct LastBatch {
+        std::string action;
+        ProjectsJob job;
+        bool watched = false;  // its saves are watched once it ends
+    };
+    std::optional<LastBatch> last_batch_;
+    SaveWatcher* save_watcher_ = nullptr;
+    // Watches what the batch just ended saved.
+    void watch_saves();
 };
 
 }  // namespace splicora::gui

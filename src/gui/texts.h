@@ -44,6 +44,14 @@ inline constexpr const char* kNoDocumentTip = "Thư mục không có draft_conte
 inline constexpr const char* kDoneStatus = "✅ Xong";
 // Done, with something to look at (a newer CapCut saved it); the tool tip says what.
 inline constexpr const char* kDoneWarnedStatus = "⚠ Xong";
+// After a batch, what CapCut did with a project it saved (the window
+// watches for ten minutes).
+inline constexpr const char* kOverwrittenStatus = "⚠ CapCut đã ghi đè";
+inline constexpr const char* kOverwrittenTip = "CapCut đã lưu đè lên thay đổi của Splicora. Đóng dự án trong CapCut, rồi bấm chuột phải → \"Chạy lại\".";
+inline constexpr const char* kOverwrittenLine = "⚠ CapCut đã ghi đè {name}: thay đổi của Splicora đã mất. Đóng dự án trong CapCut, rồi bấm chuột phải vào trạng thái → \"Chạy lại\".";
+inline constexpr const char* kReloadedStatus = "✔ CapCut đã nạp thay đổi";
+inline constexpr const char* kReloadedTip = "CapCut đã nạp và lưu lại dự án, thay đổi của Splicora vẫn còn.";
+inline constexpr const char* kRunAgainAction = "Chạy lại";
 inline constexpr const char* kDoneTip = "Đã ghi; CapCut sẽ nạp lại dự án.";
 inline constexpr const char* kLearnedTip = "Đã quét mẫu từ dự án; dự án không bị sửa.";
 inline constexpr const char* kStrandedStatus = "⚠ Chưa nạp lại";

@@ -167,7 +167,7 @@ void AnimationTab::apply_animations(std::int64_t step, QLineEdit* gap) {
     if (gap)
         correct_field(gap, text::ui(text::kIntervalField), static_cast<double>(batch.options.step - 1), 0, host());
     host().run_batch("add-animations",
-                     [projects, batch](BatchContext& ctx) {
+                     projects, [batch](const Projects& projects, BatchContext& ctx) {
                          return animation_tab::run_add_animations(projects, batch, ctx);
                      });
 }
@@ -176,7 +176,7 @@ void AnimationTab::handle_clear_animation() {
     const Projects projects = host().selected_projects();
     if (auto refusal = animation_tab::check_selection(projects)) return host().write_log(refusal->line);
     host().run_batch("clear-animations",
-                     [projects](BatchContext& ctx) { return animation_tab::run_clear_animations(projects, ctx); });
+                     projects, [](const Projects& projects, BatchContext& ctx) { return animation_tab::run_clear_animations(projects, ctx); });
 }
 
 }  // namespace splicora::gui

@@ -73,7 +73,7 @@ void AutoTab::run_auto(auto_tab::AutoAction action) {
     const Projects projects = host().selected_projects();
     if (auto refusal = auto_tab::check_selection(projects)) return host().write_log(refusal->line);
     host().run_batch(command_name(action),
-                     [projects, action](BatchContext& ctx) { return auto_tab::run_auto(projects, action, ctx); });
+                     projects, [action](const Projects& projects, BatchContext& ctx) { return auto_tab::run_auto(projects, action, ctx); });
 }
 
 }  // namespace splicora::gui

@@ -160,7 +160,7 @@ void CaptionsSyncTab::handle_mute_video() {
     if (!host().dialogs().ask_yes_no(host().dialog_parent(), text::ui(captions_sync_tab::kConfirmTitle),
                                      text::ui(captions_sync_tab::kMuteQuestion)))
         return;
-    host().run_batch("mute", [projects](BatchContext& ctx) { return captions_sync_tab::run_mute(projects, ctx); });
+    host().run_batch("mute", projects, [](const Projects& projects, BatchContext& ctx) { return captions_sync_tab::run_mute(projects, ctx); });
 }
 
 void CaptionsSyncTab::handle_random_cut() {
@@ -173,19 +173,19 @@ void CaptionsSyncTab::handle_random_cut() {
                                      QString::fromStdString(captions_sync_tab::random_cut_question(options))))
         return;
     host().run_batch("random-cut",
-                     [projects, options](BatchContext& ctx) { return captions_sync_tab::run_random_cut(projects, options, ctx); });
+                     projects, [options](const Projects& projects, BatchContext& ctx) { return captions_sync_tab::run_random_cut(projects, options, ctx); });
 }
 
 void CaptionsSyncTab::handle_split_video() {
     const Projects projects = host().selected_projects();
     if (auto refusal = captions_sync_tab::check_selection(projects)) return host().write_log(refusal->line);
-    host().run_batch("split", [projects](BatchContext& ctx) { return captions_sync_tab::run_split(projects, ctx); });
+    host().run_batch("split", projects, [](const Projects& projects, BatchContext& ctx) { return captions_sync_tab::run_split(projects, ctx); });
 }
 
 void CaptionsSyncTab::handle_shuffle_video() {
     const Projects projects = host().selected_projects();
     if (auto refusal = captions_sync_tab::check_selection(projects)) return host().write_log(refusal->line);
-    host().run_batch("shuffle", [projects](BatchContext& ctx) { return captions_sync_tab::run_shuffle(projects, ctx); });
+    host().run_batch("shuffle", projects, [](const Projects& projects, BatchContext& ctx) { return captions_sync_tab::run_shuffle(projects, ctx); });
 }
 
 void CaptionsSyncTab::handle_cut_video_srt() {
@@ -193,14 +193,14 @@ void CaptionsSyncTab::handle_cut_video_srt() {
     if (auto refusal = captions_sync_tab::check_selection(projects)) return host().write_log(refusal->line);
     const std::string mode = utf8(cut_mode());
     host().run_batch("cut-subs",
-                     [projects, mode](BatchContext& ctx) { return captions_sync_tab::run_cut_subs(projects, mode, ctx); });
+                     projects, [mode](const Projects& projects, BatchContext& ctx) { return captions_sync_tab::run_cut_subs(projects, mode, ctx); });
 }
 
 void CaptionsSyncTab::handle_sync_audio() {
     const Projects projects = host().selected_projects();
     const auto checked = captions_sync_tab::check_sync(projects, utf8(combo_sync_mode_->currentText()));
     if (const auto* refusal = std::get_if<Refusal>(&checked)) return host().write_log(refusal->line);
-    host().run_batch("sync", [projects, options = std::get<captions_sync_tab::SyncOptions>(checked)](BatchContext& ctx) {
+    host().run_batch("sync", projects, [options = std::get<captions_sync_tab::SyncOptions>(checked)](const Projects& projects, BatchContext& ctx) {
         return captions_sync_tab::run_sync(projects, options, ctx);
     });
 }

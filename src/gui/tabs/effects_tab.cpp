@@ -144,7 +144,7 @@ void EffectsTab::handle_apply_effects() {
     // On every clip the percent is not used.
     if (!options.each_clip)
         correct_field(eff_time_spin_, text::ui(text::kEffectTimeField), options.percent, 0, host());
-    host().run_batch("add-effects", [this, projects, options](BatchContext& ctx) {
+    host().run_batch("add-effects", projects, [this, options](const Projects& projects, BatchContext& ctx) {
         // However the batch ends, the queue is emptied afterwards, on the
         // interface thread.
         struct EmptyQueueAtEnd {
@@ -167,7 +167,7 @@ void EffectsTab::handle_clear_effects() {
     const Projects projects = host().selected_projects();
     if (auto refusal = effects_tab::check_selection(projects)) return host().write_log(refusal->line);
     host().run_batch("clear-effects",
-                     [projects](BatchContext& ctx) { return effects_tab::run_clear_effects(projects, ctx); });
+                     projects, [](const Projects& projects, BatchContext& ctx) { return effects_tab::run_clear_effects(projects, ctx); });
 }
 
 }  // namespace splicora::gui

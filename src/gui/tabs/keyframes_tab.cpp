@@ -241,7 +241,7 @@ void KeyframesTab::handle_add_keyframes() {
     return host().write_log(refusal->line);
   const operations::KeyframeOptions options = std::get<operations::KeyframeOptions>(checked);
   correct_fields(options);
-  host().run_batch("add-keyframes", [projects, options](BatchContext &ctx) {
+  host().run_batch("add-keyframes", projects, [options](const Projects& projects, BatchContext &ctx) {
     return keyframes_tab::run_add_keyframes(projects, options, ctx);
   });
 }
@@ -272,7 +272,7 @@ void KeyframesTab::handle_delete_keyframes() {
                                    text::ui(keyframes_tab::kConfirmTitle),
                                    text::ui(keyframes_tab::kClearQuestion)))
     return;
-  host().run_batch("clear-keyframes", [projects](BatchContext &ctx) {
+  host().run_batch("clear-keyframes", projects, [](const Projects& projects, BatchContext &ctx) {
     return keyframes_tab::run_clear_keyframes(projects, ctx);
   });
 }

@@ -247,7 +247,7 @@ void RecipeTab::handle_run() {
     question = text::fill(question, "{n}", QString::number(projects.size()));
     question = text::fill(question, "{steps}", steps.mid(1));
     if (!host().dialogs().ask_yes_no(host().dialog_parent(), text::ui(text::kRecipeConfirmTitle), question)) return;
-    host().run_batch(recipe::batch_action(candidate.name), [projects, ready = std::move(*ready)](BatchContext& ctx) {
+    host().run_batch(recipe::batch_action(candidate.name), projects, [ready = std::move(*ready)](const Projects& projects, BatchContext& ctx) {
         return recipe::run(projects, ready, ctx);
     });
 }

@@ -41,7 +41,15 @@ public:
     // Runs the batch on the worker thread; false when one is running, or
     // when a CapCut runs and the user chose not to go on (a batch that
     // writes projects asks first: batches/running_capcut.h).
-    virtual bool run_batch(std::string action, BatchRunner::Job job) = 0;
+    // `job` is given `projects`; the window may run it again later on some
+    // of them ("Chạy lại" after CapCut wrote over their edit).
+    using ProjectsJob = std::function<BatchResult(const Projects& projects, BatchContext& ctx)>;
+    virtual bool run_batch(std::string action, Projects projects, ProjectsJob job) = 0;
+    // A batch that is never run again (undo, and tests).
+    bool run_batch(std::string action, BatchRunner::Job job) {
+        return run_batch(std::move(action), Projects{},
+                         [job = std::move(job)](const Projects&, BatchContext& ctx) { return job(ctx); });
+    }
 
     // Runs a handler on the interface thread. An error that escapes it ends
     // the handler only: it is one "❌ ..." error on log(), and the window

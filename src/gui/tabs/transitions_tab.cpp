@@ -108,7 +108,7 @@ void TransitionsTab::handle_apply_transitions() {
     const operations::TransitionOptions& options = std::get<operations::TransitionOptions>(checked);
     correct_field(ent_trans_duration_, text::ui(text::kTransitionDurationField), options.duration_s,
                   kDurationRange.decimals, host());
-    host().run_batch("add-transitions", [projects, options](BatchContext& ctx) {
+    host().run_batch("add-transitions", projects, [options](const Projects& projects, BatchContext& ctx) {
         return transitions_tab::run_add_transitions(projects, options, ctx);
     });
 }
@@ -117,7 +117,7 @@ void TransitionsTab::handle_delete_transitions() {
     const Projects projects = host().selected_projects();
     if (auto refusal = transitions_tab::check_selection(projects)) return host().write_log(refusal->line);
     host().run_batch("remove-transitions",
-                     [projects](BatchContext& ctx) { return transitions_tab::run_remove_transitions(projects, ctx); });
+                     projects, [](const Projects& projects, BatchContext& ctx) { return transitions_tab::run_remove_transitions(projects, ctx); });
 }
 
 }  // namespace splicora::gui

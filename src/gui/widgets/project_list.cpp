@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QColor>
 #include <QHeaderView>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QStyledItemDelegate>
 
@@ -80,7 +82,10 @@ ProjectListModel::StatusLook ProjectListModel::status_look(const Status& status)
         return {text::kReadyStatus, kBlue, QString()};
     }
     const ProjectOutcome& outcome = *status.outcome;
+    if (status.after_save == AfterSave::Overwritten)
+        return {text::kOverwrittenStatus, kRed, text::ui(text::kOverwrittenTip)};
     StatusLook look = outcome_look(status);
+    if (status.after_save == AfterSave::Reloaded) look = {text::kReloadedStatus, kGreen, text::ui(text::kReloadedTip)};
     for (const std::string& warning : outcome.warnings) look.tip += QLatin1Char('\n') + QString::fromStdString(warning);
     look.tip = look.tip.trimmed();
     return look;
@@ -140,6 +145,27 @@ const std::string& ProjectListModel::saved_by(std::size_t row) const {
     return *version;
 }
 
+void ProjectListModel::show_after_save(const std::string& path, AfterSave state) {
+    for (std::size_t i = 0; i < projects_.size(); ++i) {
+        if (projects_[i].path != path || !status_[i].outcome) continue;
+        status_[i].after_save = state;
+        saved_by_[i].reset();
+        emit dataChanged(index(static_cast<int>(i), kStatusColumn), index(static_cast<int>(i), kStatusColumn));
+    }
+}
+
+bool ProjectListModel::overwritten(int row) const {
+    return row >= 0 && static_cast<std::size_t>(row) < status_.size() &&
+           status_[static_cast<std::size_t>(row)].after_save == AfterSave::Overwritten;
+}
+
+std::vector<ProjectEntry> ProjectListModel::overwritten_projects() const {
+    std::vector<ProjectEntry> out;
+    for (std::size_t i = 0; i < projects_.size(); ++i)
+        if (status_[i].after_save == AfterSave::Overwritten) out.push_back(projects_[i]);
+    return out;
+}
+
 void ProjectListModel::set_checked(int row, bool checked) {
     setData(index(row, kNameColumn), checked ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
 }
@@ -158,6 +184,7 @@ void ProjectListModel::show_outcomes(const std::vector<ProjectOutcome>& outcomes
         const auto row = rows.find(outcome.path);
         if (row == rows.end()) continue;
         status_[row->second].outcome = outcome;
+        status_[row->second].after_save = AfterSave::Watching;
         saved_by_[row->second].reset();
         status_[row->second].done_tip = done_tip;
     }
@@ -284,6 +311,15 @@ void ProjectList::mousePressEvent(QMouseEvent* event) {
     QTreeView::mousePressEvent(event);
     if (index.isValid() && event->button() == Qt::LeftButton && index.row() != currentIndex().row())
         setCurrentIndex(model_->index(index.row(), 0));
+}
+
+void ProjectList::contextMenuEvent(QContextMenuEvent* event) {
+    const QModelIndex index = indexAt(event->pos());
+    if (!index.isValid() || !model_->overwritten(index.row())) return QTreeView::contextMenuEvent(event);
+    QMenu menu(this);
+    QAction* again = menu.addAction(text::ui(text::kRunAgainAction));
+    connect(again, &QAction::triggered, this, [this] { emit run_again_requested(model_->overwritten_projects()); });
+    menu.exec(event->globalPos());
 }
 
 void ProjectList::currentChanged(const QModelIndex& current, const QModelIndex& previous) {

@@ -62,11 +62,19 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
+    // What CapCut did with a project the last batch saved.
+    enum class AfterSave { Watching, Reloaded, Overwritten };
+    void show_after_save(const std::string& path, AfterSave state);
+    // The projects whose edit CapCut wrote over, in list order.
+    std::vector<ProjectEntry> overwritten_projects() const;
+    bool overwritten(int row) const;
+
 private:
     struct Status {
         bool no_document = false;
         std::optional<ProjectOutcome> outcome;  // of the last batch through the project
         const char* done_tip = nullptr;         // with a Done outcome
+        AfterSave after_save = AfterSave::Watching;
     };
     struct StatusLook {
         const char* text;
@@ -97,10 +105,14 @@ public:
 signals:
     // Another row was highlighted (clicked or reached with the keys).
     void highlighted(const splicora::ProjectEntry& project);
+    // "Chạy lại" on the status of a project CapCut wrote over: the same batch
+    // again for every such project.
+    void run_again_requested(const std::vector<splicora::ProjectEntry>& projects);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     ProjectListModel* model_;
