@@ -5,10 +5,10 @@
 
 namespace splicora {
 
-PreviewLayout::PreviewLayout(std::span<const PanelSpec> panels, const Box& frame, const LayoutStyle& style)
+PreviewLayout::PreviewLayout(std::span<const PanelContent> panels, const Box& frame, const LayoutStyle& style)
     : style_(style) {
     span_ = 0;
-    for (const PanelSpec& p : panels) {
+    for (const PanelContent& p : panels) {
         if (p.model) span_ = std::max(span_, p.model->span());
     }
     if (span_ <= 0) span_ = 1000000;

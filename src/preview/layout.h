@@ -56,7 +56,7 @@ struct LayoutStyle {
     bool fit = false;
 };
 
-struct PanelSpec {
+struct PanelContent {
     const TimelineModel* model = nullptr;  // may be null: a panel with one empty row
     bool heading = false;
 };
@@ -98,7 +98,7 @@ public:
     // Lays out `panels` in `frame`: its width always, its height only
     // when the style fits rows. One time scale for every panel: the
     // longest span among them (one second when all are empty).
-    PreviewLayout(std::span<const PanelSpec> panels, const Box& frame, const LayoutStyle& style);
+    PreviewLayout(std::span<const PanelContent> panels, const Box& frame, const LayoutStyle& style);
 
     std::int64_t span() const { return span_; }
     const LayoutStyle& style() const { return style_; }

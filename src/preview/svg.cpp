@@ -106,7 +106,7 @@ std::string class_name(std::string_view type) {
 class Writer {
 public:
     Writer(std::string_view title, std::span<const SvgPanel> panels)
-        : title_(title), panels_(panels), layout_(specs(panels), Box{0, kTitleHeight, kWidth, 0}, kStyle) {}
+        : title_(title), panels_(panels), layout_(contents(panels), Box{0, kTitleHeight, kWidth, 0}, kStyle) {}
 
     std::string write() {
         const double height = layout_.bottom() + kStyle.panel_gap + kLegendHeight;
@@ -151,9 +151,9 @@ public:
 
 private:
     // A panel has a heading line when it is labelled or one of several.
-    static std::vector<PanelSpec> specs(std::span<const SvgPanel> panels) {
-        std::vector<PanelSpec> out;
-        for (const SvgPanel& p : panels) out.push_back(PanelSpec{p.model, !p.label.empty() || panels.size() > 1});
+    static std::vector<PanelContent> contents(std::span<const SvgPanel> panels) {
+        std::vector<PanelContent> out;
+        for (const SvgPanel& p : panels) out.push_back(PanelContent{p.model, !p.label.empty() || panels.size() > 1});
         return out;
     }
 

@@ -50,8 +50,8 @@ TEST(PreviewLayout, FittedRowsShrinkThenLeaveARowToCountTheRest) {
                          Case{10, 116, 10, 10},   // 100 px of rows: ten of 10 px
                          Case{40, 116, 5, 19}}) {  // 20 rows of 5 px fit; the 20th counts the rest
         const TimelineModel model = model_of(c.tracks);
-        const PanelSpec spec{&model, false};
-        const PreviewLayout layout(std::span(&spec, 1), Box{0, 0, 600, c.height}, kFitted);
+        const PanelContent shown{&model, false};
+        const PreviewLayout layout(std::span(&shown, 1), Box{0, 0, 600, c.height}, kFitted);
         const PanelLayout& panel = layout.panels()[0];
         EXPECT_EQ(panel.row_pitch, c.pitch) << c.tracks;
         EXPECT_EQ(panel.rows_shown, c.shown) << c.tracks;
@@ -63,8 +63,8 @@ TEST(PreviewLayout, FittedRowsShrinkThenLeaveARowToCountTheRest) {
 
 TEST(PreviewLayout, PanelsShareTheFrameAndOneTimeScale) {
     const TimelineModel before = model_of(1, 10000000), after = model_of(3, 20000000);
-    const PanelSpec specs[] = {{&before, true}, {&after, true}};
-    const PreviewLayout layout(specs, Box{6, 24, 700, 401}, kFitted);
+    const PanelContent shown[] = {{&before, true}, {&after, true}};
+    const PreviewLayout layout(shown, Box{6, 24, 700, 401}, kFitted);
     ASSERT_EQ(layout.panels().size(), 2u);
     const PanelLayout& top = layout.panels()[0];
     const PanelLayout& bottom = layout.panels()[1];
@@ -86,8 +86,8 @@ TEST(PreviewLayout, PanelsShareTheFrameAndOneTimeScale) {
 
 TEST(PreviewLayout, GrowingPanelsAreAsTallAsTheirRows) {
     const TimelineModel three = model_of(3), none = model_of(0);
-    const PanelSpec specs[] = {{&three, true}, {&none, false}};
-    const PreviewLayout layout(specs, Box{0, 62, 1600, 0}, kGrowing);
+    const PanelContent shown[] = {{&three, true}, {&none, false}};
+    const PreviewLayout layout(shown, Box{0, 62, 1600, 0}, kGrowing);
     EXPECT_EQ(layout.panels()[0].area.height, 26 + 26 + 3 * 30);
     EXPECT_EQ(layout.panels()[1].area.y, 62 + 142 + 22);
     EXPECT_EQ(layout.panels()[1].area.height, 26 + 30);  // no heading; one empty row
@@ -96,14 +96,14 @@ TEST(PreviewLayout, GrowingPanelsAreAsTallAsTheirRows) {
     // A segment far too short to see still gets its least width.
     const TimelineModel tiny = build_timeline_model(json::parse(
         R"({"duration": 3600000000, "tracks": [{"type": "text", "segments": [{"target_timerange": {"start": 0, "duration": 1}}]}]})"));
-    const PanelSpec spec{&tiny, false};
-    const PreviewLayout hour(std::span(&spec, 1), Box{0, 0, 1600, 0}, kGrowing);
+    const PanelContent one{&tiny, false};
+    const PreviewLayout hour(std::span(&one, 1), Box{0, 0, 1600, 0}, kGrowing);
     EXPECT_EQ(hour.segment_box(hour.panels()[0], 0, tiny.tracks[0].segments[0]).width, 0.5);
 }
 
 TEST(PreviewLayout, MarksStandOncePerPlaceAndKind) {
     const TimelineModel model = model_of(1);
-    const PanelSpec spec{&model, false};
+    const PanelContent shown{&model, false};
     auto kinds_at = [](const std::vector<Mark>& marks, double x) {
         std::string out;
         for (const Mark& m : marks) {
@@ -113,19 +113,19 @@ TEST(PreviewLayout, MarksStandOncePerPlaceAndKind) {
     };
     // Wide enough: the out mark of the first clip and the in mark of the
     // second both stand at 2 s, one of each kind.
-    const PreviewLayout wide(std::span(&spec, 1), Box{0, 0, 1090, 200}, kFitted);
+    const PreviewLayout wide(std::span(&shown, 1), Box{0, 0, 1090, 200}, kFitted);
     const std::vector<Mark> marks = wide.marks(wide.panels()[0], 0);
     EXPECT_EQ(kinds_at(marks, wide.x_of(2000000)), "out in ");
     EXPECT_EQ(marks.size(), 2u);
     // So narrow that the clips are under 8 px: no animation marks at all.
-    const PreviewLayout narrow(std::span(&spec, 1), Box{0, 0, 90 + 30, 200}, kFitted);
+    const PreviewLayout narrow(std::span(&shown, 1), Box{0, 0, 90 + 30, 200}, kFitted);
     EXPECT_TRUE(narrow.marks(narrow.panels()[0], 0).empty());
 }
 
 TEST(PreviewLayout, HoveringFindsTheSegmentUnderThePointer) {
     const TimelineModel model = model_of(30);
-    const PanelSpec spec{&model, false};
-    const PreviewLayout layout(std::span(&spec, 1), Box{0, 0, 1090, 100}, kFitted);
+    const PanelContent shown{&model, false};
+    const PreviewLayout layout(std::span(&shown, 1), Box{0, 0, 1090, 100}, kFitted);
     const PanelLayout& panel = layout.panels()[0];
     ASSERT_TRUE(panel.more_rows());
     for (std::size_t row = 0; row < panel.rows_shown; ++row) {

@@ -327,10 +327,10 @@ std::optional<PreviewLayout> TimelinePreview::layout() const {
     if (!after_) return std::nullopt;
     const Box body{kMargin, kTitleHeight + 2, static_cast<double>(width() - 2 * kMargin),
                    static_cast<double>(height() - kTitleHeight - 2 - kMargin)};
-    std::vector<PanelSpec> specs;
-    if (before_) specs.push_back(PanelSpec{&*before_, true});
-    specs.push_back(PanelSpec{&*after_, before_.has_value()});
-    return PreviewLayout(specs, body, kStyle);
+    std::vector<PanelContent> shown;
+    if (before_) shown.push_back(PanelContent{&*before_, true});
+    shown.push_back(PanelContent{&*after_, before_.has_value()});
+    return PreviewLayout(shown, body, kStyle);
 }
 
 QString TimelinePreview::panel_label(std::size_t panel) const {
