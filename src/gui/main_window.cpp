@@ -28,6 +28,7 @@
 #include <QApplication>
 
 #include <filesystem>
+#include <map>
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -374,15 +375,16 @@ void MainWindow::watch_saves() {
         last_batch_ && last_batch_->watched && !result.backup_batch.empty() ? backups::read_batch(result.backup_batch)
                                                                            : std::nullopt;
     if (batch) {
-        const auto same = [](const std::string& a, const std::string& b) {
-            return std::filesystem::absolute(path_from_utf8(a)).lexically_normal() ==
-                   std::filesystem::absolute(path_from_utf8(b)).lexically_normal();
+        // The records name each folder as an absolute path; the outcomes as the list does.
+        const auto normal = [](const std::string& path) {
+            return std::filesystem::absolute(path_from_utf8(path)).lexically_normal();
         };
+        std::map<std::filesystem::path, const backups::ProjectRecord*> by_folder;
+        for (const backups::ProjectRecord& record : batch->projects) by_folder.emplace(normal(record.folder), &record);
         for (const ProjectOutcome& outcome : result.outcomes) {
             if (outcome.kind != OutcomeKind::Done) continue;
-            for (const backups::ProjectRecord& record : batch->projects) {
-                if (same(record.folder, outcome.path)) saved.push_back({outcome.path, outcome.name, record});
-            }
+            if (const auto it = by_folder.find(normal(outcome.path)); it != by_folder.end())
+                saved.push_back({outcome.path, outcome.name, *it->second});
         }
     }
     save_watcher_->watch(std::move(saved));

@@ -71,6 +71,8 @@ void SaveWatcher::check_now() {
                 continue;
             }
             case backups::SinceSave::Changed:
+                w.stamp = now;  // nothing to tell it by: looked at again only when it changes again
+                break;
             case backups::SinceSave::Missing:
             case backups::SinceSave::Unreadable:
                 // Being written, or the folder renamed for a moment: look again next time.
