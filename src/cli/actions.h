@@ -46,6 +46,7 @@ TemplateLibrary& open_library(Invocation& inv);
 LibraryView library_on_demand(Invocation& inv);
 int action_backups(Invocation& inv);
 int action_show(Invocation& inv);
+int action_check(Invocation& inv);
 int action_undo(Invocation& inv);
 
 }  // namespace splicora::cli

@@ -83,6 +83,9 @@ public:
     // read_content's (an undo compares and replaces bytes, never parses);
     // valid until the next read or save.
     const std::optional<std::string>& read_bytes();
+    // The bytes the last read_content() or read_bytes() found, without
+    // reading again (nothing before either, or when there was no file).
+    const std::optional<std::string>& last_read_bytes() const { return read_bytes_; }
 
     // The project folder's own draft_content.json beside a timeline's
     // document: NotTimelines when the document in use is that file itself.

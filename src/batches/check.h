@@ -1,0 +1,51 @@
+// A project as it is on disk, read and never written: where its timeline
+// is, which copies of it and which of CapCut's side files exist, which
+// CapCut made and last saved it, and the problems of its document
+// (document/check.h).
+//
+//   Dự án A   layout Timelines/, main timeline 4E96…
+//             document Timelines/4E96…/draft_content.json
+//             copies   draft_content.json identical · template-2.tmp identical · Timelines/4E96…/template-2.tmp same timeline
+//             side     draft_content.json.bak · template.tmp · Timelines/4E96…/draft_content.json.bak
+//             CapCut   made by 6.9.0, last saved by 8.7.0, format 360000
+//             problems tracks[0].segments[3] (id …): material_id "M9" names no material
+#pragma once
+
+#include "document/check.h"
+#include "store/capcut_versions.h"
+#include "store/project.h"
+
+#include <string>
+#include <vector>
+
+namespace splicora {
+
+struct ProjectCheck {
+    ProjectEntry project;
+    bool timelines = false;        // Timelines/ layout
+    std::string main_timeline_id;  // with it: the main timeline's folder name
+    std::string document;          // the document a batch would edit
+    enum class Reading { Read, Missing, Encrypted, Unreadable };
+    Reading reading = Reading::Missing;
+    std::string error;  // for Encrypted and Unreadable
+
+    struct Copy {
+        std::string path;  // inside the project folder, "/" between parts
+        enum class State { Identical, SameTimeline, Differs, Unreadable };
+        State state = State::Differs;
+    };
+    std::vector<Copy> copies;             // copies of the document that exist
+    std::vector<std::string> side_files;  // CapCut's side files that exist, inside the project folder
+    capcut::SavedBy saved_by;
+    std::vector<DocumentProblem> problems;
+
+    // Read, and no problem found.
+    bool clean() const { return reading == Reading::Read && problems.empty(); }
+};
+
+const char* reading_name(ProjectCheck::Reading reading);     // "read", "missing", "encrypted", "unreadable"
+const char* copy_state_name(ProjectCheck::Copy::State state);  // "identical", "same timeline", "differs", "unreadable"
+
+ProjectCheck check_project(const ProjectEntry& project);
+
+}  // namespace splicora

@@ -1,0 +1,271 @@
+#include "document/check.h"
+
+#include <algorithm>
+#include <cinttypes>
+#include <cstdio>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace splicora {
+namespace {
+
+using Kind = DocumentProblem::Kind;
+
+// "4.000 s"
+std::string seconds(std::int64_t micros) {
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%" PRId64 ".%03" PRId64 " s", micros / 1000000, (micros % 1000000 + 1000000) % 1000000 / 1000);
+    return buf;
+}
+
+std::string_view text_of(const json::Value& object, std::string_view name) {
+    const json::Value* v = object.is_object() ? object.find(name) : nullptr;
+    return v && v->is_string() ? v->as_string() : std::string_view();
+}
+
+std::optional<std::int64_t> int_of(const json::Value& object, std::string_view name) {
+    const json::Value* v = object.is_object() ? object.find(name) : nullptr;
+    if (v && v->is_int()) return v->as_int();
+    return std::nullopt;
+}
+
+struct Material {
+    std::string_view list;
+    const json::Value* entry;
+};
+
+class Checker {
+public:
+    explicit Checker(const json::Value& document) : doc_(document) {}
+
+    std::vector<DocumentProblem> run() {
+        if (!doc_.is_object()) {
+            add(Kind::NotADocument, {}, {}, "", "the document is not a JSON object", "document");
+            return std::move(out_);
+        }
+        index_materials();
+        index_keyframes();
+        const json::Value* tracks = doc_.find("tracks");
+        if (!tracks || !tracks->is_array()) {
+            add(Kind::MissingMember, {}, {}, "", "member 'tracks' missing or not an array", "document");
+            return std::move(out_);
+        }
+        for (std::size_t t = 0; t < tracks->size(); ++t) check_track(tracks->items()[t], t);
+        return std::move(out_);
+    }
+
+private:
+    void add(Kind kind, std::optional<std::size_t> track, std::optional<std::size_t> segment, std::string_view id,
+             std::string text, std::string where = {}) {
+        out_.push_back(DocumentProblem{kind, track, segment, std::move(where), std::string(id), std::move(text)});
+    }
+
+    // Every id is used once among tracks, clips and materials.
+    void claim(std::string_view id, std::optional<std::size_t> track, std::optional<std::size_t> segment,
+               std::string where) {
+        if (id.empty()) return;
+        if (!ids_.insert(id).second) add(Kind::DuplicateId, track, segment, id, "id used more than once", std::move(where));
+    }
+
+    void index_materials() {
+        const json::Value* materials = doc_.find("materials");
+        if (!materials || !materials->is_object()) return;
+        for (const json::Member& list : materials->members()) {
+            if (!list.value.is_array()) continue;
+            const std::string_view name = list.key.as_string();
+            for (std::size_t i = 0; i < list.value.size(); ++i) {
+                const json::Value& entry = list.value.items()[i];
+                const std::string_view id = text_of(entry, "id");
+                if (id.empty()) continue;
+                materials_.emplace(id, Material{name, &entry});
+                claim(id, {}, {}, "materials." + std::string(name) + "[" + std::to_string(i) + "]");
+            }
+        }
+    }
+
+    void index_keyframes() {
+        const json::Value* keyframes = doc_.find("keyframes");
+        if (!keyframes || !keyframes->is_object()) return;
+        for (const json::Member& list : keyframes->members()) {
+            if (!list.value.is_array()) continue;
+            for (const json::Value& entry : list.value.items()) {
+                if (const std::string_view id = text_of(entry, "id"); !id.empty()) keyframes_.insert(id);
+            }
+        }
+    }
+
+    void check_track(const json::Value& track, std::size_t t) {
+        if (!track.is_object()) {
+            add(Kind::MissingMember, t, {}, "", "the track is not an object");
+            return;
+        }
+        const std::string_view track_id = text_of(track, "id");
+        claim(track_id, t, {}, {});
+        if (text_of(track, "type").empty()) add(Kind::MissingMember, t, {}, track_id, "member 'type' missing");
+        const json::Value* segments = track.find("segments");
+        if (!segments || !segments->is_array()) {
+            add(Kind::MissingMember, t, {}, track_id, "member 'segments' missing or not an array");
+            return;
+        }
+        struct Span {
+            std::int64_t start, end;
+            std::size_t index;
+            std::int64_t overlap_allowed;  // into the next clip, by its transition
+        };
+        std::vector<Span> spans;
+        for (std::size_t s = 0; s < segments->size(); ++s) {
+            const json::Value& seg = segments->items()[s];
+            if (auto span = check_segment(seg, t, s)) spans.push_back(Span{span->first, span->second, s, transition_overlap(seg)});
+        }
+        std::stable_sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.start < b.start; });
+        const Span* furthest = nullptr;
+        for (const Span& span : spans) {
+            // Clips may overlap by the length of an overlapping transition
+            // between them, as CapCut lays such transitions out (to the
+            // microsecond or so: its times are rounded frames).
+            constexpr std::int64_t kRounding = 1000;
+            if (furthest && span.start < furthest->end &&
+                std::min(span.end, furthest->end) - span.start > furthest->overlap_allowed + kRounding) {
+                add(Kind::Overlap, t, span.index, text_of(segments->items()[span.index], "id"),
+                    "overlaps tracks[" + std::to_string(t) + "].segments[" + std::to_string(furthest->index) + "] (" +
+                        seconds(span.start) + " – " + seconds(std::min(span.end, furthest->end)) + ")");
+            }
+            if (!furthest || span.end > furthest->end) furthest = &span;
+        }
+    }
+
+    // How far the next clip may start before this one ends: the length of
+    // an overlapping transition into it ("is_overlap": true).
+    std::int64_t transition_overlap(const json::Value& seg) const {
+        std::int64_t allowed = 0;
+        const json::Value* refs = seg.is_object() ? seg.find("extra_material_refs") : nullptr;
+        if (!refs || !refs->is_array()) return 0;
+        for (const json::Value& ref : refs->items()) {
+            if (!ref.is_string()) continue;
+            const auto it = materials_.find(ref.as_string());
+            if (it == materials_.end() || it->second.list != "transitions") continue;
+            const json::Value* overlap = it->second.entry->find("is_overlap");
+            if (overlap && overlap->is_bool() && overlap->as_bool())
+                allowed = std::max(allowed, int_of(*it->second.entry, "duration").value_or(0));
+        }
+        return allowed;
+    }
+
+    // The clip's place on the timeline, when it has one.
+    std::optional<std::pair<std::int64_t, std::int64_t>> check_segment(const json::Value& seg, std::size_t t,
+                                                                      std::size_t s) {
+        if (!seg.is_object()) {
+            add(Kind::MissingMember, t, s, "", "the clip is not an object");
+            return std::nullopt;
+        }
+        const std::string_view id = text_of(seg, "id");
+        if (id.empty()) add(Kind::MissingMember, t, s, id, "member 'id' missing");
+        claim(id, t, s, {});
+
+        const std::string_view material_id = text_of(seg, "material_id");
+        const Material* material = nullptr;
+        if (!material_id.empty()) {
+            const auto it = materials_.find(material_id);
+            if (it == materials_.end()) {
+                add(Kind::UnknownMaterial, t, s, id, "material_id \"" + std::string(material_id) + "\" names no material");
+            } else {
+                material = &it->second;
+            }
+        }
+        if (const json::Value* refs = seg.find("extra_material_refs"); refs && refs->is_array()) {
+            for (const json::Value& ref : refs->items()) {
+                if (ref.is_string() && !materials_.contains(ref.as_string())) {
+                    add(Kind::UnknownMaterial, t, s, id,
+                        "extra_material_refs entry \"" + std::string(ref.as_string()) + "\" names no material");
+                }
+            }
+        }
+        if (const json::Value* refs = seg.find("keyframe_refs"); refs && refs->is_array()) {
+            for (const json::Value& ref : refs->items()) {
+                if (ref.is_string() && !keyframes_.contains(ref.as_string())) {
+                    add(Kind::UnknownKeyframe, t, s, id,
+                        "keyframe_refs entry \"" + std::string(ref.as_string()) + "\" names no keyframe");
+                }
+            }
+        }
+
+        const json::Value* target = seg.find("target_timerange");
+        const auto start = target ? int_of(*target, "start") : std::nullopt;
+        const auto duration = target ? int_of(*target, "duration") : std::nullopt;
+        if (!start || !duration) {
+            add(Kind::MissingMember, t, s, id, "member 'target_timerange' missing or without whole-number start and duration");
+            return std::nullopt;
+        }
+        if (*duration <= 0) {
+            add(Kind::Length, t, s, id, "lasts " + seconds(*duration));
+            return std::nullopt;
+        }
+        if (material && (material->list == "videos" || material->list == "audios") &&
+            text_of(*material->entry, "type") != "photo") {
+            const json::Value* source = seg.find("source_timerange");
+            const auto from = source ? int_of(*source, "start") : std::nullopt;
+            const auto length = source ? int_of(*source, "duration") : std::nullopt;
+            const auto material_length = int_of(*material->entry, "duration");
+            if (from && length && material_length && *material_length > 0 && *from + *length > *material_length) {
+                add(Kind::PastMaterial, t, s, id,
+                    "its source runs to " + seconds(*from + *length) + ", past its material's " +
+                        seconds(*material_length));
+            }
+        }
+        return std::pair{*start, *start + *duration};
+    }
+
+    const json::Value& doc_;
+    std::unordered_map<std::string_view, Material> materials_;
+    std::unordered_set<std::string_view> keyframes_;
+    std::unordered_set<std::string_view> ids_;
+    std::vector<DocumentProblem> out_;
+};
+
+}  // namespace
+
+const char* problem_kind_name(DocumentProblem::Kind kind) {
+    switch (kind) {
+        case Kind::NotADocument: return "not-a-document";
+        case Kind::MissingMember: return "missing-member";
+        case Kind::UnknownMaterial: return "unknown-material";
+        case Kind::UnknownKeyframe: return "unknown-keyframe";
+        case Kind::Overlap: return "overlap";
+        case Kind::Length: return "length";
+        case Kind::PastMaterial: return "past-material";
+        case Kind::DuplicateId: return "duplicate-id";
+    }
+    return "unknown";
+}
+
+std::string DocumentProblem::place() const {
+    if (!track) return where;
+    std::string p = "tracks[" + std::to_string(*track) + "]";
+    if (segment) p += ".segments[" + std::to_string(*segment) + "]";
+    if (!id.empty()) p += " (id " + id + ")";
+    return p;
+}
+
+std::string DocumentProblem::line() const { return place() + ": " + text; }
+
+std::string DocumentProblem::key() const {
+    // Overlaps name the other clip by its place; the id and the kind tell them apart enough.
+    if (kind == Kind::Overlap) return std::string(problem_kind_name(kind)) + "|" + id;
+    return std::string(problem_kind_name(kind)) + "|" + id + "|" + (track ? std::string() : where) + "|" + text;
+}
+
+std::vector<DocumentProblem> check_document(const json::Value& document) { return Checker(document).run(); }
+
+std::vector<DocumentProblem> new_problems(const std::vector<DocumentProblem>& before,
+                                          const std::vector<DocumentProblem>& after) {
+    std::unordered_set<std::string> known;
+    for (const DocumentProblem& p : before) known.insert(p.key());
+    std::vector<DocumentProblem> out;
+    for (const DocumentProblem& p : after) {
+        if (!known.contains(p.key())) out.push_back(p);
+    }
+    return out;
+}
+
+}  // namespace splicora
