@@ -207,7 +207,10 @@ private:
             const auto from = source ? int_of(*source, "start") : std::nullopt;
             const auto length = source ? int_of(*source, "duration") : std::nullopt;
             const auto material_length = int_of(*material->entry, "duration");
-            if (from && length && material_length && *material_length > 0 && *from + *length > *material_length) {
+            // Within a millisecond is the rounding of frame times, not a fault.
+            constexpr std::int64_t kRounding = 1000;
+            if (from && length && material_length && *material_length > 0 &&
+                *from + *length > *material_length + kRounding) {
                 add(Kind::PastMaterial, t, s, id,
                     "its source runs to " + seconds(*from + *length) + ", past its material's " +
                         seconds(*material_length));
