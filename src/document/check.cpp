@@ -57,8 +57,9 @@ public:
 
 private:
     void add(Kind kind, std::optional<std::size_t> track, std::optional<std::size_t> segment, std::string_view id,
-             std::string text, std::string where = {}) {
-        out_.push_back(DocumentProblem{kind, track, segment, std::move(where), std::string(id), std::move(text)});
+             std::string text, std::string where = {}, std::string subject = {}) {
+        out_.push_back(DocumentProblem{kind, track, segment, std::move(where), std::string(id), std::move(text),
+                                       std::move(subject)});
     }
 
     // Every id is used once among tracks, clips and materials.
@@ -168,7 +169,8 @@ private:
         if (!material_id.empty()) {
             const auto it = materials_.find(material_id);
             if (it == materials_.end()) {
-                add(Kind::UnknownMaterial, t, s, id, "material_id \"" + std::string(material_id) + "\" names no material");
+                add(Kind::UnknownMaterial, t, s, id, "material_id \"" + std::string(material_id) + "\" names no material",
+                    {}, std::string(material_id));
             } else {
                 material = &it->second;
             }
@@ -177,7 +179,8 @@ private:
             for (const json::Value& ref : refs->items()) {
                 if (ref.is_string() && !materials_.contains(ref.as_string())) {
                     add(Kind::UnknownMaterial, t, s, id,
-                        "extra_material_refs entry \"" + std::string(ref.as_string()) + "\" names no material");
+                        "extra_material_refs entry \"" + std::string(ref.as_string()) + "\" names no material", {},
+                        std::string(ref.as_string()));
                 }
             }
         }
@@ -185,7 +188,8 @@ private:
             for (const json::Value& ref : refs->items()) {
                 if (ref.is_string() && !keyframes_.contains(ref.as_string())) {
                     add(Kind::UnknownKeyframe, t, s, id,
-                        "keyframe_refs entry \"" + std::string(ref.as_string()) + "\" names no keyframe");
+                        "keyframe_refs entry \"" + std::string(ref.as_string()) + "\" names no keyframe", {},
+                        std::string(ref.as_string()));
                 }
             }
         }
@@ -213,7 +217,8 @@ private:
                 *from + *length > *material_length + kRounding) {
                 add(Kind::PastMaterial, t, s, id,
                     "its source runs to " + seconds(*from + *length) + ", past its material's " +
-                        seconds(*material_length));
+                        seconds(*material_length),
+                    {}, std::string(material_id) + "@" + std::to_string(*from + *length));
             }
         }
         return std::pair{*start, *start + *duration};
@@ -253,6 +258,9 @@ std::string DocumentProblem::place() const {
 std::string DocumentProblem::line() const { return place() + ": " + text; }
 
 std::string DocumentProblem::key() const {
+    if (!subject.empty()) return std::string(problem_kind_name(kind)) + "|" + subject;
+    // A member missing from a copied clip is missing from its original too.
+    if (kind == Kind::MissingMember) return std::string(problem_kind_name(kind)) + "|" + text;
     // Overlaps name the other clip by its place; the id and the kind tell them apart enough.
     if (kind == Kind::Overlap) return std::string(problem_kind_name(kind)) + "|" + id;
     return std::string(problem_kind_name(kind)) + "|" + id + "|" + (track ? std::string() : where) + "|" + text;

@@ -40,6 +40,11 @@ struct DocumentProblem {
     std::string where;  // the place when it is not a track or clip ("materials.videos[2]")
     std::string id;     // the clip's (or track's, or material's) id; may be empty
     std::string text;  // what is wrong, without the place
+    // What the problem is about, whichever clip shows it (the material a
+    // reference misses, the material a clip runs past): a batch that copies
+    // a clip copies its problem, and does not bring a new one. Empty: the
+    // problem is the clip's own.
+    std::string subject;
 
     // "tracks[0].segments[3] (id X)", "tracks[2]", "materials" ...
     std::string place() const;

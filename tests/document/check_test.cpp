@@ -91,10 +91,12 @@ TEST(DocumentCheck, FindsFaultsPlantedInARealDraftAtTheirPlace) {
 TEST(DocumentCheck, ANewProblemIsOneTheDocumentDidNotHaveBeforeWhereverItsClipMoved) {
     const json::Value before = json::parse(R"({"materials": {}, "tracks": [{"id": "T", "type": "video", "segments": [
         {"id": "A", "material_id": "M", "target_timerange": {"start": 0, "duration": 1000000}}]}]})");
-    // The same missing material, its clip now second; and a new clip of no length.
+    // The same missing material, its clip now second, and copied into a new
+    // clip (a copy brings no new problem); and a new clip of no length.
     const json::Value after = json::parse(R"({"materials": {}, "tracks": [{"id": "T", "type": "video", "segments": [
         {"id": "B", "material_id": "", "target_timerange": {"start": 0, "duration": 0}},
-        {"id": "A", "material_id": "M", "target_timerange": {"start": 0, "duration": 1000000}}]}]})");
+        {"id": "A", "material_id": "M", "target_timerange": {"start": 0, "duration": 1000000}},
+        {"id": "C", "material_id": "M", "target_timerange": {"start": 1000000, "duration": 1000000}}]}]})");
     const auto added = new_problems(check_document(before), check_document(after));
     ASSERT_EQ(added.size(), 1u) << lines(added);
     EXPECT_EQ(added[0].line(), "tracks[0].segments[0] (id B): lasts 0.000 s");
