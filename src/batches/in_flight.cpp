@@ -3,6 +3,7 @@
 #include "base/log.h"
 #include "base/files.h"
 #include "base/random.h"
+#include "document/check.h"
 #include "json/error.h"
 
 #include <algorithm>
@@ -108,6 +109,11 @@ void ProjectsInFlight::run(Project& project, const Step& step) {
         project.lines.push_back({kind, std::string(text)});
     }));
     ctx.backup = backup_;
+    ctx.check = [](const json::Value& document) {
+        std::vector<step::Finding> found;
+        for (const DocumentProblem& p : check_document(document)) found.push_back({p.key(), p.line()});
+        return found;
+    };
     ctx.pausing = [this, &project] {
         {
             std::lock_guard lock(mutex_);

@@ -2,6 +2,8 @@
 
 #include "store/backups.h"
 #include "store/capcut_versions.h"
+
+#include <unordered_set>
 #include "json/error.h"
 #include "platform/file_system.h"
 
@@ -164,12 +166,14 @@ ProjectOutcome run(const ProjectEntry& project, const Context& ctx, const Row& r
         warnings.push_back(line);
     }
     ProjectOutcome outcome = run_read(project, ctx, row, op, draft, error);
-    outcome.warnings = std::move(warnings);
+    outcome.warnings.insert(outcome.warnings.begin(), warnings.begin(), warnings.end());
     return outcome;
 }
 
 static ProjectOutcome run_read(const ProjectEntry& project, const Context& ctx, const Row& row, const Operation& op,
                                Draft& draft, std::exception_ptr* error) {
+    std::vector<Finding> found_before;
+    if (ctx.check) found_before = ctx.check(draft.document);
     bool modified = false;
     try {
         try {
@@ -188,7 +192,29 @@ static ProjectOutcome run_read(const ProjectEntry& project, const Context& ctx, 
         if (row.no_change_line) ctx.log(with_path(row.no_change_line, project.path));
         return outcome_for(project);  // NoChange
     }
+    // What the edit brought, said once the document is saved.
+    std::vector<std::string> brought;
+    if (ctx.check) {
+        std::unordered_set<std::string> known;
+        for (const Finding& f : found_before) known.insert(f.key);
+        for (const Finding& f : ctx.check(draft.document)) {
+            if (!known.contains(f.key)) brought.push_back(f.line);
+        }
+    }
     ProjectOutcome outcome = save(project, draft, ctx);
+    if (!brought.empty() && (outcome.kind == OutcomeKind::Done || outcome.kind == OutcomeKind::Stranded)) {
+        for (std::size_t i = 0; i < brought.size() && i < kBroughtShown; ++i) {
+            const std::string line = std::string(kBroughtLine) + brought[i];
+            ctx.log(line);
+            outcome.warnings.push_back(line);
+        }
+        if (brought.size() > kBroughtShown) {
+            const std::string line =
+                "   ⚠️ … và " + std::to_string(brought.size() - kBroughtShown) + " lỗi mới khác (splicora-cli check).";
+            ctx.log(line);
+            outcome.warnings.push_back(line);
+        }
+    }
     switch (outcome.kind) {
         case OutcomeKind::Skipped:
             ctx.log(skip_line(outcome));

@@ -26,6 +26,7 @@
 #include <exception>
 #include <functional>
 #include <string>
+#include <vector>
 #include <variant>
 
 namespace splicora {
@@ -37,8 +38,24 @@ class Batch;
 namespace splicora::step {
 
 // What the step needs from its batch.
+// What a check of a document finds: for each problem a key (the same
+// problem before and after an edit has the same key) and its line.
+struct Finding {
+    std::string key;
+    std::string line;
+};
+using Check = std::function<std::vector<Finding>(const json::Value& document)>;
+
+// The most problems a batch brought that one project's lines name.
+inline constexpr std::size_t kBroughtShown = 5;
+// Before each of them.
+inline constexpr const char* kBroughtLine = "   ⚠️ Lô này gây lỗi mới trong tài liệu: ";
+
 struct Context {
     Log log;
+    // Run on the document as read and as edited: a problem the edit
+    // brought is a warning line once it is saved. Empty: no check.
+    Check check;
     backups::Batch* backup = nullptr;  // the batch's backups; nullptr: a save makes a batch of its own
     // Told when the step's save has renamed the folder away and only its
     // pause and the rename back remain (see DraftStore::Pausing); empty:

@@ -3,6 +3,7 @@
 #include "cli/cli.h"
 #include "cli_runner.h"
 #include "store/draft_store.h"
+#include "store/step.h"
 #include "document/timeline.h"
 #include "support/test_support.h"
 #include "platform/file_system.h"
@@ -18,6 +19,7 @@ namespace {
 
 using json::Value;
 using ::testing::ElementsAre;
+using ::testing::EndsWith;
 using ::testing::HasSubstr;
 
 using Result = test::CliResult;
@@ -35,6 +37,19 @@ struct Copies {
         return to;
     }
 };
+
+// Takes out of `lines` the warnings of problems the batch brought to a
+// document (after a time stamp of `stamp` characters, if any) and returns them.
+std::vector<std::string> take_brought(std::vector<std::string>& lines, std::size_t stamp = 0) {
+    std::vector<std::string> brought, own;
+    for (std::string& line : lines) {
+        const std::string_view text = std::string_view(line).substr(std::min(stamp, line.size()));
+        const bool warning = text.starts_with(step::kBroughtLine) || text.starts_with("   ⚠️ … và ");
+        (warning ? brought : own).push_back(std::move(line));
+    }
+    lines = std::move(own);
+    return brought;
+}
 
 std::string document_path(const std::string& project) {
     return DraftStore(project, Log{}).content_path();
@@ -98,8 +113,14 @@ TEST(CliTimelineOps, SyncRunsTheComboTextAndSkipsAnUnreadableDocument) {
     const Value before = test::read_json(document_path(multi));
     const std::string keyframes_bytes = test::read_text(document_path(keyframes));
 
-    const Result cut = run_cli({"sync", multi});  // the initial text "Cắt Video", with time stamps
+    Result cut = run_cli({"sync", multi});  // the initial text "Cắt Video", with time stamps
     ASSERT_EQ(cut.status, 0) << cut.err;
+    // The cut leaves the clips past the music with no length, which the
+    // check after the save names (five, then how many more).
+    const std::vector<std::string> brought = take_brought(cut.out_lines, 11);
+    ASSERT_EQ(brought.size(), step::kBroughtShown + 1);
+    for (std::size_t i = 0; i < step::kBroughtShown; ++i) EXPECT_THAT(brought[i], EndsWith(": lasts 0.000 s"));
+    EXPECT_THAT(brought.back(), EndsWith(" lỗi mới khác (splicora-cli check)."));
     ASSERT_EQ(cut.out_lines.size(), 3u);
     const std::regex stamp(R"(\[\d\d:\d\d:\d\d\] .*)");
     for (const std::string& line : cut.out_lines) EXPECT_TRUE(std::regex_match(line, stamp)) << line;
@@ -171,7 +192,16 @@ TEST(CliTimelineOps, AutoActionsGoOnAfterAnError) {
         const std::string project = copies.add(c.fixture);
         const std::string encrypted_bytes = test::read_text(document_path(encrypted));
 
-        const Result r = run_cli({c.action, "--no-time", encrypted, project});
+        Result r = run_cli({c.action, "--no-time", encrypted, project});
+        // Fitting the subtitles to the music stretches them over each other:
+        // the check after the save names the overlaps it brought.
+        const std::vector<std::string> brought = take_brought(r.out_lines);
+        if (std::string_view(c.action) == "fit-subs-to-audio") {
+            ASSERT_FALSE(brought.empty());
+            EXPECT_THAT(brought.front(), HasSubstr("): overlaps tracks[1].segments[0] ("));
+        } else {
+            EXPECT_EQ(brought, std::vector<std::string>{}) << c.action;
+        }
 
         EXPECT_EQ(r.status, 1) << c.action;
         ASSERT_GE(r.out_lines.size(), 5u) << c.action;
