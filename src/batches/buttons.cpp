@@ -269,6 +269,8 @@ const std::vector<ButtonEntry>& buttons() {
         std::vector<ButtonEntry> rows = {
             {.action = "list", .label = "Refresh List", .tab = kProjectList,
              .does = "Lists the projects of the projects folder, newest first."},
+            {.action = "check", .label = "Kiểm tra", .tab = kProjectList,
+             .does = "Reads the ticked projects and names their layout, copies, CapCut versions and every problem of their documents; changes nothing."},
             {.action = "mute", .label = "TẮT HẾT ÂM THANH GỐC", .tab = kTabSync,
              .does = "Sets the volume of every clip on the main video and audio tracks to 0.", .prepare = prepare_mute},
             {.action = "random-cut", .label = "THỰC HIỆN CẮT & XÓA", .tab = kTabSync,

@@ -1,5 +1,8 @@
 #include "batches/check.h"
 
+#include "batches/batch.h"
+#include "store/step.h"
+
 #include "json/error.h"
 #include "json/reader.h"
 #include "platform/file_system.h"
@@ -99,6 +102,60 @@ ProjectCheck check_project(const ProjectEntry& project) {
         check.problems = check_document(*document);
     }
     return check;
+}
+
+}  // namespace splicora
+
+namespace splicora {
+
+BatchResult run_check(const std::vector<ProjectEntry>& projects, BatchContext& ctx) {
+    BatchResult result;
+    result.total = projects.size();
+    ctx.log.line("🔎 KIỂM TRA " + std::to_string(projects.size()) + " DỰ ÁN...");
+    std::size_t clean = 0;
+    for (std::size_t i = 0; i < projects.size(); ++i) {
+        if (ctx.control) {
+            ctx.control->on_progress(i, projects.size());
+            if (ctx.control->stop_requested()) {
+                result.stopped = true;
+                break;
+            }
+        }
+        const ProjectCheck c = check_project(projects[i]);
+        ProjectOutcome outcome = step::outcome_for(projects[i]);
+        const std::string& name = projects[i].name;
+        if (c.reading != ProjectCheck::Reading::Read) {
+            const std::string why = c.reading == ProjectCheck::Reading::Missing
+                                        ? "không có draft_content.json (" + c.document + ")"
+                                        : c.error;
+            outcome.kind = OutcomeKind::Skipped;
+            outcome.reason = why;
+            outcome.warnings.push_back(why);
+            ctx.log.line("   ⚠️ " + name + ": " + why);
+        } else if (c.problems.empty()) {
+            ++clean;
+            ctx.log.line("   ✔ " + name + ": không có lỗi.");
+        } else {
+            outcome.kind = OutcomeKind::Skipped;
+            outcome.reason = std::to_string(c.problems.size()) + " lỗi trong " + c.document;
+            ctx.log.line("   ⚠️ " + name + ": " + outcome.reason);
+            for (std::size_t k = 0; k < c.problems.size(); ++k) {
+                outcome.warnings.push_back(c.problems[k].line());
+                if (k < step::kBroughtShown) ctx.log.line("      " + c.problems[k].line());
+            }
+            if (c.problems.size() > step::kBroughtShown) {
+                ctx.log.line("      … và " + std::to_string(c.problems.size() - step::kBroughtShown) +
+                             " lỗi khác (splicora-cli check).");
+            }
+        }
+        ++result.processed;
+        ++result.skipped;  // nothing is written: sound or not, no project is a success
+        result.outcomes.push_back(std::move(outcome));
+    }
+    if (ctx.control) ctx.control->on_progress(result.processed, projects.size());
+    ctx.log.line("--- KIỂM TRA XONG: " + std::to_string(clean) + "/" + std::to_string(projects.size()) +
+                 " dự án không có lỗi ---");
+    return result;
 }
 
 }  // namespace splicora

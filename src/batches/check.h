@@ -48,4 +48,17 @@ const char* copy_state_name(ProjectCheck::Copy::State state);  // "identical", "
 
 ProjectCheck check_project(const ProjectEntry& project);
 
+// The window's "Kiểm tra": each project checked, its lines in the log, and
+// an outcome for its status: NoChange when it is sound, else Skipped with
+// the problems as its warnings. Writes nothing.
+//
+//   🔎 KIỂM TRA 2 DỰ ÁN...
+//      ✔ Dự án A: không có lỗi.
+//      ⚠️ Dự án B: 2 lỗi trong …/draft_content.json
+//         tracks[0].segments[3] (id …): material_id "M9" names no material
+//   --- KIỂM TRA XONG: 1/2 dự án không có lỗi ---
+struct BatchResult;
+struct BatchContext;
+BatchResult run_check(const std::vector<ProjectEntry>& projects, BatchContext& ctx);
+
 }  // namespace splicora

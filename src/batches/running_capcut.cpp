@@ -10,7 +10,7 @@
 namespace splicora {
 
 bool writes_projects(std::string_view action) {
-    return action != "learn";
+    return action != "learn" && action != "check";
 }
 
 bool capcut_running(const Log& log) {

@@ -54,16 +54,8 @@ const std::vector<ActionEntry>& actions() {
              nullptr,
              "Prints each project's timeline, one line per track (segments, length, muted clips, keyframes, "
              "transitions, effects, animations); changes nothing."});
-        rows.push_back({"check",
-                        {{"json", ArgKind::None, "the report as JSON: one object per project"}},
-                        true,
-                        action_check,
-                        nullptr,
-                        "Reads each project and names its layout, the document a batch would edit, its copies and "
-                        "side files, the CapCut that made and last saved it, and every problem of its document "
-                        "(a missing material, overlapping clips, a clip of no length or past its material, an id "
-                        "used twice, a missing member, a missing keyframe); changes nothing. Exit 1 when anything "
-                        "is found."});
+        // Its description is the button's (batches/buttons.cpp).
+        rows.push_back({"check", {{"json", ArgKind::None, "the report as JSON: one object per project"}}, true, action_check});
         rows.push_back(
             {"backups",
              {{"limit", ArgKind::Required, "MB  size limit of the backups (2048); deletes the oldest batches now"},

@@ -1,5 +1,7 @@
 #include "gui/main_window.h"
 #include "batches/buttons.h"
+#include "batches/captions_sync_tab.h"
+#include "batches/check.h"
 #include "batches/running_capcut.h"
 
 #include "base/log.h"
@@ -265,8 +267,11 @@ void MainWindow::setup_right_area() {
     btn_select_all_ = new QPushButton(text::label(text::kSelectAllButton), column);
     btn_select_none_ = new QPushButton(text::label(text::kSelectNoneButton), column);
     btn_refresh_ = new QPushButton(text::label(button_label("list")), column);
+    btn_check_ = new QPushButton(text::label(button_label("check")), column);
+    btn_check_->setToolTip(text::ui(text::kCheckTip));
     list_row->addWidget(btn_select_all_);
     list_row->addWidget(btn_select_none_);
+    list_row->addWidget(btn_check_);
     list_row->addWidget(btn_refresh_, 1);
     layout->addLayout(list_row);
 
@@ -296,6 +301,7 @@ void MainWindow::setup_right_area() {
     layout->addLayout(log_row);
 
     connect(btn_refresh_, &QPushButton::clicked, this, [this] { guarded([this] { refresh_projects(); }); });
+    connect(btn_check_, &QPushButton::clicked, this, [this] { guarded([this] { check_projects(); }); });
     connect(btn_select_all_, &QPushButton::clicked, this, [this] { project_scroll_->model()->set_all_checked(true); });
     connect(btn_select_none_, &QPushButton::clicked, this,
             [this] { project_scroll_->model()->set_all_checked(false); });
@@ -400,6 +406,12 @@ void MainWindow::refresh_projects() {
     for (const QString& line : notes) write_log(line);
 }
 
+void MainWindow::check_projects() {
+    const Projects projects = selected_projects();
+    if (projects.empty()) return write_log(std::string(captions_sync_tab::kNoProjectLine));
+    run_batch("check", [projects](BatchContext& ctx) { return run_check(projects, ctx); });
+}
+
 void MainWindow::browse_capcut_path() {
     const auto folder = dialogs_.choose_folder(this, text::ui(text::kChooseCapcutFolder), ent_capcut_path_->text());
     if (!folder) return;
@@ -427,7 +439,7 @@ std::vector<TabPage*> MainWindow::pages() const {
 void MainWindow::set_busy(bool busy) {
     for (QWidget* widget : std::initializer_list<QWidget*>{ent_capcut_path_, ent_export_path_, btn_browse_capcut_,
                                                            btn_browse_export_, btn_save_, project_scroll_,
-                                                           btn_select_all_, btn_select_none_, btn_refresh_})
+                                                           btn_select_all_, btn_select_none_, btn_refresh_, btn_check_})
         widget->setEnabled(!busy);
     for (TabPage* page : pages()) page->set_actions_enabled(!busy);
     // Every batch leaves a backup batch behind: what undo would put back
@@ -448,9 +460,14 @@ void MainWindow::batch_finished() {
     set_busy(false);
     // A batch that ended in an error reports no outcomes: its line says so.
     // The scan reads its projects for their templates and writes none.
-    project_scroll_->model()->show_outcomes(runner_->last_result().outcomes,
-                                            runner_->last_action() == "learn" ? text::kLearnedTip : text::kDoneTip);
-    watch_saves();
+    if (runner_->last_action() == "check") {
+        project_scroll_->model()->show_checks(runner_->last_result().outcomes);
+    } else {
+        project_scroll_->model()->show_outcomes(runner_->last_result().outcomes,
+                                                runner_->last_action() == "learn" ? text::kLearnedTip : text::kDoneTip);
+    }
+    // A batch that saved nothing (the scan, a check) leaves the watch on the last one that did.
+    if (!runner_->last_result().backup_batch.empty()) watch_saves();
     // The batch can be undone when it left a backup batch of its own, which
     // the undo button now takes back. (It never takes back an undo.)
     const std::optional<backups::BatchInfo>& target = btn_undo_->target();

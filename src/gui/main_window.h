@@ -104,6 +104,8 @@ public:
     // Lists the folder of the CapCut path field anew, then says in the log
     // why any folder of it is not listed or has no document.
     void refresh_projects();
+    // "Kiểm tra": checks the ticked projects (batches/check.h); writes nothing.
+    void check_projects();
     void browse_capcut_path();
     void browse_export_path();
     void action_save_config();
@@ -137,6 +139,7 @@ public:
     RecipeTab* tab_recipe() const { return tab_recipe_; }
     ProjectList* project_scroll() const { return project_scroll_; }
     QPushButton* btn_refresh() const { return btn_refresh_; }
+    QPushButton* btn_check() const { return btn_check_; }
     QPushButton* btn_select_all() const { return btn_select_all_; }
     QPushButton* btn_select_none() const { return btn_select_none_; }
     LogPane* log_text() const { return log_text_; }
@@ -184,6 +187,7 @@ private:
     RecipeTab* tab_recipe_ = nullptr;
     ProjectList* project_scroll_ = nullptr;
     QPushButton* btn_refresh_ = nullptr;
+    QPushButton* btn_check_ = nullptr;
     QPushButton* btn_select_all_ = nullptr;
     QPushButton* btn_select_none_ = nullptr;
     LogPane* log_text_ = nullptr;

@@ -52,6 +52,10 @@ inline constexpr const char* kOverwrittenLine = "⚠ CapCut đã ghi đè {name}
 inline constexpr const char* kReloadedStatus = "✔ CapCut đã nạp thay đổi";
 inline constexpr const char* kReloadedTip = "CapCut đã nạp và lưu lại dự án, thay đổi của Splicora vẫn còn.";
 inline constexpr const char* kRunAgainAction = "Chạy lại";
+// "Kiểm tra" on the project list, and what the status then says.
+inline constexpr const char* kCheckTip = "Đọc các dự án đã tích và chỉ ra lỗi trong tài liệu của chúng; không ghi gì.";
+inline constexpr const char* kCheckCleanStatus = "✔ Không có lỗi";
+inline constexpr const char* kCheckProblemsStatus = "⚠ Có lỗi";
 inline constexpr const char* kDoneTip = "Đã ghi; CapCut sẽ nạp lại dự án.";
 inline constexpr const char* kLearnedTip = "Đã quét mẫu từ dự án; dự án không bị sửa.";
 inline constexpr const char* kStrandedStatus = "⚠ Chưa nạp lại";

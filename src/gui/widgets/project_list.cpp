@@ -84,6 +84,15 @@ ProjectListModel::StatusLook ProjectListModel::status_look(const Status& status)
     const ProjectOutcome& outcome = *status.outcome;
     if (status.after_save == AfterSave::Overwritten)
         return {text::kOverwrittenStatus, kRed, text::ui(text::kOverwrittenTip)};
+    if (status.checked) {
+        QString tip = tip_of(outcome.reason);
+        for (const std::string& w : outcome.warnings)
+            if (w != outcome.reason) tip += QLatin1Char('\n') + QString::fromStdString(w);
+        if (outcome.kind == OutcomeKind::NoChange) return {text::kCheckCleanStatus, kGreen, QString()};
+        return {text::kCheckProblemsStatus, kAmber, tip.trimmed()};
+    }
+    if (status.after_save == AfterSave::Overwritten)
+        return {text::kOverwrittenStatus, kRed, text::ui(text::kOverwrittenTip)};
     StatusLook look = outcome_look(status);
     if (status.after_save == AfterSave::Reloaded) look = {text::kReloadedStatus, kGreen, text::ui(text::kReloadedTip)};
     for (const std::string& warning : outcome.warnings) look.tip += QLatin1Char('\n') + QString::fromStdString(warning);
@@ -145,6 +154,19 @@ const std::string& ProjectListModel::saved_by(std::size_t row) const {
     return *version;
 }
 
+void ProjectListModel::show_checks(const std::vector<ProjectOutcome>& outcomes) {
+    // What CapCut did with the last batch's save stays: a check does not
+    // take "Chạy lại" away.
+    for (const ProjectOutcome& outcome : outcomes) {
+        for (std::size_t i = 0; i < projects_.size(); ++i) {
+            if (projects_[i].path != outcome.path) continue;
+            status_[i].outcome = outcome;
+            status_[i].checked = true;
+        }
+    }
+    if (!projects_.empty()) emit dataChanged(index(0, kStatusColumn), index(rowCount() - 1, kStatusColumn));
+}
+
 void ProjectListModel::show_after_save(const std::string& path, AfterSave state) {
     for (std::size_t i = 0; i < projects_.size(); ++i) {
         if (projects_[i].path != path || !status_[i].outcome) continue;
@@ -185,6 +207,7 @@ void ProjectListModel::show_outcomes(const std::vector<ProjectOutcome>& outcomes
         if (row == rows.end()) continue;
         status_[row->second].outcome = outcome;
         status_[row->second].after_save = AfterSave::Watching;
+        status_[row->second].checked = false;
         saved_by_[row->second].reset();
         status_[row->second].done_tip = done_tip;
     }

@@ -65,6 +65,8 @@ public:
     // What CapCut did with a project the last batch saved.
     enum class AfterSave { Watching, Reloaded, Overwritten };
     void show_after_save(const std::string& path, AfterSave state);
+    // After "Kiểm tra": each project sound, or its problems in the tool tip.
+    void show_checks(const std::vector<ProjectOutcome>& outcomes);
     // The projects whose edit CapCut wrote over, in list order.
     std::vector<ProjectEntry> overwritten_projects() const;
     bool overwritten(int row) const;
@@ -75,6 +77,7 @@ private:
         std::optional<ProjectOutcome> outcome;  // of the last batch through the project
         const char* done_tip = nullptr;         // with a Done outcome
         AfterSave after_save = AfterSave::Watching;
+        bool checked = false;  // the outcome is a check's, not a batch's
     };
     struct StatusLook {
         const char* text;
