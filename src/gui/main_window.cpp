@@ -267,11 +267,8 @@ void MainWindow::setup_right_area() {
     btn_select_all_ = new QPushButton(text::label(text::kSelectAllButton), column);
     btn_select_none_ = new QPushButton(text::label(text::kSelectNoneButton), column);
     btn_refresh_ = new QPushButton(text::label(button_label("list")), column);
-    btn_check_ = new QPushButton(text::label(button_label("check")), column);
-    btn_check_->setToolTip(text::ui(text::kCheckTip));
     list_row->addWidget(btn_select_all_);
     list_row->addWidget(btn_select_none_);
-    list_row->addWidget(btn_check_);
     list_row->addWidget(btn_refresh_, 1);
     layout->addLayout(list_row);
 
@@ -295,9 +292,14 @@ void MainWindow::setup_right_area() {
     auto* log_row = new QHBoxLayout;
     btn_clear_log_ = new QPushButton(text::label(text::kClearLogButton), column);
     btn_undo_ = new UndoButton(*this, column);
+    // "Kiểm tra" checks the ticked projects: it sits below the list's own
+    // row, which has no room left at the window's smallest size.
+    btn_check_ = new QPushButton(text::label(button_label("check")), column);
+    btn_check_->setToolTip(text::ui(text::kCheckTip));
     log_row->addWidget(btn_clear_log_);
     log_row->addWidget(btn_undo_);
     log_row->addStretch(1);
+    log_row->addWidget(btn_check_);
     layout->addLayout(log_row);
 
     connect(btn_refresh_, &QPushButton::clicked, this, [this] { guarded([this] { refresh_projects(); }); });
