@@ -96,6 +96,10 @@ void StartupWindow::handle_check_result(const std::optional<std::string>& new_ve
                                    .arg(QLatin1String(kUpdateFill)));
     connect(btn_update_, &QPushButton::clicked, this, &StartupWindow::action_update);
     bottom_->addWidget(btn_update_);
+    // A widget added to a shown layout would only appear at the next turn of
+    // the event loop; the offer is shown whole at once.
+    btn_update_->show();
+    layout()->activate();
 }
 
 void StartupWindow::action_update() {
