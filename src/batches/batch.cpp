@@ -1,5 +1,6 @@
 #include "batches/batch.h"
 
+#include "batches/dry_run.h"
 #include "batches/in_flight.h"
 
 #include "json/error.h"
@@ -76,6 +77,10 @@ BatchResult run_batch(const Projects& projects, BatchContext& ctx, const BatchFr
                       backups::Batch& backup) {
     BatchResult result;
     result.total = projects.size();
+    if (ctx.dry) {
+        ctx.log(dry_run::kDryRunLine);
+        ctx.dry->begin(ctx.action, projects);
+    }
     if (!frame.start_line.empty()) ctx.log(frame.start_line);
     // Each project as its lines are handed on, in the batch's order.
     const auto reported = [&](std::size_t i, ProjectOutcome outcome) {
@@ -89,7 +94,7 @@ BatchResult run_batch(const Projects& projects, BatchContext& ctx, const BatchFr
             ctx.log(batch_error_line(last.error));
         }
     };
-    ProjectsInFlight in_flight(ctx.log, &backup, reported, frame.steps_on_threads);
+    ProjectsInFlight in_flight(ctx.log, &backup, reported, frame.steps_on_threads, ctx.dry);
     for (std::size_t i = 0; i < projects.size(); ++i) {
         const ProjectEntry& project = projects[i];
         if (ctx.control) ctx.control->on_progress(i, projects.size());

@@ -34,6 +34,10 @@
 
 namespace splicora {
 
+namespace dry_run {
+class Results;
+}
+
 class BatchControl {
 public:
     virtual ~BatchControl() = default;
@@ -53,6 +57,9 @@ struct BatchContext {
     // The button's action, as the command line names it ("split",
     // "random-cut", ...): names the batch among the backups.
     std::string action;
+    // Set for a dry run (batches/dry_run.h): nothing is written, and what
+    // every save would write is held here.
+    dry_run::Results* dry = nullptr;
 };
 
 struct BatchResult {

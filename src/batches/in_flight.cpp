@@ -3,6 +3,7 @@
 #include "base/log.h"
 #include "base/files.h"
 #include "base/random.h"
+#include "batches/dry_run.h"
 #include "document/check.h"
 #include "json/error.h"
 
@@ -44,9 +45,10 @@ struct ProjectsInFlight::Project {
     std::thread thread;
 };
 
-ProjectsInFlight::ProjectsInFlight(Log log, backups::Batch* backup, Reported reported, bool threads)
+ProjectsInFlight::ProjectsInFlight(Log log, backups::Batch* backup, Reported reported, bool threads,
+                                   dry_run::Results* dry)
     : log_(std::move(log)), backup_(backup), reported_(std::move(reported)), engine_(random_engine()),
-      threads_(threads) {}
+      threads_(threads), dry_(dry) {}
 
 ProjectsInFlight::~ProjectsInFlight() {
     for (const auto& project : projects_) {
@@ -114,6 +116,16 @@ void ProjectsInFlight::run(Project& project, const Step& step) {
         for (const DocumentProblem& p : check_document(document)) found.push_back({p.key(), p.line()});
         return found;
     };
+    if (dry_) {
+        // The timeline as read, before the edit: the sum-up's "before".
+        auto before = std::make_shared<std::shared_ptr<const TimelineModel>>();
+        ctx.dry_read = [before](const json::Value& document) {
+            *before = std::make_shared<const TimelineModel>(build_timeline_model(document));
+        };
+        ctx.dry_save = [this, &project, before](step::Unwritten unwritten) {
+            return dry_->hold(project.index, std::move(unwritten), *before);
+        };
+    }
     ctx.pausing = [this, &project] {
         {
             std::lock_guard lock(mutex_);

@@ -35,6 +35,10 @@
 
 namespace splicora {
 
+namespace dry_run {
+class Results;
+}
+
 class ProjectsInFlight {
 public:
     using Step = std::function<ProjectOutcome(const step::Context&)>;
@@ -46,8 +50,10 @@ public:
     static constexpr std::size_t kMostInFlight = 64;
 
     // Without `threads`, each step runs on the calling thread, pause and
-    // all; its lines are held and handed on the same way.
-    ProjectsInFlight(Log log, backups::Batch* backup, Reported reported, bool threads = true);
+    // all; its lines are held and handed on the same way. With `dry`,
+    // every step runs dry and its saves are held there.
+    ProjectsInFlight(Log log, backups::Batch* backup, Reported reported, bool threads = true,
+                     dry_run::Results* dry = nullptr);
     // Waits for every step (their lines are not handed on).
     ~ProjectsInFlight();
     ProjectsInFlight(const ProjectsInFlight&) = delete;
@@ -74,6 +80,7 @@ private:
     Reported reported_;
     RandomEngine& engine_;  // the batch's thread's
     bool threads_;
+    dry_run::Results* dry_;
     std::mutex mutex_;
     std::condition_variable changed_;
     std::deque<std::unique_ptr<Project>> projects_;  // started, not reported, in order

@@ -191,7 +191,9 @@ UndoResult run_undo(const backups::BatchInfo& batch, const UndoOptions& options,
     result.undo_batch = backup.id();
 
     // Every document is back as the batch found it: the batch is undone.
-    if (result.batch.processed == result.batch.total && result.restored + result.already == result.batch.total) {
+    // (A dry run changes nothing, the batch's state included.)
+    if (!ctx.dry && result.batch.processed == result.batch.total &&
+        result.restored + result.already == result.batch.total) {
         try {
             backups::set_undone(batch.id, true);
             // Undoing an undo: the batch it had undone is in effect again.

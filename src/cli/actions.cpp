@@ -37,8 +37,12 @@ const std::vector<ActionEntry>& actions() {
              false,
              action_list},
         };
+        const auto with_dry_run = [](std::vector<OptionEntry> options) {
+            for (OptionEntry& option : dry_run_options()) options.push_back(std::move(option));
+            return options;
+        };
         for (const ButtonEntry& button : buttons()) {
-            if (button.prepare) rows.push_back({button.action, button.options, true, action_button});
+            if (button.prepare) rows.push_back({button.action, with_dry_run(button.options), true, action_button});
         }
         rows.push_back({"learn", {}, true, action_learn});
         rows.push_back(
@@ -68,19 +72,26 @@ const std::vector<ActionEntry>& actions() {
              "Lists the backup batches, newest first: batch, time, action, state, files kept and their size, "
              "projects."});
         rows.push_back({"undo",
-                        {{"force", ArgKind::None, "also put back documents changed since that batch"}},
+                        with_dry_run({{"force", ArgKind::None, "also put back documents changed since that batch"}}),
                         false,
                         action_undo,
                         "BATCH",
                         "Puts back the documents of the newest batch not yet undone, or of BATCH, byte for byte."});
         rows.push_back({"recipe",
-                        {{"from", ArgKind::Required, "FILE  with save: the recipe to check and keep under NAME"}},
+                        with_dry_run({{"from", ArgKind::Required, "FILE  with save: the recipe to check and keep under NAME"}}),
                         false,
                         action_recipe,
                         nullptr,
                         "Named lists of actions with their options, run over projects as one batch.",
                         "recipe list | show NAME | run NAME PROJECT_DIR... | save NAME --from FILE",
                         kRecipeDetails});
+        rows.push_back({"apply",
+                        {},
+                        false,
+                        action_apply,
+                        "NAME",
+                        "Writes exactly what `ACTION --dry-run --keep NAME` showed, through the normal save (backup, "
+                        "undo); a project changed since the dry run is named and left as it is."});
         return rows;
     }();
     return table;

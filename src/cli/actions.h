@@ -48,5 +48,26 @@ int action_backups(Invocation& inv);
 int action_show(Invocation& inv);
 int action_check(Invocation& inv);
 int action_undo(Invocation& inv);
+int action_apply(Invocation& inv);
+
+// Where each project's picture goes: FILE for one project; with several,
+// or with `folder`, FILE is a folder (made when missing) and each picture is
+// named after its project folder.
+std::vector<std::string> svg_files(const std::string& target, const Projects& projects, bool folder = false);
+
+// --dry-run and what goes with it (--svg DIR, --keep NAME), for the
+// actions that edit documents, `recipe run` and `undo`.
+std::vector<OptionEntry> dry_run_options();
+struct DryRunRequest {
+    std::optional<std::string> svg_folder;
+    std::optional<std::string> keep;
+};
+// Nothing without --dry-run; a UsageError for --svg or --keep without it,
+// or a --keep name that could not be kept.
+std::optional<DryRunRequest> dry_run_request(const Invocation& inv);
+// Runs `batch` dry, then writes its pictures and keeps its results as the
+// request asks; the exit status is the one the real batch would have had.
+int run_dry(Invocation& inv, const DryRunRequest& request, BatchContext& ctx,
+            const std::function<BatchResult(BatchContext&)>& batch);
 
 }  // namespace splicora::cli

@@ -80,13 +80,18 @@ int action_backups(Invocation& inv) {
 }
 
 int action_undo(Invocation& inv) {
+    const std::optional<DryRunRequest> dry = dry_run_request(inv);
     const auto checked = undo::check_undo(inv.operand.value_or(""));
     if (const auto* refusal = std::get_if<Refusal>(&checked)) return refuse(inv, *refusal);
-    warn_if_capcut_runs(inv);
     BatchContext ctx{inv.log, nullptr, inv.action};
     undo::UndoOptions options;
     options.force = inv.has("force");
-    const undo::UndoResult result = undo::run_undo(std::get<backups::BatchInfo>(checked), options, ctx);
+    const auto& batch = std::get<backups::BatchInfo>(checked);
+    if (dry) {
+        return run_dry(inv, *dry, ctx, [&](BatchContext& c) { return undo::run_undo(batch, options, c).batch; });
+    }
+    warn_if_capcut_runs(inv);
+    const undo::UndoResult result = undo::run_undo(batch, options, ctx);
     return exit_status(inv, result.batch);
 }
 

@@ -16,11 +16,16 @@ LibraryView library_on_demand(Invocation& inv) {
 int action_button(Invocation& inv) {
     const ButtonEntry* button = editing_button(inv.action);
     if (!button) throw UsageError{"unknown action '" + inv.action + "'"};
+    const std::optional<DryRunRequest> dry = dry_run_request(inv);
     const auto checked = button->prepare(inv.projects, inv.options, library_on_demand(inv));
     if (const auto* refusal = std::get_if<Refusal>(&checked)) return refuse(inv, *refusal);
-    warn_if_capcut_runs(inv);
+    const PreparedButton& prepared = std::get<PreparedButton>(checked);
     BatchContext ctx{inv.log, nullptr, inv.action};
-    return exit_status(inv, std::get<PreparedButton>(checked).run(inv.projects, ctx));
+    if (dry) {
+        return run_dry(inv, *dry, ctx, [&](BatchContext& c) { return prepared.run(inv.projects, c); });
+    }
+    warn_if_capcut_runs(inv);
+    return exit_status(inv, prepared.run(inv.projects, ctx));
 }
 
 }  // namespace splicora::cli

@@ -15,7 +15,7 @@ TemplateLibrary& open_library(Invocation& inv) {
     if (!inv.library) {
         inv.library = std::make_unique<TemplateLibrary>(inv.library_file.value_or(TemplateLibrary::default_file()),
                                                         inv.log);
-        inv.library->load();
+        inv.library->load(!inv.has("dry-run"));  // a dry run makes no library file
     }
     return *inv.library;
 }

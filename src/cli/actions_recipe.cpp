@@ -52,8 +52,11 @@ int recipe_run(Invocation& inv) {
     const auto checked = checked_recipe(inv, inv.operands[1]);
     if (const auto* refusal = std::get_if<Refusal>(&checked)) return refuse(inv, *refusal);
     const recipe::Ready& ready = std::get<recipe::Ready>(checked);
-    warn_if_capcut_runs(inv);
     BatchContext ctx{inv.log, nullptr, recipe::batch_action(ready.recipe.name)};
+    if (const std::optional<DryRunRequest> dry = dry_run_request(inv)) {
+        return run_dry(inv, *dry, ctx, [&](BatchContext& c) { return recipe::run(projects, ready, c); });
+    }
+    warn_if_capcut_runs(inv);
     return exit_status(inv, recipe::run(projects, ready, ctx));
 }
 

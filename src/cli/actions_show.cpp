@@ -89,12 +89,13 @@ backups::BatchInfo find_batch(const std::string& ref) {
     throw UsageError{"'" + ref + "' begins " + std::to_string(found.size()) + " backup batches; give more of its name"};
 }
 
-// Where each project's picture goes: FILE for one project; with several,
-// FILE is a folder and each picture is named after its project folder.
-std::vector<std::string> svg_files(const std::string& target, const Projects& projects) {
-    if (projects.size() == 1) return {target};
+}  // namespace
+
+std::vector<std::string> svg_files(const std::string& target, const Projects& projects, bool folder) {
+    if (!folder && projects.size() == 1) return {target};
     if (path_exists(target) && !is_directory(target)) {
-        throw UsageError{"with several projects, --svg names a folder: " + target + " is a file"};
+        throw UsageError{folder ? "--svg names a folder: " + target + " is a file"
+                                : "with several projects, --svg names a folder: " + target + " is a file"};
     }
     std::error_code ec;
     std::filesystem::create_directories(path_from_utf8(target), ec);
@@ -110,8 +111,6 @@ std::vector<std::string> svg_files(const std::string& target, const Projects& pr
     }
     return files;
 }
-
-}  // namespace
 
 int action_show(Invocation& inv) {
     if (inv.projects.empty()) throw UsageError{"'show' needs at least one PROJECT_DIR"};

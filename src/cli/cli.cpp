@@ -56,6 +56,7 @@ void print_usage(std::ostream& out) {
         << "usage:\n"
         << "  splicora-cli list [--projects DIR]\n"
         << "  splicora-cli ACTION [OPTIONS] PROJECT_DIR...\n"
+        << "  splicora-cli ACTION --dry-run [--svg DIR] [--keep NAME] ... | apply NAME\n"
         << "  splicora-cli show [--svg FILE] [--before BATCH] PROJECT_DIR...\n"
         << "  splicora-cli check [--json] PROJECT_DIR...\n"
         << "  splicora-cli backups [--limit MB] [--verify [BATCH]] | undo [BATCH] [--force]\n"

@@ -28,6 +28,7 @@
 #include "platform/file_system.h"
 
 #include <QApplication>
+#include <QCheckBox>
 
 #include <filesystem>
 #include <map>
@@ -285,7 +286,14 @@ void MainWindow::setup_right_area() {
     btn_stop_ = new QPushButton(text::label(text::kStopButton), column);
     btn_stop_->setToolTip(text::ui(text::kStopTip));
     btn_stop_->setEnabled(false);
+    chk_dry_run_ = new QCheckBox(text::label(text::kDryRunSwitch), column);
+    chk_dry_run_->setToolTip(text::ui(text::kDryRunTip));
+    btn_apply_ = new QPushButton(text::label(text::kApplyButton), column);
+    btn_apply_->setToolTip(text::ui(text::kApplyTip));
+    btn_apply_->setEnabled(false);
+    batch_row->addWidget(chk_dry_run_);
     batch_row->addWidget(progress_bar_, 1);
+    batch_row->addWidget(btn_apply_);
     batch_row->addWidget(btn_stop_);
     layout->addLayout(batch_row);
 
@@ -308,6 +316,7 @@ void MainWindow::setup_right_area() {
     connect(btn_select_none_, &QPushButton::clicked, this,
             [this] { project_scroll_->model()->set_all_checked(false); });
     connect(btn_clear_log_, &QPushButton::clicked, log_text_, &LogPane::clear);
+    connect(btn_apply_, &QPushButton::clicked, this, [this] { guarded([this] { apply_dry_run(); }); });
     connect(btn_stop_, &QPushButton::clicked, this, [this] {
         runner_->request_stop();
         btn_stop_->setEnabled(false);
@@ -347,7 +356,23 @@ void MainWindow::write_log(const QString& message) {
 }
 
 bool MainWindow::run_batch(std::string action, Projects projects, ProjectsJob job) {
+    return start_batch(std::move(action), std::move(projects), std::move(job), true);
+}
+
+bool MainWindow::start_batch(std::string action, Projects projects, ProjectsJob job, bool may_run_dry) {
     if (runner_->running()) return false;
+    const bool dry = may_run_dry && chk_dry_run_->isChecked() && writes_projects(action);
+    if (dry) {
+        auto results = std::make_shared<dry_run::Results>(true);
+        if (!runner_->start(std::move(action), [projects = std::move(projects), job = std::move(job),
+                                                results](BatchContext& ctx) {
+                ctx.dry = results.get();
+                return job(projects, ctx);
+            }))
+            return false;
+        dry_running_ = std::move(results);
+        return true;
+    }
     // A CapCut that has a project open may write over the edit when it
     // saves: the user is told, and asked once for the whole batch.
     if (writes_projects(action) && capcut_running(log())) {
@@ -365,6 +390,8 @@ bool MainWindow::run_batch(std::string action, Projects projects, ProjectsJob jo
         }))
         return false;
     undo_target_before_ = undo_target;
+    // Documents a real batch edits are no longer what a dry run read.
+    if (writes_projects(batch.action)) drop_dry_results();
     if (batch.watched) last_batch_ = std::move(batch);
     else if (last_batch_) last_batch_->watched = false;
     return true;
@@ -396,6 +423,29 @@ void MainWindow::watch_saves() {
         }
     }
     save_watcher_->watch(std::move(saved));
+}
+
+void MainWindow::drop_dry_results() {
+    dry_results_.reset();
+    preview_->set_dry_results(nullptr);
+    btn_apply_->setEnabled(false);
+}
+
+void MainWindow::apply_dry_run() {
+    if (runner_->running() || !dry_results_) return;
+    if (!dry_run::appliable(*dry_results_, dry_run::now_seconds())) {
+        drop_dry_results();
+        return write_log(text::ui(text::kApplyStaleLine));
+    }
+    const Projects ticked = selected_projects();
+    const bool any = std::any_of(ticked.begin(), ticked.end(), [&](const ProjectEntry& project) {
+        return dry_results_->pictures(project.path).has_value();
+    });
+    if (!any) return write_log(text::ui(text::kApplyNothingTickedLine));
+    const std::shared_ptr<const dry_run::Results> results = dry_results_;
+    start_batch(results->action(), ticked,
+                [results](const Projects& projects, BatchContext& ctx) { return dry_run::apply(*results, projects, ctx); },
+                false);
 }
 
 void MainWindow::refresh_projects() {
@@ -444,6 +494,8 @@ void MainWindow::set_busy(bool busy) {
                                                            btn_select_all_, btn_select_none_, btn_refresh_, btn_check_})
         widget->setEnabled(!busy);
     for (TabPage* page : pages()) page->set_actions_enabled(!busy);
+    chk_dry_run_->setEnabled(!busy);
+    btn_apply_->setEnabled(!busy && dry_results_ && dry_run::appliable(*dry_results_, dry_run::now_seconds()));
     // Every batch leaves a backup batch behind: what undo would put back
     // is read again once one has ended.
     if (busy)
@@ -459,6 +511,13 @@ void MainWindow::set_busy(bool busy) {
 }
 
 void MainWindow::batch_finished() {
+    const bool dry = dry_running_ != nullptr;
+    if (dry) {
+        // The dry run's results replace any earlier ones; an undo's cannot be applied.
+        dry_results_ = std::move(dry_running_);
+        dry_running_.reset();
+        preview_->set_dry_results(dry_results_);
+    }
     set_busy(false);
     // A batch that ended in an error reports no outcomes: its line says so.
     // The scan reads its projects for their templates and writes none.
@@ -467,6 +526,11 @@ void MainWindow::batch_finished() {
     } else {
         project_scroll_->model()->show_outcomes(runner_->last_result().outcomes,
                                                 runner_->last_action() == "learn" ? text::kLearnedTip : text::kDoneTip);
+    }
+    if (dry) {
+        if (btn_apply_->isEnabled()) write_log(text::ui(text::kDryRunDoneLine));
+        else if (runner_->last_action() == "undo") write_log(text::ui(text::kDryUndoDoneLine));
+        return;
     }
     // A batch that saved nothing (the scan, a check) leaves the watch on the last one that did.
     if (!runner_->last_result().backup_batch.empty()) watch_saves();

@@ -31,6 +31,7 @@
 // project ends with a line pointing at "↩ Hoàn tác".
 #pragma once
 
+#include "batches/dry_run.h"
 #include "gui/batch_runner.h"
 #include "gui/tabs/tab_host.h"
 #include "json/value.h"
@@ -39,9 +40,11 @@
 #include <QSize>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
+class QCheckBox;
 class QHBoxLayout;
 class QLineEdit;
 class QProgressBar;
@@ -148,6 +151,13 @@ public:
     TimelinePreview* preview() const { return preview_; }
     QPushButton* btn_stop() const { return btn_stop_; }
     QProgressBar* progress_bar() const { return progress_bar_; }
+    QCheckBox* chk_dry_run() const { return chk_dry_run_; }
+    QPushButton* btn_apply() const { return btn_apply_; }
+    // What the last dry run held, until it is applied, a real batch edits
+    // projects, or it is a day old; nullptr when none.
+    const std::shared_ptr<dry_run::Results>& dry_results() const { return dry_results_; }
+    // "Áp dụng": writes what the last dry run held for the ticked projects.
+    void apply_dry_run();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -158,6 +168,9 @@ private:
     void setup_right_area();
     void setup_preview();
     void set_busy(bool busy);
+    // run_batch(); with `may_run_dry`, dry when "Chạy thử" is on.
+    bool start_batch(std::string action, Projects projects, ProjectsJob job, bool may_run_dry);
+    void drop_dry_results();
     // The list shows each project's outcome; the undo line follows.
     void batch_finished();
     std::vector<TabPage*> pages() const;
@@ -193,6 +206,10 @@ private:
     LogPane* log_text_ = nullptr;
     QProgressBar* progress_bar_ = nullptr;
     QPushButton* btn_stop_ = nullptr;
+    QCheckBox* chk_dry_run_ = nullptr;
+    QPushButton* btn_apply_ = nullptr;
+    std::shared_ptr<dry_run::Results> dry_running_;  // the running batch's, when it runs dry
+    std::shared_ptr<dry_run::Results> dry_results_;
     QPushButton* btn_clear_log_ = nullptr;
     UndoButton* btn_undo_ = nullptr;
     TimelinePreview* preview_ = nullptr;

@@ -103,6 +103,23 @@ inline constexpr const char* kBatchErrorLine = "❌ Lỗi hệ thống, đã d�
 inline constexpr const char* kProgressFormat = "%v / %m";
 // The last line of a batch that changed a project.
 inline constexpr const char* kUndoHintLine = "↩ Có thể hoàn tác lô này bằng nút \"↩ Hoàn tác\".";
+// "Chạy thử" beside the progress bar: every button that edits projects
+// runs dry; "Áp dụng" then writes exactly what the dry run showed.
+inline constexpr const char* kDryRunSwitch = "Chạy thử";
+inline constexpr const char* kDryRunTip =
+    "Bật: mọi nút chỉ chạy thử trong bộ nhớ, không ghi gì vào dự án; cột trạng thái và khung xem trước cho thấy kết quả.";
+inline constexpr const char* kApplyButton = "Áp dụng";
+inline constexpr const char* kApplyTip =
+    "Ghi đúng kết quả lần chạy thử vừa rồi (cùng các lần bốc ngẫu nhiên) vào các dự án còn được tích.";
+inline constexpr const char* kDryRunDoneLine =
+    "👁 Chạy thử xong: xem cột trạng thái và khung xem trước; bấm \"Áp dụng\" để ghi đúng kết quả này vào các dự án còn được tích.";
+inline constexpr const char* kDryUndoDoneLine =
+    "👁 Chạy thử hoàn tác xong; để hoàn tác thật, hãy tắt \"Chạy thử\" rồi bấm \"↩ Hoàn tác\".";
+inline constexpr const char* kApplyStaleLine =
+    "⚠️ Kết quả chạy thử đã quá một ngày nên không còn áp dụng được; hãy chạy thử lại.";
+inline constexpr const char* kApplyNothingTickedLine =
+    "⚠️ Không dự án nào đang được tích có trong kết quả chạy thử.";
+inline constexpr const char* kDryStatusTip = "Chạy thử: chưa ghi gì. {summary}";
 
 // ---- a running CapCut, before a batch that writes projects ----
 // The box shows the core's line (kCapcutRunningLine) above the question;

@@ -113,11 +113,12 @@ std::optional<std::string> TemplateLibrary::save_locked() {
     }
 }
 
-void TemplateLibrary::load() {
+void TemplateLibrary::load(bool create_missing) {
     std::lock_guard lock(mutex_);
     data_ = empty_library();
     unreadable_ = false;
     if (!path_exists(file_)) {
+        if (!create_missing) return;
         log_.diagnostic("[SYSTEM] Tạo file dữ liệu lần đầu...");
         save_locked();
         return;

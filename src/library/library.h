@@ -58,8 +58,9 @@ public:
     const std::string& file() const { return file_; }
 
     // Empties the library and reads the file into it, or creates the file
-    // when it does not exist. Reports on the log.
-    void load();
+    // when it does not exist (unless `create_missing` is false: a dry run
+    // touches nothing). Reports on the log.
+    void load(bool create_missing = true);
     // Writes the whole library to the file; false (and an "[ERROR] ..."
     // diagnostic) when it cannot be written. Memory is unchanged either way.
     bool save();

@@ -240,11 +240,13 @@ private:
         const Value* volume = nullptr;
         const Value* keyframes = nullptr;
         const Value* refs = nullptr;
+        const Value* id = nullptr;
 
         explicit SegmentMembers(const Value& seg) {
             for (const json::Member& m : seg.members()) {
                 const std::string_view name = m.name();
                 switch (name.size()) {
+                    case 2: if (name == "id") id = &m.value; break;
                     case 5: if (name == "speed") speed = &m.value; break;
                     case 6: if (name == "volume") volume = &m.value; break;
                     case 11: if (name == "material_id") material = &m.value; break;
@@ -271,6 +273,7 @@ private:
         const SegmentMembers m(seg);
         TimelineSegment s;
         s.index = index;
+        if (m.id && m.id->is_string()) s.id = std::string(m.id->as_string());
         const Value* start = m.range && m.range->is_object() ? m.range->find("start") : nullptr;
         const Value* duration = m.range && m.range->is_object() ? m.range->find("duration") : nullptr;
         if (!start || !start->is_int() || !duration || !duration->is_int()) {

@@ -59,6 +59,7 @@ struct SegmentTransition {
 
 struct TimelineSegment {
     std::size_t index = 0;      // position in the track's `segments`
+    std::string id;             // the segment's own id; empty when it has none
     std::int64_t start = 0;     // target_timerange, µs
     std::int64_t duration = 0;
     std::int64_t end() const { return start + duration; }

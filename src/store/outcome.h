@@ -49,6 +49,9 @@ struct ProjectOutcome {
     // Whatever the kind, what the user should look at (the project was
     // last saved by a CapCut newer than we know): one line each.
     std::vector<std::string> warnings;
+    // A dry run's project that would have been saved: what would change
+    // ("+6 đoạn, 3 chuyển cảnh").
+    std::string dry_summary;
 };
 
 inline bool is_success(const ProjectOutcome& outcome) { return outcome.kind == OutcomeKind::Done; }

@@ -5,6 +5,7 @@
 
 #include <unordered_set>
 #include "json/error.h"
+#include "json/writer.h"
 #include "platform/file_system.h"
 
 namespace splicora::step {
@@ -85,6 +86,24 @@ ProjectOutcome save_through(const ProjectEntry& project, DraftStore& store, cons
     return outcome;
 }
 
+// A dry run's save: what would be written goes to the hook, nothing to disk.
+ProjectOutcome unwritten(const ProjectEntry& project, const DraftStore& store, std::string bytes,
+                         std::span<const DraftStore::PutBack> put_back, const json::Value* document,
+                         const Context& ctx) {
+    ProjectOutcome outcome = outcome_for(project);
+    try {
+        Unwritten held{store.content_path(), store.last_read_bytes(), std::move(bytes),
+                       {put_back.begin(), put_back.end()}, document};
+        outcome.dry_summary = ctx.dry_save(std::move(held));
+    } catch (...) {
+        return failed(project, describe_current_exception());
+    }
+    outcome.kind = OutcomeKind::Done;
+    log_save(outcome, store, false, ctx.log);
+    ctx.log("   ↳ " + outcome.dry_summary);
+    return outcome;
+}
+
 }  // namespace
 
 ProjectOutcome outcome_for(const ProjectEntry& project) {
@@ -118,6 +137,15 @@ std::variant<Draft, ProjectOutcome> read(const ProjectEntry& project, const Log&
 }
 
 ProjectOutcome save(const ProjectEntry& project, Draft& draft, const Context& ctx) {
+    if (ctx.dry_save) {
+        std::string bytes;
+        try {
+            bytes = json::to_text(draft.document, json::Layout::Draft);
+        } catch (...) {
+            return failed(project, describe_current_exception());
+        }
+        return unwritten(project, draft.store, std::move(bytes), {}, &draft.document, ctx);
+    }
     return save_through(project, draft.store, ctx, [&](DraftStore& store) {
         return store.save(draft.document, ctx.backup, [&] {
             // Freed during the pause, before the batch goes on with the next
@@ -130,6 +158,7 @@ ProjectOutcome save(const ProjectEntry& project, Draft& draft, const Context& ct
 
 ProjectOutcome save_bytes(const ProjectEntry& project, DraftStore& store, std::string_view bytes,
                           const Context& ctx, std::span<const DraftStore::PutBack> put_back) {
+    if (ctx.dry_save) return unwritten(project, store, std::string(bytes), put_back, nullptr, ctx);
     return save_through(project, store, ctx,
                         [&](DraftStore& s) { return s.save_bytes(bytes, ctx.backup, ctx.pausing, put_back); });
 }
@@ -174,6 +203,7 @@ static ProjectOutcome run_read(const ProjectEntry& project, const Context& ctx, 
                                Draft& draft, std::exception_ptr* error) {
     std::vector<Finding> found_before;
     if (ctx.check) found_before = ctx.check(draft.document);
+    if (ctx.dry_read) ctx.dry_read(draft.document);
     bool modified = false;
     try {
         try {

@@ -25,6 +25,7 @@
 
 #include <exception>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 #include <variant>
@@ -51,6 +52,15 @@ inline constexpr std::size_t kBroughtShown = 5;
 // Before each of them.
 inline constexpr const char* kBroughtLine = "   ⚠️ Lô này gây lỗi mới trong tài liệu: ";
 
+// What a save would have written, handed over by a dry run instead.
+struct Unwritten {
+    std::string content_path;
+    std::optional<std::string> bytes_read;  // what the save would replace (nothing: no document)
+    std::string bytes;                      // what it would write, serialized as a save serializes
+    std::vector<DraftStore::PutBack> put_back;
+    const json::Value* document = nullptr;  // the edited tree; nullptr for bytes saved as they are
+};
+
 struct Context {
     Log log;
     // Run on the document as read and as edited: a problem the edit
@@ -61,6 +71,12 @@ struct Context {
     // pause and the rename back remain (see DraftStore::Pausing); empty:
     // nobody waits for that.
     std::function<void()> pausing;
+    // A dry run, when dry_save is set: each document as read is shown to
+    // dry_read (may be empty) before the edit, and every save hands what
+    // it would write to dry_save, writes nothing and counts as done. The
+    // answer is the project's sum-up, logged as "   ↳ {sum-up}".
+    std::function<void(const json::Value& document)> dry_read;
+    std::function<std::string(Unwritten)> dry_save;
 };
 
 // A project's document as read: the store keeps the bytes for the save.

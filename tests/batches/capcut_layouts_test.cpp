@@ -203,9 +203,9 @@ TEST(CapCutLayouts, AnUndoOfAnEarlierVersionsBatchPutsItsBakFilesBack) {
     test::TempDir work;
     const std::string folder = work / "cũ";
     make_project(folder, Layout{"", true, true, kPointer, false, {}, {}});
-    for (const std::string& side : {"template.tmp", "template-2.tmp", "draft_settings"}) {
+    for (const char* side : {"template.tmp", "template-2.tmp", "draft_settings"}) {
         remove_file_quietly(join_path(folder, side));
-        remove_file_quietly(join_path(folder, "Timelines/B/" + side));
+        remove_file_quietly(join_path(folder, std::string("Timelines/B/") + side));
     }
     const auto before = test::snapshot_folder(folder);
     BatchContext ctx{Log::discard(), nullptr, "mute"};

@@ -105,6 +105,9 @@ ProjectListModel::StatusLook ProjectListModel::outcome_look(const Status& status
     const QString reason = tip_of(outcome.reason);
     switch (outcome.kind) {
         case OutcomeKind::Done:
+            // A dry run's project: its sum-up is the status (data() shows it).
+            if (!outcome.dry_summary.empty())
+                return {nullptr, kBlue, text::fill(text::kDryStatusTip, "{summary}", QString::fromStdString(outcome.dry_summary))};
             if (!outcome.warnings.empty()) return {text::kDoneWarnedStatus, kAmber, text::ui(status.done_tip)};
             return {text::kDoneStatus, kGreen, reason.isEmpty() ? text::ui(status.done_tip) : reason};
         case OutcomeKind::Stranded:
@@ -246,7 +249,10 @@ QVariant ProjectListModel::data(const QModelIndex& index, int role) const {
         return {};
     }
     const StatusLook look = status_look(status_[row]);
-    if (role == Qt::DisplayRole) return text::ui(look.text);
+    if (role == Qt::DisplayRole) {
+        if (!look.text) return QStringLiteral("👁 ") + QString::fromStdString(status_[row].outcome->dry_summary);
+        return text::ui(look.text);
+    }
     if (role == Qt::ForegroundRole) return QColor(QLatin1String(look.color));
     if (role == Qt::ToolTipRole) return look.tip;
     return {};

@@ -80,7 +80,7 @@ private:
         bool checked = false;  // the outcome is a check's, not a batch's
     };
     struct StatusLook {
-        const char* text;
+        const char* text;  // nullptr: a dry run's project, which shows its sum-up
         const char* color;
         QString tip;
     };

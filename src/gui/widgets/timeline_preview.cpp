@@ -262,7 +262,18 @@ void TimelinePreview::show_models(const ProjectEntry& project, TimelineModel aft
     emit shown();
 }
 
+void TimelinePreview::set_dry_results(std::shared_ptr<const dry_run::Results> results) {
+    dry_ = std::move(results);
+    if (project_) request(*project_);
+}
+
 void TimelinePreview::request(const ProjectEntry& project) {
+    if (dry_) {
+        if (const auto pictures = dry_->pictures(project.path)) {
+            show_models(project, *pictures->after, *pictures->before);
+            return;
+        }
+    }
     Request r;
     r.generation = ++generation_;
     r.project = project;

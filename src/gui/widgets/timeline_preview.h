@@ -21,6 +21,7 @@
 #pragma once
 
 #include "batches/batch.h"
+#include "batches/dry_run.h"
 #include "store/project.h"
 #include "preview/layout.h"
 #include "preview/model.h"
@@ -57,6 +58,9 @@ public:
     // The projects `result` changed get their before and after from now on
     // (until the next batch); the project on show is read again.
     void take_batch(const BatchResult& result);
+    // A dry run's results: a project they hold shows its "Trước" and "Sau"
+    // from them, read from nothing (until they are set to nullptr).
+    void set_dry_results(std::shared_ptr<const dry_run::Results> results);
     // Nothing on show; a read under way is dropped.
     void clear();
     // Shows models read elsewhere (what the reading thread hands over;
@@ -120,6 +124,7 @@ private:
     QString status_;
     std::optional<TimelineModel> after_;
     std::optional<TimelineModel> before_;
+    std::shared_ptr<const dry_run::Results> dry_;
 };
 
 }  // namespace splicora::gui
