@@ -84,41 +84,15 @@ after="$(sha256sum "$split_project/draft_content.json" | cut -d' ' -f1)"
 say "splicora-cli.exe split \"$(basename "$split_project")\": $(grep -c . "$work/cli.out") lines, document changed"
 
 # ---- the virtual display ----
+# shellcheck source=tests/windows/display.sh
+source "$repo/tests/windows/display.sh"
 xvfb_pid=""
 cleanup() {
   WINEPREFIX="$prefix" wineserver -k >/dev/null 2>&1 || true
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
 }
 trap cleanup EXIT
-Xvfb -displayfd 5 -screen 0 2400x1600x24 -nolisten tcp 5>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-display_number=""
-for _ in $(seq 1 100); do
-  display_number="$(tr -dc 0-9 <"$work/display")"
-  [ -n "$display_number" ] && break
-  sleep 0.2
-done
-[ -n "$display_number" ] || fail "Xvfb did not start ($(cat "$work/xvfb.log"))"
-export SPLICORA_WINE_DISPLAY=":$display_number"
-
-# Waits for a top-level window named exactly "Splicora"; prints its id.
-wait_for_window() {
-  local id=""
-  for _ in $(seq 1 120); do
-    id="$(DISPLAY="$SPLICORA_WINE_DISPLAY" xwininfo -root -tree 2>/dev/null |
-          sed -n 's/^ *\(0x[0-9a-f]*\) "Splicora": .*/\1/p' | head -n1)"
-    if [ -n "$id" ]; then
-      # Mapped and of its full size: give the first paint a moment.
-      if DISPLAY="$SPLICORA_WINE_DISPLAY" xwininfo -id "$id" | grep -q "IsViewable"; then
-        sleep 3
-        echo "$id"
-        return 0
-      fi
-    fi
-    sleep 1
-  done
-  return 1
-}
+start_display "$work" || fail "no virtual display"
 
 # Starts the window, waits for it, keeps its picture; prints its width.
 run_window() {  # picture, log
