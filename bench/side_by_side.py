@@ -10,13 +10,15 @@ in one run, with the machine's load printed before each case:
      CapCut writes it): `splicora-cli mute`, backup and fsync included,
      against Python's read, change and write (mute_projects.py --no-pause);
   c. the in-process round trip of that document: `bench_roundtrip measure`
-     against bench/python/roundtrip.py.
+     against bench/python/roundtrip.py;
+  d. the dry run of cases a and b (`mute --dry-run`) against the real batch:
+     no pause, no write, no backup, and its sum-up of every project.
 
 Every run starts from fresh copies; the medians of the runs are compared.
 The documents written by both sides are compared byte for byte.
 
 usage: bench/side_by_side.py [--build DIR] [--runs N] [--runs-large N]
-           [--fixture NAME] [--counts 30,300] [--megabytes 68] [--cases abc]
+           [--fixture NAME] [--counts 30,300] [--megabytes 68] [--cases abcd]
 """
 import argparse
 import filecmp
@@ -244,6 +246,43 @@ def roundtrip_case(args, table, scratch, runs):
               f"{ratio_next:.1f}x next, {ratio_first:.1f}x first", "≥ 20x", load_before)
 
 
+def dry_case(args, table, scratch, label, make, runs):
+    """The real batch and its dry run over fresh copies made by make(folder)."""
+    print(f"\n== d. {label}: mute against mute --dry-run, {runs} runs; {load()}")
+    load_before = load()
+    real, dry, real_cpu, dry_cpu = [], [], [], []
+    for i in range(runs):
+        base = os.path.join(scratch, f"dry-{i}")
+        data = os.path.join(base, "data")
+        os.makedirs(data)
+        real_dirs = make(os.path.join(base, "real"))
+        dry_dirs = make(os.path.join(base, "dry"))
+
+        def real_run():
+            wall, cpu, _, _ = run([args.cli, "--no-time", "mute", *real_dirs], cwd=data, env=cli_env(data))
+            real.append(wall)
+            real_cpu.append(cpu)
+
+        def dry_run():
+            wall, cpu, _, out = run([args.cli, "--no-time", "mute", "--dry-run", *dry_dirs], cwd=data,
+                                    env=cli_env(data))
+            dry.append(wall)
+            dry_cpu.append(cpu)
+            if out.count("   ↳ ") != len(dry_dirs):
+                raise SystemExit("the dry run did not sum up every project")
+
+        for step in ((real_run, dry_run) if i % 2 == 0 else (dry_run, real_run)):
+            step()
+        shutil.rmtree(base)
+        print(f"   run {i + 1}: mute {real[-1]:.2f} s (cpu {real_cpu[-1]:.2f} s), "
+              f"--dry-run {dry[-1]:.2f} s (cpu {dry_cpu[-1]:.2f} s)")
+    print(f"   median: mute {median(real):.2f} s, --dry-run {median(dry):.2f} s")
+    table.add(f"{label}: mute --dry-run against mute",
+              f"{median(dry):.2f} s dry ({spread(dry)}; cpu {median(dry_cpu):.2f} s)",
+              f"{median(real):.2f} s real ({spread(real)}; cpu {median(real_cpu):.2f} s)",
+              f"{median(real) / median(dry):.1f}x", "pause and writes saved", load_before)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--build", default=os.path.join(ROOT, "build", "release"))
@@ -253,7 +292,7 @@ def main():
     parser.add_argument("--fixture", default="cc380-win-keyframes-audio")
     parser.add_argument("--counts", default="30,300")
     parser.add_argument("--megabytes", type=float, default=68)
-    parser.add_argument("--cases", default="abc")
+    parser.add_argument("--cases", default="abcd")
     parser.add_argument("--scratch", default=None, help="scratch folder (default: a new temporary one)")
     args = parser.parse_args()
     args.cli = os.path.join(args.build, "src", "cli", "splicora-cli")
@@ -277,6 +316,23 @@ def main():
             press_case(args, table, scratch, args.runs)
         if "c" in args.cases:
             roundtrip_case(args, table, scratch, args.runs)
+        if "d" in args.cases:
+            source = os.path.join(args.fixtures, args.fixture)
+            if os.path.isfile(os.path.join(source, "draft_content.json")):
+                for count in (int(c) for c in args.counts.split(",")):
+                    dry_case(args, table, scratch, f"batch of {count} × {args.fixture}",
+                             lambda folder, count=count: make_projects(source, folder, count),
+                             args.runs if count < 100 else args.runs_large)
+            document = compact_document(args, scratch)
+
+            def one_large(folder):
+                target = os.path.join(folder, "Dự án lớn")
+                os.makedirs(target)
+                shutil.copyfile(document, os.path.join(target, "draft_content.json"))
+                return [target]
+
+            dry_case(args, table, scratch, f"one compact {os.path.getsize(document) / 1e6:.0f} MB draft", one_large,
+                     args.runs)
     finally:
         if not args.scratch:
             shutil.rmtree(scratch, ignore_errors=True)

@@ -83,9 +83,11 @@ struct ButtonEntry {
     // command line's own).
     std::vector<OptionEntry> options = {};
     PrepareButton prepare = nullptr;
+    // A button without options of its own that writes documents ("Áp dụng").
+    bool writes = false;
 
     // The buttons that edit documents are the ones "↩ Hoàn tác" undoes.
-    bool undoable() const { return prepare != nullptr; }
+    bool undoable() const { return prepare != nullptr || writes; }
 };
 
 // Every action that a button of the main window runs, in the order of the

@@ -73,7 +73,8 @@ ProjectCheck check_project(const ProjectEntry& project) {
     if (check.timelines) copies.push_back(store.top_level_path());
     copies.push_back(join_path(root, "template-2.tmp"));
     if (check.timelines) copies.push_back(join_path(timeline, "template-2.tmp"));
-    const std::string fingerprint = document ? edit_fingerprint(*document) : std::string();
+    // The document's fingerprint, taken once and only for a copy whose bytes differ.
+    std::optional<std::string> fingerprint;
     for (const std::string& path : copies) {
         if (!is_regular_file(path)) continue;
         ProjectCheck::Copy copy{inside(path, root), ProjectCheck::Copy::State::Unreadable};
@@ -82,7 +83,8 @@ ProjectCheck check_project(const ProjectEntry& project) {
             if (bytes && copy_bytes == *bytes) {
                 copy.state = ProjectCheck::Copy::State::Identical;
             } else {
-                const bool same = document && edit_fingerprint(json::parse(copy_bytes)) == fingerprint;
+                if (document && !fingerprint) fingerprint = edit_fingerprint(*document);
+                const bool same = document && edit_fingerprint(json::parse(copy_bytes)) == *fingerprint;
                 copy.state = same ? ProjectCheck::Copy::State::SameTimeline : ProjectCheck::Copy::State::Differs;
             }
         } catch (const std::exception&) {

@@ -12,7 +12,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <tuple>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace splicora::dry_run {
 namespace {
@@ -44,12 +46,6 @@ std::int64_t signed_count(std::size_t n) { return static_cast<std::int64_t>(n); 
 // ---- sum-up ----
 
 std::string sum_up(const TimelineModel& before, const TimelineModel& after) {
-    struct Place {
-        std::size_t track;
-        const TimelineSegment* segment;
-    };
-    std::unordered_map<std::string_view, Place> was;
-    std::size_t unnamed_before = 0;
     TrackSummary total_before;
     TrackSummary total_after;
     const auto add_up = [](TrackSummary& total, const TrackSummary& track) {
@@ -60,29 +56,39 @@ std::string sum_up(const TimelineModel& before, const TimelineModel& after) {
         total.effects += track.effects;
         total.animations += track.animations;
     };
+    for (const TimelineTrack& track : before.tracks) add_up(total_before, summarise(track));
+    for (const TimelineTrack& track : after.tracks) add_up(total_after, summarise(track));
+
+    // Clips are the same clip by their id; failing that (an edit that
+    // makes every clip anew), by their place: track, start, length and what
+    // they show.
+    struct Place {
+        std::size_t track;
+        const TimelineSegment* segment;
+    };
+    std::unordered_map<std::string_view, Place> by_id;
+    std::multimap<std::tuple<std::size_t, std::int64_t, std::int64_t, std::string_view>, const TimelineSegment*> by_place;
+    std::unordered_set<const TimelineSegment*> unmatched;
     for (std::size_t t = 0; t < before.tracks.size(); ++t) {
-        add_up(total_before, summarise(before.tracks[t]));
         for (const TimelineSegment& s : before.tracks[t].segments) {
-            if (s.id.empty() || !was.emplace(s.id, Place{t, &s}).second) ++unnamed_before;
+            unmatched.insert(&s);
+            if (!s.id.empty()) by_id.emplace(s.id, Place{t, &s});
+            by_place.emplace(std::tuple(t, s.start, s.duration, std::string_view(s.name)), &s);
         }
     }
     std::size_t added = 0;
     std::size_t moved = 0;
     std::size_t changed = 0;
-    std::size_t unnamed_after = 0;
-    std::size_t kept = 0;
+    std::vector<std::pair<std::size_t, const TimelineSegment*>> without_id_match;
     for (std::size_t t = 0; t < after.tracks.size(); ++t) {
-        add_up(total_after, summarise(after.tracks[t]));
         for (const TimelineSegment& s : after.tracks[t].segments) {
-            const auto found = s.id.empty() ? was.end() : was.find(s.id);
-            if (found == was.end() || !found->second.segment) {
-                // A new id, or one seen already in this timeline: a clip of its own.
-                if (s.id.empty()) ++unnamed_after; else ++added;
+            const auto found = s.id.empty() ? by_id.end() : by_id.find(s.id);
+            if (found == by_id.end() || !unmatched.count(found->second.segment)) {
+                without_id_match.emplace_back(t, &s);
                 continue;
             }
             const Place place = found->second;
-            found->second.segment = nullptr;  // matched once
-            ++kept;
+            unmatched.erase(place.segment);
             const TimelineSegment& old = *place.segment;
             if (place.track != t || old.start != s.start) {
                 ++moved;
@@ -91,11 +97,16 @@ std::string sum_up(const TimelineModel& before, const TimelineModel& after) {
             }
         }
     }
-    const std::size_t named_before = was.size();
-    std::size_t removed = named_before - kept;
-    // Clips without ids count by their number alone.
-    if (unnamed_after > unnamed_before) added += unnamed_after - unnamed_before;
-    if (unnamed_before > unnamed_after) removed += unnamed_before - unnamed_after;
+    for (const auto& [t, s] : without_id_match) {
+        const auto range = by_place.equal_range(std::tuple(t, s->start, s->duration, std::string_view(s->name)));
+        const auto same = std::find_if(range.first, range.second, [&](const auto& entry) { return unmatched.count(entry.second) != 0; });
+        if (same == range.second) {
+            ++added;
+        } else {
+            unmatched.erase(same->second);
+        }
+    }
+    const std::size_t removed = unmatched.size();
 
     std::vector<std::string> parts;
     if (added) parts.push_back("+" + std::to_string(added) + " đoạn");

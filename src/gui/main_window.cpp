@@ -288,7 +288,7 @@ void MainWindow::setup_right_area() {
     btn_stop_->setEnabled(false);
     chk_dry_run_ = new QCheckBox(text::label(text::kDryRunSwitch), column);
     chk_dry_run_->setToolTip(text::ui(text::kDryRunTip));
-    btn_apply_ = new QPushButton(text::label(text::kApplyButton), column);
+    btn_apply_ = new QPushButton(text::label(button_label("apply")), column);
     btn_apply_->setToolTip(text::ui(text::kApplyTip));
     btn_apply_->setEnabled(false);
     batch_row->addWidget(chk_dry_run_);

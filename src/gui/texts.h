@@ -108,7 +108,6 @@ inline constexpr const char* kUndoHintLine = "↩ Có thể hoàn tác lô này 
 inline constexpr const char* kDryRunSwitch = "Chạy thử";
 inline constexpr const char* kDryRunTip =
     "Bật: mọi nút chỉ chạy thử trong bộ nhớ, không ghi gì vào dự án; cột trạng thái và khung xem trước cho thấy kết quả.";
-inline constexpr const char* kApplyButton = "Áp dụng";
 inline constexpr const char* kApplyTip =
     "Ghi đúng kết quả lần chạy thử vừa rồi (cùng các lần bốc ngẫu nhiên) vào các dự án còn được tích.";
 inline constexpr const char* kDryRunDoneLine =

@@ -78,6 +78,10 @@ TEST(DryRunSumUp, SaysWhatWouldChangeInAFewWords) {
          {{"@0+10", "@10+10"}},
          {{"@0+10", "@10+10", "@20+10"}},
          "+1 đoạn"},
+        {"every clip made anew at its place, without its keyframes",
+         {{"A@0+10:kk", "B@10+10"}},
+         {{"X@0+10", "Y@10+10"}},
+         "bỏ 2 khung hình chính"},
         {"nothing a picture shows", {{"A@0+10"}}, {{"A@0+10"}}, "timeline trông như cũ (chỉ đổi dữ liệu bên trong)"},
     };
     for (const Case& c : cases) {

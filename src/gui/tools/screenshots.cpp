@@ -12,7 +12,8 @@
 // before and after the split (preview-split.png); then the "Công thức" tab
 // with a recipe of five steps that ran over the same two projects; last,
 // the ticked transitions go between the clips of a third sample, shown
-// before and after (preview-transitions.png). The settings and the
+// before and after (preview-transitions.png); then a dry run of the random
+// cut (dry-run.png) and a check of every project (check.png). The settings and the
 // template library go to a scratch data folder, never to the current
 // directory.
 #include "store/draft_store.h"
@@ -30,6 +31,10 @@
 #include "gui/widgets/project_list.h"
 #include "gui/widgets/timeline_preview.h"
 #include "platform/data_folder.h"
+#include "platform/file_system.h"
+#include "base/files.h"
+#include "json/reader.h"
+#include "json/writer.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -211,5 +216,35 @@ int main(int argc, char** argv) {
     run_batch(window, window.tab_transitions()->btn_apply_transitions());
     window.project_scroll()->scrollTo(list->index(std::max(overlay - 1, 0), 0), QAbstractItemView::PositionAtTop);
     ok &= highlight(window, overlay) && save(window, out + QLatin1String("/preview-transitions.png"));
+
+    // "Chạy thử": the random cut over the two first samples, run dry: their
+    // statuses sum up what would change, the preview shows the first from
+    // memory, "Áp dụng" is ready (dry-run.png). Then "Kiểm tra" over every
+    // project (check.png).
+    for (int row = 0; row < list->rowCount(); ++row) list->set_checked(row, row == subtitles || row == numbered);
+    window.chk_dry_run()->setChecked(true);
+    window.show_tab(window.tab_sync());
+    run_batch(window, window.tab_sync()->btn_random_cut());
+    rows_in_view();
+    ok &= window.btn_apply()->isEnabled();
+    ok &= highlight(window, numbered) && save(window, out + QLatin1String("/dry-run.png"));
+    window.chk_dry_run()->setChecked(false);
+    // A copy of the numbered sample with two faults, for the check to name.
+    {
+        const std::string from = list->projects()[static_cast<std::size_t>(numbered)].path;
+        const std::string to = splicora::join_path(projects.toStdString(), "sample-broken");
+        splicora::json::Value doc = splicora::json::parse(splicora::read_file(splicora::join_path(from, "draft_content.json")));
+        splicora::json::Value& segments = doc.array_at("tracks")[0].array_at("segments");
+        segments[0].set("material_id", "GONE");
+        segments[1].object_at("target_timerange").set("start", segments[0].int_at("target_timerange", "start"));
+        QDir().mkpath(QString::fromStdString(to));
+        splicora::write_file_atomic(splicora::join_path(to, "draft_content.json"), splicora::json::to_text(doc));
+        splicora::write_file_atomic(splicora::join_path(to, "draft_meta_info.json"), "{\"draft_name\": \"Dự án hỏng\"}");
+    }
+    window.refresh_projects();
+    for (int row = 0; row < list->rowCount(); ++row) list->set_checked(row, true);
+    run_batch(window, window.btn_check());
+    window.project_scroll()->scrollTo(list->index(0, 0), QAbstractItemView::PositionAtTop);
+    ok &= highlight(window, row_of("sample-broken")) && save(window, out + QLatin1String("/check.png"));
     return ok ? 0 : 1;
 }

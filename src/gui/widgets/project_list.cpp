@@ -250,7 +250,12 @@ QVariant ProjectListModel::data(const QModelIndex& index, int role) const {
     }
     const StatusLook look = status_look(status_[row]);
     if (role == Qt::DisplayRole) {
-        if (!look.text) return QStringLiteral("👁 ") + QString::fromStdString(status_[row].outcome->dry_summary);
+        if (!look.text) {
+            // The first thing the sum-up names; the tool tip has all of it.
+            const QString summary = QString::fromStdString(status_[row].outcome->dry_summary);
+            const qsizetype comma = summary.indexOf(QLatin1String(", "));
+            return QStringLiteral("👁 ") + (comma < 0 ? summary : summary.left(comma) + QStringLiteral(" …"));
+        }
         return text::ui(look.text);
     }
     if (role == Qt::ForegroundRole) return QColor(QLatin1String(look.color));
