@@ -96,8 +96,10 @@ void print_action_help(std::ostream& out, const ActionEntry& entry) {
             << (entry.takes_projects ? " PROJECT_DIR..." : "")
             << (entry.operand ? std::string(" [") + entry.operand + "]" : std::string()) << "\n\n";
     }
-    if (const char* mirrors = button_label(entry.name); mirrors && !entry.summary) {
+    if (const char* mirrors = button_label(entry.name); mirrors && entry.takes_projects) {
         out << "Runs the button \"" << mirrors << "\" over the given projects, in the given order.\n";
+    } else if (mirrors) {
+        out << "What the button \"" << mirrors << "\" does in the window.\n";
     } else {
         out << entry.summary << "\n";
     }
