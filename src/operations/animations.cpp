@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+#include <unordered_set>
+
 namespace splicora::operations {
 
 using json::Place;
@@ -114,7 +116,24 @@ bool clear_animations(Value& data, const LogFunc& log_func) {
         timeline::ensure_refs(segment).remove_if(
             [&](const Value& ref) { return ref.is_string() && ids.contains(ref.as_string()); });
     });
-    *animations = Value::array();
+    // The animations of other clips (a text's own) stay, and so do their
+    // entries: a clip never names an animation that is gone.
+    std::unordered_set<std::string> kept;
+    timeline::for_each_segment(data, timeline::any_track, [&](Value& segment, std::size_t, std::size_t) {
+        if (const Value* refs = segment.array_if("extra_material_refs")) {
+            for (const Value& ref : refs->items()) {
+                if (ref.is_string() && ids.contains(ref.as_string())) kept.insert(ref.str());
+            }
+        }
+    });
+    if (kept.empty()) {
+        *animations = Value::array();
+    } else {
+        animations->remove_if([&](const Value& entry) {
+            const Value* id = entry.is_object() ? entry.find("id") : nullptr;
+            return !(id && id->is_string() && kept.count(id->str()));
+        });
+    }
     log_func("-> Đã xóa sạch Animation.");
     return true;
 }

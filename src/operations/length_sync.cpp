@@ -56,6 +56,20 @@ bool cut_to_audio(Value& data, std::int64_t audio_end, const LogFunc& log_func) 
         return timeline::has_type(track, "video") || timeline::has_type(track, "effect") ||
                timeline::has_type(track, "sticker") || timeline::has_type(track, "filter");
     };
+    // A clip that starts where the music ends, or later, would be left with
+    // no length at all: it goes.
+    if (Value* tracks = data.array_if("tracks")) {
+        for (Value& track : tracks->items()) {
+            if (!track.is_object() || !cut_tracks(track)) continue;
+            Value* segments = track.array_if("segments");
+            if (!segments) continue;
+            const std::size_t dropped = segments->remove_if([&](const Value& segment) {
+                const Value* target = segment.is_object() ? segment.find("target_timerange") : nullptr;
+                return target && target->is_object() && target->int_or("start", 0) >= audio_end;
+            });
+            if (dropped) modified = true;
+        }
+    }
     timeline::for_each_segment(data, cut_tracks, [&](Value& segment, std::size_t, std::size_t) {
         if (measured_end(segment) <= audio_end) return;
         Value& target = segment.object_at("target_timerange");

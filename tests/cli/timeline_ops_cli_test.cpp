@@ -115,12 +115,9 @@ TEST(CliTimelineOps, SyncRunsTheComboTextAndSkipsAnUnreadableDocument) {
 
     Result cut = run_cli({"sync", multi});  // the initial text "Cắt Video", with time stamps
     ASSERT_EQ(cut.status, 0) << cut.err;
-    // The cut leaves the clips past the music with no length, which the
-    // check after the save names (five, then how many more).
-    const std::vector<std::string> brought = take_brought(cut.out_lines, 11);
-    ASSERT_EQ(brought.size(), step::kBroughtShown + 1);
-    for (std::size_t i = 0; i < step::kBroughtShown; ++i) EXPECT_THAT(brought[i], EndsWith(": lasts 0.000 s"));
-    EXPECT_THAT(brought.back(), EndsWith(" lỗi mới khác (splicora-cli check)."));
+    // The clips past the music are gone, not left with no length: the
+    // check after the save finds nothing the cut brought.
+    EXPECT_TRUE(take_brought(cut.out_lines, 11).empty()) << cut.out;
     ASSERT_EQ(cut.out_lines.size(), 3u);
     const std::regex stamp(R"(\[\d\d:\d\d:\d\d\] .*)");
     for (const std::string& line : cut.out_lines) EXPECT_TRUE(std::regex_match(line, stamp)) << line;

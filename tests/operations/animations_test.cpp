@@ -198,11 +198,11 @@ TEST(AnimationRemove, DropsEveryMaterialAndVideoReference) {
     Value expected = make_document(
         {make_track("video", {{"A", 0, 10, std::vector<std::string>{"s"}}, {"B", 0, 10}}),
          make_track("video", {{"O", 0, 10}}, 2), make_track("text", {{"T", 0, 10, std::vector<std::string>{"M3"}}})},
-        json::parse(R"({"material_animations": []})"));
+        json::parse(R"({"material_animations": [{"id": "M3"}]})"));
     test::LogLines log;
     EXPECT_TRUE(operations::clear_animations(doc, log.func()));
     EXPECT_EQ(log.lines, std::vector<std::string>{"-> Đã xóa sạch Animation."});
-    EXPECT_EQ(doc, expected);  // B gained an empty extra_material_refs
+    EXPECT_EQ(doc, expected);  // B gained an empty extra_material_refs; the text keeps its own animation
 
     // Already empty: still a change with its line. No list: silent, no change.
     EXPECT_TRUE(operations::clear_animations(doc, log.func()));

@@ -69,35 +69,30 @@ TEST(SyncAudioVideo, CutTrimsEverythingPastTheMusic) {
 
     EXPECT_THAT(log.lines, ElementsAre("-> Đã cắt ngắn video và hiệu ứng khớp với nhạc."));
     EXPECT_EQ(doc.int_at("duration"), 32 * S);
+    // The clips that start where the music ends, or later, are gone.
     EXPECT_EQ(test::target_times(doc.array_at("tracks")[0]), (Times{{0, 5 * S},
                                                                     {5 * S, 5 * S},
                                                                     {10 * S, 5 * S},
                                                                     {15 * S, 5 * S},
                                                                     {20 * S, 5 * S},
                                                                     {25 * S, 5 * S},
-                                                                    {30 * S, 2 * S},
-                                                                    {35 * S, 0},
-                                                                    {40 * S, 0},
-                                                                    {45 * S, 0}}));
+                                                                    {30 * S, 2 * S}}));
     EXPECT_EQ(segment(doc, 0, 6).int_at("source_timerange", "duration"), 2 * S);
-    EXPECT_EQ(segment(doc, 0, 9).int_at("source_timerange", "duration"), 0);
     EXPECT_EQ(test::target_times(doc.array_at("tracks")[1]), (Times{{10 * S, 2 * S}, {30 * S, 2 * S}}));
     EXPECT_TRUE(segment(doc, 1, 1).at("source_timerange").is_null());
     EXPECT_EQ(segment(doc, 2, 0).object_at("video_algorithm").int_at("time_range", "duration"), S);
-    EXPECT_EQ(segment(doc, 2, 1).int_at("target_timerange", "duration"), 0);
+    EXPECT_EQ(doc.array_at("tracks")[2].array_at("segments").size(), 1u);
     // Nothing else changed: the text and the music stay, untouched clips too.
     Value expected = before;
     expected.set("duration", 32 * S);
-    for (std::size_t s = 6; s < 10; ++s) {
-        const std::int64_t length = s == 6 ? 2 * S : 0;
-        segment(expected, 0, s).object_at("target_timerange").set("duration", length);
-        segment(expected, 0, s).object_at("source_timerange").set("duration", length);
-    }
+    segment(expected, 0, 6).object_at("target_timerange").set("duration", 2 * S);
+    segment(expected, 0, 6).object_at("source_timerange").set("duration", 2 * S);
+    for (int s = 0; s < 3; ++s) expected.array_at("tracks")[0].array_at("segments").erase(7);
     segment(expected, 1, 1).object_at("target_timerange").set("duration", 2 * S);
     segment(expected, 2, 0).object_at("target_timerange").set("duration", S);
     segment(expected, 2, 0).object_at("source_timerange").set("duration", S);
     segment(expected, 2, 0).object_at("video_algorithm").object_at("time_range").set("duration", S);
-    segment(expected, 2, 1).object_at("target_timerange").set("duration", 0);
+    expected.array_at("tracks")[2].array_at("segments").erase(1);
     EXPECT_EQ(test::differences(expected, doc), std::vector<std::string>{});
 }
 

@@ -156,7 +156,17 @@ Value without_sync_members(Value doc, const Value& before) {
     return doc;
 }
 
-void check_sync(const Value& before, const Value& after, operations::SyncMode mode, const std::string& where) {
+void check_sync(const Value& before_sync, const Value& after, operations::SyncMode mode, const std::string& where) {
+    // The cut drops the clips that start where the music ends, or later;
+    // the rest compare one for one.
+    Value before = before_sync;
+    if (mode == operations::SyncMode::Cut) {
+        const std::int64_t audio = latest_end(before_sync, {"audio"});
+        for (Value& t : before.array_at("tracks").items()) {
+            if (!has_any_type(t, {"video", "effect", "sticker", "filter"})) continue;
+            t.array_at("segments").remove_if([&](const Value& s) { return timeline::target_start(s) >= audio; });
+        }
+    }
     EXPECT_EQ(test::differences(without_sync_members(before, before), without_sync_members(after, before)),
               std::vector<std::string>{})
         << where;
@@ -173,13 +183,12 @@ void check_sync(const Value& before, const Value& after, operations::SyncMode mo
     const std::int64_t audio = latest_end(before, {"audio"}), video = latest_end(before, {"video"});
     switch (mode) {
         case operations::SyncMode::Cut:
-            // Everything ends with the music; clips that started later last 0.
+            // Everything ends with the music; clips that started later are gone.
             for (const Value& t : after.array_at("tracks").items()) {
                 if (!has_any_type(t, {"video", "effect", "sticker", "filter"})) continue;
                 for (const Value& s : t.array_at("segments").items()) {
-                    EXPECT_TRUE(timeline::target_end(s) <= audio ||
-                                (timeline::target_duration(s) == 0 && timeline::target_start(s) >= audio))
-                        << where;
+                    EXPECT_LE(timeline::target_end(s), audio) << where;
+                    EXPECT_GT(timeline::target_duration(s), 0) << where;
                 }
             }
             EXPECT_EQ(after.int_at("duration"), audio) << where;
@@ -225,8 +234,9 @@ TEST(RealDrafts, SyncChangesOnlyTimesSpeedsAndCopies) {
     EXPECT_GE(synced, 6);  // two drafts whose music and video differ in length, in three modes each
 }
 
-// CapCut writes "source_timerange": null on effect clips: with music added
-// to the effect-track draft, the cut trims its effects and nothing fails.
+// CapCut writes "source_timerange": null on effect clips: with 6 s of music
+// added to the effect-track draft, the cut trims the effects that run past
+// it, drops the one that starts after it, and nothing fails.
 TEST(RealDrafts, CutTrimsRealEffectClipsWithNullSourceRanges) {
     SPLICORA_REQUIRE_FIXTURES(dir);
     const Value original = read_draft(dir, "cc580-win-effect-tracks");
@@ -236,26 +246,36 @@ TEST(RealDrafts, CutTrimsRealEffectClipsWithNullSourceRanges) {
     Value& only = music.array_at("segments");
     while (only.size() > 1) only.erase(only.size() - 1);
     only[0].object_at("target_timerange").set("start", 0);
-    only[0].object_at("target_timerange").set("duration", 5000000);
+    only[0].object_at("target_timerange").set("duration", 6000000);
     before.array_at("tracks").push_back(std::move(music));
     Value after = before;
     test::LogLines log;
     ASSERT_TRUE(operations::sync(after, operations::select_sync_mode("Cắt Video"), log.func()));
     EXPECT_EQ(log.lines, std::vector<std::string>{"-> Đã cắt ngắn video và hiệu ứng khớp với nhạc."});
+    // Effect clips that run past the music end with it; those that start
+    // after it are gone.
     int trimmed_effects = 0;
+    int dropped_effects = 0;
     for (std::size_t t = 0; t < before.array_at("tracks").size(); ++t) {
         if (!timeline::has_type(before.array_at("tracks")[t], "effect")) continue;
-        for (std::size_t s = 0; s < segments_of(before, t).size(); ++s) {
-            const Value& b = segments_of(before, t)[s];
-            const Value& a = segments_of(after, t)[s];
-            EXPECT_TRUE(a.at("source_timerange").is_null());
-            if (timeline::target_end(b) > 5000000) {
+        for (const Value& b : segments_of(before, t).items()) {
+            const auto kept = segments_of(after, t).items();
+            const auto a = std::find_if(kept.begin(), kept.end(), [&](const Value& s) { return s.at("id") == b.at("id"); });
+            if (timeline::target_start(b) >= 6000000) {
+                EXPECT_EQ(a, kept.end());
+                ++dropped_effects;
+                continue;
+            }
+            ASSERT_NE(a, kept.end());
+            EXPECT_TRUE(a->at("source_timerange").is_null());
+            if (timeline::target_end(b) > 6000000) {
                 ++trimmed_effects;
-                EXPECT_EQ(timeline::target_end(a), std::max<std::int64_t>(5000000, timeline::target_start(b)));
+                EXPECT_EQ(timeline::target_end(*a), 6000000);
             }
         }
     }
     EXPECT_GE(trimmed_effects, 30);
+    EXPECT_GT(dropped_effects, 0);
     check_sync(before, after, operations::SyncMode::Cut, "cc580-win-effect-tracks with music");
 }
 
