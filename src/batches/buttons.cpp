@@ -343,7 +343,7 @@ const std::vector<ButtonEntry>& buttons() {
                          {"gap", Required, "G  clips left out between two animated ones (0: every clip)"}},
              .prepare = prepare_add_animations},
             {.action = "clear-animations", .label = "Xóa Animation", .tab = kTabAnimation,
-             .does = "Removes every clip animation.", .prepare = prepare_clear_animations},
+             .does = "Removes the animations of the video clips; a text keeps its own.", .prepare = prepare_clear_animations},
             {.action = "learn", .label = "CẬP NHẬT TỪ CÁC PROJECT ĐANG CHỌN", .tab = kTabScanner,
              .does = "Learns the effects, transitions and animations of the ticked projects into the library."},
         };
