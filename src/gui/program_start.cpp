@@ -1,6 +1,7 @@
 #include "gui/program_start.h"
 
 #include "base/log.h"
+#include "base/texts.h"
 #include "store/rename_journal.h"
 #include "gui/dialogs.h"
 #include "gui/main_window.h"
@@ -53,7 +54,7 @@ bool clean_old_backup(const std::string& program_file, const Log& log, std::chro
     if (!is_regular_file(leftover)) return false;
     std::this_thread::sleep_for(pause);
     if (!remove_file_quietly(leftover)) return false;
-    log.diagnostic("--- Đã xóa file backup phiên bản cũ ---");
+    log.diagnostic(splicora::tr("--- Đã xóa file backup phiên bản cũ ---"));
     return true;
 }
 
