@@ -4,6 +4,7 @@
 #include "base/texts.h"
 #include "store/rename_journal.h"
 #include "gui/dialogs.h"
+#include "gui/language.h"
 #include "gui/main_window.h"
 #include "update/startup_window.h"
 #include "gui/style.h"
@@ -81,6 +82,8 @@ int start_program(QApplication& app, const ProgramOptions& options, StartSteps s
         std::lock_guard lock(early_mutex);
         early << QString::fromStdString(stamped);
     }));
+    // 0. The language of config.json, before anything is shown.
+    start_language(app, early_log);
     // 1. The update leftover; the start goes on whatever happens to it.
     try {
         if (steps.remove_leftover) steps.remove_leftover(early_log);

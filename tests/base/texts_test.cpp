@@ -162,6 +162,14 @@ const std::set<std::pair<std::string, std::string>>& not_shown() {
     return list;
 }
 
+// The window's texts that read the same in both languages: the language
+// menu and its restart question, so that either language finds the way back.
+bool is_bilingual(const Literal& literal) {
+    static const std::set<std::string> same = {"Ngôn ngữ / Language", "Tiếng Việt"};
+    return literal.file == kWindowTexts &&
+           (same.count(literal.text) || literal.text.find("Restart Splicora now?") != std::string::npos);
+}
+
 // The font check of the window: every letter of the alphabet, not a text.
 bool is_font_sample(const Literal& literal) {
     return literal.file == "src/gui/style.cpp" && literal.text.rfind("ABCDEFGHIJKLMNOPQRSTUVWXYZ", 0) == 0;
@@ -271,6 +279,51 @@ TEST(Texts, LiteralScanReadsTheSourceAsTheCompilerDoes) {
     EXPECT_EQ(found[1].text, "a\"b");
     EXPECT_EQ(found[2].text, "x");
     EXPECT_EQ(found[3].text, "y");
+}
+
+std::string xml_text(std::string text) {
+    const std::pair<const char*, const char*> entities[] = {
+        {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&apos;", "'"}, {"&amp;", "&"}};
+    for (const auto& [entity, ch] : entities) {
+        for (std::size_t at = text.find(entity); at != std::string::npos; at = text.find(entity, at + 1)) {
+            text.replace(at, std::strlen(entity), ch);
+        }
+    }
+    return text;
+}
+
+// The window's texts: every message of the English .ts is translated, and
+// every Vietnamese text of src/gui/texts.h is one of its messages.
+TEST(Texts, WindowTranslationIsComplete) {
+    const std::string ts = read_whole(fs::path(SPLICORA_SOURCE_DIR) / "translations" / "splicora_en.ts");
+    ASSERT_FALSE(ts.empty());
+    std::set<std::string> translated;
+    std::size_t messages = 0;
+    for (std::size_t at = ts.find("<message>"); at != std::string::npos; at = ts.find("<message>", at + 1)) {
+        const std::size_t end = ts.find("</message>", at);
+        ASSERT_NE(end, std::string::npos);
+        const std::string message = ts.substr(at, end - at);
+        const std::size_t s = message.find("<source>") + 8;
+        const std::string source = xml_text(message.substr(s, message.find("</source>") - s));
+        const std::size_t t = message.find("<translation");
+        ASSERT_NE(t, std::string::npos) << source;
+        const std::size_t open_end = message.find('>', t);
+        const std::string attributes = message.substr(t, open_end - t);
+        const std::string translation = message.substr(open_end + 1, message.find("</translation>") - open_end - 1);
+        ++messages;
+        EXPECT_EQ(attributes.find("type="), std::string::npos) << "not finished: " << source;
+        EXPECT_FALSE(translation.empty()) << "not translated: " << source;
+        EXPECT_FALSE(has_vietnamese(xml_text(translation))) << source;
+        EXPECT_EQ(placeholders(source), placeholders(xml_text(translation))) << source;
+        translated.insert(source);
+    }
+    EXPECT_GT(messages, 100u);
+    const std::string texts = read_whole(fs::path(SPLICORA_SOURCE_DIR) / kWindowTexts);
+    for (const Literal& literal : literals_of(kWindowTexts, texts)) {
+        if (has_vietnamese(literal.text) && !is_bilingual(literal)) {
+            EXPECT_TRUE(translated.count(literal.text)) << "not in the .ts: " << literal.text;
+        }
+    }
 }
 
 // tr() in each language, and the blanks filled by fill().
