@@ -102,6 +102,7 @@ std::vector<std::string> run_actions(const Projects& p, const std::string& data,
         {"clear-animations"},
         {"learn"},
         {"backups"},
+        {"show"},
         {"undo"},
         {"undo"},
         {"random-cut", "--from", "3", "--to", "1"},  // refused
