@@ -129,7 +129,7 @@
     </message>
     <message>
         <source>Đã nạp {count} dự án.</source>
-        <translation>Loaded {count} projects.</translation>
+        <translation>Projects loaded: {count}.</translation>
     </message>
     <message>
         <source>Đã đổi đường dẫn CapCut: {path}</source>
