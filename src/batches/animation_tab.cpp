@@ -1,4 +1,5 @@
 #include "batches/animation_tab.h"
+#include "base/texts.h"
 
 #include "base/fields.h"
 #include "json/error.h"
@@ -38,7 +39,7 @@ std::vector<json::Value> chosen_animations(const json::Value& library, std::stri
 
 Checked<std::int64_t> check_interval(std::string_view gap_text) {
     const auto gap = fields::parse_whole(gap_text);
-    if (!gap) return Refusal{kBadGapLine};
+    if (!gap) return Refusal{tr(kBadGapLine)};
     return std::clamp<std::int64_t>(*gap, 0, std::numeric_limits<std::int64_t>::max() - 1) + 1;
 }
 
@@ -49,12 +50,12 @@ double read_percent(std::string_view text) {
 Checked<AnimationBatch> check_add_animations(const Projects& projects, std::string_view category,
                                                std::vector<json::Value> chosen, std::string_view percent_text,
                                                std::int64_t step) {
-    if (projects.empty()) return Refusal{kNoProjectLine};
+    if (projects.empty()) return Refusal{tr(kNoProjectLine)};
     const std::string kind = kind_of(category);
-    if (chosen.empty()) return Refusal{"Lỗi: Hãy tích chọn hiệu ứng trong tab " + std::string(category) + "!"};
+    if (chosen.empty()) return Refusal{tr("Lỗi: Hãy tích chọn hiệu ứng trong tab ") + std::string(category) + "!"};
     const double percent = read_percent(percent_text);
     // An animation of no or negative length is no animation.
-    if (percent <= 0.0) return Refusal{kBadPercentLine};
+    if (percent <= 0.0) return Refusal{tr(kBadPercentLine)};
     AnimationBatch batch;
     batch.options.records = std::move(chosen);
     batch.options.percent = percent;
@@ -76,24 +77,26 @@ step::Edit clear_animations_edit() {
 }
 
 std::optional<Refusal> check_selection(const Projects& projects) {
-    if (projects.empty()) return Refusal{kNoProjectLine};
+    if (projects.empty()) return Refusal{tr(kNoProjectLine)};
     return std::nullopt;
 }
 
 std::string mode_text(std::int64_t step) {
-    if (step <= 1) return "LIỀN MẠCH";
-    return "CÁCH " + std::to_string(step - 1) + " BỎ 1";
+    if (step <= 1) return tr("LIỀN MẠCH");
+    return fill(tr("CÁCH {gap} BỎ 1"), {{"gap", std::to_string(step - 1)}});
 }
 
 BatchResult run_add_animations(const Projects& projects, const AnimationBatch& batch, BatchContext& ctx) {
     if (projects.empty()) {
-        ctx.log(kNoProjectLine);
+        ctx.log(tr(kNoProjectLine));
         return BatchResult{};
     }
     BatchFrame frame;
-    frame.start_line = "--- Đang áp dụng (" + mode_text(batch.options.step) + ") " +
-                       std::to_string(batch.options.records.size()) + " hiệu ứng " + batch.category + " ---";
-    frame.after = log_success(ctx.log, " + Thành công: ");
+    frame.start_line = fill(tr("--- Đang áp dụng ({mode}) {count} hiệu ứng {category} ---"),
+                            {{"mode", mode_text(batch.options.step)},
+                             {"count", std::to_string(batch.options.records.size())},
+                             {"category", batch.category}});
+    frame.after = log_success(ctx.log, tr(" + Thành công: "));
     frame.failure_ends_batch = true;
     return run_batch(projects, ctx, frame, [&](const ProjectEntry& project, const step::Context& context) {
         return step::run(project, context, add_animations_edit(batch.options));
@@ -106,8 +109,8 @@ BatchResult run_clear_animations(const Projects& projects, BatchContext& ctx) {
         return BatchResult{};
     }
     BatchFrame frame;
-    frame.start_line = "--- Đang XÓA sạch Animations ---";
-    frame.after = log_success(ctx.log, " + Đã dọn dẹp: ");
+    frame.start_line = tr("--- Đang XÓA sạch Animations ---");
+    frame.after = log_success(ctx.log, tr(" + Đã dọn dẹp: "));
     frame.failure_ends_batch = true;
     return run_batch(projects, ctx, frame, [](const ProjectEntry& project, const step::Context& context) {
         return step::run(project, context, clear_animations_edit());

@@ -1,4 +1,5 @@
 #include "batches/auto_tab.h"
+#include "base/texts.h"
 
 #include "operations/number_order.h"
 #include "store/step.h"
@@ -26,32 +27,32 @@ bool run_operation(AutoAction action, json::Value& data, const LogFunc& log) {
 const char* action_name(AutoAction action) {
     switch (action) {
         case AutoAction::SortByNumber:
-            return "SẮP XẾP";
+            return tr("SẮP XẾP");
         case AutoAction::VideoToAudio:
-            return "CHUẨN HÓA VIDEO THEO MP3";
+            return tr("CHUẨN HÓA VIDEO THEO MP3");
         case AutoAction::SubsToAudio:
-            return "CHUẨN HÓA SUB THEO MP3";
+            return tr("CHUẨN HÓA SUB THEO MP3");
         case AutoAction::VideoToSubs:
-            return "CHUẨN HÓA VIDEO THEO SUB";
+            return tr("CHUẨN HÓA VIDEO THEO SUB");
     }
     return "";
 }
 
 std::optional<Refusal> check_selection(const Projects& projects) {
-    if (projects.empty()) return Refusal{kNoProjectLine};
+    if (projects.empty()) return Refusal{tr(kNoProjectLine)};
     return std::nullopt;
 }
 
 BatchResult run_auto(const Projects& projects, AutoAction action, BatchContext& ctx) {
     if (projects.empty()) {
-        ctx.log(kNoProjectLine);
+        ctx.log(tr(kNoProjectLine));
         return BatchResult{};
     }
     const std::string name = action_name(action);
     BatchFrame frame;
-    frame.start_line = "⚡ BẮT ĐẦU " + name + "...";
-    frame.before = [](const ProjectEntry& project) { return "Đang xử lý: " + project.name + "..."; };
-    frame.closing = [&](const BatchResult&) -> std::optional<std::string> { return "--- HOÀN TẤT " + name + " ---"; };
+    frame.start_line = tr("⚡ BẮT ĐẦU ") + name + "...";
+    frame.before = [](const ProjectEntry& project) { return tr("Đang xử lý: ") + project.name + "..."; };
+    frame.closing = [&](const BatchResult&) -> std::optional<std::string> { return tr("--- HOÀN TẤT ") + name + " ---"; };
     const step::Edit edit = auto_edit(action);
     return run_batch(projects, ctx, frame, [&](const ProjectEntry& project, const step::Context& step) {
         return step::run(project, step, edit);

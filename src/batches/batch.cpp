@@ -1,4 +1,5 @@
 #include "batches/batch.h"
+#include "base/texts.h"
 
 #include "batches/dry_run.h"
 #include "batches/in_flight.h"
@@ -40,17 +41,17 @@ std::function<void(const ProjectEntry&, const ProjectOutcome&)> log_success(cons
 }
 
 std::string stop_line(std::size_t done, std::size_t total) {
-    return "⏹️ Đã dừng theo yêu cầu sau " + std::to_string(done) + "/" + std::to_string(total) +
-           " dự án; các dự án còn lại không bị thay đổi.";
+    return tr("⏹️ Đã dừng theo yêu cầu sau ") + std::to_string(done) + "/" + std::to_string(total) +
+           tr(" dự án; các dự án còn lại không bị thay đổi.");
 }
 
-std::string batch_error_line(const std::string& error) { return "❌ Lỗi hệ thống, đã dừng: " + error; }
+std::string batch_error_line(const std::string& error) { return tr("❌ Lỗi hệ thống, đã dừng: ") + error; }
 
 std::vector<std::string> summary_lines(const BatchResult& result) {
     std::vector<std::string> lines;
     if (result.succeeded == result.outcomes.size()) return lines;
-    lines.push_back(std::to_string(result.succeeded) + " thành công, " + std::to_string(result.failed) + " lỗi, " +
-                    std::to_string(result.skipped) + " bỏ qua");
+    lines.push_back(std::to_string(result.succeeded) + tr(" thành công, ") + std::to_string(result.failed) + tr(" lỗi, ") +
+                    std::to_string(result.skipped) + tr(" bỏ qua"));
     for (const ProjectOutcome& outcome : result.outcomes) {
         switch (outcome.kind) {
             case OutcomeKind::Done:
@@ -78,7 +79,7 @@ BatchResult run_batch(const Projects& projects, BatchContext& ctx, const BatchFr
     BatchResult result;
     result.total = projects.size();
     if (ctx.dry) {
-        ctx.log(dry_run::kDryRunLine);
+        ctx.log(tr(dry_run::kDryRunLine));
         ctx.dry->begin(ctx.action, projects);
     }
     if (!frame.start_line.empty()) ctx.log(frame.start_line);

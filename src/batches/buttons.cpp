@@ -1,4 +1,5 @@
 #include "batches/buttons.h"
+#include "base/texts.h"
 
 #include "batches/animation_tab.h"
 #include "batches/auto_tab.h"
@@ -77,7 +78,7 @@ Checked<PreparedButton> prepare_cut_subs(const Projects& projects, const GivenOp
 
 Checked<PreparedButton> prepare_sync(const Projects& projects, const GivenOptions& given, const LibraryView&) {
     // The text is read as the tab reads its combo box.
-    const auto checked = captions_sync_tab::check_sync(projects, given.value("mode").value_or(captions_sync_tab::kSyncInitialMode));
+    const auto checked = captions_sync_tab::check_sync(projects, given.value("mode").value_or(tr(captions_sync_tab::kSyncInitialMode)));
     const auto* options = checked_value(checked);
     if (!options) return std::get<Refusal>(checked);
     return with_options(*options, captions_sync_tab::run_sync,
@@ -292,7 +293,7 @@ const std::vector<ButtonEntry>& buttons() {
             {.action = "sync", .label = "Đồng bộ âm thanh", .tab = kTabSync,
              .does = "Fits the video to the music or the music to the video: cut, speed up, loop audio or loop video.",
              .options = {{"mode", Required,
-                          "TEXT  the sync box's text: Cắt, Tăng tốc, Loop Audio or Loop Video in it (Cắt Video)"}},
+                          "TEXT  the sync box's text: Cắt, Tăng tốc, Trim, Speed up, Loop Audio or Loop Video in it (Cắt Video)"}},
              .prepare = prepare_sync},
             {.action = "sort-by-number", .label = "1. TỰ ĐỘNG SẮP XẾP VIDEO & AUDIO THEO SỐ", .tab = kTabAuto,
              .does = "Orders the main-track clips and the audio by the numbers in their file names.",

@@ -1,4 +1,5 @@
 #include "batches/check.h"
+#include "base/texts.h"
 
 #include "batches/batch.h"
 #include "store/step.h"
@@ -113,7 +114,7 @@ namespace splicora {
 BatchResult run_check(const std::vector<ProjectEntry>& projects, BatchContext& ctx) {
     BatchResult result;
     result.total = projects.size();
-    ctx.log.line("🔎 KIỂM TRA " + std::to_string(projects.size()) + " DỰ ÁN...");
+    ctx.log.line(tr("🔎 KIỂM TRA ") + std::to_string(projects.size()) + tr(" DỰ ÁN..."));
     std::size_t clean = 0;
     for (std::size_t i = 0; i < projects.size(); ++i) {
         if (ctx.control) {
@@ -128,7 +129,7 @@ BatchResult run_check(const std::vector<ProjectEntry>& projects, BatchContext& c
         const std::string& name = projects[i].name;
         if (c.reading != ProjectCheck::Reading::Read) {
             const std::string why = c.reading == ProjectCheck::Reading::Missing
-                                        ? "không có draft_content.json (" + c.document + ")"
+                                        ? tr("không có draft_content.json (") + c.document + ")"
                                         : c.error;
             outcome.kind = OutcomeKind::Skipped;
             outcome.reason = why;
@@ -136,18 +137,18 @@ BatchResult run_check(const std::vector<ProjectEntry>& projects, BatchContext& c
             ctx.log.line("   ⚠️ " + name + ": " + why);
         } else if (c.problems.empty()) {
             ++clean;
-            ctx.log.line("   ✔ " + name + ": không có lỗi.");
+            ctx.log.line("   ✔ " + name + tr(": không có lỗi."));
         } else {
             outcome.kind = OutcomeKind::Skipped;
-            outcome.reason = std::to_string(c.problems.size()) + " lỗi trong " + c.document;
+            outcome.reason = std::to_string(c.problems.size()) + tr(" lỗi trong ") + c.document;
             ctx.log.line("   ⚠️ " + name + ": " + outcome.reason);
             for (std::size_t k = 0; k < c.problems.size(); ++k) {
                 outcome.warnings.push_back(c.problems[k].line());
                 if (k < step::kBroughtShown) ctx.log.line("      " + c.problems[k].line());
             }
             if (c.problems.size() > step::kBroughtShown) {
-                ctx.log.line("      … và " + std::to_string(c.problems.size() - step::kBroughtShown) +
-                             " lỗi khác (splicora-cli check).");
+                ctx.log.line(tr("      … và ") + std::to_string(c.problems.size() - step::kBroughtShown) +
+                             tr(" lỗi khác (splicora-cli check)."));
             }
         }
         ++result.processed;
@@ -155,8 +156,8 @@ BatchResult run_check(const std::vector<ProjectEntry>& projects, BatchContext& c
         result.outcomes.push_back(std::move(outcome));
     }
     if (ctx.control) ctx.control->on_progress(result.processed, projects.size());
-    ctx.log.line("--- KIỂM TRA XONG: " + std::to_string(clean) + "/" + std::to_string(projects.size()) +
-                 " dự án không có lỗi ---");
+    ctx.log.line(tr("--- KIỂM TRA XONG: ") + std::to_string(clean) + "/" + std::to_string(projects.size()) +
+                 tr(" dự án không có lỗi ---"));
     return result;
 }
 

@@ -1,4 +1,5 @@
 #include "batches/dry_run.h"
+#include "base/texts.h"
 
 #include "base/files.h"
 #include "json/error.h"
@@ -36,7 +37,7 @@ std::shared_ptr<const TimelineModel> model_of(std::string_view bytes) {
 // "3 chuyển cảnh" for what was added, "bỏ 3 chuyển cảnh" for what was removed.
 void add_change(std::vector<std::string>& parts, std::int64_t delta, const char* noun) {
     if (delta > 0) parts.push_back(std::to_string(delta) + " " + noun);
-    if (delta < 0) parts.push_back("bỏ " + std::to_string(-delta) + " " + noun);
+    if (delta < 0) parts.push_back(tr("bỏ ") + std::to_string(-delta) + " " + noun);
 }
 
 std::int64_t signed_count(std::size_t n) { return static_cast<std::int64_t>(n); }
@@ -109,18 +110,18 @@ std::string sum_up(const TimelineModel& before, const TimelineModel& after) {
     const std::size_t removed = unmatched.size();
 
     std::vector<std::string> parts;
-    if (added) parts.push_back("+" + std::to_string(added) + " đoạn");
-    if (removed) parts.push_back("-" + std::to_string(removed) + " đoạn");
-    if (moved) parts.push_back(std::to_string(moved) + " đoạn dời chỗ");
-    if (changed) parts.push_back(std::to_string(changed) + " đoạn đổi độ dài hoặc nội dung");
-    add_change(parts, signed_count(total_after.keyframes) - signed_count(total_before.keyframes), "khung hình chính");
-    add_change(parts, signed_count(total_after.transitions) - signed_count(total_before.transitions), "chuyển cảnh");
-    add_change(parts, signed_count(total_after.effects) - signed_count(total_before.effects), "hiệu ứng");
-    add_change(parts, signed_count(total_after.animations) - signed_count(total_before.animations), "hoạt ảnh");
+    if (added) parts.push_back("+" + std::to_string(added) + tr(" đoạn"));
+    if (removed) parts.push_back("-" + std::to_string(removed) + tr(" đoạn"));
+    if (moved) parts.push_back(std::to_string(moved) + tr(" đoạn dời chỗ"));
+    if (changed) parts.push_back(std::to_string(changed) + tr(" đoạn đổi độ dài hoặc nội dung"));
+    add_change(parts, signed_count(total_after.keyframes) - signed_count(total_before.keyframes), tr("khung hình chính"));
+    add_change(parts, signed_count(total_after.transitions) - signed_count(total_before.transitions), tr("chuyển cảnh"));
+    add_change(parts, signed_count(total_after.effects) - signed_count(total_before.effects), tr("hiệu ứng"));
+    add_change(parts, signed_count(total_after.animations) - signed_count(total_before.animations), tr("hoạt ảnh"));
     const std::int64_t muted = signed_count(total_after.muted) - signed_count(total_before.muted);
-    if (muted > 0) parts.push_back(std::to_string(muted) + " đoạn tắt tiếng");
-    if (muted < 0) parts.push_back(std::to_string(-muted) + " đoạn có lại tiếng");
-    if (parts.empty()) return "timeline trông như cũ (chỉ đổi dữ liệu bên trong)";
+    if (muted > 0) parts.push_back(std::to_string(muted) + tr(" đoạn tắt tiếng"));
+    if (muted < 0) parts.push_back(std::to_string(-muted) + tr(" đoạn có lại tiếng"));
+    if (parts.empty()) return tr("timeline trông như cũ (chỉ đổi dữ liệu bên trong)");
     std::string text;
     for (const std::string& part : parts) {
         if (!text.empty()) text += ", ";
@@ -238,12 +239,12 @@ BatchResult apply(const Results& results, const Projects& projects, BatchContext
     }
     BatchContext apply_ctx{ctx.log, ctx.control, results.action()};
     BatchFrame frame;
-    frame.start_line = "✅ ÁP DỤNG KẾT QUẢ CHẠY THỬ (" + results.action() + ", " + std::to_string(chosen.size()) +
-                       " dự án)...";
-    frame.before = [](const ProjectEntry& project) { return "   Đang ghi: " + project.name + "..."; };
-    frame.after = log_success(ctx.log, " + Thành công: ");
+    frame.start_line = tr("✅ ÁP DỤNG KẾT QUẢ CHẠY THỬ (") + results.action() + ", " + std::to_string(chosen.size()) +
+                       tr(" dự án)...");
+    frame.before = [](const ProjectEntry& project) { return tr("   Đang ghi: ") + project.name + "..."; };
+    frame.after = log_success(ctx.log, tr(" + Thành công: "));
     frame.closing = [](const BatchResult& walked) -> std::optional<std::string> {
-        return "--- HOÀN TẤT ÁP DỤNG (" + std::to_string(walked.succeeded) + "/" + std::to_string(walked.total) +
+        return tr("--- HOÀN TẤT ÁP DỤNG (") + std::to_string(walked.succeeded) + "/" + std::to_string(walked.total) +
                ") ---";
     };
     return run_batch(chosen, apply_ctx, frame, [&](const ProjectEntry& project, const step::Context& step_ctx) {
@@ -258,19 +259,19 @@ BatchResult apply(const Results& results, const Projects& projects, BatchContext
         };
         DraftStore store(held.folder, step_ctx.log);
         if (store.content_path() != held.content_path) {
-            return refuse("dự án giờ dùng tài liệu khác (" + store.content_path() +
-                          ") so với lúc chạy thử nên không ghi; hãy chạy thử lại");
+            return refuse(tr("dự án giờ dùng tài liệu khác (") + store.content_path() +
+                          tr(") so với lúc chạy thử nên không ghi; hãy chạy thử lại"));
         }
         const std::optional<std::string>& now = store.read_bytes();
         const bool same = now ? !held.read_digest.empty() && backups::matches(*now, held.read_digest)
                               : held.read_digest.empty();
-        if (!same) return refuse("tài liệu đã đổi từ lúc chạy thử nên không ghi; hãy chạy thử lại");
+        if (!same) return refuse(tr("tài liệu đã đổi từ lúc chạy thử nên không ghi; hãy chạy thử lại"));
         outcome = step::save_bytes(project, store, held.bytes, step_ctx, held.put_back);
         if (outcome.kind == OutcomeKind::Skipped ||
             (outcome.kind == OutcomeKind::Stranded && outcome.stranded_folder.empty())) {
             step_ctx.log(step::skip_line(outcome));
         } else if (outcome.kind == OutcomeKind::Failed) {
-            step_ctx.log("   ❌ Lỗi khi ghi: " + outcome.error);
+            step_ctx.log(tr("   ❌ Lỗi khi ghi: ") + outcome.error);
         }
         return outcome;
     });
@@ -397,7 +398,7 @@ void drop_stale(std::int64_t now, const Log& log) {
         }
         if (now - made >= std::chrono::duration_cast<std::chrono::seconds>(kHeldFor).count()) {
             remove_folder(folder);
-            log.diagnostic("[SYSTEM] Đã xóa kết quả chạy thử cũ: " + folder);
+            log.diagnostic(tr("[SYSTEM] Đã xóa kết quả chạy thử cũ: ") + folder);
         }
     }
 }

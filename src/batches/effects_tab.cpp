@@ -1,4 +1,5 @@
 #include "batches/effects_tab.h"
+#include "base/texts.h"
 
 #include "base/fields.h"
 
@@ -30,11 +31,11 @@ std::int64_t read_percent(std::string_view text) {
 Checked<operations::EffectOptions> check_add_effects(const Projects& projects, const std::vector<std::string>& queue,
                                            std::string_view percent_text, bool each_clip,
                                            const json::Value& library) {
-    if (projects.empty()) return Refusal{kNoProjectLine};
-    if (queue.empty()) return Refusal{kEmptyQueueLine};
+    if (projects.empty()) return Refusal{tr(kNoProjectLine)};
+    if (queue.empty()) return Refusal{tr(kEmptyQueueLine)};
     const std::int64_t percent = read_percent(percent_text);
     // Over the whole timeline an effect of no or negative length is no effect.
-    if (!each_clip && percent <= 0) return Refusal{kBadPercentLine};
+    if (!each_clip && percent <= 0) return Refusal{tr(kBadPercentLine)};
     const json::Value* effects = library.is_object() ? library.find("Effects") : nullptr;
     return operations::EffectOptions{queue, each_clip, static_cast<double>(percent),
                          operations::effect_records(effects ? *effects : json::Value(), queue)};
@@ -50,18 +51,18 @@ step::Edit clear_effects_edit() {
 }
 
 std::optional<Refusal> check_selection(const Projects& projects) {
-    if (projects.empty()) return Refusal{kNoProjectLine};
+    if (projects.empty()) return Refusal{tr(kNoProjectLine)};
     return std::nullopt;
 }
 
 BatchResult run_add_effects(const Projects& projects, const operations::EffectOptions& options, BatchContext& ctx) {
     if (projects.empty()) {
-        ctx.log(kNoProjectLine);
+        ctx.log(tr(kNoProjectLine));
         return BatchResult{};
     }
     BatchFrame frame;
-    frame.start_line = "--- Bắt đầu thêm " + std::to_string(options.names.size()) + " hiệu ứng ---";
-    frame.after = log_success(ctx.log, " + Thành công: ");
+    frame.start_line = tr("--- Bắt đầu thêm ") + std::to_string(options.names.size()) + tr(" hiệu ứng ---");
+    frame.after = log_success(ctx.log, tr(" + Thành công: "));
     return run_batch(projects, ctx, frame, [&](const ProjectEntry& project, const step::Context& context) {
         return step::run(project, context, add_effects_edit(options));
     });
@@ -73,8 +74,8 @@ BatchResult run_clear_effects(const Projects& projects, BatchContext& ctx) {
         return BatchResult{};
     }
     BatchFrame frame;
-    frame.start_line = "--- Bắt đầu XÓA sạch toàn bộ hiệu ứng ---";
-    frame.after = log_success(ctx.log, " + Đã dọn dẹp xong: ");
+    frame.start_line = tr("--- Bắt đầu XÓA sạch toàn bộ hiệu ứng ---");
+    frame.after = log_success(ctx.log, tr(" + Đã dọn dẹp xong: "));
     const step::Edit edit = clear_effects_edit();
     return run_batch(projects, ctx, frame, [&](const ProjectEntry& project, const step::Context& context) {
         return step::run(project, context, edit);

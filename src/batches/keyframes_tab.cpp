@@ -1,4 +1,5 @@
 #include "batches/keyframes_tab.h"
+#include "base/texts.h"
 
 #include "base/fields.h"
 #include "json/error.h"
@@ -20,9 +21,10 @@ constexpr step::Row kClearKeyframesRow{"Lỗi: Không tìm thấy draft_content.
 std::string bad_field_line(const std::string& key, const std::string& field, const std::string& text) {
     std::string card = key;
     for (const CardEntry& entry : cards()) {
-        if (key == entry.key) card = entry.text;
+        if (key == entry.key) card = tr(entry.text);
     }
-    return "Lỗi: Ô '" + field + "' của '" + card + "' không phải là số: \"" + text + "\"";
+    return fill(tr("Lỗi: Ô '{field}' của '{card}' không phải là số: \"{text}\""),
+                {{"field", field}, {"card", card}, {"text", text}});
 }
 
 // An empty field counts as `empty_value`; anything else must be a number.
@@ -54,10 +56,10 @@ Form default_form() {
 }
 
 Checked<operations::KeyframeOptions> check_add_keyframes(const Projects& projects, const Form& form) {
-    if (projects.empty()) return Refusal{kNoProjectLine};
+    if (projects.empty()) return Refusal{tr(kNoProjectLine)};
     const auto range_min = read_field(form.global_min, 0.0);
     const auto range_max = read_field(form.global_max, 0.0);
-    if (!range_min || !range_max) return Refusal{kBadRangeLine};
+    if (!range_min || !range_max) return Refusal{tr(kBadRangeLine)};
 
     operations::KeyframeOptions options;
     options.from_s = *range_min;
@@ -76,7 +78,7 @@ Checked<operations::KeyframeOptions> check_add_keyframes(const Projects& project
         }
         options.options[card.key] = std::move(values);
     }
-    if (options.options.empty()) return Refusal{kNoCardLine};
+    if (options.options.empty()) return Refusal{tr(kNoCardLine)};
     return options;
 }
 
@@ -92,25 +94,25 @@ step::Edit clear_keyframes_edit() {
 }
 
 std::optional<Refusal> check_clear_keyframes(const Projects& projects) {
-    if (projects.empty()) return Refusal{kNoProjectToClearLine};
+    if (projects.empty()) return Refusal{tr(kNoProjectToClearLine)};
     return std::nullopt;
 }
 
 std::string range_text(const operations::KeyframeOptions& options) {
-    if (options.to_s == 0.0) return "TOÀN BỘ VIDEO";
-    return "Từ " + json::format_real(options.from_s) + "s đến " + json::format_real(options.to_s) + "s";
+    if (options.to_s == 0.0) return tr("TOÀN BỘ VIDEO");
+    return tr("Từ ") + json::format_real(options.from_s) + tr("s đến ") + json::format_real(options.to_s) + "s";
 }
 
 BatchResult run_add_keyframes(const Projects& projects, const operations::KeyframeOptions& options, BatchContext& ctx) {
     if (projects.empty()) {
-        ctx.log(kNoProjectLine);
+        ctx.log(tr(kNoProjectLine));
         return BatchResult{};
     }
     BatchFrame frame;
-    frame.start_line = "--- Thêm KF (" + range_text(options) + ") ---";
-    frame.before = [](const ProjectEntry& project) { return "   Xử lý: " + project.name + "..."; };
+    frame.start_line = tr("--- Thêm KF (") + range_text(options) + ") ---";
+    frame.before = [](const ProjectEntry& project) { return tr("   Xử lý: ") + project.name + "..."; };
     frame.closing = [](const BatchResult& result) -> std::optional<std::string> {
-        return "--- Hoàn tất " + std::to_string(result.succeeded) + " dự án ---";
+        return tr("--- Hoàn tất ") + std::to_string(result.succeeded) + tr(" dự án ---");
     };
     frame.failure_ends_batch = true;
     return run_batch(projects, ctx, frame, [&](const ProjectEntry& project, const step::Context& context) {
@@ -124,11 +126,11 @@ BatchResult run_clear_keyframes(const Projects& projects, BatchContext& ctx) {
         return BatchResult{};
     }
     BatchFrame frame;
-    frame.start_line = "--- Bắt đầu dọn dẹp Keyframes ---";
-    frame.before = [](const ProjectEntry& project) { return "Đang dọn dẹp dự án: " + project.name; };
+    frame.start_line = tr("--- Bắt đầu dọn dẹp Keyframes ---");
+    frame.before = [](const ProjectEntry& project) { return tr("Đang dọn dẹp dự án: ") + project.name; };
     frame.closing = [](const BatchResult& result) -> std::optional<std::string> {
-        return "--- Hoàn tất! Đã dọn sạch " + std::to_string(result.succeeded) + "/" + std::to_string(result.total) +
-               " dự án ---";
+        return tr("--- Hoàn tất! Đã dọn sạch ") + std::to_string(result.succeeded) + "/" + std::to_string(result.total) +
+               tr(" dự án ---");
     };
     frame.failure_ends_batch = true;
     return run_batch(projects, ctx, frame, [](const ProjectEntry& project, const step::Context& context) {

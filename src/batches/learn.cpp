@@ -1,4 +1,5 @@
 #include "batches/learn.h"
+#include "base/texts.h"
 
 #include "base/log.h"
 #include "library/library.h"
@@ -9,7 +10,7 @@
 namespace splicora::learn {
 
 std::optional<Refusal> check_selection(const Projects& projects) {
-    if (projects.empty()) return Refusal{kNoProjectText};
+    if (projects.empty()) return Refusal{tr(kNoProjectText)};
     return std::nullopt;
 }
 
@@ -23,10 +24,10 @@ ScanResult run_learn(const Projects& projects, TemplateLibrary& library, const L
         if (!text.empty()) at_line_start = text.back() == '\n';
     };
     if (projects.empty()) {
-        write(std::string(kNoProjectText) + "\n");
+        write(std::string(tr(kNoProjectText)) + "\n");
         return result;
     }
-    write("🚀 Đang quét " + std::to_string(projects.size()) + " project...\n");
+    write(tr("🚀 Đang quét ") + std::to_string(projects.size()) + tr(" project...\n"));
 
     try {
         // Lines of the batch frame (a stop, the counts) start on a line of
@@ -59,24 +60,24 @@ ScanResult run_learn(const Projects& projects, TemplateLibrary& library, const L
                     outcome.error.clear();
                 } else {
                     outcome.error = unsaved_error;
-                    outcome.reason = "các mẫu học được chưa lưu vào thư viện (" + unsaved_error + ")";
+                    outcome.reason = tr("các mẫu học được chưa lưu vào thư viện (") + unsaved_error + ")";
                 }
             }
         };
         frame.closing = [&](const BatchResult&) -> std::optional<std::string> {
             write("\n" + std::string(35, '-') + "\n");
-            write("🎉 TỔNG CỘNG: " + std::to_string(learned) + " MẪU MỚI\n");
+            write(tr("🎉 TỔNG CỘNG: ") + std::to_string(learned) + tr(" MẪU MỚI\n"));
             if (learned > 0) {
-                write("🔄 Đang làm mới giao diện...\n");
+                write(tr("🔄 Đang làm mới giao diện...\n"));
                 if (redraw_lists) redraw_lists();
                 if (unsaved_error.empty()) {
-                    write("✅ Đã cập nhật xong! Bạn có thể dùng ngay.");
+                    write(tr("✅ Đã cập nhật xong! Bạn có thể dùng ngay."));
                 } else {
-                    write("❌ Chưa lưu được thư viện mẫu vào " + library.file() + ": " + unsaved_error +
-                          ". Các mẫu mới chỉ dùng được đến khi đóng chương trình.");
+                    write(tr("❌ Chưa lưu được thư viện mẫu vào ") + library.file() + ": " + unsaved_error +
+                          tr(". Các mẫu mới chỉ dùng được đến khi đóng chương trình."));
                 }
             } else {
-                write("Dữ liệu không đổi, không cần làm mới.");
+                write(tr("Dữ liệu không đổi, không cần làm mới."));
             }
             return std::nullopt;
         };
@@ -86,13 +87,13 @@ ScanResult run_learn(const Projects& projects, TemplateLibrary& library, const L
             // Appended piece by piece: GCC 12 warns (wrongly) about "[" + std::string.
             std::string reading = "[";
             reading += std::to_string(number);
-            reading += "] Đọc: ";
+            reading += tr("] Đọc: ");
             reading += project.name;
             reading += "... ";
             write(reading);
             auto read = step::read(project, step_ctx.log);
             if (auto* skipped = std::get_if<ProjectOutcome>(&read)) {
-                write(skipped->skip == SkipReason::NoDocument ? std::string("❌ (Không có file)\n")
+                write(skipped->skip == SkipReason::NoDocument ? std::string(tr("❌ (Không có file)\n"))
                                                                : "❌ " + skipped->reason + "\n");
                 return std::move(*skipped);
             }
@@ -110,7 +111,7 @@ ScanResult run_learn(const Projects& projects, TemplateLibrary& library, const L
             } catch (const std::exception& e) {
                 const std::string error = describe(e);
                 write("\n");
-                write("   ❌ LỖI KHI QUÉT: " + error + "\n");
+                write(tr("   ❌ LỖI KHI QUÉT: ") + error + "\n");
                 step_ctx.log.diagnostic("DEBUG ERROR: " + error);
                 outcome.kind = OutcomeKind::Failed;
                 outcome.reason = outcome.error = error;
@@ -118,13 +119,13 @@ ScanResult run_learn(const Projects& projects, TemplateLibrary& library, const L
             }
             learned += update.offered;
             if (update.offered > 0) {
-                write("✅ Thêm " + std::to_string(update.offered) + " mẫu.\n");
+                write(tr("✅ Thêm ") + std::to_string(update.offered) + tr(" mẫu.\n"));
             } else {
-                write("⚪ (Không có mới)\n");
+                write(tr("⚪ (Không có mới)\n"));
             }
             outcome.kind = OutcomeKind::Done;
             if (!update.saved) {
-                write("   ❌ Không lưu được thư viện mẫu: " + update.save_error + "\n");
+                write(tr("   ❌ Không lưu được thư viện mẫu: ") + update.save_error + "\n");
                 unsaved_error = update.save_error;
                 outcome.kind = OutcomeKind::Failed;
                 unsaved.push_back(number - 1);
@@ -139,7 +140,7 @@ ScanResult run_learn(const Projects& projects, TemplateLibrary& library, const L
         const std::string error = describe(e);
         result.ended_by = error;
         write("\n");
-        write("❌ LỖI HỆ THỐNG: " + error + "\n");
+        write(tr("❌ LỖI HỆ THỐNG: ") + error + "\n");
     }
     return result;
 }

@@ -1,4 +1,5 @@
 #include "batches/recipe.h"
+#include "base/texts.h"
 
 #include "json/error.h"
 #include "json/reader.h"
@@ -21,7 +22,7 @@ std::string in_quotes(std::string_view text) { return "'" + std::string(text) + 
 
 // The tab's line without its own "⚠️ " and "Lỗi: ", to follow ours.
 std::string tab_reason(std::string line) {
-    for (const std::string prefix : {"⚠️ ", "Lỗi: "}) {
+    for (const std::string prefix : {"⚠️ ", tr("Lỗi: ")}) {
         if (line.rfind(prefix, 0) == 0) line.erase(0, prefix.size());
     }
     return line;
@@ -56,7 +57,7 @@ struct ShapeError {
 };
 
 std::string step_place(std::size_t index, const std::string& action = {}) {
-    return "bước " + std::to_string(index + 1) + (action.empty() ? "" : " (" + action + ")");
+    return tr("bước ") + std::to_string(index + 1) + (action.empty() ? "" : " (" + action + ")");
 }
 
 void refuse_unknown_members(const json::Value& object, std::initializer_list<std::string_view> known,
@@ -65,31 +66,31 @@ void refuse_unknown_members(const json::Value& object, std::initializer_list<std
         if (std::find(known.begin(), known.end(), member.name()) != known.end()) continue;
         std::string names;
         for (std::string_view name : known) names += (names.empty() ? "\"" : ", \"") + std::string(name) + "\"";
-        throw ShapeError{where, "trường \"" + std::string(member.name()) + "\" không có trong công thức (chỉ có " +
+        throw ShapeError{where, tr("trường \"") + std::string(member.name()) + tr("\" không có trong công thức (chỉ có ") +
                                     names + ")"};
     }
 }
 
 Step read_step(const json::Value& value, std::size_t index) {
     if (!value.is_object()) {
-        throw ShapeError{step_place(index), "phải là {\"action\": ..., \"options\": [...]}, không phải " +
+        throw ShapeError{step_place(index), tr("phải là {\"action\": ..., \"options\": [...]}, không phải ") +
                                                 std::string(json::kind_name(value.kind()))};
     }
     refuse_unknown_members(value, {"action", "options"}, step_place(index));
     const json::Value* action = value.find("action");
     if (!action || !action->is_string() || action->as_string().empty()) {
-        throw ShapeError{step_place(index) + ", \"action\"", "phải là tên một thao tác (xem splicora-cli --help)"};
+        throw ShapeError{step_place(index) + ", \"action\"", tr("phải là tên một thao tác (xem splicora-cli --help)")};
     }
     Step step{action->str(), {}};
     const json::Value* options = value.find("options");
     if (!options) return step;  // a step without options
     const std::string where = step_place(index, step.action) + ", \"options\"";
-    if (!options->is_array()) throw ShapeError{where, "phải là danh sách các chuỗi như trên dòng lệnh"};
+    if (!options->is_array()) throw ShapeError{where, tr("phải là danh sách các chuỗi như trên dòng lệnh")};
     for (std::size_t i = 0; i < options->size(); ++i) {
         const json::Value& option = (*options)[i];
         if (!option.is_string()) {
             throw ShapeError{where + "[" + std::to_string(i) + "]",
-                             "phải là chuỗi, không phải " + std::string(json::kind_name(option.kind()))};
+                             tr("phải là chuỗi, không phải ") + std::string(json::kind_name(option.kind()))};
         }
         step.options.push_back(option.str());
     }
@@ -97,16 +98,16 @@ Step read_step(const json::Value& value, std::size_t index) {
 }
 
 Recipe read_recipe(const json::Value& root) {
-    if (!root.is_object()) throw ShapeError{"", "phải là {\"name\": ..., \"steps\": [...]}"};
+    if (!root.is_object()) throw ShapeError{"", tr("phải là {\"name\": ..., \"steps\": [...]}")};
     refuse_unknown_members(root, {"name", "steps"}, "");
     Recipe recipe;
     if (const json::Value* name = root.find("name")) {
-        if (!name->is_string()) throw ShapeError{"\"name\"", "phải là chuỗi"};
+        if (!name->is_string()) throw ShapeError{"\"name\"", tr("phải là chuỗi")};
         recipe.name = name->str();
     }
     const json::Value* steps = root.find("steps");
-    if (!steps || !steps->is_array()) throw ShapeError{"\"steps\"", "phải là danh sách các bước"};
-    if (steps->empty()) throw ShapeError{"\"steps\"", "không có bước nào"};
+    if (!steps || !steps->is_array()) throw ShapeError{"\"steps\"", tr("phải là danh sách các bước")};
+    if (steps->empty()) throw ShapeError{"\"steps\"", tr("không có bước nào")};
     for (std::size_t i = 0; i < steps->size(); ++i) recipe.steps.push_back(read_step((*steps)[i], i));
     return recipe;
 }
@@ -152,8 +153,8 @@ std::string options_at_fault(const ButtonEntry& button, const GivenOptions& give
 }
 
 std::string missing_template_reason(const std::string& name, const std::string& category) {
-    return "thư viện mẫu không còn \"" + name + "\" (" + category +
-           "); hãy quét lại dự án có mẫu này hoặc bỏ nó khỏi bước";
+    return tr("thư viện mẫu không còn \"") + name + "\" (" + category +
+           tr("); hãy quét lại dự án có mẫu này hoặc bỏ nó khỏi bước");
 }
 
 // The step read by its button, or the reason (after "{place}, ") it is refused.
@@ -161,13 +162,13 @@ std::variant<PreparedButton, std::string> check_step(const Step& step, const Lib
     const ButtonEntry* button = editing_button(step.action);
     if (!button) {
         return std::string("\"action\": \"") + step.action +
-               "\" không phải là thao tác sửa dự án nào (xem splicora-cli --help)";
+               tr("\" không phải là thao tác sửa dự án nào (xem splicora-cli --help)");
     }
     try {
         const Arguments arguments = parse_arguments(step.action, button->options, step.options);
         if (!arguments.operands.empty()) {
             return "\"options\": \"" + arguments.operands.front() +
-                   "\" không phải là tùy chọn (công thức không nhận thư mục dự án)";
+                   tr("\" không phải là tùy chọn (công thức không nhận thư mục dự án)");
         }
         auto checked = button->prepare(placeholder_projects(), arguments.options, library);
         if (const auto* refusal = std::get_if<Refusal>(&checked)) {
@@ -202,20 +203,20 @@ std::string folder() { return data_folder::data_file(kFolder); }
 
 std::optional<Refusal> check_name(std::string_view name) {
     const auto refuse = [&](const std::string& why) {
-        return Refusal{"Lỗi: Tên công thức \"" + std::string(name) + "\" không dùng được: " + why + "."};
+        return Refusal{tr("Lỗi: Tên công thức \"") + std::string(name) + tr("\" không dùng được: ") + why + "."};
     };
-    if (name.empty()) return refuse("tên trống");
-    if (name.size() > kMaxNameBytes) return refuse("dài quá " + std::to_string(kMaxNameBytes) + " byte");
-    if (name == "." || name == "..") return refuse("\".\" và \"..\" là tên thư mục");
+    if (name.empty()) return refuse(tr("tên trống"));
+    if (name.size() > kMaxNameBytes) return refuse(tr("dài quá ") + std::to_string(kMaxNameBytes) + tr(" byte"));
+    if (name == "." || name == "..") return refuse(tr("\".\" và \"..\" là tên thư mục"));
     for (const char c : name) {
         const auto byte = static_cast<unsigned char>(c);
         if (byte < 0x20 || byte == 0x7F || std::string_view("/\\:*?\"<>|").find(c) != std::string_view::npos) {
-            return refuse("có ký tự không dùng được trong tên tệp (/ \\ : * ? \" < > | hoặc ký tự điều khiển)");
+            return refuse(tr("có ký tự không dùng được trong tên tệp (/ \\ : * ? \" < > | hoặc ký tự điều khiển)"));
         }
     }
-    if (name.back() == '.' || name.back() == ' ') return refuse("tên tệp không được kết thúc bằng dấu chấm hay khoảng trắng");
-    if (reserved_on_windows(name)) return refuse("Windows dành tên này cho thiết bị (CON, PRN, AUX, NUL, COM1-9, LPT1-9)");
-    if (!valid_text(name)) return refuse("không phải văn bản UTF-8");
+    if (name.back() == '.' || name.back() == ' ') return refuse(tr("tên tệp không được kết thúc bằng dấu chấm hay khoảng trắng"));
+    if (reserved_on_windows(name)) return refuse(tr("Windows dành tên này cho thiết bị (CON, PRN, AUX, NUL, COM1-9, LPT1-9)"));
+    if (!valid_text(name)) return refuse(tr("không phải văn bản UTF-8"));
     return std::nullopt;
 }
 
@@ -239,7 +240,7 @@ std::vector<std::string> list() {
 }
 
 Checked<Recipe> parse(std::string_view text, const std::string& source) {
-    const std::string head = "Lỗi: Công thức \"" + source + "\"";
+    const std::string head = tr("Lỗi: Công thức \"") + source + "\"";
     try {
         return read_recipe(json::parse(text));
     } catch (const ShapeError& shape) {
@@ -250,12 +251,12 @@ Checked<Recipe> parse(std::string_view text, const std::string& source) {
 }
 
 Checked<Recipe> load_file(const std::string& path) {
-    if (!is_regular_file(path)) return Refusal{"Lỗi: Không có tệp công thức \"" + path + "\"."};
+    if (!is_regular_file(path)) return Refusal{tr("Lỗi: Không có tệp công thức \"") + path + "\"."};
     std::string text;
     try {
         text = read_file(path);
     } catch (const std::exception& e) {
-        return Refusal{"Lỗi: Công thức \"" + path + "\": " + splicora::describe(e)};
+        return Refusal{tr("Lỗi: Công thức \"") + path + "\": " + splicora::describe(e)};
     }
     return parse(text, path);
 }
@@ -263,7 +264,7 @@ Checked<Recipe> load_file(const std::string& path) {
 Checked<Recipe> load(std::string_view name) {
     if (auto refusal = check_name(name)) return *refusal;
     const std::string path = file_of(name);
-    if (!is_regular_file(path)) return Refusal{"Lỗi: Không có công thức " + in_quotes(name) + " (" + path + ")."};
+    if (!is_regular_file(path)) return Refusal{tr("Lỗi: Không có công thức ") + in_quotes(name) + " (" + path + ")."};
     Checked<Recipe> loaded = load_file(path);
     // The file's name is the recipe's.
     if (auto* recipe = std::get_if<Recipe>(&loaded)) recipe->name = std::string(name);
@@ -309,8 +310,8 @@ std::string describe(const Step& step) {
 }
 
 Checked<Ready> check(const Recipe& recipe, const LibraryView& library) {
-    const std::string head = "Lỗi: Công thức " + in_quotes(recipe.name);
-    if (recipe.steps.empty()) return Refusal{head + ": không có bước nào"};
+    const std::string head = tr("Lỗi: Công thức ") + in_quotes(recipe.name);
+    if (recipe.steps.empty()) return Refusal{head + tr(": không có bước nào")};
     Ready ready{recipe, {}};
     for (std::size_t i = 0; i < recipe.steps.size(); ++i) {
         auto checked = check_step(recipe.steps[i], library);
@@ -324,7 +325,7 @@ Checked<Ready> check(const Recipe& recipe, const LibraryView& library) {
 }
 
 std::optional<Refusal> check_selection(const Projects& projects) {
-    if (projects.empty()) return Refusal{kNoProjectLine};
+    if (projects.empty()) return Refusal{tr(kNoProjectLine)};
     return std::nullopt;
 }
 
@@ -341,13 +342,13 @@ BatchResult run(const Projects& projects, const Ready& ready, BatchContext& ctx)
         return std::to_string(i + 1) + "/" + std::to_string(count) + " (" + recipe.steps[i].action + ")";
     };
     BatchFrame frame;
-    frame.start_line = "--- Bắt đầu công thức " + in_quotes(recipe.name) + " (" + std::to_string(count) + " bước) ---";
-    frame.before = [](const ProjectEntry& project) { return "   Đang xử lý: " + project.name + "..."; };
+    frame.start_line = tr("--- Bắt đầu công thức ") + in_quotes(recipe.name) + " (" + std::to_string(count) + tr(" bước) ---");
+    frame.before = [](const ProjectEntry& project) { return tr("   Đang xử lý: ") + project.name + "..."; };
     frame.after = [&](const ProjectEntry&, const ProjectOutcome& outcome) {
-        if (is_success(outcome)) ctx.log("   ✅ Thành công!");
+        if (is_success(outcome)) ctx.log(tr("   ✅ Thành công!"));
     };
     frame.closing = [&](const BatchResult& result) -> std::optional<std::string> {
-        return "--- HOÀN TẤT CÔNG THỨC " + in_quotes(recipe.name) + " (" + std::to_string(result.succeeded) + "/" +
+        return tr("--- HOÀN TẤT CÔNG THỨC ") + in_quotes(recipe.name) + " (" + std::to_string(result.succeeded) + "/" +
                std::to_string(result.total) + ") ---";
     };
     return run_batch(projects, ctx, frame, [&](const ProjectEntry& project, const step::Context& step_ctx) {
@@ -359,7 +360,7 @@ BatchResult run(const Projects& projects, const Ready& ready, BatchContext& ctx)
                                          for (std::size_t i = 0; i < count; ++i) {
                                              const step::Edit& edit = ready.steps[i].edit;
                                              const ButtonEntry* button = editing_button(recipe.steps[i].action);
-                                             log("   ▶ Bước " + std::to_string(i + 1) + "/" + std::to_string(count) +
+                                             log(tr("   ▶ Bước ") + std::to_string(i + 1) + "/" + std::to_string(count) +
                                                  " (" + (button ? button->label : "") +
                                                  "): " + describe(recipe.steps[i]));
                                              failing = i;
@@ -373,10 +374,10 @@ BatchResult run(const Projects& projects, const Ready& ready, BatchContext& ctx)
         ProjectOutcome outcome = step::run(project, step_ctx, all_steps);
         if (outcome.kind == OutcomeKind::Failed) {
             if (failing) {
-                step_ctx.log("   ❌ Bước " + step_name(*failing) + " lỗi, dự án giữ nguyên: " + outcome.error);
-                outcome.reason = "bước " + step_name(*failing) + ": " + outcome.error;
+                step_ctx.log(tr("   ❌ Bước ") + step_name(*failing) + tr(" lỗi, dự án giữ nguyên: ") + outcome.error);
+                outcome.reason = tr("bước ") + step_name(*failing) + ": " + outcome.error;
             } else {
-                step_ctx.log("   ❌ Không lưu được: " + outcome.error);
+                step_ctx.log(tr("   ❌ Không lưu được: ") + outcome.error);
             }
         }
         return outcome;

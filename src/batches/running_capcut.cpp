@@ -1,4 +1,5 @@
 #include "batches/running_capcut.h"
+#include "base/texts.h"
 
 #include "json/error.h"
 #include "platform/file_system.h"
@@ -19,7 +20,7 @@ bool capcut_running(const Log& log) {
     try {
         return !find_running_capcut().empty();
     } catch (const std::exception& e) {
-        log.diagnostic("[SYSTEM] Không kiểm tra được CapCut có đang chạy: " + describe(e));
+        log.diagnostic(tr("[SYSTEM] Không kiểm tra được CapCut có đang chạy: ") + describe(e));
         return false;
     }
 }

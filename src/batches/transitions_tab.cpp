@@ -1,4 +1,5 @@
 #include "batches/transitions_tab.h"
+#include "base/texts.h"
 
 #include "base/fields.h"
 
@@ -33,11 +34,11 @@ double read_duration(std::string_view text) {
 
 Checked<operations::TransitionOptions> check_add_transitions(const Projects& projects, std::vector<json::Value> chosen,
                                                    std::string_view duration_text) {
-    if (projects.empty()) return Refusal{kNoProjectLine};
-    if (chosen.empty()) return Refusal{kNothingTickedLine};
+    if (projects.empty()) return Refusal{tr(kNoProjectLine)};
+    if (chosen.empty()) return Refusal{tr(kNothingTickedLine)};
     const double duration = read_duration(duration_text);
     // A transition of no or negative length is no transition at all.
-    if (duration <= 0.0) return Refusal{kBadDurationLine};
+    if (duration <= 0.0) return Refusal{tr(kBadDurationLine)};
     return operations::TransitionOptions{std::move(chosen), duration};
 }
 
@@ -53,19 +54,19 @@ step::Edit remove_transitions_edit() {
 }
 
 std::optional<Refusal> check_selection(const Projects& projects) {
-    if (projects.empty()) return Refusal{kNoProjectLine};
+    if (projects.empty()) return Refusal{tr(kNoProjectLine)};
     return std::nullopt;
 }
 
 BatchResult run_add_transitions(const Projects& projects, const operations::TransitionOptions& options, BatchContext& ctx) {
     if (projects.empty()) {
-        ctx.log(kNoProjectLine);
+        ctx.log(tr(kNoProjectLine));
         return BatchResult{};
     }
     BatchFrame frame;
     frame.start_line =
-        "--- Bắt đầu chèn Transitions (Vòng lặp " + std::to_string(options.records.size()) + " hiệu ứng) ---";
-    frame.after = log_success(ctx.log, "Thành công: ");
+        tr("--- Bắt đầu chèn Transitions (Vòng lặp ") + std::to_string(options.records.size()) + tr(" hiệu ứng) ---");
+    frame.after = log_success(ctx.log, tr("Thành công: "));
     frame.failure_ends_batch = true;
     return run_batch(projects, ctx, frame, [&](const ProjectEntry& project, const step::Context& context) {
         return step::run(project, context, add_transitions_edit(options));
@@ -78,8 +79,8 @@ BatchResult run_remove_transitions(const Projects& projects, BatchContext& ctx) 
         return BatchResult{};
     }
     BatchFrame frame;
-    frame.start_line = "--- Bắt đầu XÓA Transitions ---";
-    frame.after = log_success(ctx.log, "Đã xóa thành công: ");
+    frame.start_line = tr("--- Bắt đầu XÓA Transitions ---");
+    frame.after = log_success(ctx.log, tr("Đã xóa thành công: "));
     frame.failure_ends_batch = true;
     return run_batch(projects, ctx, frame, [](const ProjectEntry& project, const step::Context& context) {
         return step::run(project, context, remove_transitions_edit());

@@ -1,4 +1,5 @@
 #include "batches/undo.h"
+#include "base/texts.h"
 
 #include "store/draft_store.h"
 #include "store/step.h"
@@ -31,43 +32,43 @@ ProjectOutcome restore_one(const ProjectEntry& project, const backups::ProjectRe
                            const UndoOptions& options, const step::Context& ctx) {
     const ProjectOutcome start = step::outcome_for(project);
     if (record.backup.empty()) {
-        ctx.log("   ⚠️ Bỏ qua: trước lô này dự án chưa có tài liệu nào để khôi phục.");
-        return with(start, OutcomeKind::Skipped, "trước lô này dự án chưa có tài liệu nào để khôi phục",
+        ctx.log(tr("   ⚠️ Bỏ qua: trước lô này dự án chưa có tài liệu nào để khôi phục."));
+        return with(start, OutcomeKind::Skipped, tr("trước lô này dự án chưa có tài liệu nào để khôi phục"),
                     SkipReason::NothingToRestore);
     }
     std::string kept;
     try {
         kept = read_file(record.backup);
     } catch (const Error& e) {
-        ctx.log("   ❌ Không đọc được bản sao lưu: " + describe(e));
+        ctx.log(tr("   ❌ Không đọc được bản sao lưu: ") + describe(e));
         return with(start, OutcomeKind::Failed, describe(e));
     }
     if (!backups::matches(kept, record.before)) {
-        ctx.log("   ❌ Bản sao lưu bị hỏng, không khôi phục: " + record.backup);
+        ctx.log(tr("   ❌ Bản sao lưu bị hỏng, không khôi phục: ") + record.backup);
         return with(start, OutcomeKind::Failed, record.backup + ": the backup does not hold the bytes it was made of");
     }
     if (!is_regular_file(record.document)) {
-        ctx.log("   ❌ Không tìm thấy tài liệu của dự án: " + record.document);
+        ctx.log(tr("   ❌ Không tìm thấy tài liệu của dự án: ") + record.document);
         return with(start, OutcomeKind::Failed, record.document + ": no such document");
     }
     try {
         DraftStore store(record.folder, ctx.log);
         if (!same_file(store.content_path(), record.document)) {
-            ctx.log("   ❌ Dự án không còn dùng tài liệu " + record.document + ", không khôi phục.");
+            ctx.log(tr("   ❌ Dự án không còn dùng tài liệu ") + record.document + tr(", không khôi phục."));
             return with(start, OutcomeKind::Failed, record.folder + ": the project now uses " + store.content_path());
         }
         const std::optional<std::string>& current = store.read_bytes();
         if (current == kept) {
-            ctx.log("   Tài liệu đã giống bản sao lưu, không cần khôi phục.");
+            ctx.log(tr("   Tài liệu đã giống bản sao lưu, không cần khôi phục."));
             return start;  // NoChange
         }
         const bool as_left = current && std::any_of(record.after.begin(), record.after.end(), [&](const std::string& after) {
                                  return backups::matches(*current, after);
                              });
         if (!as_left && !options.force) {
-            ctx.log("   ⚠️ Bỏ qua: tài liệu đã bị sửa sau lô này nên được giữ nguyên.");
+            ctx.log(tr("   ⚠️ Bỏ qua: tài liệu đã bị sửa sau lô này nên được giữ nguyên."));
             return with(start, OutcomeKind::Skipped,
-                        "tài liệu đã bị sửa sau lô này nên được giữ nguyên (--force để vẫn khôi phục)",
+                        tr("tài liệu đã bị sửa sau lô này nên được giữ nguyên (--force để vẫn khôi phục)"),
                         SkipReason::ChangedSince);
         }
         // The side files the batch deleted go back with the document.
@@ -76,13 +77,13 @@ ProjectOutcome restore_one(const ProjectEntry& project, const backups::ProjectRe
             try {
                 side_files.push_back(DraftStore::PutBack{side.path, read_file(side.kept)});
             } catch (const Error& e) {
-                ctx.log("   ⚠️ Không đọc được tệp phụ đã lưu: " + describe(e));
+                ctx.log(tr("   ⚠️ Không đọc được tệp phụ đã lưu: ") + describe(e));
             }
         }
         ProjectOutcome outcome = step::save_bytes(project, store, kept, ctx, side_files);
         switch (outcome.kind) {
             case OutcomeKind::Done:
-                ctx.log("   ✅ Đã khôi phục!");
+                ctx.log(tr("   ✅ Đã khôi phục!"));
                 break;
             case OutcomeKind::Skipped:
                 ctx.log(step::skip_line(outcome));
@@ -91,14 +92,14 @@ ProjectOutcome restore_one(const ProjectEntry& project, const backups::ProjectRe
                 if (outcome.stranded_folder.empty()) ctx.log(step::skip_line(outcome));
                 break;
             case OutcomeKind::Failed:
-                ctx.log("   ❌ Lỗi khi khôi phục: " + outcome.error);
+                ctx.log(tr("   ❌ Lỗi khi khôi phục: ") + outcome.error);
                 break;
             case OutcomeKind::NoChange:
                 break;
         }
         return outcome;
     } catch (const std::exception& e) {
-        ctx.log("   ❌ Lỗi khi khôi phục: " + describe(e));
+        ctx.log(tr("   ❌ Lỗi khi khôi phục: ") + describe(e));
         return with(start, OutcomeKind::Failed, describe(e));
     }
 }
@@ -120,10 +121,10 @@ Checked<backups::BatchInfo> named_batch(const std::vector<backups::BatchInfo>& b
     }
     if (matches == 1) return *found;
     if (matches > 1) {
-        return Refusal{"⚠️ Lỗi: \"" + std::string(ref) + "\" ứng với " + std::to_string(matches) +
-                       " lô sao lưu; hãy ghi đủ tên lô."};
+        return Refusal{tr("⚠️ Lỗi: \"") + std::string(ref) + tr("\" ứng với ") + std::to_string(matches) +
+                       tr(" lô sao lưu; hãy ghi đủ tên lô.")};
     }
-    return Refusal{"⚠️ Lỗi: Không tìm thấy lô sao lưu \"" + std::string(ref) + "\"."};
+    return Refusal{tr("⚠️ Lỗi: Không tìm thấy lô sao lưu \"") + std::string(ref) + "\"."};
 }
 
 }  // namespace
@@ -134,7 +135,7 @@ Checked<backups::BatchInfo> check_undo(std::string_view ref) {
         for (const backups::BatchInfo& batch : batches) {
             if (!batch.undone && batch.undoes.empty()) return batch;
         }
-        return Refusal{kNothingToUndoLine};
+        return Refusal{tr(kNothingToUndoLine)};
     }
     return named_batch(batches, ref);
 }
@@ -142,7 +143,7 @@ Checked<backups::BatchInfo> check_undo(std::string_view ref) {
 Checked<backups::BatchInfo> check_batch(std::string_view ref) {
     const std::vector<backups::BatchInfo> batches = backups::list_batches();
     if (ref.empty()) {
-        if (batches.empty()) return Refusal{"⚠️ Không có lô sao lưu nào."};
+        if (batches.empty()) return Refusal{tr("⚠️ Không có lô sao lưu nào.")};
         return batches.front();
     }
     return named_batch(batches, ref);
@@ -158,11 +159,11 @@ UndoResult run_undo(const backups::BatchInfo& batch, const UndoOptions& options,
         projects.push_back(ProjectEntry{file_name(record.folder), record.name, record.folder});
     }
     BatchFrame frame;
-    frame.start_line = "↩️ BẮT ĐẦU HOÀN TÁC LÔ " + batch.id + " (" + batch.action + ", " + batch.time + ", " +
-                       std::to_string(projects.size()) + " dự án)...";
-    frame.before = [](const ProjectEntry& project) { return "   Đang khôi phục: " + project.name + "..."; };
+    frame.start_line = tr("↩️ BẮT ĐẦU HOÀN TÁC LÔ ") + batch.id + " (" + batch.action + ", " + batch.time + ", " +
+                       std::to_string(projects.size()) + tr(" dự án)...");
+    frame.before = [](const ProjectEntry& project) { return tr("   Đang khôi phục: ") + project.name + "..."; };
     frame.closing = [](const BatchResult& walked) -> std::optional<std::string> {
-        return "--- HOÀN TẤT HOÀN TÁC (" + std::to_string(walked.succeeded) + "/" + std::to_string(walked.total) +
+        return tr("--- HOÀN TẤT HOÀN TÁC (") + std::to_string(walked.succeeded) + "/" + std::to_string(walked.total) +
                ") ---";
     };
     result.batch = run_batch(
@@ -199,7 +200,7 @@ UndoResult run_undo(const backups::BatchInfo& batch, const UndoOptions& options,
             // Undoing an undo: the batch it had undone is in effect again.
             if (!batch.undoes.empty() && backups::read_batch(batch.undoes)) backups::set_undone(batch.undoes, false);
         } catch (const Error& e) {
-            ctx.log("⚠️ Không ghi được trạng thái của lô sao lưu: " + describe(e));
+            ctx.log(tr("⚠️ Không ghi được trạng thái của lô sao lưu: ") + describe(e));
         }
     }
     return result;

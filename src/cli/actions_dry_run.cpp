@@ -1,6 +1,7 @@
 // --dry-run for every action that edits documents, and `apply NAME`, which
 // writes what a dry run kept.
 #include "cli/actions.h"
+#include "base/texts.h"
 
 #include "batches/buttons.h"
 #include "batches/dry_run.h"
@@ -15,8 +16,8 @@ std::vector<OptionEntry> dry_run_options() {
          "read, edit and serialize every project in memory and write nothing (no backup either); the lines are "
          "the batch's own, each project with a line that sums up what would change"},
         {"svg", ArgKind::Required,
-         "DIR  with --dry-run: one picture per project that would change, named after its folder, \"Trước\" "
-         "above \"Sau\""},
+         "DIR  with --dry-run: one picture per project that would change, named after its folder, the "
+         "project before above the project after"},
         {"keep", ArgKind::Required,
          "NAME  with --dry-run: hold what would be written, for `splicora-cli apply NAME` (for a day)"},
     };
@@ -61,7 +62,7 @@ int run_dry(Invocation& inv, const DryRunRequest& request, BatchContext& ctx,
         for (const dry_run::Held& h : held) drawn.push_back(ProjectEntry{file_name(h.folder), h.name, h.folder});
         const std::vector<std::string> files = svg_files(*request.svg_folder, drawn, true);
         for (std::size_t i = 0; i < held.size(); ++i) {
-            const SvgPanel panels[] = {{"Trước", held[i].before.get()}, {"Sau", held[i].after.get()}};
+            const SvgPanel panels[] = {{tr("Trước"), held[i].before.get()}, {tr("Sau"), held[i].after.get()}};
             try {
                 write_file_atomic(files[i], timeline_svg(held[i].name, panels));
                 *inv.out << "  svg: " << files[i] << '\n';

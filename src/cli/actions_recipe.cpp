@@ -1,5 +1,6 @@
 // Recipes: `recipe list | show NAME | run NAME PROJECT_DIR... | save NAME --from FILE`.
 #include "cli/actions.h"
+#include "base/texts.h"
 #include "batches/buttons.h"
 #include "batches/recipe.h"
 #include "platform/file_system.h"
@@ -36,7 +37,7 @@ int recipe_show(Invocation& inv) {
     const auto checked = checked_recipe(inv, inv.operands[1]);
     if (const auto* refusal = std::get_if<Refusal>(&checked)) return refuse(inv, *refusal);
     const recipe::Recipe& shown = std::get<recipe::Ready>(checked).recipe;
-    *inv.out << shown.name << ": " << shown.steps.size() << " bước (" << recipe::file_of(shown.name) << ")\n";
+    *inv.out << shown.name << ": " << shown.steps.size() << tr(" bước (") << recipe::file_of(shown.name) << ")\n";
     for (std::size_t i = 0; i < shown.steps.size(); ++i) {
         *inv.out << i + 1 << ". " << recipe::describe(shown.steps[i]) << "  (\""
                  << editing_button(shown.steps[i].action)->label << "\")\n";
@@ -74,8 +75,8 @@ int recipe_save(Invocation& inv) {
     if (const auto* refusal = std::get_if<Refusal>(&checked)) return refuse(inv, *refusal);
     const bool replaced = is_regular_file(recipe::file_of(name));
     const std::string path = recipe::save(kept);
-    *inv.out << "Đã lưu công thức '" << name << "' (" << kept.steps.size() << " bước"
-             << (replaced ? ", thay bản cũ" : "") << "): " << path << '\n';
+    *inv.out << tr("Đã lưu công thức '") << name << "' (" << kept.steps.size() << tr(" bước")
+             << (replaced ? tr(", thay bản cũ") : "") << "): " << path << '\n';
     return kExitOk;
 }
 

@@ -10,6 +10,7 @@
 // out is named on standard error ("{name} ({folder}): {what}", as a batch
 // names a project that needs action) and makes the exit status 1.
 #include "cli/actions.h"
+#include "base/texts.h"
 #include "store/backups.h"
 #include "preview/reading.h"
 #include "preview/svg.h"
@@ -149,7 +150,7 @@ int action_show(Invocation& inv) {
         if (svg) {
             std::vector<SvgPanel> panels;
             if (batch) {
-                panels.push_back(SvgPanel{"Trước: batch " + batch->id + " (" + batch->action + ", " + batch->time + ")",
+                panels.push_back(SvgPanel{tr("Trước: batch ") + batch->id + " (" + batch->action + ", " + batch->time + ")",
                                           before.ok() ? &before.model : nullptr});
                 panels.push_back(SvgPanel{"Sau: now", &now.model});
             } else {

@@ -2,9 +2,11 @@
 
 #include "cli/actions.h"
 #include "base/log.h"
+#include "base/texts.h"
 #include "batches/buttons.h"
 #include "batches/running_capcut.h"
 #include "store/rename_journal.h"
+#include "store/settings.h"
 #include "json/error.h"
 #include "platform/data_folder.h"
 #include "store/projects.h"
@@ -33,7 +35,7 @@ int refuse(const Invocation& inv, const Refusal& refusal) {
 }
 
 void warn_if_capcut_runs(const Invocation& inv) {
-    if (capcut_running(inv.log)) *inv.err << kCapcutRunningLine << '\n' << std::flush;
+    if (capcut_running(inv.log)) *inv.err << tr(kCapcutRunningLine) << '\n' << std::flush;
 }
 
 namespace {
@@ -67,13 +69,15 @@ void print_usage(std::ostream& out) {
         << "                   rename journal; made when missing. Default: $SPLICORA_DATA_DIR, else\n"
         << "                   " << kDefaultDataDirText << " (where scripts/run starts the window)\n"
         << "  --library FILE   the template library (default: user_libraries.json in the data folder)\n"
-        << "  --no-time        log lines without the [HH:MM:SS] stamp\n\n"
+        << "  --no-time        log lines without the [HH:MM:SS] stamp\n"
+        << "  --lang en|vi     the language of the log lines, summaries and errors: English or\n"
+        << "                   Vietnamese. Default: \"language\" in config.json, else Vietnamese\n\n"
         << "actions:\n";
     for (const ActionEntry& entry : actions()) {
         std::string name = entry.name;
         name.resize(std::max<std::size_t>(name.size(), 20), ' ');
         if (const char* mirrors = button_label(entry.name)) {
-            out << "  " << name << " \"" << mirrors << "\"\n";
+            out << "  " << name << " \"" << tr(mirrors) << "\"\n";
         } else {
             out << "  " << name << " " << entry.summary << "\n";
         }
@@ -97,9 +101,9 @@ void print_action_help(std::ostream& out, const ActionEntry& entry) {
             << (entry.operand ? std::string(" [") + entry.operand + "]" : std::string()) << "\n\n";
     }
     if (const char* mirrors = button_label(entry.name); mirrors && entry.takes_projects) {
-        out << "Runs the button \"" << mirrors << "\" over the given projects, in the given order.\n";
+        out << "Runs the button \"" << tr(mirrors) << "\" over the given projects, in the given order.\n";
     } else if (mirrors) {
-        out << "What the button \"" << mirrors << "\" does in the window.\n";
+        out << "What the button \"" << tr(mirrors) << "\" does in the window.\n";
     } else {
         out << entry.summary << "\n";
     }
@@ -182,6 +186,15 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     std::vector<std::string> rest;  // the action's own tokens
     std::optional<std::string> data_dir;  // --data-dir DIR
     std::optional<DataDir> data;
+    std::optional<Language> lang;  // --lang en|vi
+    // The language for this run; the one before comes back at the end.
+    std::optional<LanguageScope> language_scope;
+    const auto read_lang = [&](const std::string& code) {
+        Language chosen = Language::Vietnamese;
+        if (!parse_language(code, chosen)) throw UsageError{"unknown language '" + code + "' for --lang (en or vi)"};
+        lang = chosen;
+        language_scope.emplace(chosen);
+    };
 
     try {
         for (std::size_t i = 0; i < args.size(); ++i) {
@@ -200,6 +213,11 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
                 inv.library_file = args[++i];
             } else if (!end_of_options && arg.rfind("--library=", 0) == 0) {
                 inv.library_file = arg.substr(10);
+            } else if (!end_of_options && arg == "--lang") {
+                if (i + 1 >= args.size()) throw UsageError{"option '--lang' needs en or vi"};
+                read_lang(args[++i]);
+            } else if (!end_of_options && arg.rfind("--lang=", 0) == 0) {
+                read_lang(arg.substr(7));
             } else if (!end_of_options && arg == "--data-dir") {
                 if (i + 1 >= args.size()) throw UsageError{"option '--data-dir' needs a DIR"};
                 data_dir = args[++i];
@@ -242,6 +260,8 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
             }
         }
         data.emplace(data_dir);
+        // Else the setting; a bad one is named on standard error.
+        if (!lang) language_scope.emplace(configured_language(load_config(Log::discard()), stream_log(err, err, inv.no_time)));
     } catch (const UsageError& usage) {
         err << "splicora-cli: " << usage.message << '\n';
         return kExitUsage;

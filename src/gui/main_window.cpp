@@ -7,6 +7,7 @@
 #include "base/log.h"
 #include "library/library.h"
 #include "gui/dialogs.h"
+#include "gui/language.h"
 #include "gui/style.h"
 #include "gui/tabs/animation_tab.h"
 #include "gui/tabs/auto_tab.h"
@@ -118,6 +119,8 @@ MainWindow::MainWindow(Dialogs& dialogs, MainWindowOptions options, QWidget* par
     setup_left_tabs();
     setup_right_area();
     setup_preview();
+    add_language_menu(menuBar(), dialogs_, this, [this](const QString& line) { write_log(line); },
+                      [this] { restart_program(this); });
 
     connect(runner_, &BatchRunner::started, this, [this] { set_busy(true); });
     connect(runner_, &BatchRunner::finished, this, &MainWindow::batch_finished);
@@ -460,7 +463,7 @@ void MainWindow::refresh_projects() {
 
 void MainWindow::check_projects() {
     const Projects projects = selected_projects();
-    if (projects.empty()) return write_log(std::string(captions_sync_tab::kNoProjectLine));
+    if (projects.empty()) return write_log(text::ui(captions_sync_tab::kNoProjectLine));
     run_batch("check", [projects](BatchContext& ctx) { return run_check(projects, ctx); });
 }
 

@@ -1,8 +1,10 @@
 #include "gui/program_start.h"
 
 #include "base/log.h"
+#include "base/texts.h"
 #include "store/rename_journal.h"
 #include "gui/dialogs.h"
+#include "gui/language.h"
 #include "gui/main_window.h"
 #include "update/startup_window.h"
 #include "gui/style.h"
@@ -53,7 +55,7 @@ bool clean_old_backup(const std::string& program_file, const Log& log, std::chro
     if (!is_regular_file(leftover)) return false;
     std::this_thread::sleep_for(pause);
     if (!remove_file_quietly(leftover)) return false;
-    log.diagnostic("--- Đã xóa file backup phiên bản cũ ---");
+    log.diagnostic(splicora::tr("--- Đã xóa file backup phiên bản cũ ---"));
     return true;
 }
 
@@ -80,6 +82,8 @@ int start_program(QApplication& app, const ProgramOptions& options, StartSteps s
         std::lock_guard lock(early_mutex);
         early << QString::fromStdString(stamped);
     }));
+    // 0. The language of config.json, before anything is shown.
+    start_language(app, early_log);
     // 1. The update leftover; the start goes on whatever happens to it.
     try {
         if (steps.remove_leftover) steps.remove_leftover(early_log);

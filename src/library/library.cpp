@@ -1,4 +1,5 @@
 #include "library/library.h"
+#include "base/texts.h"
 
 #include "base/log.h"
 #include "json/error.h"
@@ -93,7 +94,7 @@ void TemplateLibrary::move_aside() {
     std::error_code ec;
     std::filesystem::rename(path_from_utf8(file_), path_from_utf8(aside), ec);
     if (ec) throw IoError("cannot move " + file_ + " aside to " + aside + ": " + ec.message());
-    log_.diagnostic("[SYSTEM] File thư viện cũ không đọc được đã được giữ lại: " + aside);
+    log_.diagnostic(tr("[SYSTEM] File thư viện cũ không đọc được đã được giữ lại: ") + aside);
 }
 
 // Writes the library; the error's description when it cannot be written
@@ -108,7 +109,7 @@ std::optional<std::string> TemplateLibrary::save_locked() {
         return std::nullopt;
     } catch (const std::exception& e) {
         const std::string error = describe(e);
-        log_.diagnostic("[ERROR] Không lưu được file data: " + error);
+        log_.diagnostic(tr("[ERROR] Không lưu được file data: ") + error);
         return error;
     }
 }
@@ -119,7 +120,7 @@ void TemplateLibrary::load(bool create_missing) {
     unreadable_ = false;
     if (!path_exists(file_)) {
         if (!create_missing) return;
-        log_.diagnostic("[SYSTEM] Tạo file dữ liệu lần đầu...");
+        log_.diagnostic(tr("[SYSTEM] Tạo file dữ liệu lần đầu..."));
         save_locked();
         return;
     }
@@ -137,9 +138,9 @@ void TemplateLibrary::load(bool create_missing) {
             e.add_context(file_);
             throw;
         }
-        log_.diagnostic("[SYSTEM] Đã tải thư viện từ " + file_);
+        log_.diagnostic(tr("[SYSTEM] Đã tải thư viện từ ") + file_);
     } catch (const std::exception& e) {
-        log_.diagnostic("[SYSTEM] Lỗi đọc file data: " + describe(e));
+        log_.diagnostic(tr("[SYSTEM] Lỗi đọc file data: ") + describe(e));
         unreadable_ = true;
     }
 }

@@ -1,4 +1,5 @@
 #include "operations/animations.h"
+#include "base/texts.h"
 
 #include "document/material_index.h"
 #include "document/timeline.h"
@@ -100,8 +101,8 @@ bool add_animations(Value& data, const AnimationOptions& config, const LogFunc& 
         }
         ++applied;
     });
-    log_func("-> Đã áp dụng cho " + std::to_string(applied) + " clips (Tổng số clip: " + std::to_string(met) +
-             ", Cách nhau: " + std::to_string(step - 1) + ")");
+    log_func(tr("-> Đã áp dụng cho ") + std::to_string(applied) + tr(" clips (Tổng số clip: ") + std::to_string(met) +
+             tr(", Cách nhau: ") + std::to_string(step - 1) + ")");
     return applied > 0;
 }
 
@@ -134,7 +135,7 @@ bool clear_animations(Value& data, const LogFunc& log_func) {
             return !(id && id->is_string() && kept.count(id->str()));
         });
     }
-    log_func("-> Đã xóa sạch Animation.");
+    log_func(tr("-> Đã xóa sạch Animation."));
     return true;
 }
 

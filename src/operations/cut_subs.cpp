@@ -1,4 +1,5 @@
 #include "operations/cut_subs.h"
+#include "base/texts.h"
 
 #include "document/timeline.h"
 #include "json/error.h"
@@ -200,7 +201,7 @@ Value make_pieces(std::span<Value> segs, const std::vector<Stretch>& clips, cons
 bool cut_subs(Value& data, std::string_view mode, const LogFunc& log_func) {
     std::vector<Stretch> ranges = collect_guide(data);
     if (ranges.empty()) {
-        log_func("⚠️ Không tìm thấy phụ đề (Text) nào!");
+        log_func(tr("⚠️ Không tìm thấy phụ đề (Text) nào!"));
         return false;
     }
     std::vector<std::int64_t> bounds;
@@ -216,8 +217,8 @@ bool cut_subs(Value& data, std::string_view mode, const LogFunc& log_func) {
 
     const bool normal = mode == kCutModeNormal;
     const bool merge = mode == kCutModeMerge;
-    log_func("Tìm thấy " + std::to_string(ranges.size()) +
-             " sub. Chế độ: " + (normal ? "Cắt Bình Thường (Giữ All)" : "Cắt Gộp (Xóa Thừa)"));
+    log_func(tr("Tìm thấy ") + std::to_string(ranges.size()) +
+             tr(" sub. Chế độ: ") + (normal ? tr("Cắt Bình Thường (Giữ All)") : tr("Cắt Gộp (Xóa Thừa)")));
     if (!normal && !merge) return false;
 
     auto all = timeline::tracks(data);
@@ -238,7 +239,7 @@ bool cut_subs(Value& data, std::string_view mode, const LogFunc& log_func) {
         if (cuts.empty()) continue;
 
         track.set("segments", make_pieces(segs, clips, cuts));
-        log_func("✅ Đã xử lý track video. Số đoạn mới: " + std::to_string(cuts.size()));
+        log_func(tr("✅ Đã xử lý track video. Số đoạn mới: ") + std::to_string(cuts.size()));
         return true;
     }
     return false;

@@ -1,4 +1,5 @@
 #include "operations/effects.h"
+#include "base/texts.h"
 
 #include "document/material_index.h"
 #include "document/timeline.h"
@@ -89,7 +90,7 @@ bool add_effects(Value& data, const EffectOptions& config, const LogFunc& log_fu
     for (const std::string& name : config.names) {
         const Value* record = find_record(config.records, name);
         if (!record) {
-            log_func("⚠️ Bỏ qua: Không tìm thấy dữ liệu gốc của '" + name + "'");
+            log_func(tr("⚠️ Bỏ qua: Không tìm thấy dữ liệu gốc của '") + name + "'");
             continue;
         }
         Value material = effect_material(*record, name, config.each_clip);
@@ -118,7 +119,7 @@ bool clear_effects(Value& data, const LogFunc& log_func) {
             throw json::DocumentError("member 'materials' is " + std::string(json::kind_name(materials->kind())) +
                                       ", expected an object");
         }
-        log_func("Không tìm thấy hiệu ứng video nào để xóa.");
+        log_func(tr("Không tìm thấy hiệu ứng video nào để xóa."));
         return false;
     }
     const MaterialIndex ids = MaterialIndex(*materials, "video_effects", MaterialIndex::Mode::Strict);
@@ -139,8 +140,8 @@ bool clear_effects(Value& data, const LogFunc& log_func) {
     Value& list = data.object_at("materials").at("video_effects");  // afresh: `tracks` may have been added
     const std::size_t effects = list.size();
     list = Value::array();
-    log_func("-> Đã xóa " + std::to_string(effects) + " hiệu ứng khỏi kho và gỡ khỏi " + std::to_string(clips) +
-             " clip.");
+    log_func(tr("-> Đã xóa ") + std::to_string(effects) + tr(" hiệu ứng khỏi kho và gỡ khỏi ") + std::to_string(clips) +
+             tr(" clip."));
     return true;
 }
 

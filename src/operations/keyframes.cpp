@@ -1,4 +1,5 @@
 #include "operations/keyframes.h"
+#include "base/texts.h"
 
 #include "document/timeline.h"
 #include "json/error.h"
@@ -141,10 +142,10 @@ bool add_keyframes(Value& data, const KeyframeOptions& config, const LogFunc& lo
     std::stable_sort(targets.begin(), targets.end(),
                      [](const Target& a, const Target& b) { return a.start < b.start; });
     if (targets.empty()) {
-        log_func("Không tìm thấy clip nào trong phạm vi thời gian đã chọn.");
+        log_func(tr("Không tìm thấy clip nào trong phạm vi thời gian đã chọn."));
         return false;
     }
-    log_func("-> Tìm thấy " + std::to_string(targets.size()) + " clip. Đang xử lý...");
+    log_func(tr("-> Tìm thấy ") + std::to_string(targets.size()) + tr(" clip. Đang xử lý..."));
 
     std::size_t applied = 0;
     std::size_t turn = 0;  // alternate mode: counts processed clips
@@ -166,8 +167,8 @@ bool add_keyframes(Value& data, const KeyframeOptions& config, const LogFunc& lo
         ++applied;
     }
     const std::int64_t step = std::max<std::int64_t>(0, config.step);
-    const std::string note = step > 0 ? "(Cách " + std::to_string(step) + " clip)" : "(Làm tất cả)";
-    log_func("-> Hoàn tất: " + std::to_string(applied) + "/" + std::to_string(targets.size()) + " clip đã xử lý " +
+    const std::string note = step > 0 ? fill(tr("(Cách {step} clip)"), {{"step", std::to_string(step)}}) : tr("(Làm tất cả)");
+    log_func(tr("-> Hoàn tất: ") + std::to_string(applied) + "/" + std::to_string(targets.size()) + tr(" clip đã xử lý ") +
              note + ".");
     return true;
 }
@@ -181,7 +182,7 @@ bool clear_keyframes(Value& data, const LogFunc& log_func) {
         ++count;
     });
     if (count == 0) return false;
-    log_func("-> Đã dọn sạch Keyframes cho " + std::to_string(count) + " clip.");
+    log_func(tr("-> Đã dọn sạch Keyframes cho ") + std::to_string(count) + tr(" clip."));
     return true;
 }
 

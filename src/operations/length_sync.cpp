@@ -1,4 +1,5 @@
 #include "operations/length_sync.h"
+#include "base/texts.h"
 
 #include "document/timeline.h"
 #include "json/error.h"
@@ -82,7 +83,7 @@ bool cut_to_audio(Value& data, std::int64_t audio_end, const LogFunc& log_func) 
         modified = true;
     });
     data.set("duration", audio_end);
-    log_func("-> Đã cắt ngắn video và hiệu ứng khớp với nhạc.");
+    log_func(tr("-> Đã cắt ngắn video và hiệu ứng khớp với nhạc."));
     return modified;
 }
 
@@ -100,7 +101,7 @@ bool speed_up_to_audio(Value& data, std::int64_t audio_end, std::int64_t video_e
         modified = true;
     });
     data.set("duration", audio_end);
-    log_func("-> Đã tăng tốc video tỉ lệ x" + timeline::format_fixed(ratio, 2) + " để khớp nhạc.");
+    log_func(tr("-> Đã tăng tốc video tỉ lệ x") + timeline::format_fixed(ratio, 2) + tr(" để khớp nhạc."));
     return modified;
 }
 
@@ -137,8 +138,8 @@ std::optional<std::vector<LoopCopy>> plan_loop(const std::vector<std::int64_t>& 
 }
 
 std::string skip_line(std::string_view type, std::size_t track_index) {
-    return "-> Bỏ qua track " + std::string(type) + " thứ " + std::to_string(track_index + 1) +
-           ": các đoạn đều dài 0 giây hoặc âm, không thể lặp.";
+    return tr("-> Bỏ qua track ") + std::string(type) + tr(" thứ ") + std::to_string(track_index + 1) +
+           tr(": các đoạn đều dài 0 giây hoặc âm, không thể lặp.");
 }
 
 // Loops every non-empty track of `type` from `from` until `to`; `make_copy`
@@ -198,7 +199,7 @@ bool loop_audio(Value& data, std::int64_t audio_end, std::int64_t video_end, con
             return made;
         });
     data.set("duration", video_end);
-    log_func("-> Đã lặp lại Audio phủ kín Timeline video.");
+    log_func(tr("-> Đã lặp lại Audio phủ kín Timeline video."));
     return modified;
 }
 
@@ -222,7 +223,7 @@ bool loop_video(Value& data, std::int64_t audio_end, std::int64_t video_end, con
             return made;
         });
     data.set("duration", audio_end);
-    log_func("-> Đã lặp lại Video cho khớp nhạc.");
+    log_func(tr("-> Đã lặp lại Video cho khớp nhạc."));
     return modified;
 }
 
@@ -231,6 +232,9 @@ bool loop_video(Value& data, std::int64_t audio_end, std::int64_t video_end, con
 SyncMode select_sync_mode(std::string_view mode_text) {
     if (mode_text.find("Cắt") != std::string_view::npos) return SyncMode::Cut;
     if (mode_text.find("Tăng tốc") != std::string_view::npos) return SyncMode::SpeedUp;
+    // The same box in English.
+    if (mode_text.find("Trim") != std::string_view::npos) return SyncMode::Cut;
+    if (mode_text.find("Speed up") != std::string_view::npos) return SyncMode::SpeedUp;
     if (mode_text.find("Loop Audio") != std::string_view::npos) return SyncMode::LoopAudio;
     if (mode_text.find("Loop Video") != std::string_view::npos) return SyncMode::LoopVideo;
     return SyncMode::None;
@@ -240,25 +244,25 @@ bool sync(Value& data, SyncMode mode, const LogFunc& log_func) {
     const std::int64_t audio_end = latest_end(data, "audio");
     const std::int64_t video_end = latest_end(data, "video");
     if (audio_end == 0) {
-        log_func("Lỗi: Không tìm thấy âm thanh để làm chuẩn!");
+        log_func(tr("Lỗi: Không tìm thấy âm thanh để làm chuẩn!"));
         return false;
     }
     switch (mode) {
         case SyncMode::Cut:
             if (video_end > audio_end) return cut_to_audio(data, audio_end, log_func);
-            log_func("Video ngắn hơn nhạc -> Tự động chuyển sang Loop Video.");
+            log_func(tr("Video ngắn hơn nhạc -> Tự động chuyển sang Loop Video."));
             return sync(data, SyncMode::LoopVideo, log_func);
         case SyncMode::SpeedUp:
             if (video_end > audio_end) return speed_up_to_audio(data, audio_end, video_end, log_func);
-            log_func("Video ngắn hơn nhạc (Không thể tăng tốc) -> Tự động chuyển sang Loop Video.");
+            log_func(tr("Video ngắn hơn nhạc (Không thể tăng tốc) -> Tự động chuyển sang Loop Video."));
             return sync(data, SyncMode::LoopVideo, log_func);
         case SyncMode::LoopAudio:
             if (audio_end < video_end) return loop_audio(data, audio_end, video_end, log_func);
-            log_func("Âm thanh đã dài hơn video, không cần Loop.");
+            log_func(tr("Âm thanh đã dài hơn video, không cần Loop."));
             return false;
         case SyncMode::LoopVideo:
             if (video_end < audio_end) return loop_video(data, audio_end, video_end, log_func);
-            log_func("Video đã đủ dài, không cần lặp.");
+            log_func(tr("Video đã đủ dài, không cần lặp."));
             return false;
         case SyncMode::None:
             break;

@@ -28,7 +28,8 @@ namespace splicora::operations {
 
 enum class SyncMode { None, Cut, SpeedUp, LoopAudio, LoopVideo };
 
-// The mode a text of the sync box selects: the first of "Cắt", "Tăng tốc",
+// The mode a text of the sync box selects: the first of "Cắt", "Tăng tốc"
+// (in English "Trim", "Speed up"),
 // "Loop Audio", "Loop Video" that the text contains (exact, case-sensitive),
 // or None. The tab and the command line read the box's text with it; the
 // operation takes the mode.

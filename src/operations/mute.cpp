@@ -1,4 +1,5 @@
 #include "operations/mute.h"
+#include "base/texts.h"
 
 #include "document/timeline.h"
 #include "json/place.h"
@@ -20,7 +21,7 @@ bool mute(Value& data, const LogFunc& log_func) {
         ++count;
     });
     if (count == 0) return false;
-    log_func("-> Đã tắt âm thanh thành công cho " + std::to_string(count) + " đoạn clip.");
+    log_func(tr("-> Đã tắt âm thanh thành công cho ") + std::to_string(count) + tr(" đoạn clip."));
     return true;
 }
 

@@ -1,4 +1,5 @@
 #include "operations/number_order.h"
+#include "base/texts.h"
 
 #include "json/error.h"
 #include "json/place.h"
@@ -275,7 +276,7 @@ bool sort_by_number(Value& data, const LogFunc& log_func) {
         audio.first->set("segments", std::move(audio.segments));
         modified = true;
     }
-    if (modified) log_func("   -> Đã sắp xếp Video và Audio thẳng hàng.");
+    if (modified) log_func(tr("   -> Đã sắp xếp Video và Audio thẳng hàng."));
     return modified;
 }
 
@@ -332,7 +333,7 @@ bool fit_video_to_audio(Value& data, const LogFunc& log_func) {
         audio.first->set("segments", std::move(list));
         modified = true;
     }
-    if (modified) log_func("   -> Đã chuẩn hóa Video theo MP3 cho " + std::to_string(pairs) + " cặp.");
+    if (modified) log_func(tr("   -> Đã chuẩn hóa Video theo MP3 cho ") + std::to_string(pairs) + tr(" cặp."));
     return modified;
 }
 
@@ -351,7 +352,7 @@ bool fit_subs_to_audio(Value& data, const LogFunc& log_func) {
     Value* text = first_track(data, is_text_track, text_index);
     Value* subs = text ? text->array_if("segments") : nullptr;
     if (audio.empty() || !subs || subs->empty()) {
-        log_func("   [LỖI] Không tìm thấy Audio hoặc Subtitle để đồng bộ.");
+        log_func(tr("   [LỖI] Không tìm thấy Audio hoặc Subtitle để đồng bộ."));
         return false;
     }
     Place at_track("tracks", text_index);
@@ -363,7 +364,7 @@ bool fit_subs_to_audio(Value& data, const LogFunc& log_func) {
         range.set("start", audio[i].start);
         range.set("duration", audio[i].duration);
     }
-    log_func("   -> Đã chuẩn hóa " + std::to_string(count) + " đoạn Sub khớp y hệt MP3.");
+    log_func(tr("   -> Đã chuẩn hóa ") + std::to_string(count) + tr(" đoạn Sub khớp y hệt MP3."));
     return true;
 }
 
@@ -383,7 +384,7 @@ bool fit_video_to_subs(Value& data, const LogFunc& log_func) {
         clips = video ? video->array_if("segments") : nullptr;
     }
     if (!subs || subs->empty() || !clips || clips->empty()) {
-        log_func("   [LỖI] Không tìm thấy Subtitle hoặc Video để đồng bộ.");
+        log_func(tr("   [LỖI] Không tìm thấy Subtitle hoặc Video để đồng bộ."));
         return false;
     }
     {
@@ -404,7 +405,7 @@ bool fit_video_to_subs(Value& data, const LogFunc& log_func) {
             sub.object_at("target_timerange").set("start", t);
             ++count;
             const std::string position = std::to_string(i + 1);
-            log_func("      + Video [" + position + "] ép tốc độ theo Sub [" + position + "] -> " + speed_text(speed));
+            log_func("      + Video [" + position + tr("] ép tốc độ theo Sub [") + position + "] -> " + speed_text(speed));
         }
         clip.object_at("target_timerange").set("start", t);
         t = timeline::add_time(t, timeline::target_duration(clip));
@@ -414,7 +415,7 @@ bool fit_video_to_subs(Value& data, const LogFunc& log_func) {
         sub.object_at("target_timerange").set("start", t);
         t = timeline::add_time(t, timeline::target_duration(sub));
     }
-    log_func("   -> Đã ép Tốc Độ Video theo Sub cho " + std::to_string(count) + " đoạn.");
+    log_func(tr("   -> Đã ép Tốc Độ Video theo Sub cho ") + std::to_string(count) + tr(" đoạn."));
     return true;
 }
 

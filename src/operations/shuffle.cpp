@@ -1,4 +1,5 @@
 #include "operations/shuffle.h"
+#include "base/texts.h"
 
 #include "base/random.h"
 #include "document/timeline.h"
@@ -26,7 +27,7 @@ bool shuffle(Value& data, const LogFunc& log_func) {
             position = timeline::add_time(position, length);
         }
         modified = true;
-        log_func("-> Đã xáo trộn ngẫu nhiên thứ tự " + std::to_string(items.size()) + " đoạn video.");
+        log_func(tr("-> Đã xáo trộn ngẫu nhiên thứ tự ") + std::to_string(items.size()) + tr(" đoạn video."));
     });
     return modified;
 }

@@ -1,4 +1,5 @@
 #include "operations/split.h"
+#include "base/texts.h"
 
 #include "document/timeline.h"
 #include "json/error.h"
@@ -60,7 +61,7 @@ bool split(Value& data, const LogFunc& log_func) {
         const std::size_t count = pieces.size();
         track.set("segments", std::move(pieces));
         modified = true;
-        log_func("-> Đã băm nhỏ và RESET SẠCH SẼ " + std::to_string(count) + " đoạn.");
+        log_func(tr("-> Đã băm nhỏ và RESET SẠCH SẼ ") + std::to_string(count) + tr(" đoạn."));
     });
     return modified;
 }

@@ -1,4 +1,5 @@
 #include "operations/transitions.h"
+#include "base/texts.h"
 
 #include "document/material_index.h"
 #include "json/error.h"
@@ -119,8 +120,8 @@ bool add_transitions(Value& data, const TransitionOptions& config, const LogFunc
             if (!refs || !refs->is_array()) refs = &segment.set("extra_material_refs", Value::array());
             refs->insert(transition_ref_position(*refs, speed_ids, placeholder_ids), std::move(id));
         }
-        log_func("   + Đã chèn " + std::to_string(made.size()) +
-                 " Transitions (Đúng schema materials + đúng vị trí refs).");
+        log_func(tr("   + Đã chèn ") + std::to_string(made.size()) +
+                 tr(" Transitions (Đúng schema materials + đúng vị trí refs)."));
         modified = true;
     });
     return modified;
@@ -129,12 +130,12 @@ bool add_transitions(Value& data, const TransitionOptions& config, const LogFunc
 bool remove_transitions(Value& data, const LogFunc& log_func) {
     Value* materials = data.find("materials");
     if (!materials || !materials->is_object()) {
-        log_func("Không tìm thấy mục materials, không có gì để xóa.");
+        log_func(tr("Không tìm thấy mục materials, không có gì để xóa."));
         return false;
     }
     const MaterialIndex ids = MaterialIndex(*materials, "transitions", MaterialIndex::Mode::Lenient);
     if (ids.empty()) {
-        log_func("Dự án hiện không có Transitions nào.");
+        log_func(tr("Dự án hiện không có Transitions nào."));
         return false;
     }
     std::size_t segments = 0;
@@ -146,7 +147,7 @@ bool remove_transitions(Value& data, const LogFunc& log_func) {
         }
     });
     materials->set("transitions", Value::array());
-    log_func("-> Đã xóa sạch Transitions (Gỡ " + std::to_string(ids.size()) + " hiệu ứng khỏi " +
+    log_func(tr("-> Đã xóa sạch Transitions (Gỡ ") + std::to_string(ids.size()) + tr(" hiệu ứng khỏi ") +
              std::to_string(segments) + " segments).");
     return true;
 }

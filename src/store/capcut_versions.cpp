@@ -1,4 +1,5 @@
 #include "store/capcut_versions.h"
+#include "base/texts.h"
 
 #include <charconv>
 
@@ -73,8 +74,8 @@ std::optional<std::string> last_saved_version(std::string_view bytes) {
 }
 
 std::string newer_capcut_line(std::string_view project_name, std::string_view version) {
-    return "⚠️ " + std::string(project_name) + ": được lưu bởi CapCut " + std::string(version) +
-           ", mới hơn các bản Splicora đã kiểm chứng; bản sao lưu đã sẵn sàng để hoàn tác.";
+    return "⚠️ " + std::string(project_name) + tr(": được lưu bởi CapCut ") + std::string(version) +
+           tr(", mới hơn các bản Splicora đã kiểm chứng; bản sao lưu đã sẵn sàng để hoàn tác.");
 }
 
 }  // namespace splicora::capcut

@@ -1,4 +1,5 @@
 #include "store/draft_store.h"
+#include "base/texts.h"
 
 #include "store/backups.h"
 #include "store/edit_fingerprint.h"
@@ -82,7 +83,7 @@ DraftStore::DraftStore(std::string draft_folder_path, const Log& log)
     const std::string candidate = join_path(timeline, kDocumentName);
     if (is_regular_file(candidate)) {
         content_path_ = candidate;
-        log.diagnostic("--- [DEBUG] Đã tìm thấy file đích tại: " + content_path_);
+        log.diagnostic(tr("--- [DEBUG] Đã tìm thấy file đích tại: ") + content_path_);
     }
 }
 
@@ -305,7 +306,7 @@ DraftStore::SaveResult DraftStore::save_with(const Producer& produce, backups::B
         try {
             write_file_atomic(path, file.bytes);
         } catch (const std::exception& e) {
-            log_.line("   ⚠️ Không trả lại được tệp phụ " + path + ": " + describe(e));
+            log_.line(tr("   ⚠️ Không trả lại được tệp phụ ") + path + ": " + describe(e));
         }
     }
     if (fault::fails(fault::Point::RenameAway, original) || !rename_folder(original, temporary)) {

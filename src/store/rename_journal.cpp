@@ -1,4 +1,5 @@
 #include "store/rename_journal.h"
+#include "base/texts.h"
 
 #include "base/log.h"
 #include "store/draft_store.h"
@@ -240,19 +241,20 @@ bool recover_one(const Pair& pair, const Log& log, Recovery& recovery) {
     const std::string name = file_name(pair.original);
     if (path_exists(pair.original)) {
         ++recovery.left;
-        log("⚠️ Thư mục dự án vẫn nằm ở \"" + pair.temporary + "\" vì đã có một thư mục tên \"" + name +
-            "\": hãy tự kiểm tra rồi đổi tên.");
+        log(fill(tr("⚠️ Thư mục dự án vẫn nằm ở \"{temporary}\" vì đã có một thư mục tên \"{name}\": hãy tự kiểm tra "
+                 "rồi đổi tên."),
+                 {{"temporary", pair.temporary}, {"name", name}}));
         return false;
     }
     if (!rename_folder(pair.temporary, pair.original)) {
         ++recovery.left;
-        log("⚠️ Chưa đổi lại được tên thư mục \"" + pair.temporary + "\" thành \"" + name +
-            "\" (có chương trình đang dùng thư mục?); sẽ thử lại ở lần mở sau.");
+        log(tr("⚠️ Chưa đổi lại được tên thư mục \"") + pair.temporary + tr("\" thành \"") + name +
+            tr("\" (có chương trình đang dùng thư mục?); sẽ thử lại ở lần mở sau."));
         return false;
     }
     ++recovery.renamed;
-    log("♻️ Đã đổi tên thư mục dự án \"" + pair.temporary + "\" trở lại \"" + name +
-        "\" (lần lưu trước bị gián đoạn).");
+    log(tr("♻️ Đã đổi tên thư mục dự án \"") + pair.temporary + tr("\" trở lại \"") + name +
+        tr("\" (lần lưu trước bị gián đoạn)."));
     return true;
 }
 

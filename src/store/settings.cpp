@@ -1,4 +1,5 @@
 #include "store/settings.h"
+#include "base/texts.h"
 
 #include "base/log.h"
 #include "json/error.h"
@@ -10,11 +11,32 @@
 
 namespace splicora {
 
+namespace {
+
+// The file's object, or an empty one, without a word.
+json::Value read_config_quietly() {
+    return load_config(Log::discard());
+}
+
+void write_config(const json::Value& settings) {
+    write_file_atomic(data_folder::data_file(kConfigFile), json::to_text(settings, json::Layout::Ascii));
+}
+
+}  // namespace
+
 void save_config(const std::string& capcut_path, const std::string& export_path) {
     json::Value settings = json::Value::object();
     settings.set("capcut_path", capcut_path);
     settings.set("export_path", export_path);
-    write_file_atomic(data_folder::data_file(kConfigFile), json::to_text(settings, json::Layout::Ascii));
+    const json::Value old = read_config_quietly();
+    if (const json::Value* language = old.find("language")) settings.set("language", *language);
+    write_config(settings);
+}
+
+void save_language(Language language) {
+    json::Value settings = read_config_quietly();
+    settings.set("language", language_code(language));
+    write_config(settings);
 }
 
 json::Value load_config(const Log& log) {
@@ -28,7 +50,7 @@ json::Value load_config(const Log& log) {
         }
         return settings;
     } catch (const std::exception& e) {
-        log.diagnostic("[SYSTEM] Không đọc được " + path + ": " + describe(e) + "; dùng đường dẫn mặc định.");
+        log.diagnostic(tr("[SYSTEM] Không đọc được ") + path + ": " + describe(e) + tr("; dùng đường dẫn mặc định."));
     }
     return json::Value::object();
 }
@@ -41,6 +63,17 @@ std::string configured_capcut_path(const json::Value& settings) {
 std::string configured_export_path(const json::Value& settings) {
     const json::Value* path = settings.is_object() ? settings.find("export_path") : nullptr;
     return path && path->is_string() ? path->str() : std::string();
+}
+
+Language configured_language(const json::Value& settings, const Log& log) {
+    const json::Value* value = settings.is_object() ? settings.find("language") : nullptr;
+    if (!value) return Language::Vietnamese;
+    Language language = Language::Vietnamese;
+    if (value->is_string() && parse_language(value->str(), language)) return language;
+    const std::string shown = value->is_string() ? value->str() : json::to_text(*value);
+    log.diagnostic(fill(tr("[SYSTEM] config.json: ngôn ngữ \"{value}\" không có; dùng tiếng Việt (\"vi\" hoặc \"en\")."),
+                        {{"value", shown}}));
+    return Language::Vietnamese;
 }
 
 }  // namespace splicora

@@ -1,4 +1,5 @@
 #include "store/step.h"
+#include "base/texts.h"
 
 #include "store/backups.h"
 #include "store/capcut_versions.h"
@@ -47,13 +48,13 @@ void log_save(const ProjectOutcome& outcome, const DraftStore& store, bool top_l
     if (outcome.kind == OutcomeKind::Stranded && !outcome.stranded_folder.empty()) {
         const std::string original = outcome.stranded_folder.substr(
             0, outcome.stranded_folder.size() - std::char_traits<char>::length(DraftStore::kSyncSuffix));
-        log("⚠️ Không đổi lại được tên thư mục dự án: dự án đang nằm ở \"" + outcome.stranded_folder +
-            "\". Hãy đóng CapCut rồi đổi tên thư mục lại thành \"" + file_name(original) + "\".");
+        log(tr("⚠️ Không đổi lại được tên thư mục dự án: dự án đang nằm ở \"") + outcome.stranded_folder +
+            tr("\". Hãy đóng CapCut rồi đổi tên thư mục lại thành \"") + file_name(original) + "\".");
     }
     if (!top_level_written && store.top_level_state() == DraftStore::TopLevel::Differs &&
         (outcome.kind == OutcomeKind::Done || outcome.kind == OutcomeKind::Stranded)) {
-        log("   ℹ️ Chỉ ghi timeline chính; draft_content.json ở thư mục dự án khác bản của timeline nên được giữ "
-            "nguyên: " +
+        log(tr("   ℹ️ Chỉ ghi timeline chính; draft_content.json ở thư mục dự án khác bản của timeline nên được giữ "
+            "nguyên: ") +
             store.top_level_path());
     }
 }
@@ -66,8 +67,8 @@ ProjectOutcome save_through(const ProjectEntry& project, DraftStore& store, cons
         saved = save(store);
     } catch (const DocumentChanged& e) {
         return skipped(project, SkipReason::ChangedMeanwhile,
-                       "tài liệu đã bị chương trình khác (CapCut) ghi lại trong lúc lô đang chạy nên không bị ghi "
-                       "đè; hãy chạy lại",
+                       tr("tài liệu đã bị chương trình khác (CapCut) ghi lại trong lúc lô đang chạy nên không bị ghi "
+                       "đè; hãy chạy lại"),
                        describe(e));
     } catch (...) {
         return failed(project, describe_current_exception());
@@ -78,9 +79,9 @@ ProjectOutcome save_through(const ProjectEntry& project, DraftStore& store, cons
         outcome.kind = OutcomeKind::Stranded;
         outcome.stranded_folder = saved.stranded_folder;
         outcome.reason = saved.stranded_folder.empty()
-                             ? kNotRenamedReason
-                             : "đã ghi nhưng thư mục dự án còn nằm ở \"" + saved.stranded_folder +
-                                   "\"; hãy đóng CapCut rồi đổi tên lại thành \"" + file_name(project.path) + "\"";
+                             ? tr(kNotRenamedReason)
+                             : tr("đã ghi nhưng thư mục dự án còn nằm ở \"") + saved.stranded_folder +
+                                   tr("\"; hãy đóng CapCut rồi đổi tên lại thành \"") + file_name(project.path) + "\"";
     }
     log_save(outcome, store, saved.top_level_written, ctx.log);
     return outcome;
@@ -119,20 +120,20 @@ std::variant<Draft, ProjectOutcome> read(const ProjectEntry& project, const Log&
         std::optional<json::Value> document = store.read_content();
         if (!document) {
             return skipped(project, SkipReason::NoDocument,
-                           "không có draft_content.json trong thư mục \"" + project.path + "\"");
+                           tr("không có draft_content.json trong thư mục \"") + project.path + "\"");
         }
         if (!document->truthy()) {
             return skipped(project, SkipReason::EmptyDocument,
-                           "\"" + store.content_path() + "\" không có dữ liệu (tài liệu rỗng)");
+                           "\"" + store.content_path() + tr("\" không có dữ liệu (tài liệu rỗng)"));
         }
         return Draft{std::move(store), std::move(*document)};
     } catch (const EncryptedDocument& e) {
         return skipped(project, SkipReason::Unreadable,
-                       "tài liệu đã bị mã hóa (CapCut/JianYing bản mới) hoặc không phải JSON nên được giữ nguyên",
+                       tr("tài liệu đã bị mã hóa (CapCut/JianYing bản mới) hoặc không phải JSON nên được giữ nguyên"),
                        describe(e));
     } catch (...) {
         const std::string description = describe_current_exception();
-        return skipped(project, SkipReason::Unreadable, "không đọc được tài liệu (" + description + ")", description);
+        return skipped(project, SkipReason::Unreadable, tr("không đọc được tài liệu (") + description + ")", description);
     }
 }
 
@@ -164,8 +165,8 @@ ProjectOutcome save_bytes(const ProjectEntry& project, DraftStore& store, std::s
 }
 
 std::string skip_line(const ProjectOutcome& outcome) {
-    if (outcome.kind == OutcomeKind::Stranded) return kNotRenamedLine;
-    return "   ⚠️ Bỏ qua: " + outcome.reason + ".";
+    if (outcome.kind == OutcomeKind::Stranded) return tr(kNotRenamedLine);
+    return tr("   ⚠️ Bỏ qua: ") + outcome.reason + ".";
 }
 
 // The operation and the save of a project read.
@@ -177,10 +178,10 @@ ProjectOutcome run(const ProjectEntry& project, const Context& ctx, const Row& r
     auto read_result = read(project, ctx.log);
     if (auto* skip = std::get_if<ProjectOutcome>(&read_result)) {
         if (skip->skip == SkipReason::Unreadable && row.error_prefix) {
-            ctx.log(row.error_prefix + skip->error);
+            ctx.log(tr(row.error_prefix) + skip->error);
         } else {
             if (skip->skip != SkipReason::Unreadable && row.unreadable_line) {
-                ctx.log(with_path(row.unreadable_line, project.path));
+                ctx.log(with_path(tr(row.unreadable_line), project.path));
             }
             ctx.log(skip_line(*skip));
         }
@@ -215,11 +216,11 @@ static ProjectOutcome run_read(const ProjectEntry& project, const Context& ctx, 
     } catch (...) {
         if (error) *error = std::current_exception();
         ProjectOutcome outcome = failed(project, describe_current_exception());
-        if (row.error_prefix) ctx.log(row.error_prefix + outcome.error);
+        if (row.error_prefix) ctx.log(tr(row.error_prefix) + outcome.error);
         return outcome;
     }
     if (!modified) {
-        if (row.no_change_line) ctx.log(with_path(row.no_change_line, project.path));
+        if (row.no_change_line) ctx.log(with_path(tr(row.no_change_line), project.path));
         return outcome_for(project);  // NoChange
     }
     // What the edit brought, said once the document is saved.
@@ -234,13 +235,13 @@ static ProjectOutcome run_read(const ProjectEntry& project, const Context& ctx, 
     ProjectOutcome outcome = save(project, draft, ctx);
     if (!brought.empty() && (outcome.kind == OutcomeKind::Done || outcome.kind == OutcomeKind::Stranded)) {
         for (std::size_t i = 0; i < brought.size() && i < kBroughtShown; ++i) {
-            const std::string line = std::string(kBroughtLine) + brought[i];
+            const std::string line = std::string(tr(kBroughtLine)) + brought[i];
             ctx.log(line);
             outcome.warnings.push_back(line);
         }
         if (brought.size() > kBroughtShown) {
             const std::string line =
-                "   ⚠️ … và " + std::to_string(brought.size() - kBroughtShown) + " lỗi mới khác (splicora-cli check).";
+                tr("   ⚠️ … và ") + std::to_string(brought.size() - kBroughtShown) + tr(" lỗi mới khác (splicora-cli check).");
             ctx.log(line);
             outcome.warnings.push_back(line);
         }
@@ -253,7 +254,7 @@ static ProjectOutcome run_read(const ProjectEntry& project, const Context& ctx, 
             if (outcome.stranded_folder.empty()) ctx.log(skip_line(outcome));
             break;
         case OutcomeKind::Failed:
-            if (row.error_prefix) ctx.log(row.error_prefix + outcome.error);
+            if (row.error_prefix) ctx.log(tr(row.error_prefix) + outcome.error);
             break;
         case OutcomeKind::Done:
         case OutcomeKind::NoChange:

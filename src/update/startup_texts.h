@@ -1,5 +1,8 @@
-// The texts of the start-up window, in one place.
+// The texts of the start-up window, in one place, in the chosen language
+// (base/texts.h).
 #pragma once
+
+#include "base/texts.h"
 
 #include <QString>
 
@@ -15,19 +18,19 @@ inline QString version_line(const QString& version) {
     return QStringLiteral("v%1").arg(version);
 }
 inline QString checking() {
-    return QStringLiteral("Đang kiểm tra phiên bản...");
+    return QString::fromUtf8(splicora::tr("Đang kiểm tra phiên bản..."));
 }
 inline QString new_version_found(const QString& version) {
-    return QStringLiteral("Phát hiện bản mới: v%1").arg(version);
+    return QString::fromUtf8(splicora::tr("Phát hiện bản mới: v%1")).arg(version);
 }
 inline QString update_now(const QString& version) {
-    return QStringLiteral("⬇️ CẬP NHẬT NGAY (v%1)").arg(version);
+    return QString::fromUtf8(splicora::tr("⬇️ CẬP NHẬT NGAY (v%1)")).arg(version);
 }
 inline QString update_starting() {
-    return QStringLiteral("Đang khởi động...");
+    return QString::fromUtf8(splicora::tr("Đang khởi động..."));
 }
 inline QString skip() {
-    return QStringLiteral("Bỏ qua");
+    return QString::fromUtf8(splicora::tr("Bỏ qua"));
 }
 
 }  // namespace splicora::gui::startup_texts

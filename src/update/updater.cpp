@@ -1,6 +1,7 @@
 #include "update/updater.h"
 
 #include "base/log.h"
+#include "base/texts.h"
 #include "base/random.h"
 #include "json/error.h"
 #include "update/code_signature.h"
@@ -201,7 +202,7 @@ void AutoUpdater::trigger_update(const ProgressCallback& progress_callback, cons
     const auto report = [&](const std::string& text) {
         if (progress_callback) progress_callback(text);
     };
-    report("Đang tải trình cập nhật mới nhất...");
+    report(splicora::tr("Đang tải trình cập nhật mới nhất..."));
     try {
         const std::string address =
             update::updater_address(context.settings.base_url, unix_seconds(), static_cast<int>(uniform_int(100, 999)));
@@ -210,7 +211,7 @@ void AutoUpdater::trigger_update(const ProgressCallback& progress_callback, cons
         download(address, target, context.cancel.get());
         verify_code_signature(target, {context.settings.publisher, context.settings.ca_file, context.cancel.get()});
         if (context.cancel && context.cancel->load()) return;
-        report("Đang khởi động màn hình cập nhật...");
+        report(splicora::tr("Đang khởi động màn hình cập nhật..."));
         context.start_program(target, folder);
         context.end_program(0);
     } catch (const Abandoned&) {
@@ -218,7 +219,7 @@ void AutoUpdater::trigger_update(const ProgressCallback& progress_callback, cons
     } catch (const std::exception& e) {
         if (context.cancel && context.cancel->load()) return;
         const std::string error = describe(e);
-        report("Lỗi tải updater: " + error);
+        report(splicora::tr("Lỗi tải updater: ") + error);
         context.log.diagnostic("Error: " + error);
     }
 }

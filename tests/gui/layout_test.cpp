@@ -1,6 +1,7 @@
 // The window at 1200×900, 1024×640 and its minimum size, with each tab on
 // show: the tab bar whole, and no control clipped by its parent or lying
 // over another; a page larger than its room scrolls.
+#include "gui/language.h"
 #include "gui/tabs/tab_page.h"
 #include "gui_test_support.h"
 
@@ -63,13 +64,21 @@ class LayoutTest : public QObject {
 private slots:
     void nothing_clipped_at_each_size_data() {
         QTest::addColumn<QSize>("size");  // empty: the minimum
-        QTest::newRow("1200x900") << QSize(1200, 900);
-        QTest::newRow("1024x640") << QSize(1024, 640);
-        QTest::newRow("minimum") << QSize();
+        QTest::addColumn<bool>("english");
+        QTest::newRow("1200x900") << QSize(1200, 900) << false;
+        QTest::newRow("1024x640") << QSize(1024, 640) << false;
+        QTest::newRow("minimum") << QSize() << false;
+        // The English texts have other lengths.
+        QTest::newRow("1024x640 in English") << QSize(1024, 640) << true;
+        QTest::newRow("minimum in English") << QSize() << true;
     }
+
+    void cleanup() { use_language(*qApp, Language::Vietnamese); }
 
     void nothing_clipped_at_each_size() {
         QFETCH(QSize, size);
+        QFETCH(bool, english);
+        QVERIFY(use_language(*qApp, english ? Language::English : Language::Vietnamese));
         Workspace ws;
         ws.add_samples({QStringLiteral("sample-numbered"), QStringLiteral("sample-overlay")});
         ScriptedDialogs dialogs;

@@ -38,6 +38,15 @@ private slots:
         QTest::newRow("diagnostic") << "[ERROR] cannot prune the backups: x" << error;
         QTest::newRow("library diagnostic") << "[SYSTEM] Lỗi đọc file data: x" << error;
         QTest::newRow("updater") << "Error: download failed" << error;
+        // The same lines in English.
+        QTest::newRow("en success") << "[09:05:03]    ✅ Done!" << normal;
+        QTest::newRow("en name holding the word") << "   Working on: Error clip..." << normal;
+        QTest::newRow("en no change") << "[09:05:03]    ⚠️ Nothing changed." << warning;
+        QTest::newRow("en refusal") << "⚠️ Error: Please tick a project!" << error;
+        QTest::newRow("en row error") << "Error while muting: x" << error;
+        QTest::newRow("en runner error") << "-> System error while splitting: x" << error;
+        QTest::newRow("en capitals") << "SYSTEM ERROR: x" << error;
+        QTest::newRow("en library diagnostic") << "[SYSTEM] Error reading the data file: x" << error;
     }
 
     void tone_of_a_line() {

@@ -30,6 +30,56 @@ TEST(SaveConfig, WritesBothPathsInTheAsciiLayout) {
     EXPECT_TRUE(files.diagnostics.empty());
 }
 
+// The language the user chose survives saving the paths; choosing one
+// keeps the paths.
+TEST(SaveConfig, KeepsTheLanguageAndSaveLanguageKeepsThePaths) {
+    AppFilesGuard files;
+    write_text(files.file("config.json"), R"({"capcut_path": "old", "language": "en", "theme": "dark"})");
+    save_config("C:\\x", "");
+    EXPECT_EQ(read_text(files.file("config.json")),
+              "{\r\n    \"capcut_path\": \"C:\\\\x\",\r\n    \"export_path\": \"\",\r\n    \"language\": \"en\"\r\n}");
+    save_language(Language::Vietnamese);
+    const json::Value back = load_config(files.log);
+    EXPECT_EQ(back.string_at("capcut_path"), "C:\\x");
+    EXPECT_EQ(back.string_at("export_path"), "");
+    EXPECT_EQ(back.string_at("language"), "vi");
+    EXPECT_EQ(configured_language(back, files.log), Language::Vietnamese);
+
+    // Unreadable before: the language alone.
+    write_text(files.file("config.json"), "{");
+    save_language(Language::English);
+    EXPECT_EQ(read_text(files.file("config.json")), "{\r\n    \"language\": \"en\"\r\n}");
+    EXPECT_TRUE(files.diagnostics.empty());
+}
+
+TEST(ConfiguredLanguage, EnglishOnlyForEnAndABadValueIsNamedOnce) {
+    struct Case {
+        const char* config;
+        Language language;
+        const char* named;  // in the one diagnostic line; nullptr: no line
+    };
+    const Case cases[] = {
+        {R"({})", Language::Vietnamese, nullptr},
+        {R"({"language": "vi"})", Language::Vietnamese, nullptr},
+        {R"({"language": "en"})", Language::English, nullptr},
+        {R"({"language": "EN"})", Language::Vietnamese, "\"EN\""},
+        {R"({"language": "english"})", Language::Vietnamese, "\"english\""},
+        {R"({"language": ""})", Language::Vietnamese, "\"\""},
+        {R"({"language": 3})", Language::Vietnamese, "\"3\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.config);
+        AppFilesGuard files;
+        EXPECT_EQ(configured_language(test::parse_text(c.config), files.log), c.language);
+        if (c.named) {
+            ASSERT_EQ(files.diagnostics.size(), 1u);
+            EXPECT_NE(files.diagnostics[0].find(c.named), std::string::npos) << files.diagnostics[0];
+        } else {
+            EXPECT_TRUE(files.diagnostics.empty());
+        }
+    }
+}
+
 TEST(SaveConfig, AnUnwritableFileIsAnErrorThatPasses) {
     AppFilesGuard files;
     data_folder::set_data_dir(files.file("missing-folder"));

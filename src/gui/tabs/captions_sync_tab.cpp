@@ -141,8 +141,8 @@ QWidget* CaptionsSyncTab::build_sync_box() {
     row->addWidget(new QLabel(text::ui(text::kSyncLabel), frame));
     combo_sync_mode_ = new QComboBox(frame);
     combo_sync_mode_->setEditable(true);
-    for (const char* mode : captions_sync_tab::kSyncModes) combo_sync_mode_->addItem(QString::fromUtf8(mode));
-    combo_sync_mode_->setEditText(QString::fromUtf8(captions_sync_tab::kSyncInitialMode));
+    for (const char* mode : captions_sync_tab::kSyncModes) combo_sync_mode_->addItem(text::ui(mode));
+    combo_sync_mode_->setEditText(text::ui(captions_sync_tab::kSyncInitialMode));
     combo_sync_mode_->setMinimumWidth(280);
     row->addWidget(combo_sync_mode_, 1);
     btn_sync_ = new QPushButton(text::label(button_label("sync")), frame);

@@ -56,7 +56,7 @@ LogTone log_tone(QStringView line) {
         head = head.trimmed();
     }
     if (head.startsWith(u"[SYSTEM]")) head = head.mid(8).trimmed();
-    if (starts_with_any(head, {u"Lỗi", u"LỖI", u"[LỖI]", u"[ERROR]", u"Error:", u"DEBUG ERROR"})) return LogTone::Error;
+    if (starts_with_any(head, {u"Lỗi", u"LỖI", u"[LỖI]", u"[ERROR]", u"Error", u"ERROR", u"System error", u"SYSTEM ERROR", u"DEBUG ERROR"})) return LogTone::Error;
     if (warned || line.contains(u'⚠') || head.startsWith(u'⏹')) return LogTone::Warning;
     return LogTone::Normal;
 }

@@ -17,7 +17,7 @@ namespace {
 // of the button that made it (the action's name when no button did).
 QString describe_batch(const char* text, const backups::BatchInfo& batch) {
     const char* label = button_label(batch.action);
-    QString filled = text::fill(text, "{button}", label ? QString::fromUtf8(label) : QString::fromStdString(batch.action));
+    QString filled = text::fill(text, "{button}", label ? text::ui(label) : QString::fromStdString(batch.action));
     filled = text::fill(filled, "{time}", QString::fromStdString(batch.time));
     return text::fill(filled, "{n}", QString::number(batch.projects.size()));
 }

@@ -1,0 +1,118 @@
+// The window in English: its own texts through the compiled translation,
+// the core's (a tab's title, a refusal) through the core's table; the menu
+// "Ngôn ngữ / Language" stores the choice in config.json and offers a
+// restart only when the language changes.
+#include "gui/language.h"
+#include "gui/texts.h"
+#include "gui_test_support.h"
+#include "platform/data_folder.h"
+#include "platform/file_system.h"
+#include "store/settings.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include <algorithm>
+
+namespace splicora::gui::test {
+
+namespace {
+
+QStringList button_texts(const QWidget& window) {
+    QStringList texts;
+    for (const QPushButton* button : window.findChildren<QPushButton*>()) texts << button->text();
+    return texts;
+}
+
+std::string saved_language() {
+    const json::Value settings = load_config(Log::discard());
+    const json::Value* language = settings.find("language");
+    return language && language->is_string() ? language->str() : std::string("(none)");
+}
+
+}  // namespace
+
+class LanguageTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup() { use_language(*qApp, Language::Vietnamese); }
+
+    void english_window_and_its_menu() {
+        Workspace ws;
+        ws.add_samples({QStringLiteral("sample-numbered")});
+        QVERIFY(use_language(*qApp, Language::English));
+        ScriptedDialogs dialogs;
+        dialogs.answers = {false};  // no restart now
+        auto window = ws.open_window(dialogs);
+        window->show();
+
+        // The window's own texts and the core's, in English.
+        const QStringList buttons = button_texts(*window);
+        QVERIFY2(buttons.contains(QStringLiteral("Select all")), qPrintable(buttons.join(" | ")));
+        QVERIFY(!buttons.contains(QStringLiteral("Chọn tất cả")));
+        QVERIFY2(buttons.contains(QStringLiteral("↩ Undo")), qPrintable(buttons.join(" | ")));
+        QCOMPARE(window->tabview()->tabText(0), QStringLiteral("CapCut Scan"));
+        window->btn_check()->click();
+        QCOMPARE(logged(*window).last(), QStringLiteral("⚠️ Error: Please tick a project!"));
+
+        // The menu, in both languages, English ticked.
+        auto* vietnamese = window->findChild<QAction*>(QStringLiteral("language_vi"));
+        auto* english = window->findChild<QAction*>(QStringLiteral("language_en"));
+        QVERIFY(vietnamese && english);
+        QCOMPARE(vietnamese->text(), QStringLiteral("Tiếng Việt"));
+        QVERIFY(english->isChecked());
+        const QList<QAction*> menus = window->menuBar()->actions();
+        QVERIFY(std::any_of(menus.begin(), menus.end(),
+                            [](const QAction* a) { return a->text() == QStringLiteral("Ngôn ngữ / Language"); }));
+
+        // Vietnamese: stored, told, and the restart offered (declined).
+        vietnamese->trigger();
+        QCOMPARE(saved_language(), std::string("vi"));
+        QCOMPARE(logged(*window).last(), QStringLiteral("Language saved to config.json: Tiếng Việt"));
+        QCOMPARE(dialogs.asked.size(), std::size_t{1});
+        QCOMPARE(dialogs.asked[0].kind, QStringLiteral("question"));
+        QCOMPARE(dialogs.asked[0].title, QStringLiteral("Ngôn ngữ / Language"));
+        QVERIFY(dialogs.asked[0].text.contains(QStringLiteral("Restart Splicora now?")));
+        QVERIFY(window->isVisible());  // "Không": no restart, the window stays
+        QVERIFY(vietnamese->isChecked());
+
+        // Back to the language in use: stored, nothing to restart for.
+        english->trigger();
+        QCOMPARE(saved_language(), std::string("en"));
+        QCOMPARE(dialogs.asked.size(), std::size_t{1});
+        // Saving the paths keeps the choice.
+        save_config(ws.projects_dir().toStdString(), "");
+        QCOMPARE(saved_language(), std::string("en"));
+        QCOMPARE(dialogs.unexpected, 0);
+    }
+
+    // At start the setting chooses: English for "en", Vietnamese (and a
+    // line naming it) for anything else.
+    void start_reads_the_setting() {
+        Workspace ws;
+        std::vector<std::string> lines;
+        const Log log(Log::Sink([&](LogKind, std::string_view text) { lines.emplace_back(text); }));
+        save_language(Language::English);
+        QCOMPARE(start_language(*qApp, log), Language::English);
+        QCOMPARE(text::ui(text::kSelectAllButton), QStringLiteral("Select all"));
+        QVERIFY(lines.empty());
+
+        write_file_atomic(data_folder::data_file(kConfigFile), R"({"language": "de"})");
+        QCOMPARE(start_language(*qApp, log), Language::Vietnamese);
+        QCOMPARE(text::ui(text::kSelectAllButton), QStringLiteral("Chọn tất cả"));
+        QCOMPARE(lines.size(), std::size_t{1});
+        QVERIFY(QString::fromStdString(lines[0]).contains(QStringLiteral("\"de\"")));
+    }
+};
+
+SPLICORA_GUI_TEST(LanguageTest);
+
+}  // namespace splicora::gui::test
+
+#include "language_test.moc"
