@@ -25,9 +25,8 @@ std::string bad_field_line(const std::string& key, const std::string& field, con
     return "Lỗi: Ô '" + field + "' của '" + card + "' không phải là số: \"" + text + "\"";
 }
 
-// An empty field counts as `empty_value`; anything else must be a number.
-std::optional<double> read_field(std::string_view text, double empty_value) {
-    if (text.empty()) return empty_value;
+// A field must hold a number: an empty one is refused as letters are.
+std::optional<double> read_field(std::string_view text) {
     return fields::parse_real(text);
 }
 
@@ -55,8 +54,8 @@ Form default_form() {
 
 Checked<operations::KeyframeOptions> check_add_keyframes(const Projects& projects, const Form& form) {
     if (projects.empty()) return Refusal{kNoProjectLine};
-    const auto range_min = read_field(form.global_min, 0.0);
-    const auto range_max = read_field(form.global_max, 0.0);
+    const auto range_min = read_field(form.global_min);
+    const auto range_max = read_field(form.global_max);
     if (!range_min || !range_max) return Refusal{kBadRangeLine};
 
     operations::KeyframeOptions options;
@@ -70,7 +69,7 @@ Checked<operations::KeyframeOptions> check_add_keyframes(const Projects& project
         if (!card.ticked) continue;
         operations::KeyframeFields values;
         for (const auto& [name, text] : card.fields) {
-            const auto value = read_field(text, 0.0);
+            const auto value = read_field(text);
             if (!value) return Refusal{bad_field_line(card.key, name, text)};
             values[name] = *value;
         }

@@ -273,15 +273,21 @@ void MainWindow::setup_right_area() {
     list_row->addWidget(btn_refresh_, 1);
     layout->addLayout(list_row);
 
-    layout->addWidget(title_label(text::kSystemLogsTitle, false, true, column));
+    auto* log_title_row = new QHBoxLayout;
+    log_title_row->addWidget(title_label(text::kSystemLogsTitle, false, true, column));
+    log_title_row->addStretch(1);
+    // The developer's lines show only when asked for.
+    chk_log_details_ = new QCheckBox(text::label(text::kLogDetailsSwitch), column);
+    chk_log_details_->setObjectName(QStringLiteral("log_details"));
+    chk_log_details_->setToolTip(text::ui(text::kLogDetailsTip));
+    log_title_row->addWidget(chk_log_details_);
+    layout->addLayout(log_title_row);
     log_text_ = new LogPane(column);
     layout->addWidget(log_text_, 3);
 
     auto* batch_row = new QHBoxLayout;
     progress_bar_ = new QProgressBar(column);
-    progress_bar_->setFormat(QString());  // "k / n" once a batch runs
-    progress_bar_->setRange(0, 1);
-    progress_bar_->setValue(0);
+    reset_progress();  // "k / n" once a batch runs
     progress_bar_->setTextVisible(true);
     btn_stop_ = new QPushButton(text::label(text::kStopButton), column);
     btn_stop_->setToolTip(text::ui(text::kStopTip));
@@ -316,6 +322,7 @@ void MainWindow::setup_right_area() {
     connect(btn_select_none_, &QPushButton::clicked, this,
             [this] { project_scroll_->model()->set_all_checked(false); });
     connect(btn_clear_log_, &QPushButton::clicked, log_text_, &LogPane::clear);
+    connect(chk_log_details_, &QCheckBox::toggled, log_text_, &LogPane::set_show_details);
     connect(btn_apply_, &QPushButton::clicked, this, [this] { guarded([this] { apply_dry_run(); }); });
     connect(btn_stop_, &QPushButton::clicked, this, [this] {
         runner_->request_stop();
@@ -454,6 +461,9 @@ void MainWindow::refresh_projects() {
     const QStringList notes = listing_lines(survey, base);
     const auto count = survey.projects.size();
     project_scroll_->model()->set_listing(std::move(survey));
+    // The last batch's count belongs to the folder it ran in.
+    if (listed_folder_ && *listed_folder_ != base) reset_progress();
+    listed_folder_ = base;
     write_log(text::fill(text::kProjectsLoadedLine, "{count}", QString::number(count)));
     for (const QString& line : notes) write_log(line);
 }
@@ -510,6 +520,12 @@ void MainWindow::set_busy(bool busy) {
     }
 }
 
+void MainWindow::reset_progress() {
+    progress_bar_->setFormat(QString());
+    progress_bar_->setRange(0, 1);
+    progress_bar_->setValue(0);
+}
+
 void MainWindow::batch_finished() {
     const bool dry = dry_running_ != nullptr;
     if (dry) {
@@ -525,7 +541,8 @@ void MainWindow::batch_finished() {
         project_scroll_->model()->show_checks(runner_->last_result().outcomes);
     } else {
         project_scroll_->model()->show_outcomes(runner_->last_result().outcomes,
-                                                runner_->last_action() == "learn" ? text::kLearnedTip : text::kDoneTip);
+                                                runner_->last_action() == "learn" ? text::kLearnedTip : text::kDoneTip,
+                                                runner_->last_action() == "undo");
     }
     if (dry) {
         if (btn_apply_->isEnabled()) write_log(text::ui(text::kDryRunDoneLine));

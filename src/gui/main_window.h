@@ -147,6 +147,8 @@ public:
     QPushButton* btn_select_none() const { return btn_select_none_; }
     LogPane* log_text() const { return log_text_; }
     QPushButton* btn_clear_log() const { return btn_clear_log_; }
+    // "Chi tiết": the developer's lines in the log pane (off at first).
+    QCheckBox* chk_log_details() const { return chk_log_details_; }
     UndoButton* btn_undo() const { return btn_undo_; }
     TimelinePreview* preview() const { return preview_; }
     QPushButton* btn_stop() const { return btn_stop_; }
@@ -168,6 +170,8 @@ private:
     void setup_right_area();
     void setup_preview();
     void set_busy(bool busy);
+    // The bar empty, without "k / n".
+    void reset_progress();
     // run_batch(); with `may_run_dry`, dry when "Chạy thử" is on.
     bool start_batch(std::string action, Projects projects, ProjectsJob job, bool may_run_dry);
     void drop_dry_results();
@@ -211,6 +215,7 @@ private:
     std::shared_ptr<dry_run::Results> dry_running_;  // the running batch's, when it runs dry
     std::shared_ptr<dry_run::Results> dry_results_;
     QPushButton* btn_clear_log_ = nullptr;
+    QCheckBox* chk_log_details_ = nullptr;
     UndoButton* btn_undo_ = nullptr;
     TimelinePreview* preview_ = nullptr;
     // The batch the undo button would take back when the running batch
@@ -224,6 +229,8 @@ private:
     };
     std::optional<LastBatch> last_batch_;
     SaveWatcher* save_watcher_ = nullptr;
+    // The folder the list was last filled from.
+    std::optional<QString> listed_folder_;
     // Watches what the batch just ended saved.
     void watch_saves();
 };

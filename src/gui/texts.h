@@ -16,8 +16,11 @@ inline QString ui(const char* utf8) {
 }
 // For buttons, check boxes and tab titles, which read "&" as the mark of a
 // shortcut key: "Captions & Sync" is shown as written.
+inline QString label(QString text) {
+    return text.replace(QLatin1Char('&'), QLatin1String("&&"));
+}
 inline QString label(const char* utf8) {
-    return ui(utf8).replace(QLatin1Char('&'), QLatin1String("&&"));
+    return label(ui(utf8));
 }
 
 // ---- the frame ----
@@ -57,6 +60,9 @@ inline constexpr const char* kCheckTip = "Đọc các dự án đã tích và ch
 inline constexpr const char* kCheckCleanStatus = "✔ Không có lỗi";
 inline constexpr const char* kCheckProblemsStatus = "⚠ Có lỗi";
 inline constexpr const char* kDoneTip = "Đã ghi; CapCut sẽ nạp lại dự án.";
+// After "↩ Hoàn tác": a project put back as it was before the batch.
+inline constexpr const char* kUndoneStatus = "↩ Đã hoàn tác";
+inline constexpr const char* kUndoneTip = "Đã khôi phục dự án về như trước lô vừa hoàn tác; CapCut sẽ nạp lại dự án.";
 inline constexpr const char* kLearnedTip = "Đã quét mẫu từ dự án; dự án không bị sửa.";
 inline constexpr const char* kStrandedStatus = "⚠ Chưa nạp lại";
 inline constexpr const char* kStrandedTip = "Đã ghi, nhưng thư mục chưa đổi lại được tên: {folder}";
@@ -76,6 +82,10 @@ inline constexpr const char* kNoDocumentLine =
     "⚠️ Dự án \"{name}\" (thư mục \"{folder}\"): không có draft_content.json; các nút sẽ bỏ qua dự án này.";
 inline constexpr const char* kSystemLogsTitle = "System Logs";
 inline constexpr const char* kClearLogButton = "Clear Log";
+// Beside the log's title: the developer's lines ("--- [DEBUG] ...") shown or not.
+inline constexpr const char* kLogDetailsSwitch = "Chi tiết";
+inline constexpr const char* kLogDetailsTip =
+    "Bật: hiện cả các dòng chẩn đoán cho nhà phát triển ([SYSTEM], [DEBUG], ...). Lỗi và cảnh báo luôn hiện.";
 
 // The seven tabs, in the order of the tab bar.
 inline constexpr const char* kTabScanner = splicora::kTabScanner;

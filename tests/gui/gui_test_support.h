@@ -110,6 +110,8 @@ bool press_and_wait(MainWindow& window, QAbstractButton* button, int timeout_ms 
 void tick(MainWindow& window, const QStringList& names);
 // Ticks every project.
 void tick_all(MainWindow& window);
+// Clicks the check box of the project list's row `row`, as the user ticks it.
+void click_check_box(MainWindow& window, int row);
 
 // Test classes register themselves; the test program runs one by name or
 // all of them.

@@ -83,7 +83,9 @@ private slots:
 
         auto* model = window->project_scroll()->model();
         click(*window, kSubtitlesName);
-        QVERIFY(model->is_checked(row_of(*window, kSubtitlesName)));  // the name's click ticks, as before
+        QVERIFY(!model->is_checked(row_of(*window, kSubtitlesName)));  // the name's click only highlights
+        click_check_box(*window, row_of(*window, kSubtitlesName));
+        QVERIFY(model->is_checked(row_of(*window, kSubtitlesName)));
         QVERIFY(window->project_scroll()->selectionModel()->isRowSelected(row_of(*window, kSubtitlesName), {}));
         QVERIFY(wait_shown(preview));
         QVERIFY(preview->after());
@@ -182,7 +184,8 @@ private slots:
         ScriptedDialogs dialogs;
         auto window = open_shown(ws, dialogs);
         TimelinePreview* preview = window->preview();
-        click(*window, kSubtitlesName);  // ticks and highlights
+        click(*window, kSubtitlesName);
+        click_check_box(*window, row_of(*window, kSubtitlesName));
         QVERIFY(wait_shown(preview));
         const std::size_t clips = preview->after()->tracks[0].segments.size();
 
