@@ -34,6 +34,7 @@
 #include "batches/dry_run.h"
 #include "gui/batch_runner.h"
 #include "gui/tabs/tab_host.h"
+#include "gui/window_state.h"
 #include "json/value.h"
 
 #include <QMainWindow>
@@ -161,6 +162,11 @@ public:
     // "Áp dụng": writes what the last dry run held for the ticked projects.
     void apply_dry_run();
 
+    // What window.json keeps of the window now (see window_state.h).
+    WindowState current_state() const;
+    // Writes it to window.json: when the window closes and after each batch.
+    void save_state();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -170,6 +176,10 @@ private:
     void setup_right_area();
     void setup_preview();
     void set_busy(bool busy);
+    // The objectNames window.json keys the tabs' fields by.
+    void name_fields();
+    // Puts back what window.json kept; a damaged file is set aside.
+    void restore_state();
     // The bar empty, without "k / n".
     void reset_progress();
     // run_batch(); with `may_run_dry`, dry when "Chạy thử" is on.

@@ -105,6 +105,13 @@ inline constexpr const char* kConfigSavedLine = "Đã lưu cấu hình vào conf
 inline constexpr const char* kChooseCapcutFolder = "Chọn thư mục dự án CapCut";
 inline constexpr const char* kChooseExportFolder = "Chọn thư mục xuất";
 
+// ---- what the window remembers (window.json) ----
+inline constexpr const char* kWindowStateDamagedLine =
+    "⚠️ Không đọc được {path} ({error}); đã đổi tên thành {aside}, cửa sổ mở như lần đầu.";
+inline constexpr const char* kWindowStateStuckLine =
+    "⚠️ Không đọc được {path} ({error}), cũng không đổi tên được thành {aside} ({why}); cửa sổ mở như lần đầu.";
+inline constexpr const char* kWindowStateUnsavedLine = "⚠️ Không lưu được trạng thái cửa sổ vào {path}: {error}";
+
 // ---- batches on the worker thread ----
 inline constexpr const char* kStopButton = "Dừng";
 inline constexpr const char* kStopTip = "Dừng lô sau dự án đang xử lý";
