@@ -92,7 +92,8 @@ private:
 QString samples_dir();
 QString real_fixtures_dir();  // empty when the shared fixtures are absent
 
-// The log pane's lines with their "[HH:MM:SS] " stamps taken off, the
+// The lines the log pane keeps (those "Chi tiết" hides included) with their
+// "[HH:MM:SS] " stamps taken off, the
 // developer's lines left out (see logged_diagnostics); a line
 // without a well-formed stamp is kept whole, so comparisons show it.
 QStringList logged(const MainWindow& window);
