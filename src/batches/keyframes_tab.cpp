@@ -8,7 +8,6 @@ namespace splicora::keyframes_tab {
 namespace {
 
 constexpr const char* kNoProjectLine = "⚠️ Lỗi: Chưa chọn project nào!";
-constexpr const char* kBadRangeLine = "Lỗi: Thời gian nhập vào không hợp lệ!";
 constexpr const char* kNoCardLine = "⚠️ Bạn chưa tích chọn loại hiệu ứng nào (Zoom/Move)!";
 constexpr const char* kNoProjectToClearLine = "Lỗi: Vui lòng chọn ít nhất một dự án để xóa Keyframes!";
 
@@ -23,6 +22,11 @@ std::string bad_field_line(const std::string& key, const std::string& field, con
         if (key == entry.key) card = entry.text;
     }
     return "Lỗi: Ô '" + field + "' của '" + card + "' không phải là số: \"" + text + "\"";
+}
+
+// "Lỗi: Ô 'Đến giây' không phải là số: "abc"".
+std::string bad_range_line(const std::string& field, std::string_view text) {
+    return "Lỗi: Ô '" + field + "' không phải là số: \"" + std::string(text) + "\"";
 }
 
 // A field must hold a number: an empty one is refused as letters are.
@@ -55,8 +59,9 @@ Form default_form() {
 Checked<operations::KeyframeOptions> check_add_keyframes(const Projects& projects, const Form& form) {
     if (projects.empty()) return Refusal{kNoProjectLine};
     const auto range_min = read_field(form.global_min);
+    if (!range_min) return Refusal{bad_range_line("Từ giây", form.global_min)};
     const auto range_max = read_field(form.global_max);
-    if (!range_min || !range_max) return Refusal{kBadRangeLine};
+    if (!range_max) return Refusal{bad_range_line("Đến giây", form.global_max)};
 
     operations::KeyframeOptions options;
     options.from_s = *range_min;

@@ -73,14 +73,14 @@ std::string refusal_of(const auto& checked) {
 
 TEST(KeyframesTab, ChecksInTheTabsOrder) {
     const std::string no_project = "⚠️ Lỗi: Chưa chọn project nào!";
-    const std::string bad_range = "Lỗi: Thời gian nhập vào không hợp lệ!";
     const std::string no_card = "⚠️ Bạn chưa tích chọn loại hiệu ứng nào (Zoom/Move)!";
     auto form = form_with({});
     EXPECT_EQ(refusal_of(keyframes_tab::check_add_keyframes({}, form)), no_project);
     // A bad range field is reported even when no card is ticked; blanks alone are not a number.
     for (const char* text : {"abc", "  ", "1,5", ""}) {
         form.global_max = text;
-        EXPECT_EQ(refusal_of(keyframes_tab::check_add_keyframes(kOne, form)), bad_range) << text;
+        EXPECT_EQ(refusal_of(keyframes_tab::check_add_keyframes(kOne, form)),
+                  "Lỗi: Ô 'Đến giây' không phải là số: \"" + std::string(text) + "\"");
     }
     form.global_max = "0";
     EXPECT_EQ(refusal_of(keyframes_tab::check_add_keyframes(kOne, form)), no_card);
@@ -153,9 +153,9 @@ TEST(NumberFields, AnEmptyFieldIsTakenAsLettersAre) {
          [&](const std::string& text) { return refusal_of(captions_sync_tab::check_random_cut(kOne, "1", text)); },
          "Lỗi: Vui lòng nhập số nguyên vào ô cấu hình xóa!"},
         {"KeyFrames: Từ giây", keyframes([](auto& form, const auto& text) { form.global_min = text; }),
-         "Lỗi: Thời gian nhập vào không hợp lệ!"},
+         "Lỗi: Ô 'Từ giây' không phải là số: \"{text}\""},
         {"KeyFrames: Đến giây", keyframes([](auto& form, const auto& text) { form.global_max = text; }),
-         "Lỗi: Thời gian nhập vào không hợp lệ!"},
+         "Lỗi: Ô 'Đến giây' không phải là số: \"{text}\""},
         {"KeyFrames: Hoặc chỉ chạy trong (s)",
          keyframes([](auto& form, const auto& text) { form.anim_duration = text; }), "uses 0 uses 0 uses 2"},
         {"KeyFrames: Zoom In · Start(%)",

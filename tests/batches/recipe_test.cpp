@@ -290,7 +290,7 @@ TEST(Recipe, BadStepsAreRefusedNamingTheStepAndTheOption) {
         {{"random-cut", {"--to"}}, "bước 1 (random-cut), --to: option '--to' needs a value"},
         {{"cut-subs", {"--mode", "all"}},
          "bước 1 (cut-subs), --mode: option '--mode' of 'cut-subs' is normal or merge, not 'all'"},
-        {{"add-keyframes", {"--zoom-in", "--to", "x"}}, "bước 1 (add-keyframes), --to: Thời gian nhập vào không hợp lệ!"},
+        {{"add-keyframes", {"--zoom-in", "--to", "x"}}, "bước 1 (add-keyframes), --to: Ô 'Đến giây' không phải là số: \"x\""},
         {{"add-keyframes", {"--length", "3"}},
          "bước 1 (add-keyframes), \"options\": Bạn chưa tích chọn loại hiệu ứng nào (Zoom/Move)!"},
         {{"add-keyframes", {"--zoom-in", "--zoom-out=150,abc"}},

@@ -151,9 +151,8 @@ private slots:
     void an_empty_field_is_refused_data() {
         QTest::addColumn<QString>("id");
         QTest::addColumn<QString>("line");
-        const QString range = QStringLiteral("Lỗi: Thời gian nhập vào không hợp lệ!");
-        QTest::newRow("keyframes: from") << "kf-from" << range;
-        QTest::newRow("keyframes: to") << "kf-to" << range;
+        QTest::newRow("keyframes: from") << "kf-from" << QStringLiteral("Lỗi: Ô 'Từ giây' không phải là số: \"\"");
+        QTest::newRow("keyframes: to") << "kf-to" << QStringLiteral("Lỗi: Ô 'Đến giây' không phải là số: \"\"");
         QTest::newRow("keyframes: card field")
             << "kf-end" << QStringLiteral("Lỗi: Ô 'End(%)' của 'Zoom In (Phóng to)' không phải là số: \"\"");
         QTest::newRow("keyframes: card field of another card")
