@@ -180,10 +180,6 @@
         <translation>On: every button only runs in memory and saves nothing to the projects; the status column and the preview show the result.</translation>
     </message>
     <message>
-        <source>Áp dụng</source>
-        <translation>Apply</translation>
-    </message>
-    <message>
         <source>Ghi đúng kết quả lần chạy thử vừa rồi (cùng các lần bốc ngẫu nhiên) vào các dự án còn được tích.</source>
         <translation>Saves exactly the result of the last dry run (with the same random picks) to the projects still ticked.</translation>
     </message>
@@ -636,6 +632,42 @@ A project edited again after this batch is left as it is.</translation>
     <message>
         <source>vd: viral</source>
         <translation>e.g. viral</translation>
+    </message>
+    <message>
+        <source>✅ Xong</source>
+        <translation>✅ Done</translation>
+    </message>
+    <message>
+        <source>⚠ Xong</source>
+        <translation>⚠ Done</translation>
+    </message>
+    <message>
+        <source>↩ Đã hoàn tác</source>
+        <translation>↩ Undone</translation>
+    </message>
+    <message>
+        <source>Đã khôi phục dự án về như trước lô vừa hoàn tác; CapCut sẽ nạp lại dự án.</source>
+        <translation>The project is back as it was before the batch you undid; CapCut will reload it.</translation>
+    </message>
+    <message>
+        <source>Chi tiết</source>
+        <translation>Details</translation>
+    </message>
+    <message>
+        <source>Bật: hiện cả các dòng chẩn đoán cho nhà phát triển ([SYSTEM], [DEBUG], ...). Lỗi và cảnh báo luôn hiện.</source>
+        <translation>On: also show the developer's diagnostic lines ([SYSTEM], [DEBUG], ...). Errors and warnings always show.</translation>
+    </message>
+    <message>
+        <source>⚠️ Không đọc được {path} ({error}); đã đổi tên thành {aside}, cửa sổ mở như lần đầu.</source>
+        <translation>⚠️ Could not read {path} ({error}); renamed it to {aside}, the window opens as on its first start.</translation>
+    </message>
+    <message>
+        <source>⚠️ Không đọc được {path} ({error}), cũng không đổi tên được thành {aside} ({why}); cửa sổ mở như lần đầu.</source>
+        <translation>⚠️ Could not read {path} ({error}), nor rename it to {aside} ({why}); the window opens as on its first start.</translation>
+    </message>
+    <message>
+        <source>⚠️ Không lưu được trạng thái cửa sổ vào {path}: {error}</source>
+        <translation>⚠️ Could not save the window's state to {path}: {error}</translation>
     </message>
 </context>
 </TS>

@@ -9,7 +9,6 @@ namespace splicora::keyframes_tab {
 namespace {
 
 constexpr const char* kNoProjectLine = "⚠️ Lỗi: Chưa chọn project nào!";
-constexpr const char* kBadRangeLine = "Lỗi: Thời gian nhập vào không hợp lệ!";
 constexpr const char* kNoCardLine = "⚠️ Bạn chưa tích chọn loại hiệu ứng nào (Zoom/Move)!";
 constexpr const char* kNoProjectToClearLine = "Lỗi: Vui lòng chọn ít nhất một dự án để xóa Keyframes!";
 
@@ -27,9 +26,13 @@ std::string bad_field_line(const std::string& key, const std::string& field, con
                 {{"field", field}, {"card", card}, {"text", text}});
 }
 
-// An empty field counts as `empty_value`; anything else must be a number.
-std::optional<double> read_field(std::string_view text, double empty_value) {
-    if (text.empty()) return empty_value;
+// "Lỗi: Ô 'Đến giây' không phải là số: "abc"".
+std::string bad_range_line(const std::string& field, std::string_view text) {
+    return fill(tr("Lỗi: Ô '{field}' không phải là số: \"{text}\""), {{"field", field}, {"text", std::string(text)}});
+}
+
+// A field must hold a number: an empty one is refused as letters are.
+std::optional<double> read_field(std::string_view text) {
     return fields::parse_real(text);
 }
 
@@ -57,9 +60,10 @@ Form default_form() {
 
 Checked<operations::KeyframeOptions> check_add_keyframes(const Projects& projects, const Form& form) {
     if (projects.empty()) return Refusal{tr(kNoProjectLine)};
-    const auto range_min = read_field(form.global_min, 0.0);
-    const auto range_max = read_field(form.global_max, 0.0);
-    if (!range_min || !range_max) return Refusal{tr(kBadRangeLine)};
+    const auto range_min = read_field(form.global_min);
+    if (!range_min) return Refusal{bad_range_line(tr("Từ giây"), form.global_min)};
+    const auto range_max = read_field(form.global_max);
+    if (!range_max) return Refusal{bad_range_line(tr("Đến giây"), form.global_max)};
 
     operations::KeyframeOptions options;
     options.from_s = *range_min;
@@ -72,7 +76,7 @@ Checked<operations::KeyframeOptions> check_add_keyframes(const Projects& project
         if (!card.ticked) continue;
         operations::KeyframeFields values;
         for (const auto& [name, text] : card.fields) {
-            const auto value = read_field(text, 0.0);
+            const auto value = read_field(text);
             if (!value) return Refusal{bad_field_line(card.key, name, text)};
             values[name] = *value;
         }

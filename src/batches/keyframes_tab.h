@@ -52,8 +52,9 @@ struct Form {
 // The form as the tab starts: no card ticked, every field at its default.
 Form default_form();
 
-// Reads the form in the tab's order. A field of a ticked card that is not
-// a number is refused like the range fields, naming the field and its card:
+// Reads the form in the tab's order. A range field that is not a number
+// (empty or blank included) is refused naming it: "Lỗi: Ô 'Đến giây' không
+// phải là số: "abc""; so is a field of a ticked card, with its card:
 // "Lỗi: Ô 'End(%)' của 'Zoom In (Phóng to)' không phải là số: "abc"".
 Checked<operations::KeyframeOptions> check_add_keyframes(const Projects& projects, const Form& form);
 std::optional<Refusal> check_clear_keyframes(const Projects& projects);

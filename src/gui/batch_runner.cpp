@@ -54,9 +54,13 @@ bool BatchRunner::start(std::string action, Job job) {
 }
 
 void BatchRunner::post_line(std::string line) {
+    enqueue(std::move(line), false);
+}
+
+void BatchRunner::enqueue(std::string line, bool diagnostic) {
     QString stamped = QString::fromStdString(time_stamp() + line);
     std::lock_guard lock(queue_mutex_);
-    queue_.push_back(std::move(stamped));
+    queue_.push_back({std::move(stamped), diagnostic});
     if (delivery_posted_) return;
     delivery_posted_ = true;
     QMetaObject::invokeMethod(this, &BatchRunner::deliver, Qt::QueuedConnection);
@@ -68,21 +72,24 @@ void BatchRunner::tell(LogKind kind, std::string_view text) {
     const bool now = kind != LogKind::Diagnostic && QThread::currentThread() == thread() &&
                      isSignalConnected(QMetaMethod::fromSignal(&BatchRunner::lines_written));
     if (now) {
-        emit lines_written(QStringList{QString::fromStdString(time_stamp() + std::string(text))});
+        emit lines_written(QStringList{QString::fromStdString(time_stamp() + std::string(text))}, QList<bool>{false});
     } else {
-        post_line(std::string(text));
+        enqueue(std::string(text), kind == LogKind::Diagnostic);
     }
 }
 
 void BatchRunner::deliver() {
     QStringList lines;
+    QList<bool> diagnostic;
     bool more = false;
     {
         std::lock_guard lock(queue_mutex_);
         const auto n = std::min<std::size_t>(queue_.size(), kLinesPerDelivery);
         lines.reserve(static_cast<qsizetype>(n));
+        diagnostic.reserve(static_cast<qsizetype>(n));
         for (std::size_t i = 0; i < n; ++i) {
-            lines.push_back(std::move(queue_.front()));
+            lines.push_back(std::move(queue_.front().stamped));
+            diagnostic.push_back(queue_.front().diagnostic);
             queue_.pop_front();
         }
         more = !queue_.empty();
@@ -91,7 +98,7 @@ void BatchRunner::deliver() {
         else
             delivery_posted_ = false;
     }
-    if (!lines.isEmpty()) emit lines_written(lines);
+    if (!lines.isEmpty()) emit lines_written(lines, diagnostic);
     if (!more && worker_done_) finish();
 }
 

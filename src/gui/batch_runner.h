@@ -77,14 +77,16 @@ public:
 
 signals:
     void started();
-    // Lines as the log pane shows them: "[HH:MM:SS] message".
-    void lines_written(const QStringList& lines);
+    // Lines as the log pane shows them: "[HH:MM:SS] message"; `diagnostic`
+    // tells, line by line, the developer's diagnostics from the rest.
+    void lines_written(const QStringList& lines, const QList<bool>& diagnostic);
     void progress(int done, int total);
     void finished();
 
 private:
     class Control;
     void tell(LogKind kind, std::string_view text);  // log_'s sink
+    void enqueue(std::string line, bool diagnostic);
     void deliver();                    // interface thread
     void on_thread_finished();
     void finish();
@@ -93,7 +95,11 @@ private:
     std::shared_ptr<Control> control_;
     std::string last_action_;
     std::mutex queue_mutex_;
-    std::deque<QString> queue_;
+    struct Queued {
+        QString stamped;
+        bool diagnostic = false;
+    };
+    std::deque<Queued> queue_;
     bool delivery_posted_ = false;  // a deliver() is queued
     bool worker_done_ = false;      // the job has returned; lines may remain
     BatchResult result_;            // written by the worker, read once it has ended

@@ -24,6 +24,7 @@
 #include "gui/widgets/timeline_preview.h"
 #include "gui/widgets/undo_button.h"
 #include "gui/save_watcher.h"
+#include "gui/window_state.h"
 #include "store/settings.h"
 #include "store/projects.h"
 #include "platform/file_system.h"
@@ -34,12 +35,16 @@
 #include <filesystem>
 #include <map>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QGridLayout>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QDir>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QRadioButton>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -57,6 +62,8 @@ namespace {
 // least it gives up to a narrow window.
 constexpr int kRightColumnWidth = 400;
 constexpr int kRightColumnMinimumWidth = 300;
+// window.json's "fields" key of "Chi tiết", which is on no tab.
+constexpr const char* kLogDetailsField = "log/details";
 
 QLabel* title_label(const char* label, bool bold, bool italic, QWidget* parent) {
     auto* title = new QLabel(text::ui(label), parent);
@@ -147,6 +154,9 @@ MainWindow::MainWindow(Dialogs& dialogs, MainWindowOptions options, QWidget* par
     refresh_projects();
     log_text_->append_lines(options_.startup_lines);
     btn_undo_->refresh();
+    // Last: what the window remembers of the last session.
+    name_fields();
+    restore_state();
 }
 
 MainWindow::~MainWindow() {
@@ -276,15 +286,21 @@ void MainWindow::setup_right_area() {
     list_row->addWidget(btn_refresh_, 1);
     layout->addLayout(list_row);
 
-    layout->addWidget(title_label(text::kSystemLogsTitle, false, true, column));
+    auto* log_title_row = new QHBoxLayout;
+    log_title_row->addWidget(title_label(text::kSystemLogsTitle, false, true, column));
+    log_title_row->addStretch(1);
+    // The developer's lines show only when asked for.
+    chk_log_details_ = new QCheckBox(text::label(text::kLogDetailsSwitch), column);
+    chk_log_details_->setObjectName(QStringLiteral("log_details"));
+    chk_log_details_->setToolTip(text::ui(text::kLogDetailsTip));
+    log_title_row->addWidget(chk_log_details_);
+    layout->addLayout(log_title_row);
     log_text_ = new LogPane(column);
     layout->addWidget(log_text_, 3);
 
     auto* batch_row = new QHBoxLayout;
     progress_bar_ = new QProgressBar(column);
-    progress_bar_->setFormat(QString());  // "k / n" once a batch runs
-    progress_bar_->setRange(0, 1);
-    progress_bar_->setValue(0);
+    reset_progress();  // "k / n" once a batch runs
     progress_bar_->setTextVisible(true);
     btn_stop_ = new QPushButton(text::label(text::kStopButton), column);
     btn_stop_->setToolTip(text::ui(text::kStopTip));
@@ -319,6 +335,7 @@ void MainWindow::setup_right_area() {
     connect(btn_select_none_, &QPushButton::clicked, this,
             [this] { project_scroll_->model()->set_all_checked(false); });
     connect(btn_clear_log_, &QPushButton::clicked, log_text_, &LogPane::clear);
+    connect(chk_log_details_, &QCheckBox::toggled, log_text_, &LogPane::set_show_details);
     connect(btn_apply_, &QPushButton::clicked, this, [this] { guarded([this] { apply_dry_run(); }); });
     connect(btn_stop_, &QPushButton::clicked, this, [this] {
         runner_->request_stop();
@@ -332,6 +349,7 @@ void MainWindow::setup_right_area() {
 // splitter that lets the user give either more room.
 void MainWindow::setup_preview() {
     auto* left = new QSplitter(Qt::Vertical, centralWidget());
+    left->setObjectName(QStringLiteral("preview_splitter"));
     left->setChildrenCollapsible(false);
     delete left_column_->replaceWidget(tabview_, left);
     left->addWidget(tabview_);
@@ -457,6 +475,9 @@ void MainWindow::refresh_projects() {
     const QStringList notes = listing_lines(survey, base);
     const auto count = survey.projects.size();
     project_scroll_->model()->set_listing(std::move(survey));
+    // The last batch's count belongs to the folder it ran in.
+    if (listed_folder_ && *listed_folder_ != base) reset_progress();
+    listed_folder_ = base;
     write_log(text::fill(text::kProjectsLoadedLine, "{count}", QString::number(count)));
     for (const QString& line : notes) write_log(line);
 }
@@ -513,6 +534,12 @@ void MainWindow::set_busy(bool busy) {
     }
 }
 
+void MainWindow::reset_progress() {
+    progress_bar_->setFormat(QString());
+    progress_bar_->setRange(0, 1);
+    progress_bar_->setValue(0);
+}
+
 void MainWindow::batch_finished() {
     const bool dry = dry_running_ != nullptr;
     if (dry) {
@@ -528,13 +555,15 @@ void MainWindow::batch_finished() {
         project_scroll_->model()->show_checks(runner_->last_result().outcomes);
     } else {
         project_scroll_->model()->show_outcomes(runner_->last_result().outcomes,
-                                                runner_->last_action() == "learn" ? text::kLearnedTip : text::kDoneTip);
+                                                runner_->last_action() == "learn" ? text::kLearnedTip : text::kDoneTip,
+                                                runner_->last_action() == "undo");
     }
     if (dry) {
         if (btn_apply_->isEnabled()) write_log(text::ui(text::kDryRunDoneLine));
         else if (runner_->last_action() == "undo") write_log(text::ui(text::kDryUndoDoneLine));
         return;
     }
+    save_state();
     // A batch that saved nothing (the scan, a check) leaves the watch on the last one that did.
     if (!runner_->last_result().backup_batch.empty()) watch_saves();
     // The batch can be undone when it left a backup batch of its own, which
@@ -545,8 +574,107 @@ void MainWindow::batch_finished() {
         write_log(text::ui(text::kUndoHintLine));
 }
 
+void MainWindow::name_fields() {
+    // Each page and each of its option fields by a name of its own: the
+    // keys of window.json's "fields".
+    const std::pair<TabPage*, const char*> page_names[] = {
+        {tab_scanner_, "scanner"},   {tab_animation_, "animation"}, {tab_effect_, "effect"},
+        {tab_transitions_, "transitions"}, {tab_keyframes_, "keyframes"}, {tab_sync_, "sync"},
+        {tab_auto_, "auto"},         {tab_recipe_, "recipe"}};
+    for (const auto& [page, name] : page_names) page->setObjectName(QLatin1String(name));
+    const std::pair<QWidget*, const char*> fields[] = {
+        {tab_animation_->anim_dur_percent_entry(), "percent"},
+        {tab_animation_->anim_interval_entry(), "gap"},
+        {tab_effect_->eff_time_spin(), "percent"},
+        {tab_effect_->check_each_seg(), "each_clip"},
+        {tab_transitions_->ent_trans_duration(), "duration"},
+        {tab_keyframes_->ent_global_min(), "from"},
+        {tab_keyframes_->ent_global_max(), "to"},
+        {tab_keyframes_->chk_main_track_only(), "main_track_only"},
+        {tab_keyframes_->chk_full_duration(), "full_clip"},
+        {tab_keyframes_->ent_anim_duration(), "length"},
+        {tab_keyframes_->chk_alternate_all(), "alternate"},
+        {tab_sync_->rad_cut_normal(), "cut_normal"},
+        {tab_sync_->rad_cut_merge(), "cut_merge"},
+        {tab_sync_->ent_random_from(), "random_from"},
+        {tab_sync_->ent_random_to(), "random_to"},
+        {tab_sync_->combo_sync_mode(), "sync_mode"},
+        {tab_recipe_->combo_source(), "source"},
+        {tab_recipe_->ent_recipe_name(), "name"},
+    };
+    for (const auto& [field, name] : fields) field->setObjectName(QLatin1String(name));
+    for (const KeyframesTab::KfEntry& card : tab_keyframes_->kf_entries()) {
+        card.check->setObjectName(QString::fromStdString(card.key));
+        for (const auto& [name, input] : card.inputs) input->setObjectName(QString::fromStdString(card.key) + u'.' + name);
+    }
+}
+
+WindowState MainWindow::current_state() const {
+    WindowState state;
+    state.geometry = normalGeometry();
+    state.maximized = isMaximized();
+    for (const QSplitter* splitter : findChildren<QSplitter*>()) {
+        if (splitter->objectName().isEmpty()) continue;
+        const QList<int> sizes = splitter->sizes();
+        state.splitters[splitter->objectName().toStdString()] = std::vector<int>(sizes.begin(), sizes.end());
+    }
+    state.tab = tabview_->currentIndex();
+    const QModelIndex current = project_scroll_->currentIndex();
+    if (current.isValid() && current.row() < static_cast<int>(all_projects().size()))
+        state.project = all_projects()[static_cast<std::size_t>(current.row())].path;
+    for (const TabPage* page : pages()) {
+        const std::string prefix = page->objectName().toStdString() + "/";
+        for (auto& [name, value] : field_values(*page)) state.fields[prefix + name] = std::move(value);
+    }
+    state.fields[kLogDetailsField] = chk_log_details_->isChecked();
+    return state;
+}
+
+void MainWindow::restore_state() {
+    const WindowState state = load_window_state(log());
+    if (state.geometry) {
+        QList<QRect> screens;
+        for (const QScreen* screen : QGuiApplication::screens()) screens << screen->availableGeometry();
+        const QScreen* primary = QGuiApplication::primaryScreen();
+        setGeometry(placed_on_screens(*state.geometry, screens, primary ? primary->availableGeometry() : QRect()));
+    }
+    if (state.maximized) setWindowState(windowState() | Qt::WindowMaximized);
+    for (QSplitter* splitter : findChildren<QSplitter*>()) {
+        const auto sizes = state.splitters.find(splitter->objectName().toStdString());
+        if (splitter->objectName().isEmpty() || sizes == state.splitters.end()) continue;
+        if (static_cast<int>(sizes->second.size()) != splitter->count()) continue;
+        splitter->setSizes(QList<int>(sizes->second.begin(), sizes->second.end()));
+    }
+    if (state.tab && *state.tab >= 0 && *state.tab < tabview_->count()) tabview_->setCurrentIndex(*state.tab);
+    for (TabPage* page : pages()) {
+        const std::string prefix = page->objectName().toStdString() + "/";
+        std::map<std::string, json::Value> values;
+        for (const auto& [key, value] : state.fields)
+            if (key.starts_with(prefix)) values[key.substr(prefix.size())] = value;
+        apply_field_values(*page, values);
+    }
+    if (const auto details = state.fields.find(kLogDetailsField);
+        details != state.fields.end() && details->second.is_bool())
+        chk_log_details_->setChecked(details->second.as_bool());
+    if (state.project) {
+        const auto& projects = all_projects();
+        for (std::size_t row = 0; row < projects.size(); ++row) {
+            if (projects[row].path != *state.project) continue;
+            const QModelIndex index = project_scroll_->model()->index(static_cast<int>(row), 0);
+            project_scroll_->setCurrentIndex(index);
+            project_scroll_->scrollTo(index);
+            break;
+        }
+    }
+}
+
+void MainWindow::save_state() {
+    save_window_state(current_state(), log());
+}
+
 void MainWindow::closeEvent(QCloseEvent* event) {
     runner_->stop_and_wait();
+    save_state();
     QMainWindow::closeEvent(event);
 }
 

@@ -34,6 +34,7 @@
 #include "batches/dry_run.h"
 #include "gui/batch_runner.h"
 #include "gui/tabs/tab_host.h"
+#include "gui/window_state.h"
 #include "json/value.h"
 
 #include <QMainWindow>
@@ -147,6 +148,8 @@ public:
     QPushButton* btn_select_none() const { return btn_select_none_; }
     LogPane* log_text() const { return log_text_; }
     QPushButton* btn_clear_log() const { return btn_clear_log_; }
+    // "Chi tiết": the developer's lines in the log pane (off at first).
+    QCheckBox* chk_log_details() const { return chk_log_details_; }
     UndoButton* btn_undo() const { return btn_undo_; }
     TimelinePreview* preview() const { return preview_; }
     QPushButton* btn_stop() const { return btn_stop_; }
@@ -159,6 +162,11 @@ public:
     // "Áp dụng": writes what the last dry run held for the ticked projects.
     void apply_dry_run();
 
+    // What window.json keeps of the window now (see window_state.h).
+    WindowState current_state() const;
+    // Writes it to window.json: when the window closes and after each batch.
+    void save_state();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -168,6 +176,12 @@ private:
     void setup_right_area();
     void setup_preview();
     void set_busy(bool busy);
+    // The objectNames window.json keys the tabs' fields by.
+    void name_fields();
+    // Puts back what window.json kept; a damaged file is set aside.
+    void restore_state();
+    // The bar empty, without "k / n".
+    void reset_progress();
     // run_batch(); with `may_run_dry`, dry when "Chạy thử" is on.
     bool start_batch(std::string action, Projects projects, ProjectsJob job, bool may_run_dry);
     void drop_dry_results();
@@ -211,6 +225,7 @@ private:
     std::shared_ptr<dry_run::Results> dry_running_;  // the running batch's, when it runs dry
     std::shared_ptr<dry_run::Results> dry_results_;
     QPushButton* btn_clear_log_ = nullptr;
+    QCheckBox* chk_log_details_ = nullptr;
     UndoButton* btn_undo_ = nullptr;
     TimelinePreview* preview_ = nullptr;
     // The batch the undo button would take back when the running batch
@@ -224,6 +239,8 @@ private:
     };
     std::optional<LastBatch> last_batch_;
     SaveWatcher* save_watcher_ = nullptr;
+    // The folder the list was last filled from.
+    std::optional<QString> listed_folder_;
     // Watches what the batch just ended saved.
     void watch_saves();
 };

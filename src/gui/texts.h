@@ -30,8 +30,11 @@ inline QString ui(const char* utf8) {
 }
 // For buttons, check boxes and tab titles, which read "&" as the mark of a
 // shortcut key: "Captions & Sync" is shown as written.
+inline QString label(QString text) {
+    return text.replace(QLatin1Char('&'), QLatin1String("&&"));
+}
 inline QString label(const char* utf8) {
-    return ui(utf8).replace(QLatin1Char('&'), QLatin1String("&&"));
+    return label(ui(utf8));
 }
 
 // ---- the frame ----
@@ -55,9 +58,9 @@ inline constexpr const char* kProjectSavedByTip = QT_TRANSLATE_NOOP("splicora", 
 // the last batch that went through it; the reason is in the tool tip.
 inline constexpr const char* kNoDocumentStatus = QT_TRANSLATE_NOOP("splicora", "⚠ Không có file");
 inline constexpr const char* kNoDocumentTip = QT_TRANSLATE_NOOP("splicora", "Thư mục không có draft_content.json (cả trong Timelines): các nút sẽ bỏ qua dự án này.");
-inline constexpr const char* kDoneStatus = "✅ Xong";
+inline constexpr const char* kDoneStatus = QT_TRANSLATE_NOOP("splicora", "✅ Xong");
 // Done, with something to look at (a newer CapCut saved it); the tool tip says what.
-inline constexpr const char* kDoneWarnedStatus = "⚠ Xong";
+inline constexpr const char* kDoneWarnedStatus = QT_TRANSLATE_NOOP("splicora", "⚠ Xong");
 // After a batch, what CapCut did with a project it saved (the window
 // watches for ten minutes).
 inline constexpr const char* kOverwrittenStatus = QT_TRANSLATE_NOOP("splicora", "⚠ CapCut đã ghi đè");
@@ -71,6 +74,9 @@ inline constexpr const char* kCheckTip = QT_TRANSLATE_NOOP("splicora", "Đọc c
 inline constexpr const char* kCheckCleanStatus = QT_TRANSLATE_NOOP("splicora", "✔ Không có lỗi");
 inline constexpr const char* kCheckProblemsStatus = QT_TRANSLATE_NOOP("splicora", "⚠ Có lỗi");
 inline constexpr const char* kDoneTip = QT_TRANSLATE_NOOP("splicora", "Đã ghi; CapCut sẽ nạp lại dự án.");
+// After "↩ Hoàn tác": a project put back as it was before the batch.
+inline constexpr const char* kUndoneStatus = QT_TRANSLATE_NOOP("splicora", "↩ Đã hoàn tác");
+inline constexpr const char* kUndoneTip = QT_TRANSLATE_NOOP("splicora", "Đã khôi phục dự án về như trước lô vừa hoàn tác; CapCut sẽ nạp lại dự án.");
 inline constexpr const char* kLearnedTip = QT_TRANSLATE_NOOP("splicora", "Đã quét mẫu từ dự án; dự án không bị sửa.");
 inline constexpr const char* kStrandedStatus = QT_TRANSLATE_NOOP("splicora", "⚠ Chưa nạp lại");
 inline constexpr const char* kStrandedTip = QT_TRANSLATE_NOOP("splicora", "Đã ghi, nhưng thư mục chưa đổi lại được tên: {folder}");
@@ -102,6 +108,10 @@ inline constexpr const char* kLanguageRestartQuestion =
     "The new language takes effect after a restart. Restart Splicora now?";
 inline constexpr const char* kLanguageSavedLine = QT_TRANSLATE_NOOP("splicora", "Đã lưu ngôn ngữ vào config.json: {language}");
 inline constexpr const char* kClearLogButton = "Clear Log";
+// Beside the log's title: the developer's lines ("--- [DEBUG] ...") shown or not.
+inline constexpr const char* kLogDetailsSwitch = QT_TRANSLATE_NOOP("splicora", "Chi tiết");
+inline constexpr const char* kLogDetailsTip =
+    QT_TRANSLATE_NOOP("splicora", "Bật: hiện cả các dòng chẩn đoán cho nhà phát triển ([SYSTEM], [DEBUG], ...). Lỗi và cảnh báo luôn hiện.");
 
 // The seven tabs, in the order of the tab bar.
 inline constexpr const char* kTabScanner = splicora::kTabScanner;
@@ -120,6 +130,13 @@ inline constexpr const char* kConfigSavedText = QT_TRANSLATE_NOOP("splicora", "�
 inline constexpr const char* kConfigSavedLine = QT_TRANSLATE_NOOP("splicora", "Đã lưu cấu hình vào config.json");
 inline constexpr const char* kChooseCapcutFolder = QT_TRANSLATE_NOOP("splicora", "Chọn thư mục dự án CapCut");
 inline constexpr const char* kChooseExportFolder = QT_TRANSLATE_NOOP("splicora", "Chọn thư mục xuất");
+
+// ---- what the window remembers (window.json) ----
+inline constexpr const char* kWindowStateDamagedLine =
+    QT_TRANSLATE_NOOP("splicora", "⚠️ Không đọc được {path} ({error}); đã đổi tên thành {aside}, cửa sổ mở như lần đầu.");
+inline constexpr const char* kWindowStateStuckLine =
+    QT_TRANSLATE_NOOP("splicora", "⚠️ Không đọc được {path} ({error}), cũng không đổi tên được thành {aside} ({why}); cửa sổ mở như lần đầu.");
+inline constexpr const char* kWindowStateUnsavedLine = QT_TRANSLATE_NOOP("splicora", "⚠️ Không lưu được trạng thái cửa sổ vào {path}: {error}");
 
 // ---- batches on the worker thread ----
 inline constexpr const char* kStopButton = QT_TRANSLATE_NOOP("splicora", "Dừng");

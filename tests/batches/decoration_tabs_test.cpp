@@ -1,6 +1,7 @@
 // The batches of the KeyFrames, Transitions, Effect and Animation tabs:
 // their input checks, lines, counts, and how an error ends a batch.
 #include "batches/animation_tab.h"
+#include "batches/captions_sync_tab.h"
 #include "batches/effects_tab.h"
 #include "batches/keyframes_tab.h"
 #include "batches/transitions_tab.h"
@@ -12,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <sstream>
 #include <variant>
 
 namespace splicora {
@@ -70,16 +73,16 @@ std::string refusal_of(const auto& checked) {
 
 TEST(KeyframesTab, ChecksInTheTabsOrder) {
     const std::string no_project = "⚠️ Lỗi: Chưa chọn project nào!";
-    const std::string bad_range = "Lỗi: Thời gian nhập vào không hợp lệ!";
     const std::string no_card = "⚠️ Bạn chưa tích chọn loại hiệu ứng nào (Zoom/Move)!";
     auto form = form_with({});
     EXPECT_EQ(refusal_of(keyframes_tab::check_add_keyframes({}, form)), no_project);
     // A bad range field is reported even when no card is ticked; blanks alone are not a number.
-    for (const char* text : {"abc", "  ", "1,5"}) {
+    for (const char* text : {"abc", "  ", "1,5", ""}) {
         form.global_max = text;
-        EXPECT_EQ(refusal_of(keyframes_tab::check_add_keyframes(kOne, form)), bad_range) << text;
+        EXPECT_EQ(refusal_of(keyframes_tab::check_add_keyframes(kOne, form)),
+                  "Lỗi: Ô 'Đến giây' không phải là số: \"" + std::string(text) + "\"");
     }
-    form.global_max = "";  // empty counts as 0
+    form.global_max = "0";
     EXPECT_EQ(refusal_of(keyframes_tab::check_add_keyframes(kOne, form)), no_card);
     // Letters in an unticked card change nothing; in a ticked card they end the click.
     form.cards[1].fields[1].second = "abc";
@@ -92,8 +95,87 @@ TEST(KeyframesTab, ChecksInTheTabsOrder) {
               "Lỗi: Ô 'End(%)' của 'Zoom Out (Thu nhỏ)' không phải là số: \" \"");
 }
 
+// Every number field of the tabs takes an empty text as it takes letters:
+// refused with the same line where letters are refused, given the batch's
+// own value where letters get it. None takes it as 0.
+TEST(NumberFields, AnEmptyFieldIsTakenAsLettersAre) {
+    const std::vector<Value> one{json::parse(R"({"name": "A"})")};
+    const Value library = json::parse(R"({"Effects": {"Glow": {"name": "Glow"}}})");
+    const auto uses = [](double value) {
+        std::ostringstream out;
+        out << "uses " << value;
+        return out.str();
+    };
+    const auto keyframes = [&](const std::function<void(keyframes_tab::Form&, const std::string&)>& set) {
+        return [&, set](const std::string& text) {
+            auto form = form_with({{"zoom_in", {"100", "150"}}});
+            set(form, text);
+            const auto checked = keyframes_tab::check_add_keyframes(kOne, form);
+            if (const auto* refusal = std::get_if<Refusal>(&checked)) return refusal->line;
+            const auto& options = std::get<operations::KeyframeOptions>(checked);
+            return uses(options.from_s) + " " + uses(options.to_s) + " " + uses(options.anim_duration);
+        };
+    };
+    struct Case {
+        const char* field;
+        std::function<std::string(const std::string&)> check;
+        const char* expected;  // "{text}" stands for the text given
+    };
+    const Case cases[] = {
+        {"Transitions: Thời lượng (s)",
+         [&](const std::string& text) {
+             const auto checked = transitions_tab::check_add_transitions(kOne, one, text);
+             if (const auto* refusal = std::get_if<Refusal>(&checked)) return refusal->line;
+             return uses(std::get<operations::TransitionOptions>(checked).duration_s);
+         },
+         "uses 0.5"},
+        {"Effect: Thời gian (%)",
+         [&](const std::string& text) {
+             const auto checked = effects_tab::check_add_effects(kOne, {"Glow"}, text, false, library);
+             if (const auto* refusal = std::get_if<Refusal>(&checked)) return refusal->line;
+             return uses(std::get<operations::EffectOptions>(checked).percent);
+         },
+         "uses 100"},
+        {"Animation: Thời gian (%)",
+         [&](const std::string& text) {
+             const auto checked = animation_tab::check_add_animations(kOne, "In", one, text, 1);
+             if (const auto* refusal = std::get_if<Refusal>(&checked)) return refusal->line;
+             return uses(std::get<animation_tab::AnimationBatch>(checked).options.percent);
+         },
+         "uses 100"},
+        {"Animation: Cách nhau",
+         [&](const std::string& text) { return refusal_of(animation_tab::check_interval(text)); },
+         "Lỗi: Số lượng video cách nhau phải là số nguyên!"},
+        {"Captions & Sync: Xóa ngẫu nhiên từ",
+         [&](const std::string& text) { return refusal_of(captions_sync_tab::check_random_cut(kOne, text, "3")); },
+         "Lỗi: Vui lòng nhập số nguyên vào ô cấu hình xóa!"},
+        {"Captions & Sync: đến",
+         [&](const std::string& text) { return refusal_of(captions_sync_tab::check_random_cut(kOne, "1", text)); },
+         "Lỗi: Vui lòng nhập số nguyên vào ô cấu hình xóa!"},
+        {"KeyFrames: Từ giây", keyframes([](auto& form, const auto& text) { form.global_min = text; }),
+         "Lỗi: Ô 'Từ giây' không phải là số: \"{text}\""},
+        {"KeyFrames: Đến giây", keyframes([](auto& form, const auto& text) { form.global_max = text; }),
+         "Lỗi: Ô 'Đến giây' không phải là số: \"{text}\""},
+        {"KeyFrames: Hoặc chỉ chạy trong (s)",
+         keyframes([](auto& form, const auto& text) { form.anim_duration = text; }), "uses 0 uses 0 uses 2"},
+        {"KeyFrames: Zoom In · Start(%)",
+         keyframes([](auto& form, const auto& text) { form.cards[0].fields[0].second = text; }),
+         "Lỗi: Ô 'Start(%)' của 'Zoom In (Phóng to)' không phải là số: \"{text}\""},
+        {"KeyFrames: Zoom In · End(%)",
+         keyframes([](auto& form, const auto& text) { form.cards[0].fields[1].second = text; }),
+         "Lỗi: Ô 'End(%)' của 'Zoom In (Phóng to)' không phải là số: \"{text}\""},
+    };
+    for (const Case& c : cases) {
+        for (const std::string text : {"", "abc", " "}) {
+            std::string expected = c.expected;
+            if (const auto at = expected.find("{text}"); at != std::string::npos) expected.replace(at, 6, text);
+            EXPECT_EQ(c.check(text), expected) << c.field << " given \"" << text << "\"";
+        }
+    }
+}
+
 TEST(KeyframesTab, OptionsRecord) {
-    auto form = form_with({{"zoom_in", {"", " 120 "}}, {"move_y", {"150", "0", "500"}}});
+    auto form = form_with({{"zoom_in", {"0", " 120 "}}, {"move_y", {"150", "0", "500"}}});
     form.global_min = " 5 ";
     form.anim_duration = "abc";  // not a number: 2.0 silently
     form.main_track_only = false;

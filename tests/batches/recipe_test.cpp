@@ -290,7 +290,7 @@ TEST(Recipe, BadStepsAreRefusedNamingTheStepAndTheOption) {
         {{"random-cut", {"--to"}}, "bước 1 (random-cut), --to: option '--to' needs a value"},
         {{"cut-subs", {"--mode", "all"}},
          "bước 1 (cut-subs), --mode: option '--mode' of 'cut-subs' is normal or merge, not 'all'"},
-        {{"add-keyframes", {"--zoom-in", "--to", "x"}}, "bước 1 (add-keyframes), --to: Thời gian nhập vào không hợp lệ!"},
+        {{"add-keyframes", {"--zoom-in", "--to", "x"}}, "bước 1 (add-keyframes), --to: Ô 'Đến giây' không phải là số: \"x\""},
         {{"add-keyframes", {"--length", "3"}},
          "bước 1 (add-keyframes), \"options\": Bạn chưa tích chọn loại hiệu ứng nào (Zoom/Move)!"},
         {{"add-keyframes", {"--zoom-in", "--zoom-out=150,abc"}},
@@ -426,7 +426,7 @@ TEST(Recipe, KeyframeFormsBecomeOptionsThatReadBackTheSame) {
     std::vector<keyframes_tab::Form> forms(4, keyframes_tab::default_form());
     forms[0].cards[0].ticked = true;
     forms[1].cards[1].ticked = forms[1].cards[3].ticked = true;
-    forms[1].cards[3].fields = {{"Start(%)", "120"}, {"Y1", ""}, {"Y2", "-40.5"}};
+    forms[1].cards[3].fields = {{"Start(%)", "120"}, {"Y1", "0"}, {"Y2", "-40.5"}};
     forms[1].global_min = "1.5";
     forms[1].global_max = "12";
     forms[1].full_duration = true;
@@ -434,7 +434,7 @@ TEST(Recipe, KeyframeFormsBecomeOptionsThatReadBackTheSame) {
     forms[2].anim_duration = "abc";  // the tab's default, silently
     forms[2].alternate = true;
     forms[3].cards[0].ticked = forms[3].cards[2].ticked = true;
-    forms[3].global_max = "";
+    forms[3].global_max = "0";
     for (const keyframes_tab::Form& form : forms) {
         const auto by_tab = keyframes_tab::check_add_keyframes(one, form);
         ASSERT_TRUE(std::holds_alternative<operations::KeyframeOptions>(by_tab));
@@ -450,6 +450,19 @@ TEST(Recipe, KeyframeFormsBecomeOptionsThatReadBackTheSame) {
         EXPECT_EQ(read_back.full_clip, expected.full_clip);
         EXPECT_EQ(read_back.anim_duration, expected.anim_duration);
         EXPECT_EQ(read_back.alternate, expected.alternate);
+    }
+    // A form with an empty field is refused, and so are the options it becomes.
+    std::vector<keyframes_tab::Form> empties(2, forms[1]);
+    empties[0].cards[3].fields[1].second = "";
+    empties[1].global_max = "";
+    for (const keyframes_tab::Form& form : empties) {
+        const auto by_tab = keyframes_tab::check_add_keyframes(one, form);
+        ASSERT_TRUE(std::holds_alternative<Refusal>(by_tab));
+        const auto arguments = parse_arguments("add-keyframes", editing_button("add-keyframes")->options,
+                                               keyframe_arguments(form));
+        const auto prepared = editing_button("add-keyframes")->prepare(one, arguments.options, {});
+        ASSERT_TRUE(std::holds_alternative<Refusal>(prepared));
+        EXPECT_EQ(std::get<Refusal>(prepared).line, std::get<Refusal>(by_tab).line);
     }
 }
 

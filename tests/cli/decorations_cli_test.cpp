@@ -112,7 +112,10 @@ TEST_F(DecorationsCli, RefusedInputChangesNothing) {
     };
     const Case cases[] = {
         {{"add-keyframes", "--zoom-in"}, "⚠️ Lỗi: Chưa chọn project nào!\n"},
-        {{"add-keyframes", "--zoom-in", "--to", "x", p}, "Lỗi: Thời gian nhập vào không hợp lệ!\n"},
+        {{"add-keyframes", "--zoom-in", "--to", "x", p}, "Lỗi: Ô 'Đến giây' không phải là số: \"x\"\n"},
+        {{"add-keyframes", "--zoom-in", "--to", "", p}, "Lỗi: Ô 'Đến giây' không phải là số: \"\"\n"},
+        {{"add-keyframes", "--zoom-in=,150", p},
+         "Lỗi: Ô 'Start(%)' của 'Zoom In (Phóng to)' không phải là số: \"\"\n"},
         {{"add-keyframes", "--length", "x", p},
          "⚠️ Bạn chưa tích chọn loại hiệu ứng nào (Zoom/Move)!\n"},
         {{"add-keyframes", "--zoom-out=150,abc", p},

@@ -131,10 +131,13 @@ private slots:
                                     << "⚠️ Lỗi: Chưa chọn project nào!";
         QTest::newRow("bad range before no card") << true << "abc" << false << "150"
                                                   << "500"
-                                                  << "Lỗi: Thời gian nhập vào không hợp lệ!";
+                                                  << "Lỗi: Ô 'Từ giây' không phải là số: \"abc\"";
         QTest::newRow("blank range is not a number") << true << " " << true << "150"
                                                      << "500"
-                                                     << "Lỗi: Thời gian nhập vào không hợp lệ!";
+                                                     << "Lỗi: Ô 'Từ giây' không phải là số: \" \"";
+        QTest::newRow("empty range is refused as letters are") << true << "" << true << "150"
+                                                               << "500"
+                                                               << "Lỗi: Ô 'Từ giây' không phải là số: \"\"";
         QTest::newRow("no card") << true << "0" << false << "150"
                                  << "500"
                                  << "⚠️ Bạn chưa tích chọn loại hiệu ứng nào (Zoom/Move)!";
@@ -188,9 +191,9 @@ private slots:
         QTest::newRow("a range") << "0"
                                  << "12.50"
                                  << "--- Thêm KF (Từ 0.0s đến 12.5s) ---";
-        QTest::newRow("empty counts as 0") << ""
-                                           << "10"
-                                           << "--- Thêm KF (Từ 0.0s đến 10.0s) ---";
+        QTest::newRow("zero to ten") << "0"
+                                     << "10"
+                                     << "--- Thêm KF (Từ 0.0s đến 10.0s) ---";
     }
 
     void add_keyframes_runs_with_its_header() {

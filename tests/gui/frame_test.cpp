@@ -291,7 +291,8 @@ private slots:
         QCOMPARE(logged(*window).size(), 1);  // neither logs
     }
 
-    void clicking_a_name_ticks_it() {
+    // The check box ticks, the name only highlights, Space ticks the highlighted row.
+    void only_the_check_box_or_space_ticks() {
         Workspace ws;
         ws.add_samples({QStringLiteral("sample-numbered"), QStringLiteral("sample-overlay")});
         ScriptedDialogs dialogs;
@@ -299,11 +300,32 @@ private slots:
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         ProjectList* list = window->project_scroll();
-        const QRect second = list->visualRect(list->model()->index(1, 0));
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second.center());
+        const QRect name = list->visualRect(list->model()->index(1, 0));
+        const QRect box = list->check_box_rect(1);
+        QVERIFY(name.contains(box));
+        QVERIFY(!box.contains(name.center()));
+
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, name.center());
+        QCOMPARE(ticked_count(*window), 0);
+        QCOMPARE(list->currentIndex().row(), 1);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, name.center());
+        QCOMPARE(ticked_count(*window), 0);
+
+        click_check_box(*window, 1);
         QCOMPARE(ticked_count(*window), 1);
         QCOMPARE(window->selected_projects()[0].name, std::string("Lớp phủ & hiệu ứng"));
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second.center());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, name.center());
+        QCOMPARE(ticked_count(*window), 1);  // the name leaves the tick as it is
+
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Space);
+        QCOMPARE(ticked_count(*window), 0);
+        QTest::keyClick(list, Qt::Key_Up);
+        QCOMPARE(list->currentIndex().row(), 0);
+        QTest::keyClick(list, Qt::Key_Space);
+        QCOMPARE(window->selected_projects().size(), std::size_t{1});
+        QCOMPARE(window->selected_projects()[0].name, list->model()->projects()[0].name);
+        click_check_box(*window, 0);
         QCOMPARE(ticked_count(*window), 0);
     }
 

@@ -114,7 +114,8 @@ namespace {
 QStringList unstamped(const MainWindow& window) {
     static const QRegularExpression stamp(QStringLiteral("^\\[([01]\\d|2[0-3]):[0-5]\\d:[0-5]\\d\\] "));
     QStringList lines;
-    for (const QString& line : window.log_text()->lines()) {
+    // Every line the pane keeps, the diagnostics it hides included.
+    for (const QString& line : window.log_text()->kept_lines()) {
         const auto match = stamp.match(line);
         lines << (match.hasMatch() ? line.mid(match.capturedLength()) : line);
     }
@@ -161,6 +162,13 @@ void tick(MainWindow& window, const QStringList& names) {
 void tick_all(MainWindow& window) {
     ProjectListModel* model = window.project_scroll()->model();
     for (int row = 0; row < model->rowCount(); ++row) model->set_checked(row, true);
+}
+
+void click_check_box(MainWindow& window, int row) {
+    ProjectList* list = window.project_scroll();
+    const QRect box = list->check_box_rect(row);
+    QVERIFY2(box.isValid(), "no check box on that row");
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, box.center());
 }
 
 TestRegistration::TestRegistration(const char* name, TestFactory factory) {

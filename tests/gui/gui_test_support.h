@@ -92,7 +92,8 @@ private:
 QString samples_dir();
 QString real_fixtures_dir();  // empty when the shared fixtures are absent
 
-// The log pane's lines with their "[HH:MM:SS] " stamps taken off, the
+// The lines the log pane keeps (those "Chi tiết" hides included) with their
+// "[HH:MM:SS] " stamps taken off, the
 // developer's lines left out (see logged_diagnostics); a line
 // without a well-formed stamp is kept whole, so comparisons show it.
 QStringList logged(const MainWindow& window);
@@ -110,6 +111,8 @@ bool press_and_wait(MainWindow& window, QAbstractButton* button, int timeout_ms 
 void tick(MainWindow& window, const QStringList& names);
 // Ticks every project.
 void tick_all(MainWindow& window);
+// Clicks the check box of the project list's row `row`, as the user ticks it.
+void click_check_box(MainWindow& window, int row);
 
 // Test classes register themselves; the test program runs one by name or
 // all of them.

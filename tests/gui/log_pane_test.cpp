@@ -3,6 +3,7 @@
 #include "gui/widgets/log_pane.h"
 #include "gui_test_support.h"
 
+#include <QCheckBox>
 #include <QColor>
 #include <QApplication>
 #include <QPushButton>
@@ -76,6 +77,52 @@ private slots:
         QTest::mouseClick(window->btn_clear_log(), Qt::LeftButton);
         window->write_log(QStringLiteral("ổn"));
         QCOMPARE(pane->line_color(0), green);
+    }
+
+    // The developer's lines wait for "Chi tiết"; errors and warnings among
+    // them show at once; switching shows or hides what the pane kept, in order.
+    void details_show_the_developers_lines() {
+        Workspace ws;
+        ScriptedDialogs dialogs;
+        auto window = ws.open_window(dialogs);
+        LogPane* pane = window->log_text();
+        QCheckBox* details = window->chk_log_details();
+        QVERIFY(!details->isChecked());
+        QTest::mouseClick(window->btn_clear_log(), Qt::LeftButton);
+
+        const QString debug = QStringLiteral("[10:00:00] --- [DEBUG] Đã tìm thấy file đích tại: /p/draft_content.json");
+        const QString system = QStringLiteral("[10:00:00] [SYSTEM] Đã tải thư viện.");
+        const QString failed = QStringLiteral("[10:00:01] DEBUG ERROR: quét hỏng");
+        const QString warned = QStringLiteral("[10:00:01] [SYSTEM] ⚠ thư viện cũ");
+        const QString line = QStringLiteral("[10:00:02] --- HOÀN TẤT ---");
+        pane->append_lines({debug, line, system, failed, warned}, {true, false, true, true, true});
+        QCOMPARE(pane->lines(), (QStringList{line, failed, warned}));
+        QCOMPARE(pane->kept_lines(), (QStringList{debug, line, system, failed, warned}));
+
+        details->click();
+        QVERIFY(pane->show_details());
+        QCOMPARE(pane->lines(), (QStringList{debug, line, system, failed, warned}));
+        QCOMPARE(pane->line_color(3), QColor(0xff, 0x55, 0x55));  // tones as before
+        pane->append_lines({debug}, {true});
+        QCOMPARE(pane->lines().size(), 6);
+        details->click();
+        QCOMPARE(pane->lines(), (QStringList{line, failed, warned}));
+
+        // What the window's log calls a diagnostic is one.
+        window->log().diagnostic("--- [DEBUG] từ lõi");
+        window->log().line("dòng của người dùng");
+        QVERIFY(QTest::qWaitFor([&] { return pane->kept_lines().join('\n').contains(QStringLiteral("từ lõi")); }));
+        QVERIFY(pane->lines().join('\n').contains(QStringLiteral("dòng của người dùng")));
+        QVERIFY(!pane->lines().join('\n').contains(QStringLiteral("từ lõi")));
+        details->click();
+        QVERIFY(pane->lines().join('\n').contains(QStringLiteral("từ lõi")));
+
+        // "Clear Log" forgets the hidden lines too.
+        details->click();
+        QTest::mouseClick(window->btn_clear_log(), Qt::LeftButton);
+        details->click();
+        QCOMPARE(pane->kept_lines(), QStringList{});
+        QCOMPARE(pane->lines(), QStringList{});
     }
 
     // Narrower, the lines wrap anew: a pane that showed its end still does.

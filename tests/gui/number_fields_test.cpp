@@ -28,6 +28,7 @@ QLineEdit* card_field(const KeyframesTab& tab, const char* key, const char* name
 QLineEdit* field(const MainWindow& window, const QString& id) {
     if (id == "random-from") return window.tab_sync()->ent_random_from();
     if (id == "kf-from") return window.tab_keyframes()->ent_global_min();
+    if (id == "kf-to") return window.tab_keyframes()->ent_global_max();
     if (id == "kf-length") return window.tab_keyframes()->ent_anim_duration();
     if (id == "kf-end") return card_field(*window.tab_keyframes(), "zoom_in", "End(%)");
     if (id == "kf-x1") return card_field(*window.tab_keyframes(), "move_x", "X1");
@@ -140,12 +141,52 @@ private slots:
         QTest::newRow("animation: beyond a whole clip")
             << "animation" << QStringList{"animation-percent", "gap"} << QStringList{"250", "1"}
             << QStringList{"100.0", "1"} << QStringList{"⚠️ Ô \"Thời gian (%)\": 250 vượt giới hạn, dùng 100.0."};
-        QTest::newRow("keyframes: empty range end, unreadable length, empty card field")
-            << "keyframes" << QStringList{"kf-from", "kf-length", "kf-end"} << QStringList{"", "2,5", ""}
-            << QStringList{"0.0", "2.0", "0.0"}
-            << QStringList{"⚠️ Ô \"Từ giây\" để trống, dùng 0.0.",
-                           "⚠️ Ô \"Hoặc chỉ chạy trong (s)\": \"2,5\" không phải số hợp lệ, dùng 2.0.",
-                           "⚠️ Ô \"Zoom In (Phóng to) · End(%)\" để trống, dùng 0.0."};
+        QTest::newRow("keyframes: unreadable length")
+            << "keyframes" << QStringList{"kf-length"} << QStringList{"2,5"} << QStringList{"2.0"}
+            << QStringList{"⚠️ Ô \"Hoặc chỉ chạy trong (s)\": \"2,5\" không phải số hợp lệ, dùng 2.0."};
+    }
+
+    // A field that must hold a number, emptied, is refused as letters in it
+    // are: the tab's refusal line, the fields left as they are, nothing run.
+    void an_empty_field_is_refused_data() {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("keyframes: from") << "kf-from" << QStringLiteral("Lỗi: Ô 'Từ giây' không phải là số: \"\"");
+        QTest::newRow("keyframes: to") << "kf-to" << QStringLiteral("Lỗi: Ô 'Đến giây' không phải là số: \"\"");
+        QTest::newRow("keyframes: card field")
+            << "kf-end" << QStringLiteral("Lỗi: Ô 'End(%)' của 'Zoom In (Phóng to)' không phải là số: \"\"");
+        QTest::newRow("keyframes: card field of another card")
+            << "kf-x1" << QStringLiteral("Lỗi: Ô 'X1' của 'Di chuyển Ngang (X)' không phải là số: \"\"");
+        QTest::newRow("random cut: from")
+            << "random-from" << QStringLiteral("Lỗi: Vui lòng nhập số nguyên vào ô cấu hình xóa!");
+        QTest::newRow("animation: gap")
+            << "gap" << QStringLiteral("Lỗi: Số lượng video cách nhau phải là số nguyên!");
+    }
+
+    void an_empty_field_is_refused() {
+        QFETCH(QString, id);
+        QFETCH(QString, line);
+        Workspace ws;
+        write_library({{}, {}, {QStringLiteral("Hiện lên")}, {}, {}});
+        ws.add_samples({kNumbered});
+        const std::string document = ws.document(kNumbered);
+        ScriptedDialogs dialogs;
+        dialogs.answers = {true};  // the random cut's question, should it come
+        auto window = ws.open_window(dialogs);
+        tick_all(*window);
+        window->tab_keyframes()->kf_entry("zoom_in")->check->setChecked(true);
+        window->tab_keyframes()->kf_entry("move_x")->check->setChecked(true);
+        window->tab_animation()->anim_checkboxes(QStringLiteral("In"))->set_ticked(QStringLiteral("Hiện lên"), true);
+        field(*window, id)->clear();
+        QAbstractButton* press = id.startsWith(QLatin1String("kf-"))  ? window->tab_keyframes()->btn_insert_kf()
+                                 : id == QLatin1String("random-from") ? window->tab_sync()->btn_random_cut()
+                                                                      : window->tab_animation()->btn_apply_interval();
+        const qsizetype before = logged(*window).size();
+        press->click();
+        QVERIFY(!window->busy());
+        QCOMPARE(since(*window, before), QStringList{line});
+        QCOMPARE(field(*window, id)->text(), QString());
+        QCOMPARE(ws.document(kNumbered), document);
     }
 
     void every_tab_corrects_before_its_batch() {

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 
 #include <filesystem>
@@ -51,6 +52,32 @@ std::vector<std::string> actions(const RecipeTab& tab) {
 class RecipeTabTest : public QObject {
     Q_OBJECT
 private slots:
+    // "&" in a button's, a check box's or a tab's text is shown as written,
+    // never taken as a shortcut mark: "Captions & Sync" keeps its "&" in the
+    // recipe's add button, whichever tab's button is chosen.
+    void no_text_loses_its_ampersand() {
+        Workspace ws;
+        ScriptedDialogs dialogs;
+        auto window = ws.open_window(dialogs);
+        const auto lone_mark = [](QString label) { return label.remove(QStringLiteral("&&")).contains(u'&'); };
+        RecipeTab* tab = window->tab_recipe();
+        bool sync_seen = false;
+        for (int i = 0; i < tab->combo_source()->count(); ++i) {
+            tab->combo_source()->setCurrentIndex(i);
+            const QString label = tab->btn_add_step()->text();
+            QVERIFY2(!lone_mark(label), qPrintable(label));
+            if (tab->combo_source()->itemText(i).startsWith(QStringLiteral("Captions & Sync"))) {
+                QCOMPARE(label, QStringLiteral("Thêm bước từ tab Captions && Sync"));
+                sync_seen = true;
+            }
+        }
+        QVERIFY(sync_seen);
+        for (const QAbstractButton* button : window->findChildren<QAbstractButton*>())
+            QVERIFY2(!lone_mark(button->text()), qPrintable(button->text()));
+        for (const QTabWidget* tabs : window->findChildren<QTabWidget*>())
+            for (int i = 0; i < tabs->count(); ++i) QVERIFY2(!lone_mark(tabs->tabText(i)), qPrintable(tabs->tabText(i)));
+    }
+
     void steps_come_from_the_tabs_settings() {
         Workspace ws;
         ws.add_samples({kNumbered});

@@ -8,7 +8,11 @@
 #include "gui/widgets/project_list.h"
 #include "gui/widgets/timeline_preview.h"
 #include "gui_test_support.h"
+#include "json/reader.h"
+#include "preview/model.h"
 
+#include <QApplication>
+#include <QFontMetrics>
 #include <QHelpEvent>
 #include <QImage>
 #include <QPushButton>
@@ -83,7 +87,9 @@ private slots:
 
         auto* model = window->project_scroll()->model();
         click(*window, kSubtitlesName);
-        QVERIFY(model->is_checked(row_of(*window, kSubtitlesName)));  // the name's click ticks, as before
+        QVERIFY(!model->is_checked(row_of(*window, kSubtitlesName)));  // the name's click only highlights
+        click_check_box(*window, row_of(*window, kSubtitlesName));
+        QVERIFY(model->is_checked(row_of(*window, kSubtitlesName)));
         QVERIFY(window->project_scroll()->selectionModel()->isRowSelected(row_of(*window, kSubtitlesName), {}));
         QVERIFY(wait_shown(preview));
         QVERIFY(preview->after());
@@ -182,7 +188,8 @@ private slots:
         ScriptedDialogs dialogs;
         auto window = open_shown(ws, dialogs);
         TimelinePreview* preview = window->preview();
-        click(*window, kSubtitlesName);  // ticks and highlights
+        click(*window, kSubtitlesName);
+        click_check_box(*window, row_of(*window, kSubtitlesName));
         QVERIFY(wait_shown(preview));
         const std::size_t clips = preview->after()->tracks[0].segments.size();
 
@@ -204,6 +211,77 @@ private slots:
         click(*window, kNumberedName, 1);
         QVERIFY(wait_shown(preview));
         QVERIFY(!preview->before());
+        QCOMPARE(dialogs.unexpected, 0);
+    }
+
+    // Hovering any segment of "Trước" or of "Sau" shows its tool tip; the
+    // label column holds each track's label whole.
+    void both_panels_show_tool_tips_and_whole_labels() {
+        Workspace ws;
+        ws.add_samples({kNumbered, kSubtitles});
+        ScriptedDialogs dialogs;
+        auto window = open_shown(ws, dialogs);
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        TimelinePreview* preview = window->preview();
+        click(*window, kSubtitlesName);
+        click_check_box(*window, row_of(*window, kSubtitlesName));
+        QVERIFY(press_and_wait(*window, window->tab_sync()->btn_split()));
+        QVERIFY(wait_shown(preview));
+        QVERIFY2(preview->before(), qPrintable(preview->status()));
+
+        int shown = 0;
+        for (const bool in_before : {true, false}) {
+            const TimelineModel& model = in_before ? *preview->before() : *preview->after();
+            for (std::size_t track = 0; track < model.tracks.size(); ++track) {
+                for (std::size_t segment = 0; segment < model.tracks[track].segments.size(); ++segment) {
+                    const auto box = preview->segment_box(track, segment, in_before);
+                    if (!box || box->width() < 3) continue;
+                    const QPoint at = box->center();
+                    const QString expected = preview->tooltip_at(at);
+                    QVERIFY2(!expected.isEmpty(), qPrintable(QStringLiteral("%1 %2 %3").arg(in_before).arg(track).arg(segment)));
+                    // As the mouse brings it: a move, then the tool tip's own wait.
+                    QTest::mouseMove(preview, at);
+                    QVERIFY2(QTest::qWaitFor([&] { return QToolTip::isVisible() && QToolTip::text() == expected; }, 3000),
+                             qPrintable(expected + QStringLiteral(" / shown: ") + QToolTip::text()));
+                    ++shown;
+                }
+            }
+            // The label column: each row's label, whole, and room for it.
+            const QFontMetrics metrics(preview->label_font());
+            const auto first = preview->segment_box(0, 0, in_before);
+            QVERIFY(first);
+            const QString label = preview->tooltip_at(QPoint(12, first->center().y()));
+            QCOMPARE(label, QString::fromStdString(model.tracks[0].type));
+            for (std::size_t track = 0; track < model.tracks.size(); ++track) {
+                const auto box = preview->segment_box(track, 0, in_before);
+                if (!box) continue;
+                const QString whole = preview->tooltip_at(QPoint(12, box->center().y()));
+                QVERIFY(!whole.isEmpty());
+                QVERIFY2(metrics.horizontalAdvance(whole) <= preview->label_width() - 4, qPrintable(whole));
+            }
+        }
+        QVERIFY(shown > 10);
+        QToolTip::hideText();
+
+        // A long track label gets its room rather than an ellipsis.
+        const TimelineModel long_labels = build_timeline_model(json::parse(R"json({"duration": 10000000, "tracks": [
+            {"type": "video", "segments": [{"id": "a", "target_timerange": {"start": 0, "duration": 10000000}}]},
+            {"type": "text_template", "flag": 12,
+             "segments": [{"id": "b", "target_timerange": {"start": 0, "duration": 5000000}}]}]})json"));
+        preview->show_models(*preview->project(), long_labels, long_labels);
+        const QString long_label = QStringLiteral("text_template flag 12");
+        const int needed = QFontMetrics(preview->label_font()).horizontalAdvance(long_label);
+        QVERIFY2(needed > 88, "the label would fit the old column anyway");
+        for (const bool in_before : {true, false}) {
+            const auto box = preview->segment_box(1, 0, in_before);
+            QVERIFY(box);
+            QCOMPARE(preview->tooltip_at(QPoint(12, box->center().y())), long_label);
+            QVERIFY(box->left() >= 6 + needed + 4);
+        }
+
+        // Narrow, the column gives way to the plot: at most two fifths.
+        window->resize(window->minimumSize());
+        QVERIFY(preview->label_width() <= preview->width() * 2 / 5);
         QCOMPARE(dialogs.unexpected, 0);
     }
 

@@ -4,10 +4,12 @@
 #include "store/backups.h"
 #include "batches/buttons.h"
 #include "gui/tabs/captions_sync_tab.h"
+#include "gui/widgets/project_list.h"
 #include "gui/widgets/undo_button.h"
 #include "gui_test_support.h"
 #include "platform/file_system.h"
 
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
@@ -49,6 +51,11 @@ QString expected_question(const QString& action, const QString& label, int proje
 }
 
 // Presses a batch's button and waits for the batch to end.
+QString status(const MainWindow& window, int row, int role = Qt::DisplayRole) {
+    const ProjectListModel* model = window.project_scroll()->model();
+    return model->data(model->index(row, 1), role).toString();
+}
+
 bool run(MainWindow& window, QAbstractButton* button) {
     QTest::mouseClick(button, Qt::LeftButton);
     return window.busy() && wait_for_batch(window);
@@ -149,6 +156,10 @@ private slots:
         QVERIFY(lines.contains(QStringLiteral("   Đang khôi phục: Ghép theo số...")));
         QCOMPARE(lines.last(), QStringLiteral("--- HOÀN TẤT HOÀN TÁC (1/1) ---"));
         QVERIFY(window->btn_undo()->isEnabled());  // the split is still in effect
+        // The list says which projects were put back; the rest keep the split's status.
+        QCOMPARE(status(*window, 0), QStringLiteral("↩ Đã hoàn tác"));
+        QVERIFY(!status(*window, 0, Qt::ToolTipRole).isEmpty());
+        QCOMPARE(status(*window, 1), QStringLiteral("✅ Xong"));
 
         // Then the split: both projects back to the samples' own bytes.
         dialogs.answers = {true};
@@ -160,8 +171,19 @@ private slots:
         lines = logged(*window).mid(before);
         QCOMPARE(lines.last(), QStringLiteral("--- HOÀN TẤT HOÀN TÁC (2/2) ---"));
         QCOMPARE(window->progress_bar()->text(), QStringLiteral("2 / 2"));
+        QCOMPARE(status(*window, 0), QStringLiteral("↩ Đã hoàn tác"));
+        QCOMPARE(status(*window, 1), QStringLiteral("↩ Đã hoàn tác"));
         QVERIFY(!window->btn_undo()->isEnabled());  // an undo is not itself undone by the button
         QCOMPARE(dialogs.unexpected, 0);
+
+        // The bar keeps the count while the list shows the same folder, and
+        // empties when it shows another.
+        window->refresh_projects();
+        QCOMPARE(window->progress_bar()->text(), QStringLiteral("2 / 2"));
+        window->ent_capcut_path()->setText(ws.root());
+        window->refresh_projects();
+        QCOMPARE(window->progress_bar()->text(), QString());
+        QCOMPARE(window->progress_bar()->value(), 0);
     }
 
     // The undo question names a batch by the label the table gives its

@@ -129,7 +129,9 @@ QWidget* RecipeTab::build_file_row() {
 
 void RecipeTab::show_source(int index) {
     const QString tab = index >= 0 && index < static_cast<int>(sources_.size()) ? sources_[index].tab : QString();
-    btn_add_step_->setText(text::fill(text::label(text::kRecipeAddButton), "{tab}", tab));
+    // The tab's title may hold "&" ("Captions & Sync"): the text is made a
+    // label once filled in.
+    btn_add_step_->setText(text::label(text::fill(text::kRecipeAddButton, "{tab}", tab)));
 }
 
 void RecipeTab::render_steps(int selected) {

@@ -73,7 +73,44 @@ void LogPane::write_log(const QString& message) {
     append_lines({QString::fromStdString(time_stamp()) + message});
 }
 
-void LogPane::append_lines(const QStringList& stamped) {
+bool LogPane::shown(const Kept& line) const {
+    return show_details_ || !line.diagnostic || log_tone(line.stamped) != LogTone::Normal;
+}
+
+void LogPane::append_lines(const QStringList& stamped, const QList<bool>& diagnostic) {
+    if (stamped.isEmpty()) return;
+    QStringList visible;
+    for (qsizetype i = 0; i < stamped.size(); ++i) {
+        Kept line{stamped[i], i < diagnostic.size() && diagnostic[i]};
+        if (shown(line)) visible << line.stamped;
+        kept_.push_back(std::move(line));
+    }
+    insert(visible);
+}
+
+void LogPane::set_show_details(bool on) {
+    if (on == show_details_) return;
+    show_details_ = on;
+    QStringList visible;
+    for (const Kept& line : kept_)
+        if (shown(line)) visible << line.stamped;
+    QPlainTextEdit::clear();
+    insert(visible);
+}
+
+void LogPane::clear() {
+    kept_.clear();
+    QPlainTextEdit::clear();
+}
+
+QStringList LogPane::kept_lines() const {
+    QStringList result;
+    result.reserve(kept_.size());
+    for (const Kept& line : kept_) result << line.stamped.split(QLatin1Char('\n'));
+    return result;
+}
+
+void LogPane::insert(const QStringList& stamped) {
     if (stamped.isEmpty()) return;
     // Lines of one tone in a row go in as one insertion, in one edit block,
     // so that many lines are laid out once. Each line is a paragraph; an

@@ -10,6 +10,11 @@
 //   [12:00:02]    ⚠️ Không có thay đổi.            amber
 //   [12:00:02]    ❌ Lỗi đọc dữ liệu.              red
 //   [12:00:03] Lỗi: Chưa chọn project!             red
+//
+// The developer's diagnostics ("--- [DEBUG] ...") are kept with the rest
+// but shown only with details on ("Chi tiết"); those that read as an
+// error or a warning are shown always. Switching details on or off shows
+// the pane anew from every line it keeps.
 #pragma once
 
 #include <QPlainTextEdit>
@@ -35,10 +40,18 @@ public:
     // Appends "[HH:MM:SS] {message}" as a line; a message with line breaks
     // is written unchanged, the time only before its first line.
     void write_log(const QString& message);
-    // Appends lines that carry their stamp already, in one step.
-    void append_lines(const QStringList& stamped);
+    // Appends lines that carry their stamp already, in one step;
+    // `diagnostic` marks the developer's lines among them (none when empty).
+    void append_lines(const QStringList& stamped, const QList<bool>& diagnostic = {});
     // The lines as shown.
     QStringList lines() const;
+    // Every line kept, the hidden diagnostics included, in order.
+    QStringList kept_lines() const;
+    // Shows the diagnostics (on) or only the errors and warnings among them.
+    void set_show_details(bool on);
+    bool show_details() const { return show_details_; }
+    // Empties the pane and forgets every line it kept.
+    void clear();
     // The colour a line is drawn in (`line` counted from 0).
     QColor line_color(int line) const;
 
@@ -46,6 +59,18 @@ protected:
     // A pane showing its end keeps showing it when the window is resized
     // (the lines wrap anew).
     void resizeEvent(QResizeEvent* event) override;
+
+private:
+    struct Kept {
+        QString stamped;
+        bool diagnostic = false;
+    };
+    bool shown(const Kept& line) const;
+    // Writes `lines` at the end of the document, tone by tone.
+    void insert(const QStringList& lines);
+
+    QList<Kept> kept_;
+    bool show_details_ = false;
 };
 
 }  // namespace splicora::gui

@@ -10,7 +10,10 @@
 #include <QHeaderView>
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QKeyEvent>
+#include <QStyleOptionViewItem>
 #include <QMouseEvent>
+#include <QStyle>
 #include <QStyledItemDelegate>
 
 #include <set>
@@ -29,9 +32,10 @@ constexpr const char* kAmber = "#f39c12";
 constexpr const char* kGrey = "#95a5a6";
 constexpr const char* kRed = "#e74c3c";
 
-// A press anywhere on the name ticks or unticks it, as the label of a check
-// box does; a double click does nothing more.
-class CheckOnClickDelegate : public QStyledItemDelegate {
+// The check box alone ticks or unticks a project: a press on the rest of
+// the name only highlights the row (for the preview). Space ticks or
+// unticks the highlighted row.
+class CheckBoxDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
@@ -50,19 +54,32 @@ public:
                      const QModelIndex& index) override {
         if (!(index.flags() & Qt::ItemIsUserCheckable) || !(index.flags() & Qt::ItemIsEnabled))
             return QStyledItemDelegate::editorEvent(event, model, option, index);
+        const auto toggle = [&] {
+            const bool checked = index.data(Qt::CheckStateRole).toInt() == Qt::Checked;
+            return model->setData(index, checked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
+        };
         switch (event->type()) {
-            case QEvent::MouseButtonRelease: {
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease:
+            case QEvent::MouseButtonDblClick: {
                 const auto* mouse = static_cast<QMouseEvent*>(event);
                 if (mouse->button() != Qt::LeftButton) return false;
-                const bool checked = index.data(Qt::CheckStateRole).toInt() == Qt::Checked;
-                return model->setData(index, checked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
+                if (!check_box_rect(option, index).contains(mouse->position().toPoint())) return false;
+                // The press and a double click stay with the box; the release ticks.
+                return event->type() == QEvent::MouseButtonRelease ? toggle() : true;
             }
-            case QEvent::MouseButtonPress:
-            case QEvent::MouseButtonDblClick:
-                return static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
             default:
                 return QStyledItemDelegate::editorEvent(event, model, option, index);
         }
+    }
+
+    // Where the style draws the check box of `index`'s cell.
+    QRect check_box_rect(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+        QStyleOptionViewItem item(option);
+        initStyleOption(&item, index);
+        const QWidget* widget = option.widget;
+        const QStyle* style = widget ? widget->style() : QApplication::style();
+        return style->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &item, widget);
     }
 };
 
@@ -108,6 +125,7 @@ ProjectListModel::StatusLook ProjectListModel::outcome_look(const Status& status
             // A dry run's project: its sum-up is the status (data() shows it).
             if (!outcome.dry_summary.empty())
                 return {nullptr, kBlue, text::fill(text::kDryStatusTip, "{summary}", QString::fromStdString(outcome.dry_summary))};
+            if (status.undone) return {text::kUndoneStatus, kGreen, reason.isEmpty() ? text::ui(text::kUndoneTip) : reason};
             if (!outcome.warnings.empty()) return {text::kDoneWarnedStatus, kAmber, text::ui(status.done_tip)};
             return {text::kDoneStatus, kGreen, reason.isEmpty() ? text::ui(status.done_tip) : reason};
         case OutcomeKind::Stranded:
@@ -201,7 +219,7 @@ void ProjectListModel::set_all_checked(bool checked) {
     emit dataChanged(index(0, kNameColumn), index(rowCount() - 1, kNameColumn), {Qt::CheckStateRole});
 }
 
-void ProjectListModel::show_outcomes(const std::vector<ProjectOutcome>& outcomes, const char* done_tip) {
+void ProjectListModel::show_outcomes(const std::vector<ProjectOutcome>& outcomes, const char* done_tip, bool undone) {
     if (outcomes.empty() || projects_.empty()) return;
     std::unordered_map<std::string_view, std::size_t> rows;
     for (std::size_t i = 0; i < projects_.size(); ++i) rows.emplace(projects_[i].path, i);
@@ -213,6 +231,7 @@ void ProjectListModel::show_outcomes(const std::vector<ProjectOutcome>& outcomes
         status_[row->second].checked = false;
         saved_by_[row->second].reset();
         status_[row->second].done_tip = done_tip;
+        status_[row->second].undone = undone;
     }
     emit dataChanged(index(0, kStatusColumn), index(rowCount() - 1, kStatusColumn));
 }
@@ -325,7 +344,7 @@ QStringList listing_lines(const ProjectSurvey& survey, const QString& base) {
 
 ProjectList::ProjectList(QWidget* parent) : QTreeView(parent), model_(new ProjectListModel(this)) {
     setModel(model_);
-    setItemDelegate(new CheckOnClickDelegate(this));
+    setItemDelegate(new CheckBoxDelegate(this));
     setRootIsDecorated(false);
     setUniformRowHeights(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -339,12 +358,33 @@ ProjectList::ProjectList(QWidget* parent) : QTreeView(parent), model_(new Projec
 }
 
 void ProjectList::mousePressEvent(QMouseEvent* event) {
-    // The delegate takes the press on the name for the tick; the row is
+    // The delegate takes a press on the check box for the tick; the row is
     // highlighted all the same.
     const QModelIndex index = indexAt(event->position().toPoint());
     QTreeView::mousePressEvent(event);
     if (index.isValid() && event->button() == Qt::LeftButton && index.row() != currentIndex().row())
         setCurrentIndex(model_->index(index.row(), 0));
+}
+
+void ProjectList::keyPressEvent(QKeyEvent* event) {
+    // Space ticks or unticks the highlighted project, whichever cell has the focus.
+    const QModelIndex current = currentIndex();
+    if ((event->key() == Qt::Key_Space || event->key() == Qt::Key_Select) && event->modifiers() == Qt::NoModifier &&
+        current.isValid()) {
+        model_->set_checked(current.row(), !model_->is_checked(current.row()));
+        event->accept();
+        return;
+    }
+    QTreeView::keyPressEvent(event);
+}
+
+QRect ProjectList::check_box_rect(int row) const {
+    const QModelIndex index = model_->index(row, 0);
+    if (!index.isValid()) return {};
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.rect = visualRect(index);
+    return static_cast<const CheckBoxDelegate*>(itemDelegate())->check_box_rect(option, index);
 }
 
 void ProjectList::contextMenuEvent(QContextMenuEvent* event) {

@@ -12,10 +12,10 @@
 // project it went through, until the next refresh.
 //
 // Rows live in a model, so two thousand projects cost one list view, not
-// two thousand widgets. A click anywhere on the name ticks or unticks it,
-// as a labelled check box does, and highlights the row; a click on the
-// status, or the arrow keys, highlight without ticking. The highlighted
-// project is the one the preview shows.
+// two thousand widgets. A click on the check box ticks or unticks the
+// project, as Space does on the highlighted row; a click anywhere else on
+// the row (the name, the status), or the arrow keys, highlight it without
+// ticking. The highlighted project is the one the preview shows.
 #pragma once
 
 #include "store/outcome.h"
@@ -53,7 +53,8 @@ public:
     // the outcomes do not name keep their status. `done_tip` is the tool
     // tip of a project done without a reason of its own: what "done" meant
     // to the batch (written and reloaded, or read for its templates).
-    void show_outcomes(const std::vector<ProjectOutcome>& outcomes, const char* done_tip);
+    // After an undo (`undone`) a project put back reads "↩ Đã hoàn tác".
+    void show_outcomes(const std::vector<ProjectOutcome>& outcomes, const char* done_tip, bool undone = false);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -76,6 +77,7 @@ private:
         bool no_document = false;
         std::optional<ProjectOutcome> outcome;  // of the last batch through the project
         const char* done_tip = nullptr;         // with a Done outcome
+        bool undone = false;                    // the outcome is an undo's
         AfterSave after_save = AfterSave::Watching;
         bool checked = false;  // the outcome is a check's, not a batch's
     };
@@ -104,6 +106,8 @@ class ProjectList : public QTreeView {
 public:
     explicit ProjectList(QWidget* parent = nullptr);
     ProjectListModel* model() const { return model_; }
+    // Where the check box of `row` is drawn, in the viewport's coordinates.
+    QRect check_box_rect(int row) const;
 
 signals:
     // Another row was highlighted (clicked or reached with the keys).
@@ -114,6 +118,7 @@ signals:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 

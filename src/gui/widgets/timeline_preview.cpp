@@ -41,7 +41,11 @@ constexpr LayoutStyle kStyle{
     .pixels = true,
     .fit = true,
 };
-constexpr int kLabelWidth = static_cast<int>(kStyle.label_width);
+// The label column: as wide as its longest label needs, within these.
+constexpr int kLeastLabelWidth = 48;
+constexpr int kLabelPadding = 10;
+// A model's tracks measured for it: more never fit in the widget's rows.
+constexpr std::size_t kMeasuredTracks = 64;
 constexpr int kRulerHeight = static_cast<int>(kStyle.ruler_height);
 
 // A layout's box as pixels (its edges are whole already).
@@ -334,6 +338,30 @@ void TimelinePreview::report(const Delivery& d) const {
     if (d.before) model_lines(*d.before);
 }
 
+QFont TimelinePreview::label_font() const {
+    QFont small = font();
+    small.setPointSizeF(std::max(6.5, small.pointSizeF() - 1.5));
+    return small;
+}
+
+int TimelinePreview::label_width() const {
+    const QFontMetrics metrics(label_font());
+    QFont bold = label_font();
+    bold.setBold(true);
+    int widest = 0;
+    for (std::size_t panel = 0; panel < 2; ++panel)
+        widest = std::max(widest, QFontMetrics(bold).horizontalAdvance(panel_label(panel)));
+    for (const std::optional<TimelineModel>* model : {&before_, &after_}) {
+        if (!*model) continue;
+        const auto& tracks = (*model)->tracks;
+        for (std::size_t i = 0; i < tracks.size() && i < kMeasuredTracks; ++i)
+            widest = std::max(widest, metrics.horizontalAdvance(track_label(tracks[i])));
+    }
+    // The plot keeps most of the width: a label longer than that is elided.
+    const int most = std::max(kLeastLabelWidth, (width() - 2 * kMargin) * 2 / 5);
+    return std::clamp(widest + kLabelPadding, kLeastLabelWidth, most);
+}
+
 std::optional<PreviewLayout> TimelinePreview::layout() const {
     if (!after_) return std::nullopt;
     const Box body{kMargin, kTitleHeight + 2, static_cast<double>(width() - 2 * kMargin),
@@ -341,7 +369,9 @@ std::optional<PreviewLayout> TimelinePreview::layout() const {
     std::vector<PanelContent> shown;
     if (before_) shown.push_back(PanelContent{&*before_, true});
     shown.push_back(PanelContent{&*after_, before_.has_value()});
-    return PreviewLayout(shown, body, kStyle);
+    LayoutStyle style = kStyle;
+    style.label_width = label_width();
+    return PreviewLayout(shown, body, style);
 }
 
 QString TimelinePreview::panel_label(std::size_t panel) const {
@@ -374,8 +404,8 @@ void TimelinePreview::paintEvent(QPaintEvent*) {
 
 void TimelinePreview::paint_panel(QPainter& painter, const PreviewLayout& layout, std::size_t index) const {
     const PanelLayout& panel = layout.panels()[index];
-    QFont small = font();
-    small.setPointSizeF(std::max(6.5, small.pointSizeF() - 1.5));
+    const int label_width = static_cast<int>(layout.style().label_width);
+    const QFont small = label_font();
     painter.setFont(small);
     const QFontMetrics metrics = painter.fontMetrics();
     const QRect area = pixels(panel.area);
@@ -387,7 +417,7 @@ void TimelinePreview::paint_panel(QPainter& painter, const PreviewLayout& layout
         bold.setBold(true);
         painter.setFont(bold);
         painter.setPen(QColor(0xf0, 0xf0, 0xf0));
-        painter.drawText(QRect(area.left(), area.top(), kLabelWidth, static_cast<int>(kStyle.heading_height)),
+        painter.drawText(QRect(area.left(), area.top(), label_width, static_cast<int>(kStyle.heading_height)),
                          Qt::AlignVCenter, label);
         painter.setFont(small);
     }
@@ -420,9 +450,9 @@ void TimelinePreview::paint_panel(QPainter& painter, const PreviewLayout& layout
         painter.fillRect(row, QColor(0x2a, 0x2a, 0x2a));
         if (h >= 9) {
             painter.setPen(QColor(0xd0, 0xd0, 0xd0));
-            painter.drawText(QRect(area.left(), row.top(), kLabelWidth - 4, row.height()),
+            painter.drawText(QRect(area.left(), row.top(), label_width - 4, row.height()),
                              Qt::AlignVCenter | Qt::AlignLeft,
-                             metrics.elidedText(track_label(track), Qt::ElideRight, kLabelWidth - 4));
+                             metrics.elidedText(track_label(track), Qt::ElideRight, label_width - 4));
         }
         const QColor colour = colour_of(track.type);
         const QColor muted_colour = colour.darker(220);
@@ -527,6 +557,14 @@ QString TimelinePreview::tooltip_at(const QPoint& pos) const {
         for (const std::string& e : s->effects) add(text::fill(text::kPreviewTipEffect, "{name}", q(e)));
         if (s->transition) add(text::fill(text::kPreviewTipTransition, "{name}", q(s->transition->name)));
         return tip;
+    }
+    if (pos.x() < drawing->plot_left()) {
+        for (const PanelLayout& panel : drawing->panels()) {
+            if (pos.y() < panel.rows_top || panel.row_pitch <= 0) continue;
+            const auto row = static_cast<std::size_t>((pos.y() - panel.rows_top) / panel.row_pitch);
+            if (row < panel.rows_shown && pos.y() < panel.row_top(row) + panel.lane_height)
+                return track_label(panel.model->tracks[row]);
+        }
     }
     return {};
 }

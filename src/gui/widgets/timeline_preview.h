@@ -26,6 +26,7 @@
 #include "preview/layout.h"
 #include "preview/model.h"
 
+#include <QFont>
 #include <QWidget>
 
 #include <functional>
@@ -74,12 +75,18 @@ public:
     const TimelineModel* before() const { return before_ ? &*before_ : nullptr; }
     // The line under the title: statistics, or why nothing is drawn.
     const QString& status() const { return status_; }
-    // What hovering at `pos` shows; empty over no segment.
+    // What hovering at `pos` shows: a segment's details, or a track's whole
+    // label over the label column; empty elsewhere.
     QString tooltip_at(const QPoint& pos) const;
     // The box of segment `segment` of track `track` in the "after" (or
     // "before") drawing; hovering inside it shows the segment. Nothing when
     // its track is not drawn.
     std::optional<QRect> segment_box(std::size_t track, std::size_t segment, bool in_before = false) const;
+
+    // The track labels' font, and the label column's width: what the
+    // longest label on show needs, up to two fifths of the widget.
+    QFont label_font() const;
+    int label_width() const;
 
     // Called on the reading thread before each document is read (tests
     // hold a read there to see it superseded).
@@ -111,6 +118,7 @@ private:
     // none is on show. The labels of its panels: "Trước" and "Sau", or none.
     std::optional<PreviewLayout> layout() const;
     QString panel_label(std::size_t panel) const;
+
     void paint_panel(QPainter& painter, const PreviewLayout& layout, std::size_t panel) const;
     void paint_marks(QPainter& painter, const PreviewLayout& layout, const PanelLayout& panel, std::size_t row) const;
     void report(const Delivery& delivery) const;
