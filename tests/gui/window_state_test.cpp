@@ -58,10 +58,14 @@ private slots:
         ws.add_samples({kNumbered, kSubtitles});
         ScriptedDialogs dialogs;
         QList<int> sizes;
+        QRect placed;
         {
             auto window = ws.open_window(dialogs);
             QVERIFY(!is_regular_file(state_path()));
+            // Where the window goes: at least its minimum, which depends on the platform's fonts.
             window->setGeometry(QRect(10, 20, 1000, 700));
+            placed = window->geometry();
+            QCOMPARE(placed.topLeft(), QPoint(10, 20));
             preview_splitter(*window)->setSizes({500, 300});
             sizes = preview_splitter(*window)->sizes();
             window->tabview()->setCurrentIndex(4);
@@ -78,7 +82,7 @@ private slots:
         QVERIFY(is_regular_file(state_path()));
 
         auto window = ws.open_window(dialogs);
-        QCOMPARE(window->geometry(), QRect(10, 20, 1000, 700));
+        QCOMPARE(window->geometry(), placed);
         QVERIFY(!window->isMaximized());
         QCOMPARE(preview_splitter(*window)->sizes(), sizes);
         QCOMPARE(window->tabview()->currentIndex(), 4);
