@@ -95,7 +95,8 @@ const std::vector<ActionEntry>& actions() {
                         "\nWrites exactly what `ACTION --dry-run --keep NAME` held (the same random draws, the same\n"
                         "new ids) into its projects through the normal save: backup, lost-update check, rename, one\n"
                         "undo. A project whose document changed since the dry run is named on standard error and\n"
-                        "left as it is (exit status 1). Held results are dropped once applied, and after a day.\n"});
+                        "left as it is (exit status 1). Held results are dropped once applied, and after a day.\n",
+                        true});
         return rows;
     }();
     return table;

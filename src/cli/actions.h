@@ -28,6 +28,8 @@ struct ActionEntry {
     const char* usage = nullptr;
     // More of the help, after the summary.
     const char* details = nullptr;
+    // The operand must be given (apply NAME), rather than may (undo [BATCH]).
+    bool operand_required = false;
 };
 
 const std::vector<ActionEntry>& actions();

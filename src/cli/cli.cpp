@@ -98,7 +98,10 @@ void print_action_help(std::ostream& out, const ActionEntry& entry) {
     } else {
         out << "usage: splicora-cli " << entry.name << (entry.options.empty() ? "" : " [OPTIONS]")
             << (entry.takes_projects ? " PROJECT_DIR..." : "")
-            << (entry.operand ? std::string(" [") + entry.operand + "]" : std::string()) << "\n\n";
+            << (!entry.operand             ? std::string()
+                : entry.operand_required ? std::string(" ") + entry.operand
+                                         : std::string(" [") + entry.operand + "]")
+            << "\n\n";
     }
     if (const char* mirrors = button_label(entry.name); mirrors && entry.takes_projects) {
         out << "Runs the button \"" << tr(mirrors) << "\" over the given projects, in the given order.\n";
