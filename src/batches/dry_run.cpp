@@ -47,18 +47,8 @@ std::int64_t signed_count(std::size_t n) { return static_cast<std::int64_t>(n); 
 // ---- sum-up ----
 
 std::string sum_up(const TimelineModel& before, const TimelineModel& after) {
-    TrackSummary total_before;
-    TrackSummary total_after;
-    const auto add_up = [](TrackSummary& total, const TrackSummary& track) {
-        total.segments += track.segments;
-        total.muted += track.muted;
-        total.keyframes += track.keyframes;
-        total.transitions += track.transitions;
-        total.effects += track.effects;
-        total.animations += track.animations;
-    };
-    for (const TimelineTrack& track : before.tracks) add_up(total_before, summarise(track));
-    for (const TimelineTrack& track : after.tracks) add_up(total_after, summarise(track));
+    const TrackSummary total_before = summarise(before);
+    const TrackSummary total_after = summarise(after);
 
     // Clips are the same clip by their id; failing that (an edit that
     // makes every clip anew), by their place: track, start, length and what

@@ -382,21 +382,11 @@ bool MainWindow::run_batch(std::string action, Projects projects, ProjectsJob jo
 
 bool MainWindow::start_batch(std::string action, Projects projects, ProjectsJob job, bool may_run_dry) {
     if (runner_->running()) return false;
+    // A dry run writes nothing: no question, and what it would write is held.
     const bool dry = may_run_dry && chk_dry_run_->isChecked() && writes_projects(action);
-    if (dry) {
-        auto results = std::make_shared<dry_run::Results>(true);
-        if (!runner_->start(std::move(action), [projects = std::move(projects), job = std::move(job),
-                                                results](BatchContext& ctx) {
-                ctx.dry = results.get();
-                return job(projects, ctx);
-            }))
-            return false;
-        dry_running_ = std::move(results);
-        return true;
-    }
     // A CapCut that has a project open may write over the edit when it
     // saves: the user is told, and asked once for the whole batch.
-    if (writes_projects(action) && capcut_running(log())) {
+    if (!dry && writes_projects(action) && capcut_running(log())) {
         write_log(text::ui(kCapcutRunningLine));
         const QString question = text::fill(text::kCapcutRunningQuestion, "{line}", text::ui(kCapcutRunningLine));
         if (!dialogs_.ask_yes_no(this, text::ui(text::kCapcutRunningTitle), question)) {
@@ -404,12 +394,19 @@ bool MainWindow::start_batch(std::string action, Projects projects, ProjectsJob 
             return false;
         }
     }
+    auto results = dry ? std::make_shared<dry_run::Results>(true) : nullptr;
     const std::string undo_target = btn_undo_->target() ? btn_undo_->target()->id : std::string();
     LastBatch batch{action, job, !projects.empty()};
-    if (!runner_->start(std::move(action), [projects = std::move(projects), job = std::move(job)](BatchContext& ctx) {
-            return job(projects, ctx);
-        }))
+    if (!runner_->start(std::move(action),
+                        [projects = std::move(projects), job = std::move(job), results](BatchContext& ctx) {
+                            ctx.dry = results.get();
+                            return job(projects, ctx);
+                        }))
         return false;
+    if (dry) {
+        dry_running_ = std::move(results);
+        return true;
+    }
     undo_target_before_ = undo_target;
     // Documents a real batch edits are no longer what a dry run read.
     if (writes_projects(batch.action)) drop_dry_results();

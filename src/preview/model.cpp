@@ -559,6 +559,21 @@ TrackSummary summarise(const TimelineTrack& track) {
     return sum;
 }
 
+TrackSummary summarise(const TimelineModel& model) {
+    TrackSummary sum;
+    for (const TimelineTrack& track : model.tracks) {
+        const TrackSummary t = summarise(track);
+        sum.segments += t.segments;
+        sum.length += t.length;
+        sum.muted += t.muted;
+        sum.keyframes += t.keyframes;
+        sum.transitions += t.transitions;
+        sum.effects += t.effects;
+        sum.animations += t.animations;
+    }
+    return sum;
+}
+
 std::string track_title(const TimelineTrack& track) {
     std::string title(1, '#');
     title += std::to_string(track.index + 1);

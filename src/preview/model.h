@@ -124,6 +124,9 @@ struct TimelineModel {
     std::size_t segment_count() const;
 };
 
+// The counts of every track of a timeline together.
+TrackSummary summarise(const TimelineModel& model);
+
 // Builds the model of a parsed draft document. A document that is not an
 // object gives an empty model with one problem.
 TimelineModel build_timeline_model(const json::Value& document);

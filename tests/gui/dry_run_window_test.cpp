@@ -21,13 +21,6 @@ const QString kSubtitles = QStringLiteral("sample-subtitles");
 const QString kNumberedName = QStringLiteral("Ghép theo số");
 const QString kSubtitlesName = QStringLiteral("Phụ đề mẫu");
 
-int row_of(MainWindow& window, const QString& name) {
-    const auto& projects = window.project_scroll()->model()->projects();
-    for (std::size_t i = 0; i < projects.size(); ++i)
-        if (QString::fromStdString(projects[i].name) == name) return static_cast<int>(i);
-    return -1;
-}
-
 QString status_of(MainWindow& window, const QString& name) {
     auto* model = window.project_scroll()->model();
     return model->data(model->index(row_of(window, name), 1), Qt::DisplayRole).toString();

@@ -164,6 +164,13 @@ void tick_all(MainWindow& window) {
     for (int row = 0; row < model->rowCount(); ++row) model->set_checked(row, true);
 }
 
+int row_of(const MainWindow& window, const QString& name) {
+    const auto& projects = window.project_scroll()->model()->projects();
+    for (std::size_t i = 0; i < projects.size(); ++i)
+        if (QString::fromStdString(projects[i].name) == name) return static_cast<int>(i);
+    return -1;
+}
+
 void click_check_box(MainWindow& window, int row) {
     ProjectList* list = window.project_scroll();
     const QRect box = list->check_box_rect(row);

@@ -113,6 +113,8 @@ void tick(MainWindow& window, const QStringList& names);
 void tick_all(MainWindow& window);
 // Clicks the check box of the project list's row `row`, as the user ticks it.
 void click_check_box(MainWindow& window, int row);
+// The list row of the project named `name`; -1 when none is.
+int row_of(const MainWindow& window, const QString& name);
 
 // Test classes register themselves; the test program runs one by name or
 // all of them.

@@ -33,13 +33,6 @@ const QString kSubtitles = QStringLiteral("sample-subtitles");
 const QString kNumberedName = QStringLiteral("Ghép theo số");
 const QString kSubtitlesName = QStringLiteral("Phụ đề mẫu");
 
-int row_of(MainWindow& window, const QString& name) {
-    const auto& projects = window.project_scroll()->model()->projects();
-    for (std::size_t i = 0; i < projects.size(); ++i)
-        if (QString::fromStdString(projects[i].name) == name) return static_cast<int>(i);
-    return -1;
-}
-
 // Clicks a project's name (column 0) or its status (column 1).
 void click(MainWindow& window, const QString& name, int column = 0) {
     ProjectList* list = window.project_scroll();

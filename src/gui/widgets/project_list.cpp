@@ -273,7 +273,7 @@ QVariant ProjectListModel::data(const QModelIndex& index, int role) const {
             // The first thing the sum-up names; the tool tip has all of it.
             const QString summary = QString::fromStdString(status_[row].outcome->dry_summary);
             const qsizetype comma = summary.indexOf(QLatin1String(", "));
-            return QStringLiteral("👁 ") + (comma < 0 ? summary : summary.left(comma) + QStringLiteral(" …"));
+            return QStringLiteral("👁 ") + (comma < 0 ? summary : summary.left(comma));
         }
         return text::ui(look.text);
     }
