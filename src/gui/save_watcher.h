@@ -9,7 +9,10 @@
 //
 // A file is read again only when its size or time of writing changed; what
 // became of it is backups::since_save(): the bytes the batch wrote, or its
-// edit's fingerprint in a document CapCut rewrote.
+// edit's fingerprint in a document CapCut rewrote. That reading and parsing
+// happens on the watcher's own thread, one document at a time, so that a
+// large document rewritten never stalls the window; the answers come back to
+// the interface thread, where the signals are emitted.
 #pragma once
 
 #include "store/backups.h"
@@ -19,6 +22,8 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,6 +36,7 @@ public:
     static constexpr std::chrono::milliseconds kInterval{2000};
 
     explicit SaveWatcher(QObject* parent = nullptr);
+    ~SaveWatcher() override;
 
     struct Saved {
         std::string path;  // the project as the list names it
@@ -42,7 +48,14 @@ public:
     void stop();
     bool watching() const { return !watched_.empty(); }
     // Looks at every watched document now (the timer does every kInterval).
+    // A changed one is judged on the watcher's thread; its signal follows
+    // once the answer is back, through the event loop.
     void check_now();
+    // Documents being judged on the watcher's thread right now.
+    std::size_t judging() const;
+
+    // Tests: called on the watcher's thread before each document is judged.
+    static void set_judge_hook(std::function<void()> hook);
 
 signals:
     void overwritten(const std::string& path, const std::string& name);
@@ -60,10 +73,16 @@ private:
         Saved saved;
         Stamp stamp;
         bool reload_said = false;
+        bool judging = false;  // sent to the judge, not answered yet
     };
+    class Judge;
+    void judged(std::uint64_t round, std::string document, Stamp stamp, backups::SinceSave since);
+
     std::vector<Watched> watched_;
+    std::uint64_t round_ = 0;  // which watch() an answer belongs to
     QTimer timer_;
     std::chrono::steady_clock::time_point until_;
+    std::unique_ptr<Judge> judge_;  // last: its thread stops first
 };
 
 }  // namespace splicora::gui

@@ -16,7 +16,10 @@
 #include <QTest>
 
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
+#include <memory>
+#include <mutex>
 
 namespace splicora::gui::test {
 namespace {
@@ -40,6 +43,45 @@ std::vector<std::size_t> segment_counts(const std::string& document) {
     const json::Value parsed = json::parse(document);
     for (const json::Value& track : parsed.at("tracks").items()) counts.push_back(track.at("segments").size());
     return counts;
+}
+
+// Holds the watcher's thread before each judgment while closed. Its state
+// outlives it in the hook, and it opens when it goes.
+class Gate {
+public:
+    Gate() {
+        SaveWatcher::set_judge_hook([state = state_] {
+            std::unique_lock lock(state->mutex);
+            state->wake.wait(lock, [&] { return state->open; });
+        });
+    }
+    ~Gate() {
+        SaveWatcher::set_judge_hook({});
+        open();
+    }
+    void open() { set(true); }
+    void close() { set(false); }
+
+private:
+    struct State {
+        std::mutex mutex;
+        std::condition_variable wake;
+        bool open = false;
+    };
+    void set(bool open) {
+        {
+            std::lock_guard lock(state_->mutex);
+            state_->open = open;
+        }
+        state_->wake.notify_all();
+    }
+    std::shared_ptr<State> state_ = std::make_shared<State>();
+};
+
+// One look, and the answers of the watcher's thread taken in.
+bool look(SaveWatcher& watcher) {
+    watcher.check_now();
+    return QTest::qWaitFor([&] { return watcher.judging() == 0; }, 10000);
 }
 
 QString status_of(MainWindow& window, int row) {
@@ -68,7 +110,7 @@ private slots:
         const std::string numbered_split = read_file(numbered);
 
         // Touched only, and a look with nothing changed: nothing to say.
-        window->save_watcher()->check_now();
+        QVERIFY(look(*window->save_watcher()));
         QCOMPARE(status_of(*window, 0), QStringLiteral("✅ Xong"));
 
         // CapCut saves its own older state over one, and re-saves the other
@@ -79,8 +121,13 @@ private slots:
         rewrite(subtitles, json::to_text(resaved));
         QSignalSpy overwritten(window->save_watcher(), &SaveWatcher::overwritten);
         QSignalSpy reloaded(window->save_watcher(), &SaveWatcher::reloaded);
-        window->save_watcher()->check_now();
-        window->save_watcher()->check_now();  // said once
+        QVERIFY(look(*window->save_watcher()));
+        QCOMPARE(overwritten.count(), 1);
+        QCOMPARE(reloaded.count(), 1);
+        // Re-saved once more with the edit: said once only.
+        resaved.set("update_time", 1893456100);
+        rewrite(subtitles, json::to_text(resaved));
+        QVERIFY(look(*window->save_watcher()));
         QCOMPARE(overwritten.count(), 1);
         QCOMPARE(reloaded.count(), 1);
         QCOMPARE(status_of(*window, 0), QStringLiteral("⚠ CapCut đã ghi đè"));
@@ -100,6 +147,52 @@ private slots:
         QVERIFY(read_file(numbered) != numbered_before);
         QCOMPARE(segment_counts(read_file(numbered)), segment_counts(numbered_split));
         QCOMPARE(read_file(subtitles), subtitles_resaved);
+        QCOMPARE(status_of(*window, 0), QStringLiteral("✅ Xong"));
+        QCOMPARE(dialogs.unexpected, 0);
+    }
+
+    // The document is read and judged on the watcher's thread: the window
+    // goes on while it is, and an answer that comes back after the next
+    // batch's watch began is not taken for that batch's.
+    void judging_holds_no_one_up_and_a_late_answer_is_dropped() {
+        Workspace ws;
+        ws.add_samples({kNumbered});
+        ScriptedDialogs dialogs;
+        auto window = ws.open_window(dialogs);
+        tick_all(*window);
+        const std::string numbered = document_path(ws, kNumbered);
+        const std::string numbered_before = read_file(numbered);
+        QVERIFY(press_and_wait(*window, window->tab_sync()->btn_split()));
+        SaveWatcher& watcher = *window->save_watcher();
+
+        Gate gate;  // after the window: opened before the watcher's thread is joined
+        QSignalSpy overwritten(&watcher, &SaveWatcher::overwritten);
+
+        rewrite(numbered, numbered_before);
+        watcher.check_now();
+        QCOMPARE(watcher.judging(), std::size_t{1});
+        QTest::qWait(100);
+        QCOMPARE(overwritten.count(), 0);
+        QCOMPARE(status_of(*window, 0), QStringLiteral("✅ Xong"));
+        gate.open();
+        QTRY_COMPARE(overwritten.count(), 1);
+        QCOMPARE(status_of(*window, 0), QStringLiteral("⚠ CapCut đã ghi đè"));
+
+        // Split again; CapCut writes over it again, and while that is being
+        // judged a new batch starts watching: the old answer says nothing.
+        gate.close();
+        QVERIFY(press_and_wait(*window, window->tab_sync()->btn_split()));
+        const std::string split_again = read_file(numbered);
+        rewrite(numbered, numbered_before);
+        watcher.check_now();
+        QCOMPARE(watcher.judging(), std::size_t{1});
+        rewrite(numbered, split_again);
+        dialogs.answers = {true};  // "TẮT HẾT âm thanh?"
+        QVERIFY(press_and_wait(*window, window->tab_sync()->btn_mute()));
+        gate.open();
+        QVERIFY(look(watcher));
+        QTest::qWait(100);
+        QCOMPARE(overwritten.count(), 1);
         QCOMPARE(status_of(*window, 0), QStringLiteral("✅ Xong"));
         QCOMPARE(dialogs.unexpected, 0);
     }
