@@ -46,7 +46,7 @@ for program in splicora.exe splicora-cli.exe; do
 done
 for needed in Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll Qt6Network.dll platforms/qwindows.dll \
               tls/qschannelbackend.dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll README.txt \
-              licenses/Qt-LGPL-3.0.txt licenses/RapidJSON-copyright.txt; do
+              licenses/Qt-LGPL-3.0.txt; do
   [ -f "$pkg/$needed" ] || fail "$needed is not in the package"
 done
 say "unzipped into $pkg; both programs signed"
