@@ -7,6 +7,8 @@
 #    both programs carry a signature.
 # 2. splicora-cli.exe splits a copy of a real project held in a projects
 #    folder with a Vietnamese name: exit status 0, the document changed.
+#    Beside a stand-in CapCut.exe, splicora-cli.exe names the running
+#    CapCut on standard error and goes on.
 # 3. splicora.exe starts with the windows platform plugin on Xvfb, with a
 #    config.json naming that projects folder: a top-level window titled
 #    "Splicora" appears and draws (not blank); its picture is kept as
@@ -82,6 +84,34 @@ after="$(sha256sum "$split_project/draft_content.json" | cut -d' ' -f1)"
 [ "$status" = 0 ] || { cat "$work/cli.out" "$work/cli.err" >&2; fail "splicora-cli.exe split exited with $status"; }
 [ "$before" != "$after" ] || { cat "$work/cli.out" >&2; fail "splicora-cli.exe split left the document as it was"; }
 say "splicora-cli.exe split \"$(basename "$split_project")\": $(grep -c . "$work/cli.out") lines, document changed"
+
+# ---- 2b. a running CapCut is named ----
+# A stand-in named CapCut.exe that only waits; splicora-cli.exe must find it
+# through the system's process list, say so on standard error and go on.
+cat >"$work/stand_in.c" <<'C'
+#include <windows.h>
+int main(void) { Sleep(120000); return 0; }
+C
+x86_64-w64-mingw32-gcc -O2 -s -o "$work/CapCut.exe" "$work/stand_in.c" || fail "could not build the CapCut stand-in"
+"${wine_run[@]}" "$work/CapCut.exe" >/dev/null 2>&1 &
+stand_in=$!
+# Wine starts it in the background: ask again until it is up (a mute
+# already done changes nothing and exits 0).
+named=""
+for _ in $(seq 1 30); do
+  set +e
+  (cd "$work" && "${wine_run[@]}" "$pkg/splicora-cli.exe" mute "Z:$split_project") >"$work/mute.out" 2>"$work/mute.err"
+  status=$?
+  set -e
+  [ "$status" = 0 ] || break
+  if grep -q 'CapCut đang chạy' "$work/mute.err"; then named=1; break; fi
+  sleep 0.5
+done
+WINEPREFIX="$prefix" wineserver -k >/dev/null 2>&1 || true
+wait "$stand_in" 2>/dev/null || true
+[ "$status" = 0 ] || { cat "$work/mute.out" "$work/mute.err" >&2; fail "splicora-cli.exe mute exited with $status beside a running CapCut"; }
+[ -n "$named" ] || { cat "$work/mute.err" >&2; fail "splicora-cli.exe did not name the running CapCut (a CapCut.exe stand-in)"; }
+say "a running CapCut.exe (stand-in) named on standard error; the mute went on"
 
 # ---- the virtual display ----
 # shellcheck source=tests/windows/display.sh
