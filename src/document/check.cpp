@@ -32,7 +32,7 @@ std::optional<std::int64_t> int_of(const json::Value& object, std::string_view n
 
 struct Material {
     std::string_view list;
-    const json::Value* entry;
+    const json::Value* entry = nullptr;  // none for a track's or a clip's id
 };
 
 class Checker {
@@ -62,16 +62,24 @@ private:
                                        std::move(subject)});
     }
 
-    // Every id is used once among tracks, clips and materials.
-    void claim(std::string_view id, std::optional<std::size_t> track, std::optional<std::size_t> segment,
-               std::string where) {
-        if (id.empty()) return;
-        if (!ids_.insert(id).second) add(Kind::DuplicateId, track, segment, id, "id used more than once", std::move(where));
+    // Every id is used once among tracks, clips and materials; one table
+    // holds them all, the materials with their entries.
+    void claim(std::string_view id, std::optional<std::size_t> track, std::optional<std::size_t> segment) {
+        if (!id.empty() && !ids_.emplace(id, Material{}).second)
+            add(Kind::DuplicateId, track, segment, id, "id used more than once");
+    }
+
+    const Material* material(std::string_view id) const {
+        const auto it = ids_.find(id);
+        return it != ids_.end() && it->second.entry ? &it->second : nullptr;
     }
 
     void index_materials() {
         const json::Value* materials = doc_.find("materials");
         if (!materials || !materials->is_object()) return;
+        std::size_t count = 0;
+        for (const json::Member& list : materials->members()) count += list.value.is_array() ? list.value.size() : 0;
+        ids_.reserve(count + count / 2);
         for (const json::Member& list : materials->members()) {
             if (!list.value.is_array()) continue;
             const std::string_view name = list.key.as_string();
@@ -79,8 +87,10 @@ private:
                 const json::Value& entry = list.value.items()[i];
                 const std::string_view id = text_of(entry, "id");
                 if (id.empty()) continue;
-                materials_.emplace(id, Material{name, &entry});
-                claim(id, {}, {}, "materials." + std::string(name) + "[" + std::to_string(i) + "]");
+                if (!ids_.emplace(id, Material{name, &entry}).second) {
+                    add(Kind::DuplicateId, {}, {}, id, "id used more than once",
+                        "materials." + std::string(name) + "[" + std::to_string(i) + "]");
+                }
             }
         }
     }
@@ -102,7 +112,7 @@ private:
             return;
         }
         const std::string_view track_id = text_of(track, "id");
-        claim(track_id, t, {}, {});
+        claim(track_id, t, {});
         if (text_of(track, "type").empty()) add(Kind::MissingMember, t, {}, track_id, "member 'type' missing");
         const json::Value* segments = track.find("segments");
         if (!segments || !segments->is_array()) {
@@ -144,11 +154,11 @@ private:
         if (!refs || !refs->is_array()) return 0;
         for (const json::Value& ref : refs->items()) {
             if (!ref.is_string()) continue;
-            const auto it = materials_.find(ref.as_string());
-            if (it == materials_.end() || it->second.list != "transitions") continue;
-            const json::Value* overlap = it->second.entry->find("is_overlap");
+            const Material* transition = material(ref.as_string());
+            if (!transition || transition->list != "transitions") continue;
+            const json::Value* overlap = transition->entry->find("is_overlap");
             if (overlap && overlap->is_bool() && overlap->as_bool())
-                allowed = std::max(allowed, int_of(*it->second.entry, "duration").value_or(0));
+                allowed = std::max(allowed, int_of(*transition->entry, "duration").value_or(0));
         }
         return allowed;
     }
@@ -162,22 +172,17 @@ private:
         }
         const std::string_view id = text_of(seg, "id");
         if (id.empty()) add(Kind::MissingMember, t, s, id, "member 'id' missing");
-        claim(id, t, s, {});
+        claim(id, t, s);
 
         const std::string_view material_id = text_of(seg, "material_id");
-        const Material* material = nullptr;
-        if (!material_id.empty()) {
-            const auto it = materials_.find(material_id);
-            if (it == materials_.end()) {
-                add(Kind::UnknownMaterial, t, s, id, "material_id \"" + std::string(material_id) + "\" names no material",
-                    {}, std::string(material_id));
-            } else {
-                material = &it->second;
-            }
+        const Material* used = material_id.empty() ? nullptr : material(material_id);
+        if (!material_id.empty() && !used) {
+            add(Kind::UnknownMaterial, t, s, id, "material_id \"" + std::string(material_id) + "\" names no material",
+                {}, std::string(material_id));
         }
         if (const json::Value* refs = seg.find("extra_material_refs"); refs && refs->is_array()) {
             for (const json::Value& ref : refs->items()) {
-                if (ref.is_string() && !materials_.contains(ref.as_string())) {
+                if (ref.is_string() && !material(ref.as_string())) {
                     add(Kind::UnknownMaterial, t, s, id,
                         "extra_material_refs entry \"" + std::string(ref.as_string()) + "\" names no material", {},
                         std::string(ref.as_string()));
@@ -205,12 +210,11 @@ private:
             add(Kind::Length, t, s, id, "lasts " + seconds(*duration));
             return std::nullopt;
         }
-        if (material && (material->list == "videos" || material->list == "audios") &&
-            text_of(*material->entry, "type") != "photo") {
+        if (used && (used->list == "videos" || used->list == "audios") && text_of(*used->entry, "type") != "photo") {
             const json::Value* source = seg.find("source_timerange");
             const auto from = source ? int_of(*source, "start") : std::nullopt;
             const auto length = source ? int_of(*source, "duration") : std::nullopt;
-            const auto material_length = int_of(*material->entry, "duration");
+            const auto material_length = int_of(*used->entry, "duration");
             // Within a millisecond is the rounding of frame times, not a fault.
             constexpr std::int64_t kRounding = 1000;
             if (from && length && material_length && *material_length > 0 &&
@@ -225,9 +229,8 @@ private:
     }
 
     const json::Value& doc_;
-    std::unordered_map<std::string_view, Material> materials_;
+    std::unordered_map<std::string_view, Material> ids_;
     std::unordered_set<std::string_view> keyframes_;
-    std::unordered_set<std::string_view> ids_;
     std::vector<DocumentProblem> out_;
 };
 
