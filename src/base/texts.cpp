@@ -54,6 +54,17 @@ const char* tr(const char* vietnamese) {
     return vietnamese;
 }
 
+std::string tr_count(long long count, const char* vietnamese) {
+    std::string out = std::to_string(count);
+    if (language() == Language::English && count == 1) {
+        const TextTable singulars = english_singulars();
+        for (std::size_t i = 0; i < singulars.size; ++i) {
+            if (std::strcmp(singulars.pairs[i].vietnamese, vietnamese) == 0) return out + singulars.pairs[i].english;
+        }
+    }
+    return out + tr(vietnamese);
+}
+
 std::string fill(std::string_view text, std::initializer_list<std::pair<std::string_view, std::string_view>> values) {
     std::string out;
     out.reserve(text.size());

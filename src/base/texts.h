@@ -36,6 +36,12 @@ const char* language_code(Language language);
 // life of the program when `vietnamese` does.
 const char* tr(const char* vietnamese);
 
+// `count` followed by the piece that names what it counts (" đoạn clip."),
+// in the chosen language. Vietnamese nouns have one form; in English a count
+// of one takes the piece's singular (english_singulars()), any other count
+// the English table's plural.
+std::string tr_count(long long count, const char* vietnamese);
+
 // `text` with each "{key}" of `values` replaced by its value, in one pass
 // (a value is not searched again); other braces stay as they are.
 std::string fill(std::string_view text, std::initializer_list<std::pair<std::string_view, std::string_view>> values);
@@ -50,6 +56,9 @@ struct TextTable {
     std::size_t size;
 };
 TextTable english_texts();
+// The English singulars of the pieces tr_count() is given, keyed by the
+// same Vietnamese.
+TextTable english_singulars();
 
 // Sets the language for the life of the object and gives the one before
 // back at the end (the command line run in process, the tests).

@@ -146,7 +146,7 @@ BatchResult run_sync(const Projects& projects, const SyncOptions& options, Batch
     frame.start_line = tr("Bắt đầu đồng bộ âm thanh (") + options.mode_text + ")...";
     frame.closing = [](const BatchResult& result) -> std::optional<std::string> {
         return tr("Hoàn tất! Đã xử lý thành công ") + std::to_string(result.succeeded) + "/" +
-               std::to_string(result.total) + tr(" dự án.");
+               tr_count(result.total, " dự án.");
     };
     frame.failure_ends_batch = true;
     const step::Edit edit = sync_edit(options.mode);

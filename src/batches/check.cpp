@@ -140,15 +140,15 @@ BatchResult run_check(const std::vector<ProjectEntry>& projects, BatchContext& c
             ctx.log.line("   ✔ " + name + tr(": không có lỗi."));
         } else {
             outcome.kind = OutcomeKind::Skipped;
-            outcome.reason = std::to_string(c.problems.size()) + tr(" lỗi trong ") + c.document;
+            outcome.reason = tr_count(c.problems.size(), " lỗi trong ") + c.document;
             ctx.log.line("   ⚠️ " + name + ": " + outcome.reason);
             for (std::size_t k = 0; k < c.problems.size(); ++k) {
                 outcome.warnings.push_back(c.problems[k].line());
                 if (k < step::kBroughtShown) ctx.log.line("      " + c.problems[k].line());
             }
             if (c.problems.size() > step::kBroughtShown) {
-                ctx.log.line(tr("      … và ") + std::to_string(c.problems.size() - step::kBroughtShown) +
-                             tr(" lỗi khác (splicora-cli check)."));
+                ctx.log.line(tr("      … và ") +
+                             tr_count(c.problems.size() - step::kBroughtShown, " lỗi khác (splicora-cli check)."));
             }
         }
         ++result.processed;
@@ -156,8 +156,8 @@ BatchResult run_check(const std::vector<ProjectEntry>& projects, BatchContext& c
         result.outcomes.push_back(std::move(outcome));
     }
     if (ctx.control) ctx.control->on_progress(result.processed, projects.size());
-    ctx.log.line(tr("--- KIỂM TRA XONG: ") + std::to_string(clean) + "/" + std::to_string(projects.size()) +
-                 tr(" dự án không có lỗi ---"));
+    ctx.log.line(tr("--- KIỂM TRA XONG: ") + std::to_string(clean) + "/" +
+                 tr_count(projects.size(), " dự án không có lỗi ---"));
     return result;
 }
 

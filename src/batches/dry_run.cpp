@@ -36,8 +36,8 @@ std::shared_ptr<const TimelineModel> model_of(std::string_view bytes) {
 
 // "3 chuyển cảnh" for what was added, "bỏ 3 chuyển cảnh" for what was removed.
 void add_change(std::vector<std::string>& parts, std::int64_t delta, const char* noun) {
-    if (delta > 0) parts.push_back(std::to_string(delta) + " " + noun);
-    if (delta < 0) parts.push_back(tr("bỏ ") + std::to_string(-delta) + " " + noun);
+    if (delta > 0) parts.push_back(tr_count(delta, noun));
+    if (delta < 0) parts.push_back(tr("bỏ ") + tr_count(-delta, noun));
 }
 
 std::int64_t signed_count(std::size_t n) { return static_cast<std::int64_t>(n); }
@@ -100,17 +100,17 @@ std::string sum_up(const TimelineModel& before, const TimelineModel& after) {
     const std::size_t removed = unmatched.size();
 
     std::vector<std::string> parts;
-    if (added) parts.push_back("+" + std::to_string(added) + tr(" đoạn"));
-    if (removed) parts.push_back("-" + std::to_string(removed) + tr(" đoạn"));
-    if (moved) parts.push_back(std::to_string(moved) + tr(" đoạn dời chỗ"));
-    if (changed) parts.push_back(std::to_string(changed) + tr(" đoạn đổi độ dài hoặc nội dung"));
-    add_change(parts, signed_count(total_after.keyframes) - signed_count(total_before.keyframes), tr("khung hình chính"));
-    add_change(parts, signed_count(total_after.transitions) - signed_count(total_before.transitions), tr("chuyển cảnh"));
-    add_change(parts, signed_count(total_after.effects) - signed_count(total_before.effects), tr("hiệu ứng"));
-    add_change(parts, signed_count(total_after.animations) - signed_count(total_before.animations), tr("hoạt ảnh"));
+    if (added) parts.push_back("+" + tr_count(added, " đoạn"));
+    if (removed) parts.push_back("-" + tr_count(removed, " đoạn"));
+    if (moved) parts.push_back(tr_count(moved, " đoạn dời chỗ"));
+    if (changed) parts.push_back(tr_count(changed, " đoạn đổi độ dài hoặc nội dung"));
+    add_change(parts, signed_count(total_after.keyframes) - signed_count(total_before.keyframes), " khung hình chính");
+    add_change(parts, signed_count(total_after.transitions) - signed_count(total_before.transitions), " chuyển cảnh");
+    add_change(parts, signed_count(total_after.effects) - signed_count(total_before.effects), " hiệu ứng");
+    add_change(parts, signed_count(total_after.animations) - signed_count(total_before.animations), " hoạt ảnh");
     const std::int64_t muted = signed_count(total_after.muted) - signed_count(total_before.muted);
-    if (muted > 0) parts.push_back(std::to_string(muted) + tr(" đoạn tắt tiếng"));
-    if (muted < 0) parts.push_back(std::to_string(-muted) + tr(" đoạn có lại tiếng"));
+    if (muted > 0) parts.push_back(tr_count(muted, " đoạn tắt tiếng"));
+    if (muted < 0) parts.push_back(tr_count(-muted, " đoạn có lại tiếng"));
     if (parts.empty()) return tr("timeline trông như cũ (chỉ đổi dữ liệu bên trong)");
     std::string text;
     for (const std::string& part : parts) {
@@ -229,8 +229,8 @@ BatchResult apply(const Results& results, const Projects& projects, BatchContext
     }
     BatchContext apply_ctx{ctx.log, ctx.control, results.action()};
     BatchFrame frame;
-    frame.start_line = tr("✅ ÁP DỤNG KẾT QUẢ CHẠY THỬ (") + results.action() + ", " + std::to_string(chosen.size()) +
-                       tr(" dự án)...");
+    frame.start_line =
+        tr("✅ ÁP DỤNG KẾT QUẢ CHẠY THỬ (") + results.action() + ", " + tr_count(chosen.size(), " dự án)...");
     frame.before = [](const ProjectEntry& project) { return tr("   Đang ghi: ") + project.name + "..."; };
     frame.after = log_success(ctx.log, tr(" + Thành công: "));
     frame.closing = [](const BatchResult& walked) -> std::optional<std::string> {

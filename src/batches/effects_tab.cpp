@@ -61,7 +61,7 @@ BatchResult run_add_effects(const Projects& projects, const operations::EffectOp
         return BatchResult{};
     }
     BatchFrame frame;
-    frame.start_line = tr("--- Bắt đầu thêm ") + std::to_string(options.names.size()) + tr(" hiệu ứng ---");
+    frame.start_line = tr("--- Bắt đầu thêm ") + tr_count(options.names.size(), " hiệu ứng ---");
     frame.after = log_success(ctx.log, tr(" + Thành công: "));
     return run_batch(projects, ctx, frame, [&](const ProjectEntry& project, const step::Context& context) {
         return step::run(project, context, add_effects_edit(options));

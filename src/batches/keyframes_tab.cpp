@@ -116,7 +116,7 @@ BatchResult run_add_keyframes(const Projects& projects, const operations::Keyfra
     frame.start_line = tr("--- Thêm KF (") + range_text(options) + ") ---";
     frame.before = [](const ProjectEntry& project) { return tr("   Xử lý: ") + project.name + "..."; };
     frame.closing = [](const BatchResult& result) -> std::optional<std::string> {
-        return tr("--- Hoàn tất ") + std::to_string(result.succeeded) + tr(" dự án ---");
+        return tr("--- Hoàn tất ") + tr_count(result.succeeded, " dự án ---");
     };
     frame.failure_ends_batch = true;
     return run_batch(projects, ctx, frame, [&](const ProjectEntry& project, const step::Context& context) {
@@ -133,8 +133,8 @@ BatchResult run_clear_keyframes(const Projects& projects, BatchContext& ctx) {
     frame.start_line = tr("--- Bắt đầu dọn dẹp Keyframes ---");
     frame.before = [](const ProjectEntry& project) { return tr("Đang dọn dẹp dự án: ") + project.name; };
     frame.closing = [](const BatchResult& result) -> std::optional<std::string> {
-        return tr("--- Hoàn tất! Đã dọn sạch ") + std::to_string(result.succeeded) + "/" + std::to_string(result.total) +
-               tr(" dự án ---");
+        return tr("--- Hoàn tất! Đã dọn sạch ") + std::to_string(result.succeeded) + "/" +
+               tr_count(result.total, " dự án ---");
     };
     frame.failure_ends_batch = true;
     return run_batch(projects, ctx, frame, [](const ProjectEntry& project, const step::Context& context) {

@@ -27,7 +27,7 @@ ScanResult run_learn(const Projects& projects, TemplateLibrary& library, const L
         write(std::string(tr(kNoProjectText)) + "\n");
         return result;
     }
-    write(tr("🚀 Đang quét ") + std::to_string(projects.size()) + tr(" project...\n"));
+    write(tr("🚀 Đang quét ") + tr_count(projects.size(), " project...\n"));
 
     try {
         // Lines of the batch frame (a stop, the counts) start on a line of
@@ -119,7 +119,7 @@ ScanResult run_learn(const Projects& projects, TemplateLibrary& library, const L
             }
             learned += update.offered;
             if (update.offered > 0) {
-                write(tr("✅ Thêm ") + std::to_string(update.offered) + tr(" mẫu.\n"));
+                write(tr("✅ Thêm ") + tr_count(update.offered, " mẫu.\n"));
             } else {
                 write(tr("⚪ (Không có mới)\n"));
             }

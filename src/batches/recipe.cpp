@@ -342,7 +342,7 @@ BatchResult run(const Projects& projects, const Ready& ready, BatchContext& ctx)
         return std::to_string(i + 1) + "/" + std::to_string(count) + " (" + recipe.steps[i].action + ")";
     };
     BatchFrame frame;
-    frame.start_line = tr("--- Bắt đầu công thức ") + in_quotes(recipe.name) + " (" + std::to_string(count) + tr(" bước) ---");
+    frame.start_line = tr("--- Bắt đầu công thức ") + in_quotes(recipe.name) + " (" + tr_count(count, " bước) ---");
     frame.before = [](const ProjectEntry& project) { return tr("   Đang xử lý: ") + project.name + "..."; };
     frame.after = [&](const ProjectEntry&, const ProjectOutcome& outcome) {
         if (is_success(outcome)) ctx.log(tr("   ✅ Thành công!"));

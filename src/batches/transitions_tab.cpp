@@ -65,7 +65,7 @@ BatchResult run_add_transitions(const Projects& projects, const operations::Tran
     }
     BatchFrame frame;
     frame.start_line =
-        tr("--- Bắt đầu chèn Transitions (Vòng lặp ") + std::to_string(options.records.size()) + tr(" hiệu ứng) ---");
+        tr("--- Bắt đầu chèn Transitions (Vòng lặp ") + tr_count(options.records.size(), " hiệu ứng) ---");
     frame.after = log_success(ctx.log, tr("Thành công: "));
     frame.failure_ends_batch = true;
     return run_batch(projects, ctx, frame, [&](const ProjectEntry& project, const step::Context& context) {

@@ -159,8 +159,8 @@ UndoResult run_undo(const backups::BatchInfo& batch, const UndoOptions& options,
         projects.push_back(ProjectEntry{file_name(record.folder), record.name, record.folder});
     }
     BatchFrame frame;
-    frame.start_line = tr("↩️ BẮT ĐẦU HOÀN TÁC LÔ ") + batch.id + " (" + batch.action + ", " + batch.time + ", " +
-                       std::to_string(projects.size()) + tr(" dự án)...");
+    frame.start_line = tr("↩️ BẮT ĐẦU HOÀN TÁC LÔ ") + batch.id + " (" + batch.action + ", " + batch.time +
+                       ", " + tr_count(projects.size(), " dự án)...");
     frame.before = [](const ProjectEntry& project) { return tr("   Đang khôi phục: ") + project.name + "..."; };
     frame.closing = [](const BatchResult& walked) -> std::optional<std::string> {
         return tr("--- HOÀN TẤT HOÀN TÁC (") + std::to_string(walked.succeeded) + "/" + std::to_string(walked.total) +

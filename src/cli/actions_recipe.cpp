@@ -37,7 +37,7 @@ int recipe_show(Invocation& inv) {
     const auto checked = checked_recipe(inv, inv.operands[1]);
     if (const auto* refusal = std::get_if<Refusal>(&checked)) return refuse(inv, *refusal);
     const recipe::Recipe& shown = std::get<recipe::Ready>(checked).recipe;
-    *inv.out << shown.name << ": " << shown.steps.size() << tr(" bước (") << recipe::file_of(shown.name) << ")\n";
+    *inv.out << shown.name << ": " << tr_count(shown.steps.size(), " bước (") << recipe::file_of(shown.name) << ")\n";
     for (std::size_t i = 0; i < shown.steps.size(); ++i) {
         *inv.out << i + 1 << ". " << recipe::describe(shown.steps[i]) << "  (\""
                  << editing_button(shown.steps[i].action)->label << "\")\n";
@@ -75,7 +75,7 @@ int recipe_save(Invocation& inv) {
     if (const auto* refusal = std::get_if<Refusal>(&checked)) return refuse(inv, *refusal);
     const bool replaced = is_regular_file(recipe::file_of(name));
     const std::string path = recipe::save(kept);
-    *inv.out << tr("Đã lưu công thức '") << name << "' (" << kept.steps.size() << tr(" bước")
+    *inv.out << tr("Đã lưu công thức '") << name << "' (" << tr_count(kept.steps.size(), " bước")
              << (replaced ? tr(", thay bản cũ") : "") << "): " << path << '\n';
     return kExitOk;
 }

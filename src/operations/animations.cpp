@@ -101,7 +101,7 @@ bool add_animations(Value& data, const AnimationOptions& config, const LogFunc& 
         }
         ++applied;
     });
-    log_func(tr("-> Đã áp dụng cho ") + std::to_string(applied) + tr(" clips (Tổng số clip: ") + std::to_string(met) +
+    log_func(tr("-> Đã áp dụng cho ") + tr_count(applied, " clips (Tổng số clip: ") + std::to_string(met) +
              tr(", Cách nhau: ") + std::to_string(step - 1) + ")");
     return applied > 0;
 }

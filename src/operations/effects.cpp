@@ -140,8 +140,7 @@ bool clear_effects(Value& data, const LogFunc& log_func) {
     Value& list = data.object_at("materials").at("video_effects");  // afresh: `tracks` may have been added
     const std::size_t effects = list.size();
     list = Value::array();
-    log_func(tr("-> Đã xóa ") + std::to_string(effects) + tr(" hiệu ứng khỏi kho và gỡ khỏi ") + std::to_string(clips) +
-             tr(" clip."));
+    log_func(tr("-> Đã xóa ") + tr_count(effects, " hiệu ứng khỏi kho và gỡ khỏi ") + tr_count(clips, " clip."));
     return true;
 }
 

@@ -145,7 +145,7 @@ bool add_keyframes(Value& data, const KeyframeOptions& config, const LogFunc& lo
         log_func(tr("Không tìm thấy clip nào trong phạm vi thời gian đã chọn."));
         return false;
     }
-    log_func(tr("-> Tìm thấy ") + std::to_string(targets.size()) + tr(" clip. Đang xử lý..."));
+    log_func(tr("-> Tìm thấy ") + tr_count(targets.size(), " clip. Đang xử lý..."));
 
     std::size_t applied = 0;
     std::size_t turn = 0;  // alternate mode: counts processed clips
@@ -168,8 +168,8 @@ bool add_keyframes(Value& data, const KeyframeOptions& config, const LogFunc& lo
     }
     const std::int64_t step = std::max<std::int64_t>(0, config.step);
     const std::string note = step > 0 ? fill(tr("(Cách {step} clip)"), {{"step", std::to_string(step)}}) : tr("(Làm tất cả)");
-    log_func(tr("-> Hoàn tất: ") + std::to_string(applied) + "/" + std::to_string(targets.size()) + tr(" clip đã xử lý ") +
-             note + ".");
+    log_func(tr("-> Hoàn tất: ") + std::to_string(applied) + "/" + tr_count(targets.size(), " clip đã xử lý ") + note +
+             ".");
     return true;
 }
 
@@ -182,7 +182,7 @@ bool clear_keyframes(Value& data, const LogFunc& log_func) {
         ++count;
     });
     if (count == 0) return false;
-    log_func(tr("-> Đã dọn sạch Keyframes cho ") + std::to_string(count) + tr(" clip."));
+    log_func(tr("-> Đã dọn sạch Keyframes cho ") + tr_count(count, " clip."));
     return true;
 }
 

@@ -21,7 +21,7 @@ bool mute(Value& data, const LogFunc& log_func) {
         ++count;
     });
     if (count == 0) return false;
-    log_func(tr("-> Đã tắt âm thanh thành công cho ") + std::to_string(count) + tr(" đoạn clip."));
+    log_func(tr("-> Đã tắt âm thanh thành công cho ") + tr_count(count, " đoạn clip."));
     return true;
 }
 

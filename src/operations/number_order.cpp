@@ -333,7 +333,7 @@ bool fit_video_to_audio(Value& data, const LogFunc& log_func) {
         audio.first->set("segments", std::move(list));
         modified = true;
     }
-    if (modified) log_func(tr("   -> Đã chuẩn hóa Video theo MP3 cho ") + std::to_string(pairs) + tr(" cặp."));
+    if (modified) log_func(tr("   -> Đã chuẩn hóa Video theo MP3 cho ") + tr_count(pairs, " cặp."));
     return modified;
 }
 
@@ -364,7 +364,7 @@ bool fit_subs_to_audio(Value& data, const LogFunc& log_func) {
         range.set("start", audio[i].start);
         range.set("duration", audio[i].duration);
     }
-    log_func(tr("   -> Đã chuẩn hóa ") + std::to_string(count) + tr(" đoạn Sub khớp y hệt MP3."));
+    log_func(tr("   -> Đã chuẩn hóa ") + tr_count(count, " đoạn Sub khớp y hệt MP3."));
     return true;
 }
 
@@ -415,7 +415,7 @@ bool fit_video_to_subs(Value& data, const LogFunc& log_func) {
         sub.object_at("target_timerange").set("start", t);
         t = timeline::add_time(t, timeline::target_duration(sub));
     }
-    log_func(tr("   -> Đã ép Tốc Độ Video theo Sub cho ") + std::to_string(count) + tr(" đoạn."));
+    log_func(tr("   -> Đã ép Tốc Độ Video theo Sub cho ") + tr_count(count, " đoạn."));
     return true;
 }
 

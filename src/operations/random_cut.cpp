@@ -91,7 +91,7 @@ bool random_cut(Value& data, const RandomCutOptions& options, const LogFunc& log
         const std::size_t count = pieces.size();
         track.set("segments", std::move(pieces));
         modified = true;
-        log_func(tr("-> Đã cắt random và làm sạch ") + std::to_string(count) + tr(" đoạn."));
+        log_func(tr("-> Đã cắt random và làm sạch ") + tr_count(count, " đoạn."));
     });
     if (modified) data.set("duration", timeline_end_by_last_segments(data));
     return modified;

@@ -27,7 +27,7 @@ bool shuffle(Value& data, const LogFunc& log_func) {
             position = timeline::add_time(position, length);
         }
         modified = true;
-        log_func(tr("-> Đã xáo trộn ngẫu nhiên thứ tự ") + std::to_string(items.size()) + tr(" đoạn video."));
+        log_func(tr("-> Đã xáo trộn ngẫu nhiên thứ tự ") + tr_count(items.size(), " đoạn video."));
     });
     return modified;
 }

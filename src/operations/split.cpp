@@ -61,7 +61,7 @@ bool split(Value& data, const LogFunc& log_func) {
         const std::size_t count = pieces.size();
         track.set("segments", std::move(pieces));
         modified = true;
-        log_func(tr("-> Đã băm nhỏ và RESET SẠCH SẼ ") + std::to_string(count) + tr(" đoạn."));
+        log_func(tr("-> Đã băm nhỏ và RESET SẠCH SẼ ") + tr_count(count, " đoạn."));
     });
     return modified;
 }

@@ -120,8 +120,8 @@ bool add_transitions(Value& data, const TransitionOptions& config, const LogFunc
             if (!refs || !refs->is_array()) refs = &segment.set("extra_material_refs", Value::array());
             refs->insert(transition_ref_position(*refs, speed_ids, placeholder_ids), std::move(id));
         }
-        log_func(tr("   + Đã chèn ") + std::to_string(made.size()) +
-                 tr(" Transitions (Đúng schema materials + đúng vị trí refs)."));
+        log_func(tr("   + Đã chèn ") +
+                 tr_count(made.size(), " Transitions (Đúng schema materials + đúng vị trí refs)."));
         modified = true;
     });
     return modified;
@@ -147,7 +147,7 @@ bool remove_transitions(Value& data, const LogFunc& log_func) {
         }
     });
     materials->set("transitions", Value::array());
-    log_func(tr("-> Đã xóa sạch Transitions (Gỡ ") + std::to_string(ids.size()) + tr(" hiệu ứng khỏi ") +
+    log_func(tr("-> Đã xóa sạch Transitions (Gỡ ") + tr_count(ids.size(), " hiệu ứng khỏi ") +
              std::to_string(segments) + " segments).");
     return true;
 }

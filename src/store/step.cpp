@@ -240,8 +240,8 @@ static ProjectOutcome run_read(const ProjectEntry& project, const Context& ctx, 
             outcome.warnings.push_back(line);
         }
         if (brought.size() > kBroughtShown) {
-            const std::string line =
-                tr("   ⚠️ … và ") + std::to_string(brought.size() - kBroughtShown) + tr(" lỗi mới khác (splicora-cli check).");
+            const std::string line = tr("   ⚠️ … và ") +
+                                     tr_count(brought.size() - kBroughtShown, " lỗi mới khác (splicora-cli check).");
             ctx.log(line);
             outcome.warnings.push_back(line);
         }

@@ -327,6 +327,74 @@ TEST(Texts, WindowTranslationIsComplete) {
     }
 }
 
+// Every singular stands in for a plural of the English table, as that
+// plural does for its Vietnamese; and every piece the source counts with
+// tr_count() has its singular, so that English never says "1 clips".
+TEST(Texts, EveryCountedPieceHasItsSingular) {
+    const std::map<std::string, std::string> english = english_map();
+    const TextTable singulars = english_singulars();
+    std::map<std::string, std::string> singular;
+    for (std::size_t i = 0; i < singulars.size; ++i) {
+        const std::string vi = singulars.pairs[i].vietnamese;
+        const std::string one = singulars.pairs[i].english;
+        SCOPED_TRACE("\"" + vi + "\" -> \"" + one + "\"");
+        EXPECT_TRUE(singular.emplace(vi, one).second) << "listed twice";
+        ASSERT_TRUE(english.count(vi)) << "no plural in the English table";
+        const std::string& many = english.at(vi);
+        EXPECT_NE(one, many);
+        EXPECT_FALSE(has_vietnamese(one));
+        EXPECT_EQ(leading_marks(one), leading_marks(many));
+        EXPECT_EQ(trailing_blanks(one), trailing_blanks(many));
+    }
+
+    std::size_t counted = 0;
+    const fs::path root = fs::path(SPLICORA_SOURCE_DIR) / "src";
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        if (!entry.is_regular_file() || entry.path().extension() != ".cpp") continue;
+        const std::string file = fs::relative(entry.path(), SPLICORA_SOURCE_DIR).generic_string();
+        const std::string src = read_whole(entry.path());
+        for (std::size_t at = src.find("tr_count("); at != std::string::npos; at = src.find("tr_count(", at + 1)) {
+            if (file == "src/base/texts.cpp" || file == kEnglishTable) continue;
+            // The call's arguments, to its closing parenthesis (none inside the piece counts).
+            std::size_t close = at + 9;
+            for (int depth = 1; close < src.size() && depth > 0; ++close) {
+                if (src[close] == '"') close = src.find('"', close + 1);
+                else if (src[close] == '(') ++depth;
+                else if (src[close] == ')') --depth;
+            }
+            const std::vector<Literal> pieces = literals_of(file, src.substr(at, close - at));
+            if (pieces.empty()) continue;  // a piece handed on (add_change's nouns)
+            ASSERT_EQ(pieces.size(), 1u) << file << ": " << src.substr(at, close - at);
+            ++counted;
+            EXPECT_TRUE(singular.count(pieces[0].text)) << file << ": no singular for \"" << pieces[0].text << "\"";
+        }
+    }
+    EXPECT_GT(counted, 30u);  // the scan finds the calls it is meant to find
+}
+
+TEST(Texts, CountChoosesTheForm) {
+    struct Case {
+        long long count;
+        const char* piece;
+        const char* vietnamese;
+        const char* english;
+    };
+    const Case cases[] = {
+        {1, " đoạn clip.", "1 đoạn clip.", "1 clip."},
+        {2, " đoạn clip.", "2 đoạn clip.", "2 clips."},
+        {0, " đoạn clip.", "0 đoạn clip.", "0 clips."},
+        {1, " chuyển cảnh", "1 chuyển cảnh", "1 transition"},
+        {-1, " chuyển cảnh", "-1 chuyển cảnh", "-1 transitions"},
+        {1, "not in the table", "1not in the table", "1not in the table"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.piece + std::string(" × ") + std::to_string(c.count));
+        EXPECT_EQ(tr_count(c.count, c.piece), c.vietnamese);
+        LanguageScope english(Language::English);
+        EXPECT_EQ(tr_count(c.count, c.piece), c.english);
+    }
+}
+
 // tr() in each language, and the blanks filled by fill().
 TEST(Texts, LanguageChoosesTheText) {
     const char* vietnamese = "   ✅ Thành công!";
