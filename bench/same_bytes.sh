@@ -9,7 +9,8 @@
 # sample project and two compact generated drafts, and compares the
 # projects' folders file by file, byte for byte (bench/support/
 # compare_trees.py; where a file differs only in UUIDs, which the actions
-# that add segments draw at random, it says so), the log lines and the exit
+# that add segments draw at random, it says so), the log lines (likewise:
+# a line may name a new clip by its id) and the exit
 # status; `learn` compares the template library it writes. Prints one line
 # per action and a total; exits 1 when anything else differs.
 #
@@ -98,7 +99,12 @@ for action in "${actions[@]}"; do
     ok=1
     verdict=$(python3 "$here/support/compare_trees.py" "$scratch/run/ref/projects" "$scratch/run/ours/projects") || ok=0
     if [[ $s1 != "$s2" ]]; then verdict="$verdict; exit status $s1 against $s2"; ok=0; fi
-    if ! cmp -s "$scratch/run/ref/out.txt" "$scratch/run/ours/out.txt"; then verdict="$verdict; log lines differ"; ok=0; fi
+    if ! lines=$(python3 "$here/support/compare_trees.py" "$scratch/run/ref/out.txt" "$scratch/run/ours/out.txt"); then
+        verdict="$verdict; log lines differ"
+        ok=0
+    elif [[ $lines != same ]]; then
+        verdict="$verdict; log lines $lines"
+    fi
     if [[ $action == learn ]] && ! cmp -s "$scratch/run/ref/data/user_libraries.json" "$scratch/run/ours/data/user_libraries.json"; then
         verdict="$verdict; user_libraries.json differs"
         ok=0

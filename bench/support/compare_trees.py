@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Compares two folders file by file, byte for byte (bench/same_bytes.sh).
 
-usage: compare_trees.py A B
+usage: compare_trees.py A B        (two folders, or two files such as logs)
 Prints "same", or "same but for new ids: N files" when the only differences
 are UUIDs that the programs drew at random (each distinct UUID replaced by
 its number in the order of first appearance makes the files equal), or
@@ -28,6 +28,19 @@ def files(root):
 
 
 def main(a, b):
+    if os.path.isfile(a) and os.path.isfile(b):
+        with open(a, "rb") as f:
+            x = f.read()
+        with open(b, "rb") as f:
+            y = f.read()
+        if x == y:
+            print("same")
+        elif numbered(x) == numbered(y):
+            print("same but for new ids")
+        else:
+            print("DIFFERENT")
+            return 1
+        return 0
     left, right = files(a), files(b)
     different = sorted(left ^ right)
     ids = 0
