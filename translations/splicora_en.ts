@@ -276,24 +276,12 @@ Continue anyway?</translation>
         <translation>↩ Undo</translation>
     </message>
     <message>
-        <source>Hoàn tác lô gần nhất: &apos;{button}&apos; ({time}, {n} dự án)</source>
-        <translation>Undo the last batch: &apos;{button}&apos; ({time}, {n} projects)</translation>
-    </message>
-    <message>
         <source>Chưa có lô nào để hoàn tác</source>
         <translation>No batch to undo yet</translation>
     </message>
     <message>
         <source>Xác nhận hoàn tác</source>
         <translation>Confirm undo</translation>
-    </message>
-    <message>
-        <source>Hoàn tác lô &apos;{button}&apos; ({time})?
-{n} dự án sẽ được khôi phục về như trước lô này.
-Dự án nào đã được sửa tiếp sau lô này sẽ được giữ nguyên.</source>
-        <translation>Undo the batch &apos;{button}&apos; ({time})?
-{n} projects will be restored to how they were before it.
-A project edited again after this batch is left as it is.</translation>
     </message>
     <message>
         <source>Bấm vào tên một dự án để xem timeline của nó.</source>
@@ -308,20 +296,8 @@ A project edited again after this batch is left as it is.</translation>
         <translation>Before</translation>
     </message>
     <message>
-        <source>{duration} · {tracks} track · {segments} đoạn</source>
-        <translation>{duration} · {tracks} tracks · {segments} clips</translation>
-    </message>
-    <message>
-        <source> · {count} chỗ không vẽ được (xem log)</source>
-        <translation> · {count} parts could not be drawn (see the log)</translation>
-    </message>
-    <message>
         <source>(không có track nào)</source>
         <translation>(no tracks)</translation>
-    </message>
-    <message>
-        <source>+{count} track nữa</source>
-        <translation>+{count} more tracks</translation>
     </message>
     <message>
         <source>Không có draft_content.json trong {path}</source>
@@ -600,22 +576,8 @@ A project edited again after this batch is left as it is.</translation>
         <translation>➕ Recipe: step {n} from the {tab} tab: {step}</translation>
     </message>
     <message>
-        <source>💾 Đã lưu công thức &apos;{name}&apos; ({n} bước): {path}</source>
-        <translation>💾 Saved recipe &apos;{name}&apos; ({n} steps): {path}</translation>
-    </message>
-    <message>
-        <source>📂 Đã mở công thức &apos;{name}&apos; ({n} bước).</source>
-        <translation>📂 Opened recipe &apos;{name}&apos; ({n} steps).</translation>
-    </message>
-    <message>
         <source>Xác nhận</source>
         <translation>Confirm</translation>
-    </message>
-    <message>
-        <source>Chạy công thức &apos;{name}&apos; ({k} bước) cho {n} dự án?
-{steps}</source>
-        <translation>Run the recipe &apos;{name}&apos; ({k} steps) on {n} projects?
-{steps}</translation>
     </message>
     <message>
         <source>Công thức &apos;{name}&apos; đã có. Ghi đè?</source>
@@ -655,7 +617,7 @@ A project edited again after this batch is left as it is.</translation>
     </message>
     <message>
         <source>Bật: hiện cả các dòng chẩn đoán cho nhà phát triển ([SYSTEM], [DEBUG], ...). Lỗi và cảnh báo luôn hiện.</source>
-        <translation>On: also show the developer's diagnostic lines ([SYSTEM], [DEBUG], ...). Errors and warnings always show.</translation>
+        <translation>On: also show the developer&apos;s diagnostic lines ([SYSTEM], [DEBUG], ...). Errors and warnings always show.</translation>
     </message>
     <message>
         <source>⚠️ Không đọc được {path} ({error}); đã đổi tên thành {aside}, cửa sổ mở như lần đầu.</source>
@@ -667,7 +629,75 @@ A project edited again after this batch is left as it is.</translation>
     </message>
     <message>
         <source>⚠️ Không lưu được trạng thái cửa sổ vào {path}: {error}</source>
-        <translation>⚠️ Could not save the window's state to {path}: {error}</translation>
+        <translation>⚠️ Could not save the window&apos;s state to {path}: {error}</translation>
+    </message>
+    <message numerus="yes">
+        <source>{n} dự án</source>
+        <translation>
+            <numerusform>{n} project</numerusform>
+            <numerusform>{n} projects</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Hoàn tác lô gần nhất: &apos;{button}&apos; ({time}, {projects})</source>
+        <translation>Undo the last batch: &apos;{button}&apos; ({time}, {projects})</translation>
+    </message>
+    <message>
+        <source>Hoàn tác lô &apos;{button}&apos; ({time})?
+{projects} sẽ được khôi phục về như trước lô này.
+Dự án nào đã được sửa tiếp sau lô này sẽ được giữ nguyên.</source>
+        <translation>Undo the batch &apos;{button}&apos; ({time})?
+{projects} will be restored to how they were before it.
+A project edited again after this batch is left as it is.</translation>
+    </message>
+    <message numerus="yes">
+        <source>{n} track</source>
+        <translation>
+            <numerusform>{n} track</numerusform>
+            <numerusform>{n} tracks</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>{n} đoạn</source>
+        <translation>
+            <numerusform>{n} clip</numerusform>
+            <numerusform>{n} clips</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source> · {n} chỗ không vẽ được (xem log)</source>
+        <translation>
+            <numerusform> · {n} part could not be drawn (see the log)</numerusform>
+            <numerusform> · {n} parts could not be drawn (see the log)</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>+{n} track nữa</source>
+        <translation>
+            <numerusform>+{n} more track</numerusform>
+            <numerusform>+{n} more tracks</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>💾 Đã lưu công thức &apos;{name}&apos; ({steps}): {path}</source>
+        <translation>💾 Saved recipe &apos;{name}&apos; ({steps}): {path}</translation>
+    </message>
+    <message>
+        <source>📂 Đã mở công thức &apos;{name}&apos; ({steps}).</source>
+        <translation>📂 Opened recipe &apos;{name}&apos; ({steps}).</translation>
+    </message>
+    <message>
+        <source>Chạy công thức &apos;{name}&apos; ({count}) cho {projects}?
+{steps}</source>
+        <translation>Run the recipe &apos;{name}&apos; ({count}) on {projects}?
+{steps}</translation>
+    </message>
+    <message numerus="yes">
+        <source>{n} bước</source>
+        <translation>
+            <numerusform>{n} step</numerusform>
+            <numerusform>{n} steps</numerusform>
+        </translation>
     </message>
 </context>
 </TS>

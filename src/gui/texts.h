@@ -28,6 +28,15 @@ inline QString ui(const char* utf8) {
     const QString translated = QCoreApplication::translate(kContext, utf8);
     return translated != source ? translated : QString::fromUtf8(splicora::tr(utf8));
 }
+// A count and what it counts ("{n} dự án"), the count filled in: in
+// English the translation's singular or plural, as n asks (the .ts holds
+// both forms of each text marked QT_TRANSLATE_N_NOOP); Vietnamese has one.
+inline QString count(const char* utf8, long long n) {
+    QString text = QString::fromUtf8(utf8);
+    if (splicora::language() == Language::English)
+        text = QCoreApplication::translate(kContext, utf8, nullptr, static_cast<int>(n));
+    return text.replace(QLatin1String("{n}"), QString::number(n));
+}
 // For buttons, check boxes and tab titles, which read "&" as the mark of a
 // shortcut key: "Captions & Sync" is shown as written.
 inline QString label(QString text) {
@@ -195,13 +204,15 @@ inline constexpr const char* kCancelButton = QT_TRANSLATE_NOOP("splicora", "Hủ
 
 // ---- undo: the newest batch put back ----
 inline constexpr const char* kUndoButton = QT_TRANSLATE_NOOP("splicora", "↩ Hoàn tác");
+inline constexpr const char* kProjectCount = QT_TRANSLATE_N_NOOP("splicora", "{n} dự án");
 // {button} is the label of the button that made the batch.
-inline constexpr const char* kUndoTip = QT_TRANSLATE_NOOP("splicora", "Hoàn tác lô gần nhất: '{button}' ({time}, {n} dự án)");
+// {projects} is kProjectCount.
+inline constexpr const char* kUndoTip = QT_TRANSLATE_NOOP("splicora", "Hoàn tác lô gần nhất: '{button}' ({time}, {projects})");
 inline constexpr const char* kUndoNothingTip = QT_TRANSLATE_NOOP("splicora", "Chưa có lô nào để hoàn tác");
 inline constexpr const char* kUndoTitle = QT_TRANSLATE_NOOP("splicora", "Xác nhận hoàn tác");
 inline constexpr const char* kUndoQuestion =
     QT_TRANSLATE_NOOP("splicora", "Hoàn tác lô '{button}' ({time})?\n"
-    "{n} dự án sẽ được khôi phục về như trước lô này.\n"
+    "{projects} sẽ được khôi phục về như trước lô này.\n"
     "Dự án nào đã được sửa tiếp sau lô này sẽ được giữ nguyên.");
 
 // ---- the timeline preview of the highlighted project ----
@@ -209,13 +220,15 @@ inline constexpr const char* kPreviewHint = QT_TRANSLATE_NOOP("splicora", "Bấm
 inline constexpr const char* kPreviewLoading = QT_TRANSLATE_NOOP("splicora", "Đang đọc {name}…");
 inline constexpr const char* kPreviewBefore = QT_TRANSLATE_NOOP("splicora", "Trước");
 inline constexpr const char* kPreviewAfter = QT_TRANSLATE_NOOP("splicora", "Sau");
-// {duration}, {tracks}, {segments}
-inline constexpr const char* kPreviewStats = QT_TRANSLATE_NOOP("splicora", "{duration} · {tracks} track · {segments} đoạn");
-inline constexpr const char* kPreviewLeftOut = QT_TRANSLATE_NOOP("splicora", " · {count} chỗ không vẽ được (xem log)");
+// {duration}, {tracks} (kPreviewTrackCount), {segments} (kPreviewSegmentCount)
+inline constexpr const char* kPreviewStats = "{duration} · {tracks} · {segments}";
+inline constexpr const char* kPreviewTrackCount = QT_TRANSLATE_N_NOOP("splicora", "{n} track");
+inline constexpr const char* kPreviewSegmentCount = QT_TRANSLATE_N_NOOP("splicora", "{n} đoạn");
+inline constexpr const char* kPreviewLeftOut = QT_TRANSLATE_N_NOOP("splicora", " · {n} chỗ không vẽ được (xem log)");
 inline constexpr const char* kPreviewNoTracks = QT_TRANSLATE_NOOP("splicora", "(không có track nào)");
 // After an overlay track's type, as the command line's summary writes it: "video flag 2".
 inline constexpr const char* kPreviewTrackFlag = " flag {flag}";
-inline constexpr const char* kPreviewMoreTracks = QT_TRANSLATE_NOOP("splicora", "+{count} track nữa");
+inline constexpr const char* kPreviewMoreTracks = QT_TRANSLATE_N_NOOP("splicora", "+{n} track nữa");
 inline constexpr const char* kPreviewNoDocument = QT_TRANSLATE_NOOP("splicora", "Không có draft_content.json trong {path}");
 inline constexpr const char* kPreviewUnreadable = QT_TRANSLATE_NOOP("splicora", "Không đọc được timeline: {error}");
 inline constexpr const char* kPreviewNoKept = QT_TRANSLATE_NOOP("splicora", "lô {batch} không giữ tài liệu nào của dự án này");
@@ -325,10 +338,13 @@ inline constexpr const char* kRecipeNoStepLine = QT_TRANSLATE_NOOP("splicora", "
 inline constexpr const char* kRecipeNoSelectionLine = QT_TRANSLATE_NOOP("splicora", "Lỗi: Hãy chọn một bước trong danh sách!");
 inline constexpr const char* kRecipeNothingSavedLine = QT_TRANSLATE_NOOP("splicora", "Lỗi: Chưa có công thức nào được lưu.");
 inline constexpr const char* kRecipeAddedLine = QT_TRANSLATE_NOOP("splicora", "➕ Công thức: bước {n} từ tab {tab}: {step}");
-inline constexpr const char* kRecipeSavedLine = QT_TRANSLATE_NOOP("splicora", "💾 Đã lưu công thức '{name}' ({n} bước): {path}");
-inline constexpr const char* kRecipeLoadedLine = QT_TRANSLATE_NOOP("splicora", "📂 Đã mở công thức '{name}' ({n} bước).");
+// {steps} is kStepCount.
+inline constexpr const char* kRecipeSavedLine = QT_TRANSLATE_NOOP("splicora", "💾 Đã lưu công thức '{name}' ({steps}): {path}");
+inline constexpr const char* kRecipeLoadedLine = QT_TRANSLATE_NOOP("splicora", "📂 Đã mở công thức '{name}' ({steps}).");
 inline constexpr const char* kRecipeConfirmTitle = QT_TRANSLATE_NOOP("splicora", "Xác nhận");
-inline constexpr const char* kRecipeRunQuestion = QT_TRANSLATE_NOOP("splicora", "Chạy công thức '{name}' ({k} bước) cho {n} dự án?\n{steps}");
+// {count} is kStepCount, {projects} kProjectCount, {steps} the list of steps.
+inline constexpr const char* kRecipeRunQuestion = QT_TRANSLATE_NOOP("splicora", "Chạy công thức '{name}' ({count}) cho {projects}?\n{steps}");
+inline constexpr const char* kStepCount = QT_TRANSLATE_N_NOOP("splicora", "{n} bước");
 inline constexpr const char* kRecipeOverwriteQuestion = QT_TRANSLATE_NOOP("splicora", "Công thức '{name}' đã có. Ghi đè?");
 
 // Replaces "{key}" by value.

@@ -300,7 +300,7 @@ TEST(Texts, WindowTranslationIsComplete) {
     ASSERT_FALSE(ts.empty());
     std::set<std::string> translated;
     std::size_t messages = 0;
-    for (std::size_t at = ts.find("<message>"); at != std::string::npos; at = ts.find("<message>", at + 1)) {
+    for (std::size_t at = ts.find("<message"); at != std::string::npos; at = ts.find("<message", at + 1)) {
         const std::size_t end = ts.find("</message>", at);
         ASSERT_NE(end, std::string::npos);
         const std::string message = ts.substr(at, end - at);
@@ -313,9 +313,26 @@ TEST(Texts, WindowTranslationIsComplete) {
         const std::string translation = message.substr(open_end + 1, message.find("</translation>") - open_end - 1);
         ++messages;
         EXPECT_EQ(attributes.find("type="), std::string::npos) << "not finished: " << source;
-        EXPECT_FALSE(translation.empty()) << "not translated: " << source;
-        EXPECT_FALSE(has_vietnamese(xml_text(translation))) << source;
-        EXPECT_EQ(placeholders(source), placeholders(xml_text(translation))) << source;
+        // A text that counts has English's two forms, one and more than one.
+        std::vector<std::string> forms;
+        if (message.find("numerus=\"yes\"") != std::string::npos) {
+            for (std::size_t f = translation.find("<numerusform>"); f != std::string::npos;
+                 f = translation.find("<numerusform>", f + 1)) {
+                const std::size_t from = f + 13;
+                forms.push_back(translation.substr(from, translation.find("</numerusform>", from) - from));
+            }
+            EXPECT_EQ(forms.size(), 2u) << source;
+            if (forms.size() == 2) {
+                EXPECT_NE(forms[0], forms[1]) << source;
+            }
+        } else {
+            forms.push_back(translation);
+        }
+        for (const std::string& form : forms) {
+            EXPECT_FALSE(form.empty()) << "not translated: " << source;
+            EXPECT_FALSE(has_vietnamese(xml_text(form))) << source;
+            EXPECT_EQ(placeholders(source), placeholders(xml_text(form))) << source;
+        }
         translated.insert(source);
     }
     EXPECT_GT(messages, 100u);

@@ -3,6 +3,8 @@
 // "Ngôn ngữ / Language" stores the choice in config.json and offers a
 // restart only when the language changes.
 #include "gui/language.h"
+#include "gui/tabs/captions_sync_tab.h"
+#include "gui/widgets/undo_button.h"
 #include "gui/texts.h"
 #include "gui_test_support.h"
 #include "platform/data_folder.h"
@@ -90,6 +92,33 @@ private slots:
         save_config(ws.projects_dir().toStdString(), "");
         QCOMPARE(saved_language(), std::string("en"));
         QCOMPARE(dialogs.unexpected, 0);
+    }
+
+    // A count of one reads in the singular in English, through the compiled
+    // translation's two forms; Vietnamese has one form.
+    void counts_take_their_form() {
+        QVERIFY(use_language(*qApp, Language::English));
+        QCOMPARE(text::count(text::kProjectCount, 1), QStringLiteral("1 project"));
+        QCOMPARE(text::count(text::kProjectCount, 3), QStringLiteral("3 projects"));
+        QCOMPARE(text::count(text::kProjectCount, 0), QStringLiteral("0 projects"));
+        QCOMPARE(text::count(text::kPreviewMoreTracks, 1), QStringLiteral("+1 more track"));
+        QCOMPARE(text::count(text::kStepCount, 2), QStringLiteral("2 steps"));
+
+        // The undo button after a batch of one project says so.
+        Workspace ws;
+        ws.add_samples({QStringLiteral("sample-numbered")});
+        ScriptedDialogs dialogs;
+        auto window = ws.open_window(dialogs);
+        tick_all(*window);
+        QVERIFY(press_and_wait(*window, window->tab_sync()->btn_split()));
+        const QString tip = window->btn_undo()->toolTip();
+        QVERIFY2(tip.startsWith(QStringLiteral("Undo the last batch: ")) && tip.endsWith(QStringLiteral(", 1 project)")),
+                 qPrintable(tip));
+        QCOMPARE(dialogs.unexpected, 0);
+
+        QVERIFY(use_language(*qApp, Language::Vietnamese));
+        QCOMPARE(text::count(text::kProjectCount, 1), QStringLiteral("1 dự án"));
+        QCOMPARE(text::count(text::kProjectCount, 3), QStringLiteral("3 dự án"));
     }
 
     // At start the setting chooses: English for "en", Vietnamese (and a

@@ -212,7 +212,7 @@ void RecipeTab::handle_save() {
         return;
     const std::string path = recipe::save(candidate);
     QString line = text::fill(text::kRecipeSavedLine, "{name}", utf8(candidate.name));
-    line = text::fill(line, "{n}", QString::number(candidate.steps.size()));
+    line = text::fill(line, "{steps}", text::count(text::kStepCount, static_cast<long long>(candidate.steps.size())));
     host().write_log(text::fill(line, "{path}", utf8(path)));
     refresh_saved_recipes();
     combo_saved_->setCurrentIndex(combo_saved_->findText(utf8(candidate.name)));
@@ -227,7 +227,7 @@ void RecipeTab::handle_load() {
     ent_recipe_name_->setText(utf8(opened.name));
     render_steps(0);
     QString line = text::fill(text::kRecipeLoadedLine, "{name}", utf8(opened.name));
-    host().write_log(text::fill(line, "{n}", QString::number(opened.steps.size())));
+    host().write_log(text::fill(line, "{steps}", text::count(text::kStepCount, static_cast<long long>(opened.steps.size()))));
     // A step that can no longer run (a template the library lost) is named
     // now; it stays in the list so that it can be removed.
     checked(opened);
@@ -245,8 +245,8 @@ void RecipeTab::handle_run() {
     for (std::size_t i = 0; i < candidate.steps.size(); ++i)
         steps += QStringLiteral("\n%1. %2").arg(i + 1).arg(utf8(recipe::describe(candidate.steps[i])));
     QString question = text::fill(text::kRecipeRunQuestion, "{name}", utf8(candidate.name));
-    question = text::fill(question, "{k}", QString::number(candidate.steps.size()));
-    question = text::fill(question, "{n}", QString::number(projects.size()));
+    question = text::fill(question, "{count}", text::count(text::kStepCount, static_cast<long long>(candidate.steps.size())));
+    question = text::fill(question, "{projects}", text::count(text::kProjectCount, static_cast<long long>(projects.size())));
     question = text::fill(question, "{steps}", steps.mid(1));
     if (!host().dialogs().ask_yes_no(host().dialog_parent(), text::ui(text::kRecipeConfirmTitle), question)) return;
     host().run_batch(recipe::batch_action(candidate.name), projects, [ready = std::move(*ready)](const Projects& projects, BatchContext& ctx) {

@@ -65,9 +65,10 @@ QColor colour_of(const std::string& type) {
 
 QString stats(const TimelineModel& model) {
     QString s = text::fill(text::kPreviewStats, "{duration}", q(format_time(model.span())));
-    s = text::fill(s, "{tracks}", QString::number(model.tracks.size()));
-    s = text::fill(s, "{segments}", QString::number(model.segment_count()));
-    if (model.left_out > 0) s += text::fill(text::kPreviewLeftOut, "{count}", QString::number(model.left_out));
+    s = text::fill(s, "{tracks}", text::count(text::kPreviewTrackCount, static_cast<long long>(model.tracks.size())));
+    s = text::fill(s, "{segments}",
+                   text::count(text::kPreviewSegmentCount, static_cast<long long>(model.segment_count())));
+    if (model.left_out > 0) s += text::count(text::kPreviewLeftOut, static_cast<long long>(model.left_out));
     return s;
 }
 
@@ -488,8 +489,8 @@ void TimelinePreview::paint_panel(QPainter& painter, const PreviewLayout& layout
         painter.setPen(QColor(0x90, 0x90, 0x90));
         painter.drawText(QRect(area.left(), static_cast<int>(panel.row_top(panel.rows_shown)), area.width(), h + 4),
                          Qt::AlignVCenter | Qt::AlignLeft,
-                         text::fill(text::kPreviewMoreTracks, "{count}",
-                                    QString::number(model.tracks.size() - panel.rows_shown)));
+                         text::count(text::kPreviewMoreTracks,
+                                     static_cast<long long>(model.tracks.size() - panel.rows_shown)));
     }
 }
 

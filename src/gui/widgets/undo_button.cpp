@@ -13,13 +13,13 @@
 namespace splicora::gui {
 namespace {
 
-// "{button}", "{time}" and "{n}" of a batch filled into `text`: the label
+// "{button}", "{time}" and "{projects}" of a batch filled into `text`: the label
 // of the button that made it (the action's name when no button did).
 QString describe_batch(const char* text, const backups::BatchInfo& batch) {
     const char* label = button_label(batch.action);
     QString filled = text::fill(text, "{button}", label ? text::ui(label) : QString::fromStdString(batch.action));
     filled = text::fill(filled, "{time}", QString::fromStdString(batch.time));
-    return text::fill(filled, "{n}", QString::number(batch.projects.size()));
+    return text::fill(filled, "{projects}", text::count(text::kProjectCount, static_cast<long long>(batch.projects.size())));
 }
 
 }  // namespace
