@@ -189,13 +189,12 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     std::vector<std::string> rest;  // the action's own tokens
     std::optional<std::string> data_dir;  // --data-dir DIR
     std::optional<DataDir> data;
-    std::optional<Language> lang;  // --lang en|vi
-    // The language for this run; the one before comes back at the end.
+    // The language for this run (--lang en|vi, else the setting); the one
+    // before comes back at the end.
     std::optional<LanguageScope> language_scope;
     const auto read_lang = [&](const std::string& code) {
         Language chosen = Language::Vietnamese;
         if (!parse_language(code, chosen)) throw UsageError{"unknown language '" + code + "' for --lang (en or vi)"};
-        lang = chosen;
         language_scope.emplace(chosen);
     };
 
@@ -264,7 +263,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         }
         data.emplace(data_dir);
         // Else the setting; a bad one is named on standard error.
-        if (!lang) language_scope.emplace(configured_language(load_config(Log::discard()), stream_log(err, err, inv.no_time)));
+        if (!language_scope) language_scope.emplace(configured_language(load_config(Log::discard()), stream_log(err, err, inv.no_time)));
     } catch (const UsageError& usage) {
         err << "splicora-cli: " << usage.message << '\n';
         return kExitUsage;

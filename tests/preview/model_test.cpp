@@ -31,17 +31,9 @@ std::ostream& operator<<(std::ostream& os, const Totals& t) {
 }
 
 Totals totals(const TimelineModel& model) {
-    Totals t{model.tracks.size(), 0, 0, 0, 0, 0, 0, model.duration};
-    for (const TimelineTrack& track : model.tracks) {
-        const TrackSummary s = summarise(track);
-        t.segments += s.segments;
-        t.keyframes += s.keyframes;
-        t.transitions += s.transitions;
-        t.animations += s.animations;
-        t.muted += s.muted;
-        t.effects += s.effects;
-    }
-    return t;
+    const TrackSummary s = summarise(model);
+    return Totals{model.tracks.size(), s.segments, s.keyframes, s.transitions, s.animations, s.muted, s.effects,
+                  model.duration};
 }
 
 // Counted from the documents with Python's json module (see PROVENANCE.md
