@@ -92,7 +92,7 @@ cat >"$work/stand_in.c" <<'C'
 #include <windows.h>
 int main(void) { Sleep(120000); return 0; }
 C
-x86_64-w64-mingw32-gcc -O2 -s -o "$work/CapCut.exe" "$work/stand_in.c" || fail "could not build the CapCut stand-in"
+x86_64-w64-mingw32-gcc-posix -O2 -s -o "$work/CapCut.exe" "$work/stand_in.c" || fail "could not build the CapCut stand-in"
 "${wine_run[@]}" "$work/CapCut.exe" >/dev/null 2>&1 &
 stand_in=$!
 # Wine starts it in the background: ask again until it is up (a mute
