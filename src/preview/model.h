@@ -16,6 +16,7 @@
 // ("tracks[2].segments[5]: member 'target_timerange' missing; not drawn").
 #pragma once
 
+#include "base/times.h"
 #include "json/value.h"
 
 #include <cstddef>
@@ -133,9 +134,6 @@ TimelineModel build_timeline_model(const json::Value& document);
 
 // ---- times as people read them ----
 
-// "0:05", "1:02:03": hours only when needed; with `millis`, ".250" follows.
-std::string format_time(std::int64_t micros, bool millis = true);
-void append_time(std::string& out, std::int64_t micros, bool millis = true);
 // The spacing of a time ruler `width` units wide over `span` µs: the
 // smallest of 0.1 s, 0.2 s, 0.5 s, 1 s, 2 s, 5 s, 10 s, 15 s, 30 s, 1 min,
 // 2, 5, 10, 15, 30 min, 1 h, 2, 3, 6, 12, 24 h that keeps ticks at least

@@ -336,13 +336,7 @@ TEST(TimelineModel, SegmentAtATime) {
     EXPECT_EQ(track.end, 30);
 }
 
-TEST(TimelineModel, TimesAndRulers) {
-    EXPECT_EQ(format_time(0), "0:00.000");
-    EXPECT_EQ(format_time(65250000), "1:05.250");
-    EXPECT_EQ(format_time(3723000000), "1:02:03.000");
-    EXPECT_EQ(format_time(3723000000, false), "1:02:03");
-    EXPECT_EQ(format_time(10800000000, false), "3:00:00");
-
+TEST(TimelineModel, Rulers) {
     struct Ruler {
         std::int64_t span;
         double width;
