@@ -55,9 +55,25 @@ std::optional<std::size_t> MaterialIndex::find(std::string_view id, std::size_t 
     }
 }
 
+std::optional<std::size_t> MaterialIndex::find_ref(const json::Value& ref) const {
+    if (ref.is_string()) return ref.as_string().empty() ? std::nullopt : find(ref.as_string());
+    for (const std::uint32_t position : others_) {
+        if ((*list_)[position].at("id") == ref) return position;
+    }
+    return std::nullopt;
+}
+
 void MaterialIndex::add(std::size_t position) {
     if (!list_) return;
-    const std::optional<std::string_view> id = text_id((*list_)[position]);
+    const json::Value& entry = (*list_)[position];
+    if (const json::Value* other = entry.is_object() ? entry.find("id") : nullptr;
+        other && !other->is_string() && !other->is_null()) {
+        if (find_ref(*other)) return;
+        others_.push_back(static_cast<std::uint32_t>(position));
+        ++count_;
+        return;
+    }
+    const std::optional<std::string_view> id = text_id(entry);
     if (!id) return;
     const std::size_t hash = hash_of(*id);
     if (find(*id, hash)) return;

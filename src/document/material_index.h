@@ -8,9 +8,11 @@
 // one table slot unless the hashes agree. The index reads the list it was
 // made from, so that list must stay where it is; entries may be appended
 // (tell the index with add()), but changing or removing entries leaves it
-// stale. Entries that are not objects, or whose id is not a non-empty text,
-// are left out. Every operation that asks a material list for its ids asks
-// this index, in one of two modes:
+// stale. Ids are compared as they are, whatever their JSON kind: the text
+// "5" and the number 5 are two ids, and a reference names an entry only
+// when it is its id, kind and all. Entries that are not objects, or whose
+// id is missing, null or an empty text, are left out. Every operation that
+// asks a material list for its ids asks this index, in one of two modes:
 //
 //   Lenient  no list, a list that is not an array, materials not an object: empty
 //   Strict   the same, except that a list that is present but not an array is a
@@ -43,6 +45,9 @@ public:
     static std::size_t hash(std::string_view id);
     std::optional<std::size_t> find(std::string_view id, std::size_t hash) const;
     bool contains(std::string_view id) const { return find(id).has_value(); }
+    // The same for a reference as a clip holds it: an id of any kind.
+    std::optional<std::size_t> find_ref(const json::Value& ref) const;
+    bool contains_ref(const json::Value& ref) const { return find_ref(ref).has_value(); }
     // Distinct ids.
     std::size_t size() const { return count_; }
     bool empty() const { return count_ == 0; }
@@ -62,7 +67,8 @@ private:
     void grow();
 
     const json::Value* list_ = nullptr;
-    std::vector<Slot> slots_;  // a power of two long, at most half full
+    std::vector<Slot> slots_;  // a power of two long, at most half full; text ids
+    std::vector<std::uint32_t> others_;  // positions of entries whose id is not a text (rare)
     std::size_t count_ = 0;
 };
 

@@ -7,8 +7,7 @@
 #include "json/place.h"
 
 #include <algorithm>
-
-#include <unordered_set>
+#include <vector>
 
 namespace splicora::operations {
 
@@ -47,8 +46,7 @@ std::optional<std::size_t> attached_material(const Value& segment, const Materia
     const Value* refs = segment.array_if("extra_material_refs");
     if (!refs) return std::nullopt;
     for (const Value& ref : refs->items()) {
-        if (!ref.is_string()) continue;
-        if (auto at = index.find(ref.as_string())) return at;
+        if (auto at = index.find_ref(ref)) return at;
     }
     return std::nullopt;
 }
@@ -114,26 +112,25 @@ bool clear_animations(Value& data, const LogFunc& log_func) {
     const MaterialIndex ids = index_materials(*materials);
 
     timeline::for_each_segment(data, timeline::is_video, [&](Value& segment, std::size_t, std::size_t) {
-        timeline::ensure_refs(segment).remove_if(
-            [&](const Value& ref) { return ref.is_string() && ids.contains(ref.as_string()); });
+        timeline::ensure_refs(segment).remove_if([&](const Value& ref) { return ids.contains_ref(ref); });
     });
-    // The animations of other clips (a text's own) stay, and so do their
-    // entries: a clip never names an animation that is gone.
-    std::unordered_set<std::string> kept;
+    // The animations of every other clip (a text's, a sticker's, an
+    // audio clip's) stay, and so do their entries: a clip never names an
+    // animation that is gone. Ids are compared as they are, of any kind.
+    std::vector<bool> kept(animations->is_array() ? animations->size() : 0, false);
+    bool any_kept = false;
     timeline::for_each_segment(data, timeline::any_track, [&](Value& segment, std::size_t, std::size_t) {
         if (const Value* refs = segment.array_if("extra_material_refs")) {
             for (const Value& ref : refs->items()) {
-                if (ref.is_string() && ids.contains(ref.as_string())) kept.insert(ref.str());
+                if (const auto at = ids.find_ref(ref)) any_kept = kept[*at] = true;
             }
         }
     });
-    if (kept.empty()) {
+    if (!any_kept) {
         *animations = Value::array();
     } else {
-        animations->remove_if([&](const Value& entry) {
-            const Value* id = entry.is_object() ? entry.find("id") : nullptr;
-            return !(id && id->is_string() && kept.count(id->str()));
-        });
+        std::size_t position = 0;
+        animations->remove_if([&](const Value&) { return !kept[position++]; });
     }
     log_func(tr("-> Đã xóa sạch Animation."));
     return true;

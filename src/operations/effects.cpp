@@ -129,12 +129,12 @@ bool clear_effects(Value& data, const LogFunc& log_func) {
     if (!tracks) tracks = &data.set("tracks", Value::array());
     tracks->remove_if([](const Value& track) { return timeline::has_type(track, "effect"); });
 
+    // Every effect goes, so no clip of any track may name one.
     std::size_t clips = 0;
-    timeline::for_each_segment(data, timeline::is_video, [&](Value& segment, std::size_t, std::size_t) {
+    timeline::for_each_segment(data, timeline::any_track, [&](Value& segment, std::size_t, std::size_t) {
         Value* refs = segment.array_if("extra_material_refs");
         if (!refs) return;
-        const std::size_t removed =
-            refs->remove_if([&](const Value& ref) { return ref.is_string() && ids.contains(ref.as_string()); });
+        const std::size_t removed = refs->remove_if([&](const Value& ref) { return ids.contains_ref(ref); });
         if (removed > 0) ++clips;
     });
     Value& list = data.object_at("materials").at("video_effects");  // afresh: `tracks` may have been added

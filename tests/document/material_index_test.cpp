@@ -12,16 +12,21 @@ namespace {
 
 using json::Value;
 
-TEST(MaterialIndex, FirstEntryOfEachTextId) {
+TEST(MaterialIndex, FirstEntryOfEachId) {
     const Value materials = json::parse(R"({"speeds": [
         {"id": "A"}, {"id": "B"}, {"id": "A"}, "not an entry", {"id": 7}, {"id": ""}, {"name": "no id"},
         {"id": "a much longer identifier than fits inline"}]})");
     const MaterialIndex index(materials, "speeds", MaterialIndex::Mode::Lenient);
-    EXPECT_EQ(index.size(), 3u);
+    EXPECT_EQ(index.size(), 4u);
     EXPECT_EQ(index.find("A"), 0u);  // the first of two
     EXPECT_EQ(index.find("B"), 1u);
     EXPECT_EQ(index.find("a much longer identifier than fits inline"), 7u);
     for (const char* absent : {"", "7", "C", "a", "A "}) EXPECT_FALSE(index.contains(absent)) << absent;
+    // A reference names an entry by its id as it is, of any kind: the
+    // number 7 is not the text "7".
+    EXPECT_EQ(index.find_ref(Value(7)), 4u);
+    EXPECT_EQ(index.find_ref(Value("B")), 1u);
+    for (const Value& absent : {Value("7"), Value(7.0), Value(), Value("")}) EXPECT_FALSE(index.contains_ref(absent));
 
     // Lenient: nothing to index is an empty index. Strict: a list that is
     // there but not an array is an error.
