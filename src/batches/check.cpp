@@ -8,7 +8,6 @@
 #include "json/reader.h"
 #include "platform/file_system.h"
 #include "store/draft_store.h"
-#include "store/edit_fingerprint.h"
 
 #include <filesystem>
 
@@ -39,12 +38,40 @@ const char* reading_name(ProjectCheck::Reading reading) {
 const char* copy_state_name(ProjectCheck::Copy::State state) {
     switch (state) {
         case ProjectCheck::Copy::State::Identical: return "identical";
-        case ProjectCheck::Copy::State::SameTimeline: return "same timeline";
         case ProjectCheck::Copy::State::Differs: return "differs";
         case ProjectCheck::Copy::State::Unreadable: return "unreadable";
     }
     return "unreadable";
 }
+
+std::string copy_state_text(const ProjectCheck::Copy& copy) {
+    if (copy.state != ProjectCheck::Copy::State::Differs) return copy_state_name(copy.state);
+    if (copy.members.empty()) return "differs (layout only)";
+    std::string text = "differs (";
+    for (std::size_t i = 0; i < copy.members.size(); ++i) text += (i ? ", " : "") + copy.members[i];
+    return text + ")";
+}
+
+namespace {
+
+// The top-level members that differ between the document and a copy.
+std::vector<std::string> differing_members(const json::Value& document, const json::Value& copy) {
+    std::vector<std::string> names;
+    if (!document.is_object() || !copy.is_object()) {
+        if (!(document == copy)) names.push_back("(the whole document)");
+        return names;
+    }
+    for (const json::Member& m : document.members()) {
+        const json::Value* other = copy.find(m.key.as_string());
+        if (!other || !(*other == m.value)) names.emplace_back(m.key.as_string());
+    }
+    for (const json::Member& m : copy.members()) {
+        if (!document.find(m.key.as_string())) names.emplace_back(m.key.as_string());
+    }
+    return names;
+}
+
+}  // namespace
 
 ProjectCheck check_project(const ProjectEntry& project) {
     ProjectCheck check;
@@ -74,8 +101,6 @@ ProjectCheck check_project(const ProjectEntry& project) {
     if (check.timelines) copies.push_back(store.top_level_path());
     copies.push_back(join_path(root, "template-2.tmp"));
     if (check.timelines) copies.push_back(join_path(timeline, "template-2.tmp"));
-    // The document's fingerprint, taken once and only for a copy whose bytes differ.
-    std::optional<std::string> fingerprint;
     for (const std::string& path : copies) {
         if (!is_regular_file(path)) continue;
         ProjectCheck::Copy copy{inside(path, root), ProjectCheck::Copy::State::Unreadable};
@@ -84,9 +109,9 @@ ProjectCheck check_project(const ProjectEntry& project) {
             if (bytes && copy_bytes == *bytes) {
                 copy.state = ProjectCheck::Copy::State::Identical;
             } else {
-                if (document && !fingerprint) fingerprint = edit_fingerprint(*document);
-                const bool same = document && edit_fingerprint(json::parse(copy_bytes)) == *fingerprint;
-                copy.state = same ? ProjectCheck::Copy::State::SameTimeline : ProjectCheck::Copy::State::Differs;
+                const json::Value held = json::parse(copy_bytes);
+                copy.state = ProjectCheck::Copy::State::Differs;
+                if (document) copy.members = differing_members(*document, held);
             }
         } catch (const std::exception&) {
             copy.state = ProjectCheck::Copy::State::Unreadable;
@@ -144,11 +169,12 @@ BatchResult run_check(const std::vector<ProjectEntry>& projects, BatchContext& c
             ctx.log.line("   ⚠️ " + name + ": " + outcome.reason);
             for (std::size_t k = 0; k < c.problems.size(); ++k) {
                 outcome.warnings.push_back(c.problems[k].line());
-                if (k < step::kBroughtShown) ctx.log.line("      " + c.problems[k].line());
+                if (k < step::kBroughtShown) ctx.log.warning("      " + c.problems[k].line());
             }
             if (c.problems.size() > step::kBroughtShown) {
-                ctx.log.line(tr("      … và ") +
-                             tr_count(c.problems.size() - step::kBroughtShown, " lỗi khác (splicora-cli check)."));
+                ctx.log.warning(tr("      … và ") +
+                                tr_count(c.problems.size() - step::kBroughtShown,
+                                         " lỗi khác (đưa chuột lên trạng thái của dự án để xem hết)."));
             }
         }
         ++result.processed;

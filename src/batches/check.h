@@ -5,7 +5,7 @@
 //
 //   Dự án A   layout Timelines/, main timeline 4E96…
 //             document Timelines/4E96…/draft_content.json
-//             copies   draft_content.json identical · template-2.tmp identical · Timelines/4E96…/template-2.tmp same timeline
+//             copies   draft_content.json identical · template-2.tmp identical · Timelines/4E96…/template-2.tmp differs (duration)
 //             side     draft_content.json.bak · template.tmp · Timelines/4E96…/draft_content.json.bak
 //             CapCut   made by 6.9.0, last saved by 8.7.0, format 360000
 //             problems tracks[0].segments[3] (id …): material_id "M9" names no material
@@ -31,8 +31,13 @@ struct ProjectCheck {
 
     struct Copy {
         std::string path;  // inside the project folder, "/" between parts
-        enum class State { Identical, SameTimeline, Differs, Unreadable };
+        // A copy whose bytes are not the document's differs, whatever it holds.
+        enum class State { Identical, Differs, Unreadable };
         State state = State::Differs;
+        // For Differs: the document's top-level members that the copy holds
+        // otherwise, or lacks or adds, in the document's order and then the
+        // copy's; none when only the layout of the text differs.
+        std::vector<std::string> members;
     };
     std::vector<Copy> copies;             // copies of the document that exist
     std::vector<std::string> side_files;  // CapCut's side files that exist, inside the project folder
@@ -44,7 +49,9 @@ struct ProjectCheck {
 };
 
 const char* reading_name(ProjectCheck::Reading reading);     // "read", "missing", "encrypted", "unreadable"
-const char* copy_state_name(ProjectCheck::Copy::State state);  // "identical", "same timeline", "differs", "unreadable"
+const char* copy_state_name(ProjectCheck::Copy::State state);  // "identical", "differs", "unreadable"
+// "identical", "differs (duration, tracks)", "differs (layout only)", "unreadable"
+std::string copy_state_text(const ProjectCheck::Copy& copy);
 
 ProjectCheck check_project(const ProjectEntry& project);
 

@@ -46,9 +46,9 @@ struct ProjectsInFlight::Project {
 };
 
 ProjectsInFlight::ProjectsInFlight(Log log, backups::Batch* backup, Reported reported, bool threads,
-                                   dry_run::Results* dry)
+                                   dry_run::Results* dry, std::string check_hint)
     : log_(std::move(log)), backup_(backup), reported_(std::move(reported)), engine_(random_engine()),
-      threads_(threads), dry_(dry) {}
+      threads_(threads), dry_(dry), check_hint_(std::move(check_hint)) {}
 
 ProjectsInFlight::~ProjectsInFlight() {
     for (const auto& project : projects_) {
@@ -111,10 +111,13 @@ void ProjectsInFlight::run(Project& project, const Step& step) {
         project.lines.push_back({kind, std::string(text)});
     }));
     ctx.backup = backup_;
-    ctx.check = [](const json::Value& document) {
-        std::vector<step::Finding> found;
-        for (const DocumentProblem& p : check_document(document)) found.push_back({p.key(), p.line()});
-        return found;
+    ctx.check_hint = check_hint_;
+    ctx.check = [](const json::Value& before) -> step::Brought {
+        return [problems = check_document(before)](const json::Value& after) {
+            std::vector<std::string> lines;
+            for (const DocumentProblem& p : new_problems(problems, check_document(after))) lines.push_back(p.line());
+            return lines;
+        };
     };
     if (dry_) {
         // The timeline as read, before the edit: the sum-up's "before".

@@ -53,7 +53,7 @@ public:
     // all; its lines are held and handed on the same way. With `dry`,
     // every step runs dry and its saves are held there.
     ProjectsInFlight(Log log, backups::Batch* backup, Reported reported, bool threads = true,
-                     dry_run::Results* dry = nullptr);
+                     dry_run::Results* dry = nullptr, std::string check_hint = step::kCheckCommand);
     // Waits for every step (their lines are not handed on).
     ~ProjectsInFlight();
     ProjectsInFlight(const ProjectsInFlight&) = delete;
@@ -81,6 +81,7 @@ private:
     RandomEngine& engine_;  // the batch's thread's
     bool threads_;
     dry_run::Results* dry_;
+    std::string check_hint_;
     std::mutex mutex_;
     std::condition_variable changed_;
     std::deque<std::unique_ptr<Project>> projects_;  // started, not reported, in order

@@ -31,7 +31,7 @@ void print_text(std::ostream& out, const ProjectCheck& c) {
     out << "  copies    ";
     if (c.copies.empty()) out << "none";
     for (std::size_t i = 0; i < c.copies.size(); ++i) {
-        out << (i ? ", " : "") << c.copies[i].path << ' ' << copy_state_name(c.copies[i].state);
+        out << (i ? ", " : "") << c.copies[i].path << ' ' << copy_state_text(c.copies[i]);
     }
     out << "\n  side      ";
     if (c.side_files.empty()) out << "none";
@@ -63,6 +63,11 @@ json::Value to_json(const ProjectCheck& c) {
         json::Value e = json::Value::object();
         e.set("path", copy.path);
         e.set("state", copy_state_name(copy.state));
+        if (copy.state == ProjectCheck::Copy::State::Differs) {
+            json::Value members = json::Value::array();
+            for (const std::string& m : copy.members) members.push_back(m);
+            e.set("members", std::move(members));
+        }
         copies.push_back(std::move(e));
     }
     o.set("copies", std::move(copies));

@@ -1,8 +1,8 @@
 #include "document/check.h"
 
+#include "base/times.h"
+
 #include <algorithm>
-#include <cinttypes>
-#include <cstdio>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
@@ -11,13 +11,6 @@ namespace splicora {
 namespace {
 
 using Kind = DocumentProblem::Kind;
-
-// "4.000 s"
-std::string seconds(std::int64_t micros) {
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%" PRId64 ".%03" PRId64 " s", micros / 1000000, (micros % 1000000 + 1000000) % 1000000 / 1000);
-    return buf;
-}
 
 std::string_view text_of(const json::Value& object, std::string_view name) {
     const json::Value* v = object.is_object() ? object.find(name) : nullptr;
@@ -46,6 +39,7 @@ public:
         }
         index_materials();
         index_keyframes();
+        duration_ = int_of(doc_, "duration");
         const json::Value* tracks = doc_.find("tracks");
         if (!tracks || !tracks->is_array()) {
             add(Kind::MissingMember, {}, {}, "", "member 'tracks' missing or not an array", "document");
@@ -56,10 +50,17 @@ public:
     }
 
 private:
-    void add(Kind kind, std::optional<std::size_t> track, std::optional<std::size_t> segment, std::string_view id,
-             std::string text, std::string where = {}, std::string subject = {}) {
-        out_.push_back(DocumentProblem{kind, track, segment, std::move(where), std::string(id), std::move(text),
-                                       std::move(subject)});
+    DocumentProblem& add(Kind kind, std::optional<std::size_t> track, std::optional<std::size_t> segment,
+                         std::string_view id, std::string text, std::string where = {}, std::string subject = {}) {
+        DocumentProblem p;
+        p.kind = kind;
+        p.track = track;
+        p.segment = segment;
+        p.where = std::move(where);
+        p.id = std::string(id);
+        p.text = std::move(text);
+        p.subject = std::move(subject);
+        return out_.emplace_back(std::move(p));
     }
 
     // Every id is used once among tracks, clips and materials; one table
@@ -134,15 +135,31 @@ private:
         for (const Span& span : spans) {
             // Clips may overlap by the length of an overlapping transition
             // between them, as CapCut lays such transitions out (to the
-            // microsecond or so: its times are rounded frames).
-            constexpr std::int64_t kRounding = 1000;
+            // millisecond or so: its times are rounded frames).
             if (furthest && span.start < furthest->end &&
-                std::min(span.end, furthest->end) - span.start > furthest->overlap_allowed + kRounding) {
-                add(Kind::Overlap, t, span.index, text_of(segments->items()[span.index], "id"),
-                    "overlaps tracks[" + std::to_string(t) + "].segments[" + std::to_string(furthest->index) + "] (" +
-                        seconds(span.start) + " – " + seconds(std::min(span.end, furthest->end)) + ")");
+                std::min(span.end, furthest->end) - span.start > furthest->overlap_allowed + kSameTime) {
+                const json::Value& seg = segments->items()[span.index];
+                const json::Value& other = segments->items()[furthest->index];
+                const std::int64_t until = std::min(span.end, furthest->end);
+                DocumentProblem& p = add(Kind::Overlap, t, span.index, text_of(seg, "id"),
+                                         "overlaps tracks[" + std::to_string(t) + "].segments[" +
+                                             std::to_string(furthest->index) + "] (" + format_time(span.start) +
+                                             " – " + format_time(until) + ")");
+                p.material = std::string(text_of(seg, "material_id"));
+                p.other = std::string(text_of(other, "id"));
+                p.other_material = std::string(text_of(other, "material_id"));
+                p.from = span.start;
+                p.to = until;
             }
             if (!furthest || span.end > furthest->end) furthest = &span;
+        }
+        // No track plays on after the document's end.
+        if (furthest && duration_ && furthest->end > *duration_ + kSameTime) {
+            DocumentProblem& p = add(Kind::PastDuration, t, {}, track_id,
+                                     "ends at " + format_time(furthest->end) + ", after the document's duration " +
+                                         format_time(*duration_));
+            p.from = *duration_;
+            p.to = furthest->end;
         }
     }
 
@@ -207,7 +224,9 @@ private:
             return std::nullopt;
         }
         if (*duration <= 0) {
-            add(Kind::Length, t, s, id, "lasts " + seconds(*duration));
+            DocumentProblem& p = add(Kind::Length, t, s, id, "lasts " + format_time(*duration));
+            p.material = std::string(material_id);
+            p.to = *duration;
             return std::nullopt;
         }
         if (used && (used->list == "videos" || used->list == "audios") && text_of(*used->entry, "type") != "photo") {
@@ -216,13 +235,14 @@ private:
             const auto length = source ? int_of(*source, "duration") : std::nullopt;
             const auto material_length = int_of(*used->entry, "duration");
             // Within a millisecond is the rounding of frame times, not a fault.
-            constexpr std::int64_t kRounding = 1000;
             if (from && length && material_length && *material_length > 0 &&
-                *from + *length > *material_length + kRounding) {
-                add(Kind::PastMaterial, t, s, id,
-                    "its source runs to " + seconds(*from + *length) + ", past its material's " +
-                        seconds(*material_length),
-                    {}, std::string(material_id) + "@" + std::to_string(*from + *length));
+                *from + *length > *material_length + kSameTime) {
+                DocumentProblem& p = add(Kind::PastMaterial, t, s, id,
+                                         "its source runs to " + format_time(*from + *length) +
+                                             ", past its material's " + format_time(*material_length));
+                p.material = std::string(material_id);
+                p.from = *material_length;
+                p.to = *from + *length;
             }
         }
         return std::pair{*start, *start + *duration};
@@ -231,6 +251,7 @@ private:
     const json::Value& doc_;
     std::unordered_map<std::string_view, Material> ids_;
     std::unordered_set<std::string_view> keyframes_;
+    std::optional<std::int64_t> duration_;
     std::vector<DocumentProblem> out_;
 };
 
@@ -245,6 +266,7 @@ const char* problem_kind_name(DocumentProblem::Kind kind) {
         case Kind::Overlap: return "overlap";
         case Kind::Length: return "length";
         case Kind::PastMaterial: return "past-material";
+        case Kind::PastDuration: return "past-duration";
         case Kind::DuplicateId: return "duplicate-id";
     }
     return "unknown";
@@ -260,24 +282,91 @@ std::string DocumentProblem::place() const {
 
 std::string DocumentProblem::line() const { return place() + ": " + text; }
 
-std::string DocumentProblem::key() const {
-    if (!subject.empty()) return std::string(problem_kind_name(kind)) + "|" + subject;
-    // A member missing from a copied clip is missing from its original too.
-    if (kind == Kind::MissingMember) return std::string(problem_kind_name(kind)) + "|" + text;
-    // Overlaps name the other clip by its place; the id and the kind tell them apart enough.
-    if (kind == Kind::Overlap) return std::string(problem_kind_name(kind)) + "|" + id;
-    return std::string(problem_kind_name(kind)) + "|" + id + "|" + (track ? std::string() : where) + "|" + text;
+std::vector<DocumentProblem> check_document(const json::Value& document) { return Checker(document).run(); }
+
+namespace {
+
+bool near(std::int64_t a, std::int64_t b) { return a > b ? a - b <= kSameTime : b - a <= kSameTime; }
+
+// The ids of two clips (or their materials) in one order, whichever was seen first.
+std::string pair_of(const std::string& a, const std::string& b) { return a < b ? a + "\n" + b : b + "\n" + a; }
+
+// Where to look for a problem among those before: what it is about, by
+// kind. same_problem() then judges each one found there.
+std::vector<std::string> anchors(const DocumentProblem& p) {
+    const std::string kind = std::string(problem_kind_name(p.kind)) + "|";
+    switch (p.kind) {
+        case Kind::NotADocument:
+            return {kind};
+        case Kind::MissingMember:
+            return {kind + p.text};
+        case Kind::UnknownMaterial:
+        case Kind::UnknownKeyframe:
+            return {kind + p.subject};
+        case Kind::DuplicateId:
+            return {kind + p.id};
+        case Kind::Length:
+            return {kind + "id:" + p.id, kind + "material:" + p.material};
+        case Kind::PastMaterial:
+            return {kind + p.material};
+        case Kind::Overlap:
+            return {kind + "id:" + pair_of(p.id, p.other), kind + "material:" + pair_of(p.material, p.other_material)};
+        case Kind::PastDuration:
+            return {kind + (p.id.empty() ? "#" + std::to_string(p.track.value_or(0)) : p.id)};
+    }
+    return {kind};
 }
 
-std::vector<DocumentProblem> check_document(const json::Value& document) { return Checker(document).run(); }
+}  // namespace
+
+bool same_problem(const DocumentProblem& before, const DocumentProblem& after) {
+    if (before.kind != after.kind) return false;
+    switch (after.kind) {
+        case Kind::NotADocument:
+            return true;
+        case Kind::MissingMember:
+            return before.text == after.text;
+        case Kind::UnknownMaterial:
+        case Kind::UnknownKeyframe:
+            return before.subject == after.subject;
+        case Kind::DuplicateId:
+            return before.id == after.id;
+        case Kind::Length:
+            return (!after.id.empty() && before.id == after.id) ||
+                   (before.material == after.material && near(before.to, after.to));
+        case Kind::PastMaterial:
+            return before.material == after.material &&
+                   (near(before.to, after.to) || (!after.id.empty() && before.id == after.id && after.to <= before.to));
+        case Kind::Overlap: {
+            const bool same_clips = (!after.id.empty() && pair_of(before.id, before.other) == pair_of(after.id, after.other)) ||
+                                    pair_of(before.material, before.other_material) ==
+                                        pair_of(after.material, after.other_material);
+            return same_clips && near(before.from, after.from) && near(before.to, after.to);
+        }
+        case Kind::PastDuration:
+            return (after.id.empty() ? before.id.empty() && before.track == after.track : before.id == after.id) &&
+                   after.to <= before.to + kSameTime;
+    }
+    return false;
+}
 
 std::vector<DocumentProblem> new_problems(const std::vector<DocumentProblem>& before,
                                           const std::vector<DocumentProblem>& after) {
-    std::unordered_set<std::string> known;
-    for (const DocumentProblem& p : before) known.insert(p.key());
     std::vector<DocumentProblem> out;
+    if (after.empty()) return out;
+    std::unordered_multimap<std::string, const DocumentProblem*> known;
+    known.reserve(before.size() * 2);
+    for (const DocumentProblem& p : before) {
+        for (std::string& anchor : anchors(p)) known.emplace(std::move(anchor), &p);
+    }
     for (const DocumentProblem& p : after) {
-        if (!known.contains(p.key())) out.push_back(p);
+        bool old = false;
+        for (const std::string& anchor : anchors(p)) {
+            const auto [first, last] = known.equal_range(anchor);
+            for (auto it = first; it != last && !old; ++it) old = same_problem(*it->second, p);
+            if (old) break;
+        }
+        if (!old) out.push_back(p);
     }
     return out;
 }

@@ -6,17 +6,23 @@
 //   tracks[1].segments[2] (id AD25…): overlaps tracks[1].segments[1] (0:04.000 – 0:06.500)
 //
 // Rules: every material_id and extra_material_refs entry names a material;
-// clips of one track do not overlap; a clip lasts more than nothing and its
-// source stays within its video or audio material; ids of tracks, clips
-// and materials are used once; a track has its type and segments, a clip
-// its id and a whole-number target_timerange; keyframe_refs name keyframes
-// of the document's `keyframes` lists. Reading never fails: a document
-// that is not an object is one problem.
+// clips of one track do not overlap (but for the length of an overlapping
+// transition between them); a clip lasts more than nothing and its source
+// stays within its video or audio material; no track ends after the
+// document's `duration`; ids of tracks, clips and materials are used once;
+// a track has its type and segments, a clip its id and a whole-number
+// target_timerange; keyframe_refs name keyframes of the document's
+// `keyframes` lists. Reading never fails: a document that is not an object
+// is one problem. Times are written as base/times.h writes every time.
+//
+// A problem is the same problem before and after an edit when it is about
+// the same thing, wherever its clip now stands (see same_problem).
 #pragma once
 
 #include "json/value.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,6 +38,7 @@ struct DocumentProblem {
         Overlap,
         Length,
         PastMaterial,
+        PastDuration,
         DuplicateId,
     };
     Kind kind = Kind::MissingMember;
@@ -39,28 +46,57 @@ struct DocumentProblem {
     std::optional<std::size_t> segment;
     std::string where;  // the place when it is not a track or clip ("materials.videos[2]")
     std::string id;     // the clip's (or track's, or material's) id; may be empty
-    std::string text;  // what is wrong, without the place
-    // What the problem is about, whichever clip shows it (the material a
-    // reference misses, the material a clip runs past): a batch that copies
-    // a clip copies its problem, and does not bring a new one. Empty: the
-    // problem is the clip's own.
+    std::string text;   // what is wrong, without the place
+
+    // What the problem is about, beside the clip itself:
+    //   UnknownMaterial, UnknownKeyframe  subject: the id no entry has
+    //   Overlap       other, other_material: the clip it overlaps;
+    //                 from, to: the stretch both play
+    //   Length        to: the clip's length
+    //   PastMaterial  to: where its source ends; from: the material's length
+    //   PastDuration  to: where the track ends; from: the document's duration
+    // and material: the clip's material_id, so that a copy of a clip (a
+    // piece with an id of its own) is known to carry its original's problem.
     std::string subject;
+    std::string material;
+    std::string other;
+    std::string other_material;
+    std::int64_t from = 0;
+    std::int64_t to = 0;
 
     // "tracks[0].segments[3] (id X)", "tracks[2]", "materials" ...
     std::string place() const;
     // place() + ": " + text
     std::string line() const;
-    // What tells this problem from others whatever the clips' places (the
-    // same problem before and after a batch that moved clips).
-    std::string key() const;
 };
 // "not-a-document", "missing-member", "unknown-material", "unknown-keyframe",
-// "overlap", "length", "past-material", "duplicate-id".
+// "overlap", "length", "past-material", "past-duration", "duplicate-id".
 const char* problem_kind_name(DocumentProblem::Kind kind);
 
 std::vector<DocumentProblem> check_document(const json::Value& document);
 
-// The problems of `after` whose key no problem of `before` has.
+// Times within this much of each other are the same time: CapCut's times
+// are rounded frames, and an edit that recomputes one may land a
+// microsecond away.
+inline constexpr std::int64_t kSameTime = 1000;
+
+// Whether `after` is the problem `before` already was, judged by what it is
+// about and never by where it stands (a moved index is the same problem):
+//   - a reference to a missing entry: the same missing id;
+//   - a missing member: the same member missing;
+//   - an id used twice: the same id;
+//   - a clip of no length: the same clip, or a copy of it (same material,
+//     same length);
+//   - a source past its material: the same material, its source ending
+//     where it did, or the same clip ending no further than before;
+//   - an overlap: the same two clips (or copies of them: the same two
+//     materials) over the same stretch; an overlap that changed its
+//     stretch or its partner is a new one;
+//   - a track past the duration: the same track, ending no further.
+// "The same" times agree within kSameTime.
+bool same_problem(const DocumentProblem& before, const DocumentProblem& after);
+
+// The problems of `after` that no problem of `before` already was.
 std::vector<DocumentProblem> new_problems(const std::vector<DocumentProblem>& before,
                                           const std::vector<DocumentProblem>& after);
 

@@ -4,7 +4,6 @@
 #include "store/backups.h"
 #include "store/capcut_versions.h"
 
-#include <unordered_set>
 #include "json/error.h"
 #include "json/writer.h"
 #include "platform/file_system.h"
@@ -164,6 +163,21 @@ ProjectOutcome save_bytes(const ProjectEntry& project, DraftStore& store, std::s
                         [&](DraftStore& s) { return s.save_bytes(bytes, ctx.backup, ctx.pausing, put_back); });
 }
 
+void tell_brought(ProjectOutcome& outcome, const std::vector<std::string>& brought, const Context& ctx) {
+    if (brought.empty() || (outcome.kind != OutcomeKind::Done && outcome.kind != OutcomeKind::Stranded)) return;
+    for (std::size_t i = 0; i < brought.size() && i < kBroughtShown; ++i) {
+        const std::string line = std::string(tr(kBroughtLine)) + brought[i];
+        ctx.log.warning(line);
+        outcome.warnings.push_back(line);
+    }
+    if (brought.size() > kBroughtShown) {
+        const std::string line = tr("   ⚠️ … và ") + tr_count(brought.size() - kBroughtShown, " lỗi mới khác") + " (" +
+                                 ctx.check_hint + ").";
+        ctx.log.warning(line);
+        outcome.warnings.push_back(line);
+    }
+}
+
 std::string skip_line(const ProjectOutcome& outcome) {
     if (outcome.kind == OutcomeKind::Stranded) return tr(kNotRenamedLine);
     return tr("   ⚠️ Bỏ qua: ") + outcome.reason + ".";
@@ -202,17 +216,23 @@ ProjectOutcome run(const ProjectEntry& project, const Context& ctx, const Row& r
 
 static ProjectOutcome run_read(const ProjectEntry& project, const Context& ctx, const Row& row, const Operation& op,
                                Draft& draft, std::exception_ptr* error) {
-    std::vector<Finding> found_before;
-    if (ctx.check) found_before = ctx.check(draft.document);
+    Brought brought_by_edit;
+    if (ctx.check) brought_by_edit = ctx.check(draft.document);
     if (ctx.dry_read) ctx.dry_read(draft.document);
     bool modified = false;
     try {
         try {
             modified = op(draft.document);
+        } catch (const CannotDo&) {
+            throw;
         } catch (Error& e) {
             e.add_context(draft.store.content_path());
             throw;
         }
+    } catch (const CannotDo& e) {
+        // Nothing was changed: the operation's own line, as the skip it is.
+        ctx.log.warning(e.line());
+        return skipped(project, SkipReason::CannotDo, e.reason());
     } catch (...) {
         if (error) *error = std::current_exception();
         ProjectOutcome outcome = failed(project, describe_current_exception());
@@ -225,27 +245,9 @@ static ProjectOutcome run_read(const ProjectEntry& project, const Context& ctx, 
     }
     // What the edit brought, said once the document is saved.
     std::vector<std::string> brought;
-    if (ctx.check) {
-        std::unordered_set<std::string> known;
-        for (const Finding& f : found_before) known.insert(f.key);
-        for (const Finding& f : ctx.check(draft.document)) {
-            if (!known.contains(f.key)) brought.push_back(f.line);
-        }
-    }
+    if (brought_by_edit) brought = brought_by_edit(draft.document);
     ProjectOutcome outcome = save(project, draft, ctx);
-    if (!brought.empty() && (outcome.kind == OutcomeKind::Done || outcome.kind == OutcomeKind::Stranded)) {
-        for (std::size_t i = 0; i < brought.size() && i < kBroughtShown; ++i) {
-            const std::string line = std::string(tr(kBroughtLine)) + brought[i];
-            ctx.log(line);
-            outcome.warnings.push_back(line);
-        }
-        if (brought.size() > kBroughtShown) {
-            const std::string line = tr("   ⚠️ … và ") +
-                                     tr_count(brought.size() - kBroughtShown, " lỗi mới khác (splicora-cli check).");
-            ctx.log(line);
-            outcome.warnings.push_back(line);
-        }
-    }
+    tell_brought(outcome, brought, ctx);
     switch (outcome.kind) {
         case OutcomeKind::Skipped:
             ctx.log(skip_line(outcome));

@@ -38,14 +38,16 @@ class Batch;
 
 namespace splicora::step {
 
-// What the step needs from its batch.
-// What a check of a document finds: for each problem a key (the same
-// problem before and after an edit has the same key) and its line.
-struct Finding {
-    std::string key;
-    std::string line;
-};
-using Check = std::function<std::vector<Finding>(const json::Value& document)>;
+// The check after each save, in two halves: shown the document as read,
+// before the edit, it gives what to ask of the document as edited, which
+// answers with one line for each problem the edit brought.
+using Brought = std::function<std::vector<std::string>(const json::Value& after)>;
+using Check = std::function<Brought(const json::Value& before)>;
+
+// Where the user reads every problem of a project, as the lines that name
+// only the first few point to it: the command line's check, or the
+// window's "Kiểm tra" (Context::check_hint).
+inline constexpr const char* kCheckCommand = "splicora-cli check";
 
 // The most problems a batch brought that one project's lines name.
 inline constexpr std::size_t kBroughtShown = 5;
@@ -61,11 +63,14 @@ struct Unwritten {
     const json::Value* document = nullptr;  // the edited tree; nullptr for bytes saved as they are
 };
 
+// What the step needs from its batch.
 struct Context {
     Log log;
     // Run on the document as read and as edited: a problem the edit
     // brought is a warning line once it is saved. Empty: no check.
     Check check;
+    // What the line after the first few problems points to (kCheckCommand).
+    std::string check_hint = kCheckCommand;
     backups::Batch* backup = nullptr;  // the batch's backups; nullptr: a save makes a batch of its own
     // Told when the step's save has renamed the folder away and only its
     // pause and the rename back remain (see DraftStore::Pausing); empty:
@@ -134,6 +139,13 @@ ProjectOutcome run(const ProjectEntry& project, const Context& ctx, const Row& r
 // The same for an edit, which writes to ctx.log.
 ProjectOutcome run(const ProjectEntry& project, const Context& ctx, const Edit& edit,
                    std::exception_ptr* error = nullptr);
+
+// The check after each save, told: when the project was saved (Done or
+// Stranded), one warning line for each problem the edit brought (the first
+// kBroughtShown, then how many more and where to read them), also kept
+// among the outcome's warnings. The real batch's step tells it so, and so
+// does the apply of what a dry run held.
+void tell_brought(ProjectOutcome& outcome, const std::vector<std::string>& brought, const Context& ctx);
 
 // "   ⚠️ Bỏ qua: {reason}." for a skip; for a document written whose folder
 // never left its name, the line that says CapCut was not told.

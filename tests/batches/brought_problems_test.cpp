@@ -53,7 +53,7 @@ TEST(BroughtProblems, OnlyWhatTheEditBroughtIsAWarningAndTheSaveStands) {
              segments.push_back(std::move(moved));
              return true;
          },
-         {"   ⚠️ Lô này gây lỗi mới trong tài liệu: tracks[0].segments[0] (id B): lasts 0.000 s"}},
+         {"   ⚠️ Lô này gây lỗi mới trong tài liệu: tracks[0].segments[0] (id B): lasts 0:00.000"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

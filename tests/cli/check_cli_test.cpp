@@ -33,7 +33,7 @@ TEST(CliCheck, NamesWhatItFindsAndNeverWrites) {
     EXPECT_EQ(r.status, 0) << r.out << r.err;
     for (const std::string& expected :
          {"  layout    Timelines/, main timeline " + id + "\n",
-          "  copies    draft_content.json differs, Timelines/" + id + "/template-2.tmp same timeline\n",
+          "  copies    draft_content.json differs (tracks), Timelines/" + id + "/template-2.tmp differs (layout only)\n",
           "  side      draft_settings, Timelines/" + id + "/template.tmp\n",
           std::string("  CapCut    made by 7.7.0, last saved by 8.7.0, format 360000\n"), std::string("  problems  none\n")}) {
         EXPECT_NE(r.out.find(expected), std::string::npos) << expected << "\n" << r.out;

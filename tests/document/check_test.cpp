@@ -99,7 +99,7 @@ TEST(DocumentCheck, ANewProblemIsOneTheDocumentDidNotHaveBeforeWhereverItsClipMo
         {"id": "C", "material_id": "M", "target_timerange": {"start": 1000000, "duration": 1000000}}]}]})");
     const auto added = new_problems(check_document(before), check_document(after));
     ASSERT_EQ(added.size(), 1u) << lines(added);
-    EXPECT_EQ(added[0].line(), "tracks[0].segments[0] (id B): lasts 0.000 s");
+    EXPECT_EQ(added[0].line(), "tracks[0].segments[0] (id B): lasts 0:00.000");
     EXPECT_EQ(lines(check_document(json::parse("[1]"))), "document: the document is not a JSON object\n");
 }
 
