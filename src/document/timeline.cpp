@@ -1,8 +1,10 @@
 #include "document/timeline.h"
 
 #include "base/random.h"
+#include "document/material_index.h"
 #include "json/error.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -136,6 +138,154 @@ void set_time_range(Value& segment, const char* range, std::int64_t start, std::
     Value& r = segment.object_at(range);
     r.set("start", start);
     r.set("duration", duration);
+}
+
+ClipTimes ClipTimes::of(const Value& segment) {
+    ClipTimes t;
+    const Value& target = segment.object_at("target_timerange");
+    t.start = target.int_at("start");
+    t.length = target.int_at("duration");
+    const Value& source = segment.object_at("source_timerange");
+    t.source_start = source.int_at("start");
+    t.source_length = source.int_at("duration");
+    return t;
+}
+
+bool ClipTimes::at_one_speed() const {
+    __extension__ using Wide = __int128;
+    const Wide difference = static_cast<Wide>(source_length) - length;
+    return difference >= -1000 && difference <= 1000;
+}
+
+std::int64_t ClipTimes::source_at(std::int64_t offset) const {
+    if (length <= 0 || at_one_speed()) return offset;
+    // offset × source_length can pass 64 bits for a long clip.
+    __extension__ using Wide = __int128;
+    const Wide scaled = static_cast<Wide>(offset) * source_length / length;
+    if (scaled > std::numeric_limits<std::int64_t>::max() || scaled < std::numeric_limits<std::int64_t>::min()) {
+        throw json::DocumentError("time " + std::to_string(offset) + " is out of range at the clip's speed");
+    }
+    return static_cast<std::int64_t>(scaled);
+}
+
+void play_part(Value& piece, const ClipTimes& clip, std::int64_t from, std::int64_t to) {
+    std::int64_t length = 0;
+    std::int64_t source_length = 0;
+    const std::int64_t source_from = clip.source_at(from);
+    if (__builtin_sub_overflow(to, from, &length) ||
+        __builtin_sub_overflow(clip.source_at(to), source_from, &source_length)) {
+        throw json::DocumentError("time values out of range (" + std::to_string(to) + " - " + std::to_string(from) + ")");
+    }
+    set_time_range(piece, "source_timerange", add_time(clip.source_start, source_from), source_length);
+    set_time_range(piece, "target_timerange", add_time(clip.start, from), length);
+}
+
+std::optional<std::size_t> SpeedKeeper::speed_of(const Value& clip) {
+    if (ClipTimes::of(clip).at_one_speed()) return std::nullopt;
+    const Value* refs = clip.find("extra_material_refs");
+    if (!refs || !refs->is_array() || refs->size() == 0) return std::nullopt;
+    if (!speeds_) {
+        const Value* materials = document_.find("materials");
+        if (!materials || !materials->is_object()) return std::nullopt;
+        speeds_.emplace(*materials, "speeds", MaterialIndex::Mode::Lenient);
+    }
+    for (const Value& ref : refs->items()) {
+        if (const auto at = speeds_->find_ref(ref)) return at;
+    }
+    return std::nullopt;
+}
+
+void SpeedKeeper::give(Value& piece, std::size_t speed) {
+    Value& materials = document_.at("materials");
+    Value copy = materials.at("speeds")[speed];
+    copy.set("id", create_id());
+    attach(materials, "speeds", piece, std::move(copy));
+    speeds_->add(materials.at("speeds").size() - 1);
+}
+
+bool SpeedKeeper::keep(const Value& clip, Value& piece) {
+    const std::optional<std::size_t> speed = speed_of(clip);
+    if (speed) give(piece, *speed);
+    return speed.has_value();
+}
+
+std::vector<bool> ran_on_by_transition(const Value& document, const Value& track) {
+    const auto segs = segments(track);
+    std::vector<bool> ran_on(segs.size(), false);
+    const Value* materials = document.is_object() ? document.object_if("materials") : nullptr;
+    if (!materials) return ran_on;
+    const MaterialIndex transitions(*materials, "transitions", MaterialIndex::Mode::Lenient);
+    if (transitions.empty()) return ran_on;
+    const Value& list = materials->at("transitions");
+    for (std::size_t s = 0; s < segs.size(); ++s) {
+        const Value* refs = segs[s].is_object() ? segs[s].find("extra_material_refs") : nullptr;
+        if (!refs || !refs->is_array()) continue;
+        for (const Value& ref : refs->items()) {
+            const auto at = transitions.find_ref(ref);
+            if (!at) continue;
+            const Value* overlap = list[*at].find("is_overlap");
+            if (overlap && overlap->is_bool() && overlap->as_bool()) ran_on[s] = true;
+        }
+    }
+    return ran_on;
+}
+
+std::size_t end_where_next_begins(Value& track, const std::vector<bool>& ran_on) {
+    auto segs = segments(track);
+    std::vector<std::size_t> order;
+    for (std::size_t s = 0; s < segs.size() && s < ran_on.size(); ++s) order.push_back(s);
+    if (order.size() < 2) return 0;
+    std::vector<std::int64_t> starts(segs.size());
+    for (std::size_t s : order) {
+        json::Place at_segment("segments", s);
+        starts[s] = target_start(segs[s]);
+    }
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return starts[a] < starts[b]; });
+    std::size_t shortened = 0;
+    for (std::size_t k = 0; k + 1 < order.size(); ++k) {
+        const std::size_t s = order[k];
+        if (!ran_on[s]) continue;
+        // The next clip that begins after this one does.
+        std::size_t n = k + 1;
+        while (n < order.size() && starts[order[n]] <= starts[s]) ++n;
+        if (n == order.size()) continue;
+        json::Place at_segment("segments", s);
+        const std::int64_t end = target_end(segs[s]);
+        // A clip that ends after the next one does keeps its end: the
+        // track's length stays.
+        if (end <= starts[order[n]] || end > target_end(segs[order[n]])) continue;
+        const std::int64_t length = starts[order[n]] - starts[s];
+        if (const Value* source = segs[s].find("source_timerange"); source && source->is_object()) {
+            play_part(segs[s], ClipTimes::of(segs[s]), 0, length);
+        } else {
+            segs[s].object_at("target_timerange").set("duration", length);
+        }
+        ++shortened;
+    }
+    return shortened;
+}
+
+bool cover_tracks(Value& document) {
+    Value* duration = document.is_object() ? document.find("duration") : nullptr;
+    if (!duration || !duration->is_int()) return false;
+    std::int64_t end = duration->as_int();
+    for (const Value& track : tracks(document)) {
+        if (!track.is_object()) continue;
+        const Value* segs = track.find("segments");
+        if (!segs || !segs->is_array()) continue;
+        for (const Value& segment : segs->items()) {
+            const Value* range = segment.is_object() ? segment.find("target_timerange") : nullptr;
+            if (!range || !range->is_object()) continue;
+            const Value* start = range->find("start");
+            const Value* length = range->find("duration");
+            if (!start || !length || !start->is_int() || !length->is_int()) continue;
+            std::int64_t segment_end = 0;
+            if (!__builtin_add_overflow(start->as_int(), length->as_int(), &segment_end)) end = std::max(end, segment_end);
+        }
+    }
+    if (end == duration->as_int()) return false;
+    *duration = Value(end);
+    return true;
 }
 
 Value& ensure_materials(Value& document) {

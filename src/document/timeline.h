@@ -10,14 +10,17 @@
 // the wrong kind are a DocumentError.
 #pragma once
 
+#include "document/material_index.h"
 #include "json/place.h"
 #include "json/value.h"
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace splicora::timeline {
 
@@ -108,6 +111,79 @@ void reset_clip_transform(json::Value& segment);
 // one, and extra_material_refs emptied where it has them: how a clip looks
 // once it has been cut into pieces.
 void reset_segment(json::Value& segment);
+// ---- pieces of a clip ----
+
+// A clip's place on the timeline and the stretch of its source it plays
+// there. Its speed is their ratio, whatever its `speed` member or speed
+// material say.
+struct ClipTimes {
+    std::int64_t start = 0;          // target_timerange
+    std::int64_t length = 0;
+    std::int64_t source_start = 0;   // source_timerange
+    std::int64_t source_length = 0;
+
+    // Reads both ranges; a missing one is a DocumentError.
+    static ClipTimes of(const json::Value& segment);
+    // Whether the clip plays at 1×: its source as long as its place, to
+    // the millisecond (CapCut's times are rounded frames, and a clip at
+    // 1× may read a microsecond more or less than it lasts).
+    bool at_one_speed() const;
+    // How far into the clip's source one stands `offset` into its place on
+    // the timeline: the offset itself at 1× (or when the clip has no
+    // length), else offset × source_length / length, truncated toward
+    // zero. source_at(length) is then source_length, so pieces cut at any
+    // offsets read exactly what the clip read, and never past it.
+    std::int64_t source_at(std::int64_t offset) const;
+};
+
+// Makes `piece` (a copy of the clip `clip` describes) play [from, to) of
+// the clip, measured from the clip's start: its target range is that
+// stretch of the timeline, its source range what the clip played there.
+void play_part(json::Value& piece, const ClipTimes& clip, std::int64_t from, std::int64_t to);
+
+// Gives pieces of clips their clip's speed back. A piece made by a reset
+// (reset_segment: no references left) of a clip that does not play at 1×
+// (its source is not as long as its place on the timeline) gets its own
+// copy of the clip's speed material (the first of the clip's
+// extra_material_refs that names an entry of materials.speeds), with an id
+// of its own, appended to materials.speeds and attached to the piece, so
+// that it plays as the clip did.
+class SpeedKeeper {
+public:
+    explicit SpeedKeeper(json::Value& document) : document_(document) {}
+    // Whether anything was attached.
+    bool keep(const json::Value& clip, json::Value& piece);
+    // The two halves, for a piece that takes the clip's place: where the
+    // clip's speed material stands in materials.speeds when the clip does
+    // not play at 1×, and a copy of it for the piece.
+    std::optional<std::size_t> speed_of(const json::Value& clip);
+    void give(json::Value& piece, std::size_t speed);
+
+private:
+    json::Value& document_;
+    std::optional<MaterialIndex> speeds_;
+};
+
+// Which clips of `track` run on into the next clip under an overlapping
+// transition (a transition material of the document's with "is_overlap":
+// true in their extra_material_refs): CapCut lets such clips overlap by
+// the transition's length.
+std::vector<bool> ran_on_by_transition(const json::Value& document, const json::Value& track);
+
+// Once such a transition is gone, the clips it joined may no longer
+// overlap: each clip marked in `ran_on` (by its index in the track's
+// segments) that still ends after the next clip (in order of start)
+// begins now ends where that one begins, its source shortened at its own
+// speed. No clip moves, and a clip that ends last stays as long. Returns
+// how many clips were shortened.
+std::size_t end_where_next_begins(json::Value& track, const std::vector<bool>& ran_on);
+
+// The document's `duration` reaches at least to the end of its longest
+// track: an edit that made a track end later (clips packed end to end,
+// lengthened) raises it to that end. It is never lowered, and a document
+// without a whole-number duration is left so. Whether it changed.
+bool cover_tracks(json::Value& document);
+
 // segment[range] = {"start": start, "duration": duration}, its other members
 // kept; `range` is "source_timerange" or "target_timerange".
 void set_time_range(json::Value& segment, const char* range, std::int64_t start, std::int64_t duration);

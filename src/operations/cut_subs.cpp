@@ -135,7 +135,12 @@ private:
 };
 
 // Merge: for every guide range in start order, the overlap with each clip
-// in list order, when it lasts at least kShortestMergePiece.
+// in list order, when it lasts at least kShortestMergePiece. Where text
+// clips overlap in time (a title over the subtitles), their stretches of
+// one clip overlap too: each clip's stretches are then cut at every one of
+// their ends, so that every bit of video under text is kept once, in
+// pieces that lie end to end; a bit shorter than kShortestMergePiece
+// between two such ends joins the piece before it (or, first, after it).
 std::vector<Cut> merge_cuts(const std::vector<Stretch>& clips, const std::vector<Stretch>& ranges) {
     std::vector<Cut> cuts;
     if (clips.empty()) return cuts;
@@ -150,27 +155,67 @@ std::vector<Cut> merge_cuts(const std::vector<Stretch>& clips, const std::vector
             push_cut(cuts, {c, from, to});
         }
     }
-    return cuts;
+    // Stretches of one clip that overlap: cut apart at their ends.
+    std::stable_sort(cuts.begin(), cuts.end(), [](const Cut& a, const Cut& b) {
+        return a.clip != b.clip ? a.clip < b.clip : a.from < b.from;
+    });
+    std::vector<Cut> apart;
+    apart.reserve(cuts.size());
+    for (std::size_t i = 0; i < cuts.size();) {
+        // A run of stretches of one clip that overlap one another.
+        std::size_t j = i + 1;
+        std::int64_t run_end = cuts[i].to;
+        while (j < cuts.size() && cuts[j].clip == cuts[i].clip && cuts[j].from < run_end) {
+            run_end = std::max(run_end, cuts[j].to);
+            ++j;
+        }
+        if (j == i + 1) {
+            apart.push_back(cuts[i]);
+        } else {
+            std::vector<std::int64_t> points;
+            for (std::size_t k = i; k < j; ++k) {
+                points.push_back(cuts[k].from);
+                points.push_back(cuts[k].to);
+            }
+            std::sort(points.begin(), points.end());
+            points.erase(std::unique(points.begin(), points.end()), points.end());
+            const std::size_t first = apart.size();
+            for (std::size_t k = 0; k + 1 < points.size(); ++k) {
+                const Cut bit{cuts[i].clip, points[k], points[k + 1]};
+                if (apart.size() > first && difference(bit.to, bit.from) < kShortestMergePiece) {
+                    apart.back().to = bit.to;
+                } else if (apart.size() > first && difference(apart.back().to, apart.back().from) < kShortestMergePiece) {
+                    apart.back().to = bit.to;  // the first bit was short
+                } else {
+                    apart.push_back(bit);
+                }
+            }
+        }
+        i = j;
+    }
+    // In the order of the timeline; pieces of clips that start together in
+    // the order of the clips.
+    std::stable_sort(apart.begin(), apart.end(), [](const Cut& a, const Cut& b) { return a.from < b.from; });
+    return apart;
 }
 
-// Gives `piece` (a copy of the clip that starts at clip_start) its own id,
-// ranges and references.
-void shape_piece(Value& piece, std::int64_t clip_start, std::int64_t from, std::int64_t to) {
+// Gives `piece` (a copy of the clip `clip` describes) its own id, the
+// stretch [from, to) of the timeline with what the clip played there (at
+// the clip's own speed), and no references.
+void shape_piece(Value& piece, const timeline::ClipTimes& clip, std::int64_t from, std::int64_t to) {
     piece.set("id", timeline::create_id());
-    const std::int64_t length = difference(to, from);
-    Value& source = piece.object_at("source_timerange");
-    source.set("start", timeline::add_time(source.int_at("start"), difference(from, clip_start)));
-    source.set("duration", length);
-    Value& target = piece.object_at("target_timerange");
-    target.set("start", from);
-    target.set("duration", length);
+    timeline::play_part(piece, clip, difference(from, clip.start), difference(to, clip.start));
     if (piece.contains("extra_material_refs")) piece.set("extra_material_refs", Value::array());
 }
 
 // The pieces, in the order of the cuts. A clip's last piece takes the clip
 // itself instead of a copy; every clip used is checked first, so that an
-// error leaves the track as it was.
-Value make_pieces(std::span<Value> segs, const std::vector<Stretch>& clips, const std::vector<Cut>& cuts) {
+// error leaves the track as it was. A piece that ends where its clip ran on
+// into the next one under an overlapping transition, which the pieces no
+// longer carry, is marked in `ran_on`; the clip's speed stays with every
+// piece.
+Value make_pieces(Value& data, std::span<Value> segs, const std::vector<Stretch>& clips,
+                  const std::vector<Cut>& cuts, const std::vector<bool>& clip_ran_on, std::vector<bool>& ran_on) {
     constexpr std::size_t kUnused = static_cast<std::size_t>(-1);
     std::vector<std::size_t> last_use(segs.size(), kUnused);
     std::vector<std::int64_t> furthest(segs.size(), 0);  // the latest cut in each clip, from the clip's start
@@ -179,19 +224,26 @@ Value make_pieces(std::span<Value> segs, const std::vector<Stretch>& clips, cons
         last_use[c] = k;
         furthest[c] = std::max(furthest[c], difference(cuts[k].from, clips[c].start));
     }
+    std::vector<timeline::ClipTimes> times(segs.size());
     for (std::size_t c = 0; c < segs.size(); ++c) {
         if (last_use[c] == kUnused) continue;
         Place at_segment("segments", c);
-        timeline::add_time(segs[c].object_at("source_timerange").int_at("start"), furthest[c]);
+        times[c] = timeline::ClipTimes::of(segs[c]);
+        timeline::add_time(times[c].source_start, times[c].source_at(furthest[c]));
     }
+    timeline::SpeedKeeper speeds(data);
     Value pieces = Value::array();
     pieces.reserve(cuts.size());
+    ran_on.assign(cuts.size(), false);
     for (std::size_t k = 0; k < cuts.size(); ++k) {
         const Cut& cut = cuts[k];
         Place at_segment("segments", cut.clip);
+        const std::optional<std::size_t> speed = speeds.speed_of(segs[cut.clip]);
         Value piece = last_use[cut.clip] == k ? std::move(segs[cut.clip]) : Value(segs[cut.clip]);
-        shape_piece(piece, clips[cut.clip].start, cut.from, cut.to);
+        shape_piece(piece, times[cut.clip], cut.from, cut.to);
+        if (speed) speeds.give(piece, *speed);
         pieces.push_back(std::move(piece));
+        ran_on[k] = clip_ran_on[cut.clip] && cut.to == clips[cut.clip].end;
     }
     return pieces;
 }
@@ -201,8 +253,7 @@ Value make_pieces(std::span<Value> segs, const std::vector<Stretch>& clips, cons
 bool cut_subs(Value& data, std::string_view mode, const LogFunc& log_func) {
     std::vector<Stretch> ranges = collect_guide(data);
     if (ranges.empty()) {
-        log_func(tr("⚠️ Không tìm thấy phụ đề (Text) nào!"));
-        return false;
+        throw CannotDo(tr("⚠️ Không tìm thấy phụ đề (Text) nào!"), tr("không có phụ đề để cắt theo"));
     }
     std::vector<std::int64_t> bounds;
     bounds.reserve(2 * ranges.size());
@@ -238,7 +289,11 @@ bool cut_subs(Value& data, std::string_view mode, const LogFunc& log_func) {
         const std::vector<Cut> cuts = normal ? normal_cuts(clips, bounds) : merge_cuts(clips, ranges);
         if (cuts.empty()) continue;
 
-        track.set("segments", make_pieces(segs, clips, cuts));
+        const std::vector<bool> clip_ran_on = timeline::ran_on_by_transition(data, track);
+        std::vector<bool> ran_on;
+        Value pieces = make_pieces(data, segs, clips, cuts, clip_ran_on, ran_on);
+        track.set("segments", std::move(pieces));
+        timeline::end_where_next_begins(track, ran_on);
         log_func(tr("✅ Đã xử lý track video. Số đoạn mới: ") + std::to_string(cuts.size()));
         return true;
     }

@@ -75,14 +75,25 @@ bool cut_to_audio(Value& data, std::int64_t audio_end, const LogFunc& log_func) 
         if (measured_end(segment) <= audio_end) return;
         Value& target = segment.object_at("target_timerange");
         const std::int64_t length = std::max<std::int64_t>(0, difference(audio_end, target.int_or("start", 0)));
+        const std::int64_t was = target.int_or("duration", 0);
         target.set("duration", length);
-        if (Value* source = object_or_null(segment, "source_timerange")) source->set("duration", length);
+        if (Value* source = object_or_null(segment, "source_timerange")) {
+            // What the clip played of its source until then, at its own speed.
+            const timeline::ClipTimes times{0, was, 0, source->int_or("duration", was)};
+            source->set("duration", times.source_at(length));
+        }
         if (Value* algorithm = object_or_null(segment, "video_algorithm")) {
             if (Value* range = object_or_null(*algorithm, "time_range")) range->set("duration", length);
         }
         modified = true;
     });
-    data.set("duration", audio_end);
+    // Tracks that are not cut (subtitles, say) may still play on after the
+    // music: the timeline lasts as long as its longest track.
+    std::int64_t end = audio_end;
+    timeline::for_each_segment(data, timeline::any_track, [&](Value& segment, std::size_t, std::size_t) {
+        end = std::max(end, measured_end(segment));
+    });
+    data.set("duration", end);
     log_func(tr("-> Đã cắt ngắn video và hiệu ứng khớp với nhạc."));
     return modified;
 }
@@ -244,8 +255,7 @@ bool sync(Value& data, SyncMode mode, const LogFunc& log_func) {
     const std::int64_t audio_end = latest_end(data, "audio");
     const std::int64_t video_end = latest_end(data, "video");
     if (audio_end == 0) {
-        log_func(tr("Lỗi: Không tìm thấy âm thanh để làm chuẩn!"));
-        return false;
+        throw CannotDo(tr("Lỗi: Không tìm thấy âm thanh để làm chuẩn!"), tr("không có âm thanh để làm chuẩn"));
     }
     switch (mode) {
         case SyncMode::Cut:

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <set>
 #include <cstdint>
 #include <vector>
 
@@ -75,6 +76,18 @@ FileNumber segment_number(const Value& segment, const MaterialMap& materials, st
     const auto it = materials.find(id->as_string());
     if (it == materials.end()) return FileNumber();
     return extract_number(material_name(*it->second, list));
+}
+
+// The numbers that segments of the tracks `keep` accepts carry, without
+// 999999 (no number).
+template <class Keep>
+std::set<std::string> numbers_on(Value& data, Keep keep, const MaterialMap& materials, std::string_view list) {
+    std::set<std::string> numbers;
+    timeline::for_each_segment(data, keep, [&](Value& segment, std::size_t, std::size_t) {
+        const FileNumber n = segment_number(segment, materials, list);
+        if (!n.is_none()) numbers.insert(n.digits());
+    });
+    return numbers;
 }
 
 // Each element's target start = the sum of the target lengths before it.
@@ -186,6 +199,64 @@ bool is_text_track(const Value& track) {
     return timeline::has_type(track, "text");
 }
 
+// Makes the subtitles of one track lie one after another: a subtitle ends
+// where the next one begins. Subtitles that begin together follow one
+// another, the shortest first, each ending where it ended (and all of them
+// by the time the next one begins); when that leaves one of them no time,
+// they share that time equally. Subtitles of no length are left as they
+// are.
+void end_where_next_begins(Value& subs) {
+    struct Sub {
+        std::int64_t start, end;
+        std::size_t index;
+    };
+    auto items = subs.items();
+    std::vector<Sub> order;
+    order.reserve(items.size());
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        Place at_segment("segments", i);
+        const std::int64_t start = timeline::target_start(items[i]);
+        const std::int64_t end = timeline::target_end(items[i]);
+        if (end > start) order.push_back({start, end, i});
+    }
+    std::sort(order.begin(), order.end(), [](const Sub& a, const Sub& b) {
+        return a.start != b.start ? a.start < b.start : a.end != b.end ? a.end < b.end : a.index < b.index;
+    });
+    for (std::size_t g = 0; g < order.size();) {
+        std::size_t next = g + 1;
+        std::int64_t slot_end = order[g].end;
+        while (next < order.size() && order[next].start == order[g].start) slot_end = order[next++].end;
+        if (next < order.size()) slot_end = std::min(slot_end, order[next].start);
+        // One after another, each to its own end.
+        std::vector<std::pair<std::int64_t, std::int64_t>> laid;
+        bool fits = true;
+        for (std::size_t k = g; k < next; ++k) {
+            const std::int64_t start = k == g ? order[g].start : laid.back().second;
+            const std::int64_t end = std::min(order[k].end, slot_end);
+            fits = fits && end > start;
+            laid.emplace_back(start, end);
+        }
+        if (!fits) {
+            const auto together = static_cast<std::int64_t>(next - g);
+            const std::int64_t share = (slot_end - order[g].start) / together;
+            for (std::size_t k = g; k < next; ++k) {
+                const std::int64_t start = order[g].start + share * static_cast<std::int64_t>(k - g);
+                laid[k - g] = {start, k + 1 == next ? slot_end : start + share};
+            }
+        }
+        for (std::size_t k = g; k < next; ++k) {
+            Sub& sub = order[k];
+            const auto [start, end] = laid[k - g];
+            if (start == sub.start && end == sub.end) continue;
+            Place at_segment("segments", sub.index);
+            Value& range = items[sub.index].object_at("target_timerange");
+            range.set("start", start);
+            range.set("duration", end - start);
+        }
+        g = next;
+    }
+}
+
 }  // namespace
 
 // ---- numbers ----
@@ -260,6 +331,11 @@ std::optional<std::string_view> material_name(const Value& material, std::string
 bool sort_by_number(Value& data, const LogFunc& log_func) {
     const MaterialMap videos = material_map(data, "videos");
     const MaterialMap audios = material_map(data, "audios");
+    if (numbers_on(data, timeline::is_main_video, videos, "videos").empty() &&
+        numbers_on(data, timeline::of_type("audio"), audios, "audios").empty()) {
+        throw CannotDo(tr("   ⚠️ Không có video hay âm thanh nào mang số trong tên tệp."),
+                       tr("không có video hay âm thanh nào mang số trong tên tệp để xếp theo"));
+    }
     bool modified = false;
     timeline::for_each_track(data, timeline::is_main_video, [&](Value& track, std::size_t) {
         if (Value* segs = track.array_if("segments")) {
@@ -276,11 +352,26 @@ bool sort_by_number(Value& data, const LogFunc& log_func) {
         audio.first->set("segments", std::move(audio.segments));
         modified = true;
     }
-    if (modified) log_func(tr("   -> Đã sắp xếp Video và Audio thẳng hàng."));
+    if (modified) {
+        // Packed end to end, a track may now end after the timeline did.
+        timeline::cover_tracks(data);
+        log_func(tr("   -> Đã sắp xếp Video và Audio thẳng hàng."));
+    }
     return modified;
 }
 
 bool fit_video_to_audio(Value& data, const LogFunc& log_func) {
+    {
+        const MaterialMap videos = material_map(data, "videos");
+        const MaterialMap audios = material_map(data, "audios");
+        const std::set<std::string> video_numbers = numbers_on(data, timeline::is_main_video, videos, "videos");
+        const std::set<std::string> audio_numbers = numbers_on(data, timeline::of_type("audio"), audios, "audios");
+        if (std::none_of(video_numbers.begin(), video_numbers.end(),
+                         [&](const std::string& n) { return audio_numbers.contains(n); })) {
+            throw CannotDo(tr("   ⚠️ Không có video nào cùng số với một đoạn âm thanh."),
+                           tr("không có video nào cùng số với một đoạn âm thanh để khớp"));
+        }
+    }
     SpeedMaterials speeds(data);
     const MaterialMap videos = material_map(data, "videos");
     const MaterialMap audios = material_map(data, "audios");
@@ -333,7 +424,10 @@ bool fit_video_to_audio(Value& data, const LogFunc& log_func) {
         audio.first->set("segments", std::move(list));
         modified = true;
     }
-    if (modified) log_func(tr("   -> Đã chuẩn hóa Video theo MP3 cho ") + tr_count(pairs, " cặp."));
+    if (modified) {
+        timeline::cover_tracks(data);
+        log_func(tr("   -> Đã chuẩn hóa Video theo MP3 cho ") + tr_count(pairs, " cặp."));
+    }
     return modified;
 }
 
@@ -352,8 +446,8 @@ bool fit_subs_to_audio(Value& data, const LogFunc& log_func) {
     Value* text = first_track(data, is_text_track, text_index);
     Value* subs = text ? text->array_if("segments") : nullptr;
     if (audio.empty() || !subs || subs->empty()) {
-        log_func(tr("   [LỖI] Không tìm thấy Audio hoặc Subtitle để đồng bộ."));
-        return false;
+        throw CannotDo(tr("   [LỖI] Không tìm thấy Audio hoặc Subtitle để đồng bộ."),
+                       tr("không có âm thanh hoặc phụ đề để khớp"));
     }
     Place at_track("tracks", text_index);
     sort_by_start(*subs);
@@ -364,6 +458,10 @@ bool fit_subs_to_audio(Value& data, const LogFunc& log_func) {
         range.set("start", audio[i].start);
         range.set("duration", audio[i].duration);
     }
+    // Audio clips that play together (a music bed under the voice), and
+    // subtitles beyond the audio's count that keep their times, would put
+    // subtitles over one another.
+    end_where_next_begins(*subs);
     log_func(tr("   -> Đã chuẩn hóa ") + tr_count(count, " đoạn Sub khớp y hệt MP3."));
     return true;
 }
@@ -384,8 +482,8 @@ bool fit_video_to_subs(Value& data, const LogFunc& log_func) {
         clips = video ? video->array_if("segments") : nullptr;
     }
     if (!subs || subs->empty() || !clips || clips->empty()) {
-        log_func(tr("   [LỖI] Không tìm thấy Subtitle hoặc Video để đồng bộ."));
-        return false;
+        throw CannotDo(tr("   [LỖI] Không tìm thấy Subtitle hoặc Video để đồng bộ."),
+                       tr("không có phụ đề hoặc video để khớp"));
     }
     {
         Place at_text("tracks", text_index);
@@ -415,6 +513,7 @@ bool fit_video_to_subs(Value& data, const LogFunc& log_func) {
         sub.object_at("target_timerange").set("start", t);
         t = timeline::add_time(t, timeline::target_duration(sub));
     }
+    timeline::cover_tracks(data);
     log_func(tr("   -> Đã ép Tốc Độ Video theo Sub cho ") + tr_count(count, " đoạn."));
     return true;
 }

@@ -13,7 +13,12 @@
 //   audio  [a2 8s][a1 5s]         ->  [a1 5s][a2 8s]
 //
 // Align subtitles to audio: the n-th subtitle takes the start and length of
-// the n-th audio clip (both in start order).
+// the n-th audio clip (both in start order). The audio comes from every
+// audio track, so clips that play together (a music bed under the voice)
+// would lay subtitles over one another, as would subtitles beyond the
+// audio's count, which keep their times: the subtitles then lie one after
+// another, each ending where the next begins (subtitles that begin
+// together share the time until the next one begins).
 //
 // Fit video to subtitles: the n-th clip takes the length of the n-th
 // subtitle; clips and subtitles are packed from 0 together.

@@ -93,8 +93,9 @@ bool random_cut(Value& data, const RandomCutOptions& options, const LogFunc& log
         modified = true;
         log_func(tr("-> Đã cắt random và làm sạch ") + tr_count(count, " đoạn."));
     });
-    if (modified) data.set("duration", timeline_end_by_last_segments(data));
-    return modified;
+    if (!modified) throw CannotDo(tr("Không tìm thấy Video để cắt."), tr("không có video để cắt"));
+    data.set("duration", timeline_end_by_last_segments(data));
+    return true;
 }
 
 }  // namespace splicora::operations

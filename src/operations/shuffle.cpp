@@ -29,6 +29,8 @@ bool shuffle(Value& data, const LogFunc& log_func) {
         modified = true;
         log_func(tr("-> Đã xáo trộn ngẫu nhiên thứ tự ") + tr_count(items.size(), " đoạn video."));
     });
+    // Clips that overlapped under transitions now lie end to end.
+    if (modified) timeline::cover_tracks(data);
     return modified;
 }
 

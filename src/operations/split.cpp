@@ -21,9 +21,13 @@ constexpr std::int64_t kSplitLength = 5000000;
 
 bool split(Value& data, const LogFunc& log_func) {
     bool modified = false;
+    timeline::SpeedKeeper speeds(data);
     timeline::for_each_track(data, timeline::is_main_video, [&](Value& track, std::size_t) {
+        const std::vector<bool> ran_on = timeline::ran_on_by_transition(data, track);
         Value pieces = Value::array();
-        std::int64_t position = 0;
+        // Per piece: whether it ends its clip, and the clip ran on into the
+        // next under a transition the reset drops.
+        std::vector<bool> piece_ran_on;
         auto segs = timeline::segments(track);
         for (std::size_t s = 0; s < segs.size(); ++s) {
             Place at_segment("segments", s);
@@ -33,9 +37,9 @@ bool split(Value& data, const LogFunc& log_func) {
                 Value copy = clip;
                 copy.set("id", timeline::create_id());
                 timeline::reset_segment(copy);
-                copy.object_at("target_timerange").set("start", position);
+                speeds.keep(clip, copy);
                 pieces.push_back(std::move(copy));
-                position = timeline::add_time(position, length);
+                piece_ran_on.push_back(ran_on[s]);
                 continue;
             }
             const std::int64_t parts = std::max<std::int64_t>(1, length / kSplitLength);
@@ -44,22 +48,24 @@ bool split(Value& data, const LogFunc& log_func) {
             }
             const std::int64_t part_length = length / parts;
             const std::int64_t remainder = length % parts;
-            std::int64_t source_cursor = clip.int_at("source_timerange", "start");
+            const timeline::ClipTimes times = timeline::ClipTimes::of(clip);
+            std::int64_t offset = 0;
             for (std::int64_t i = 0; i < parts; ++i) {
                 const std::int64_t this_length = part_length + (i == parts - 1 ? remainder : 0);
                 Value piece = clip;
                 piece.set("id", timeline::create_id());
-                timeline::set_time_range(piece, "source_timerange", source_cursor, this_length);
-                timeline::set_time_range(piece, "target_timerange", position, this_length);
+                timeline::play_part(piece, times, offset, offset + this_length);
                 timeline::reset_segment(piece);
+                speeds.keep(clip, piece);
                 pieces.push_back(std::move(piece));
-                source_cursor = timeline::add_time(source_cursor, this_length);
-                position = timeline::add_time(position, this_length);
+                piece_ran_on.push_back(i == parts - 1 && ran_on[s]);
+                offset += this_length;
             }
         }
         if (pieces.empty()) return;
         const std::size_t count = pieces.size();
         track.set("segments", std::move(pieces));
+        timeline::end_where_next_begins(track, piece_ran_on);
         modified = true;
         log_func(tr("-> Đã băm nhỏ và RESET SẠCH SẼ ") + tr_count(count, " đoạn."));
     });

@@ -20,14 +20,12 @@ namespace {
 bool drop_transition_refs(Value& segment, const MaterialIndex& transition_ids) {
     Value* refs = segment.find("extra_material_refs");
     if (!refs || !refs->is_array() || transition_ids.empty()) return false;
-    return refs->remove_if(
-               [&](const Value& ref) { return ref.is_string() && transition_ids.contains(ref.as_string()); }) > 0;
+    return refs->remove_if([&](const Value& ref) { return transition_ids.contains_ref(ref); }) > 0;
 }
 
 bool is_listed(const Value& refs, std::size_t at, const MaterialIndex& ids) {
     if (at >= refs.size()) return false;
-    const Value& ref = refs[at];
-    return ref.is_string() && ids.contains(ref.as_string());
+    return ids.contains_ref(refs[at]);
 }
 
 // Where a new transition id enters `refs`: behind a leading speed id and a
@@ -49,6 +47,24 @@ Value* segment_list(Value& track) {
                                   ", expected an array");
     }
     return segs;
+}
+
+// Strips the transitions `ids` from every clip. Where one of them let a
+// clip run on into the next, the clip now ends where the next begins:
+// nothing moves, and the clips no longer overlap. Returns how many clips
+// lost a transition.
+std::size_t drop_transitions(Value& data, const MaterialIndex& ids) {
+    std::size_t segments = 0;
+    timeline::for_each_track(data, timeline::any_track, [&](Value& track, std::size_t) {
+        Value* segs = segment_list(track);
+        if (!segs) return;
+        const std::vector<bool> ran_on = timeline::ran_on_by_transition(data, track);
+        for (Value& segment : segs->items()) {
+            if (segment.is_object() && drop_transition_refs(segment, ids)) ++segments;
+        }
+        timeline::end_where_next_begins(track, ran_on);
+    });
+    return segments;
 }
 
 }  // namespace
@@ -90,15 +106,7 @@ bool add_transitions(Value& data, const TransitionOptions& config, const LogFunc
     const MaterialIndex placeholder_ids = MaterialIndex(*materials, "placeholder_infos", MaterialIndex::Mode::Lenient);
     const MaterialIndex old_ids = MaterialIndex(*materials, "transitions", MaterialIndex::Mode::Lenient);
 
-    if (!old_ids.empty()) {
-        timeline::for_each_track(data, timeline::is_video, [&](Value& track, std::size_t) {
-            Value* segs = segment_list(track);
-            if (!segs) return;
-            for (Value& segment : segs->items()) {
-                if (segment.is_object()) drop_transition_refs(segment, old_ids);
-            }
-        });
-    }
+    if (!old_ids.empty()) drop_transitions(data, old_ids);
     Value& made = materials->set("transitions", Value::array());
 
     bool modified = false;
@@ -138,14 +146,7 @@ bool remove_transitions(Value& data, const LogFunc& log_func) {
         log_func(tr("Dự án hiện không có Transitions nào."));
         return false;
     }
-    std::size_t segments = 0;
-    timeline::for_each_track(data, timeline::is_video, [&](Value& track, std::size_t) {
-        Value* segs = segment_list(track);
-        if (!segs) return;
-        for (Value& segment : segs->items()) {
-            if (segment.is_object() && drop_transition_refs(segment, ids)) ++segments;
-        }
-    });
+    const std::size_t segments = drop_transitions(data, ids);
     materials->set("transitions", Value::array());
     log_func(tr("-> Đã xóa sạch Transitions (Gỡ ") + tr_count(ids.size(), " hiệu ứng khỏi ") +
              std::to_string(segments) + " segments).");

@@ -11,6 +11,12 @@
 // Adding starts from a clean slate: every transition the document had,
 // whoever made it, is dropped first. Every video track counts, whatever its
 // flag; the rotation of records starts again on every track.
+//
+// CapCut lets two clips overlap by the length of an overlapping transition
+// between them. Where such a transition is dropped (removed, or replaced),
+// the earlier clip now ends where the later one begins
+// (timeline::end_where_next_begins): no clip moves, the track keeps its
+// length, and no clips are left overlapping with nothing between them.
 #pragma once
 
 #include "base/log.h"

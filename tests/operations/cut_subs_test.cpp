@@ -1,4 +1,5 @@
 #include "operations/cut_subs.h"
+#include "document/check.h"
 
 #include "support/draft_builder.h"
 #include "base/random.h"
@@ -7,6 +8,9 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <tuple>
 
 #include <random>
 #include <set>
@@ -143,11 +147,13 @@ INSTANTIATE_TEST_SUITE_P(
                 {{4 * S, S}, {5 * S, S}}},
         CutCase{"normal_zero_length_text_cuts", "normal", {{0, 10 * S}}, {{{5 * S, 0}}}, {{0, 5 * S}, {5 * S, 5 * S}}},
         CutCase{"merge_zero_length_text_adds_nothing", "merge", {{0, 10 * S}}, {{{5 * S, 0}}}, {}},
-        CutCase{"merge_overlapping_texts_make_overlapping_pieces",
+        // A title over a subtitle: the stretch under them is cut at every
+        // end of theirs, and no two pieces overlap.
+        CutCase{"merge_overlapping_texts_cut_their_stretch_apart",
                 "merge",
                 {{0, 10 * S}},
                 {{{1 * S, 3 * S}}, {{2 * S, 1 * S}}},
-                {{1 * S, 3 * S}, {2 * S, 1 * S}}},
+                {{1 * S, 1 * S}, {2 * S, 1 * S}, {3 * S, 1 * S}}},
         CutCase{"merge_follows_the_texts_in_start_order",
                 "merge",
                 {{5 * S, 5 * S}, {0, 5 * S}},
@@ -182,15 +188,22 @@ TEST(CutAlongSubtitles, LogLinesAndTheChosenTrack) {
 }
 
 TEST(CutAlongSubtitles, NothingToCutAlong) {
-    // No text track, or text clips without a time range: the warning and no change.
+    // No text track, or text clips without a time range: the project cannot
+    // be cut, and nothing changes.
     Value no_text = document({clips_track({{0, 10 * S}})});
     Value untimed_text = document({clips_track({{0, 10 * S}}), texts_track({{S, S}})});
     untimed_text.array_at("tracks")[1].array_at("segments")[0].erase("target_timerange");
     for (Value* doc : {&no_text, &untimed_text}) {
         const Value before = *doc;
         test::LogLines log;
-        EXPECT_FALSE(operations::cut_subs(*doc, "normal", log.func()));
-        EXPECT_THAT(log.lines, ::testing::ElementsAre("⚠️ Không tìm thấy phụ đề (Text) nào!"));
+        try {
+            operations::cut_subs(*doc, "normal", log.func());
+            ADD_FAILURE() << "no skip";
+        } catch (const CannotDo& e) {
+            EXPECT_EQ(e.line(), "⚠️ Không tìm thấy phụ đề (Text) nào!");
+            EXPECT_EQ(e.reason(), "không có phụ đề để cắt theo");
+        }
+        EXPECT_TRUE(log.lines.empty());
         EXPECT_EQ(*doc, before);
     }
     // A text clip that lasts over no video clip in merge: the header line only.
@@ -198,6 +211,49 @@ TEST(CutAlongSubtitles, NothingToCutAlong) {
     test::LogLines log;
     EXPECT_FALSE(operations::cut_subs(apart, "merge", log.func()));
     EXPECT_EQ(log.lines.size(), 1u);
+}
+
+// Clips at another speed and clips joined under an overlapping transition:
+// in both modes the pieces read what their clip read there (never past its
+// material), keep its speed, and never overlap once the transition is gone.
+TEST(CutAlongSubtitles, PiecesKeepTheClipsSpeedAndBringNoProblem) {
+    struct Case {
+        const char* mode;
+        Times main;  // the cut track's pieces, target (start, duration)
+    };
+    const Case cases[] = {
+        // A cut at 1, 3, 4, 8 and 9 s and ending where B begins; B at 16 and 20 s.
+        {"normal", {{0, S}, {S, 2 * S}, {3 * S, S}, {4 * S, 4 * S}, {8 * S, S}, {9 * S, 2 * S},
+                    {11 * S, 5 * S}, {16 * S, 4 * S}, {20 * S, S}, {25 * S, 5 * S}}},
+        // Under the texts [1, 4) [3, 8) [4, 9) [16, 20): A's stretch cut at every end.
+        {"merge", {{S, 2 * S}, {3 * S, S}, {4 * S, 4 * S}, {8 * S, S}, {16 * S, 4 * S}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        Value doc = test::slowed_and_joined();
+        const auto before = check_document(doc);
+        ASSERT_TRUE(before.empty());
+        test::LogLines log;
+        ASSERT_TRUE(operations::cut_subs(doc, c.mode, log.func()));
+        const Value& main = doc.array_at("tracks")[0];
+        EXPECT_EQ(test::target_times(main), c.main);
+        for (const Value& piece : main.array_at("segments").items()) {
+            const std::int64_t length = piece.int_at("target_timerange", "duration");
+            const std::int64_t source = piece.int_at("source_timerange", "duration");
+            if (piece.string_at("material_id") == "M1") {
+                // A at 0.5×: half as much source, through a speed of its own.
+                EXPECT_EQ(source * 2, length);
+                ASSERT_EQ(piece.array_at("extra_material_refs").size(), 1u);
+                EXPECT_EQ(piece.int_at("source_timerange", "start"),
+                          14 * S + piece.int_at("target_timerange", "start") / 2);
+            } else {
+                EXPECT_EQ(source, length);
+                EXPECT_TRUE(piece.array_at("extra_material_refs").empty());
+            }
+        }
+        const auto added = new_problems(before, check_document(doc));
+        EXPECT_TRUE(added.empty()) << added.front().line();
+    }
 }
 
 TEST(CutAlongSubtitles, BrokenMembersAreErrorsThatNameTheirPlace) {
@@ -237,18 +293,52 @@ TEST(CutAlongSubtitles, BrokenMembersAreErrorsThatNameTheirPlace) {
     }
 }
 
-// The naive cut: every subtitle against every clip, as the rule reads.
+// The naive cut: every subtitle against every clip, as the rule reads. In
+// merge, each clip keeps what lies under its subtitles (overlaps of at
+// least 0.1 s), cut at every end of those overlaps that lies inside
+// another one; a bit shorter than 0.1 s joins the bit before it (or, when
+// first, the one after it). The pieces follow in time, clips that start a
+// piece together in their order.
 Times reference_cut(const std::vector<Span>& clips, std::vector<Span> texts, bool merge) {
     Times out;
     if (merge) {
-        std::stable_sort(texts.begin(), texts.end(), [](const Span& a, const Span& b) { return a.start < b.start; });
-        for (const Span& t : texts) {
-            for (const Span& c : clips) {
+        std::vector<std::tuple<std::int64_t, std::size_t, std::int64_t>> pieces;  // from, clip, to
+        for (std::size_t k = 0; k < clips.size(); ++k) {
+            const Span& c = clips[k];
+            std::vector<std::pair<std::int64_t, std::int64_t>> under;
+            for (const Span& t : texts) {
                 const std::int64_t from = std::max(c.start, t.start);
                 const std::int64_t to = std::min(c.start + c.duration, t.start + t.duration);
-                if (to - from >= 100000) out.emplace_back(from, to - from);
+                if (to - from >= 100000) under.emplace_back(from, to);
             }
+            std::set<std::int64_t> ends;
+            for (const auto& [from, to] : under) ends.insert({from, to});
+            const std::vector<std::int64_t> points(ends.begin(), ends.end());
+            // Bits under text, and whether each begins where the one before ends inside an overlap.
+            std::vector<std::tuple<std::int64_t, std::int64_t, bool>> bits;
+            for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+                const auto covers = [&](const auto& u) { return u.first <= points[i] && u.second >= points[i + 1]; };
+                const auto count = std::count_if(under.begin(), under.end(), covers);
+                if (count == 0) continue;
+                // Joined to the bit before when some overlap spans the point between them.
+                const bool joined = !bits.empty() && std::get<1>(bits.back()) == points[i] &&
+                                    std::any_of(under.begin(), under.end(), [&](const auto& u) {
+                                        return u.first < points[i] && u.second > points[i];
+                                    });
+                bits.emplace_back(points[i], points[i + 1], joined);
+            }
+            std::vector<std::pair<std::int64_t, std::int64_t>> kept;
+            for (const auto& [from, to, joined] : bits) {
+                if (joined && (to - from < 100000 || kept.back().second - kept.back().first < 100000)) {
+                    kept.back().second = to;
+                } else {
+                    kept.emplace_back(from, to);
+                }
+            }
+            for (const auto& [from, to] : kept) pieces.emplace_back(from, k, to);
         }
+        std::sort(pieces.begin(), pieces.end());
+        for (const auto& [from, k, to] : pieces) out.emplace_back(from, to - from);
         return out;
     }
     std::set<std::int64_t> bounds;

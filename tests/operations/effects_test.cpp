@@ -162,11 +162,12 @@ TEST(EffectsRemove, DropsEffectTracksMaterialsAndReferences) {
     Value expected = make_document(
         {make_track("video", {{"A", 0, 10, std::vector<std::string>{"s"}}, {"B", 0, 10}, {"C", 0, 10, std::nullopt}}),
          make_track("video", {{"D", 0, 10}, {"G", 0, 10}}, 2),
-         make_track("text", {{"T", 0, 10, std::vector<std::string>{"E3"}}})},
+         make_track("text", {{"T", 0, 10, std::vector<std::string>{}}})},
         json::parse(R"({"video_effects": []})"));
     test::LogLines log;
     EXPECT_TRUE(operations::clear_effects(doc, log.func()));
-    EXPECT_EQ(log.lines, std::vector<std::string>{"-> Đã xóa 3 hiệu ứng khỏi kho và gỡ khỏi 4 clip."});
+    // Every effect goes: no clip of any track names one any more.
+    EXPECT_EQ(log.lines, std::vector<std::string>{"-> Đã xóa 3 hiệu ứng khỏi kho và gỡ khỏi 5 clip."});
     EXPECT_EQ(doc, expected);
 
     // An empty list: no change, no line. No list: the message.

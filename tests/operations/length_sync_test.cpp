@@ -51,6 +51,7 @@ TEST(SyncAudioVideo, ModeTextSelectsByTheFirstMatchingPart) {
 // Ten 5 s clips (50 s) and 32 s of music; effect and sticker clips past the
 // music are trimmed too, whether their source range is null (as CapCut
 // writes it on effects) or present, and video_algorithm.time_range follows.
+// The subtitle that plays on to 40 s stays, and so the timeline lasts 40 s.
 TEST(SyncAudioVideo, CutTrimsEverythingPastTheMusic) {
     std::vector<Value> effects{text_clip("E1", 10 * S, 2 * S), text_clip("E2", 30 * S, 6 * S)};
     std::vector<Value> stickers{clip("K1", 31 * S, 9 * S), clip("K2", 33 * S, 2 * S)};
@@ -68,7 +69,7 @@ TEST(SyncAudioVideo, CutTrimsEverythingPastTheMusic) {
     ASSERT_TRUE(operations::sync(doc, operations::select_sync_mode("Cắt Video"), log.func()));
 
     EXPECT_THAT(log.lines, ElementsAre("-> Đã cắt ngắn video và hiệu ứng khớp với nhạc."));
-    EXPECT_EQ(doc.int_at("duration"), 32 * S);
+    EXPECT_EQ(doc.int_at("duration"), 40 * S);
     // The clips that start where the music ends, or later, are gone.
     EXPECT_EQ(test::target_times(doc.array_at("tracks")[0]), (Times{{0, 5 * S},
                                                                     {5 * S, 5 * S},
@@ -84,7 +85,7 @@ TEST(SyncAudioVideo, CutTrimsEverythingPastTheMusic) {
     EXPECT_EQ(doc.array_at("tracks")[2].array_at("segments").size(), 1u);
     // Nothing else changed: the text and the music stay, untouched clips too.
     Value expected = before;
-    expected.set("duration", 32 * S);
+    expected.set("duration", 40 * S);
     segment(expected, 0, 6).object_at("target_timerange").set("duration", 2 * S);
     segment(expected, 0, 6).object_at("source_timerange").set("duration", 2 * S);
     for (int s = 0; s < 3; ++s) expected.array_at("tracks")[0].array_at("segments").erase(7);
@@ -156,8 +157,6 @@ TEST(SyncAudioVideo, HandOversAndNothingToDo) {
          {"Âm thanh đã dài hơn video, không cần Loop."}},
         {"loop video, video long enough", "Loop Video", 30 * S, 20 * S, false, {"Video đã đủ dài, không cần lặp."}},
         {"no mode in the text", "Loop", 10 * S, 20 * S, false, {}},
-        {"music ends at 0", "Cắt Video", 10 * S, 0, false, {"Lỗi: Không tìm thấy âm thanh để làm chuẩn!"}},
-        {"music ends at 0, no mode", "xyz", 10 * S, 0, false, {"Lỗi: Không tìm thấy âm thanh để làm chuẩn!"}},
     };
     for (const Case& c : cases) {
         Value doc =
@@ -170,11 +169,24 @@ TEST(SyncAudioVideo, HandOversAndNothingToDo) {
             EXPECT_EQ(doc, before) << c.name;
         }
     }
-    // No audio track at all.
-    Value silent = document({track("video", {clip("V1", 0, 5 * S)})});
-    test::LogLines log;
-    EXPECT_FALSE(operations::sync(silent, operations::select_sync_mode("Loop Audio"), log.func()));
-    EXPECT_THAT(log.lines, ElementsAre("Lỗi: Không tìm thấy âm thanh để làm chuẩn!"));
+    // Music that ends at 0, or no audio track at all: the project cannot be
+    // synced, whatever the mode, and nothing changes.
+    for (Value silent : {document({track("video", {clip("V1", 0, 5 * S)}), track("audio", {clip("A1", 0, 0)})}),
+                         document({track("video", {clip("V1", 0, 5 * S)})})}) {
+        for (const char* mode : {"Cắt Video", "Loop Audio", "xyz"}) {
+            const Value before = silent;
+            test::LogLines log;
+            try {
+                operations::sync(silent, operations::select_sync_mode(mode), log.func());
+                ADD_FAILURE() << mode << ": no skip";
+            } catch (const CannotDo& e) {
+                EXPECT_EQ(e.line(), "Lỗi: Không tìm thấy âm thanh để làm chuẩn!");
+                EXPECT_EQ(e.reason(), "không có âm thanh để làm chuẩn");
+            }
+            EXPECT_TRUE(log.lines.empty());
+            EXPECT_EQ(silent, before);
+        }
+    }
 }
 
 TEST(SyncAudioVideo, LoopAudioFillsToTheVideoEnd) {

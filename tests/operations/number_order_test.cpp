@@ -1,4 +1,5 @@
 #include "operations/number_order.h"
+#include "document/check.h"
 
 #include "support/draft_builder.h"
 #include "json/error.h"
@@ -162,12 +163,25 @@ TEST(ArrangeByNumber, OrdersVideoAndGathersAudio) {
     EXPECT_EQ(tracks[1], before.array_at("tracks")[1]);  // overlays stay
     EXPECT_EQ(tracks[4], before.array_at("tracks")[4]);
     EXPECT_EQ(p.doc.at("materials"), before.at("materials"));
-    EXPECT_EQ(p.doc.at("duration"), before.at("duration"));
+    EXPECT_EQ(p.doc.int_at("duration"), 15 * S);  // raised to the packed video's end
 
-    Value nothing = document({track("text", {text_clip("t", 0, S)})});
-    test::LogLines quiet;
-    EXPECT_FALSE(operations::sort_by_number(nothing, quiet.func()));
-    EXPECT_TRUE(quiet.lines.empty());
+    // Nothing numbered (no clip at all, or none with a number): the project
+    // cannot be sorted and stays as it was.
+    Numbered unnumbered({track("video", {Numbered::video("a", 0, S, S)}), track("audio", {clip("x", 0, S, 0, "M-x")})});
+    unnumbered.name("a", "intro.mp4", false);
+    unnumbered.name("x", "bgm.mp3", true);
+    for (Value nothing : {document({track("text", {text_clip("t", 0, S)})}), unnumbered.doc}) {
+        const Value was = nothing;
+        test::LogLines quiet;
+        try {
+            operations::sort_by_number(nothing, quiet.func());
+            ADD_FAILURE() << "no skip";
+        } catch (const CannotDo& e) {
+            EXPECT_EQ(e.line(), "   ⚠️ Không có video hay âm thanh nào mang số trong tên tệp.");
+        }
+        EXPECT_TRUE(quiet.lines.empty());
+        EXPECT_EQ(nothing, was);
+    }
 }
 
 TEST(FitVideoToAudio, ClipsTakeTheirAudioLengthAndSpeed) {
@@ -227,12 +241,19 @@ TEST(FitVideoToAudio, ZeroLengthAudioAndMissingMembers) {
         {track("video", {Numbered::video("v1", 0, 4 * S, 4 * S)}), track("audio", {clip("a1", 0, 0, 0, "M-a1")})});
     p.name("v1", "1.mp4", false);
     p.name("a1", "1.mp3", true);
-    p.doc.erase("materials");  // no materials: added with the speed list
+    p.doc.erase("materials");
+    // Without the materials the names are gone: no pair, and nothing to fit
+    // to. The project is skipped as it was (no speed list added).
+    const Value unnamed = p.doc;
     test::LogLines log;
-    ASSERT_TRUE(operations::fit_video_to_audio(p.doc, log.func()));
-    EXPECT_EQ(p.doc.members().back().name(), "materials");
-    // Without the materials the names are gone: no pair, the audio is a leftover.
-    EXPECT_THAT(log.lines, ElementsAre("   -> Đã chuẩn hóa Video theo MP3 cho 0 cặp."));
+    try {
+        operations::fit_video_to_audio(p.doc, log.func());
+        ADD_FAILURE() << "no skip";
+    } catch (const CannotDo& e) {
+        EXPECT_EQ(e.line(), "   ⚠️ Không có video nào cùng số với một đoạn âm thanh.");
+    }
+    EXPECT_TRUE(log.lines.empty());
+    EXPECT_EQ(p.doc, unnamed);
 
     Numbered zero(
         {track("video", {Numbered::video("v1", 0, 4 * S, 4 * S)}), track("audio", {clip("a1", 0, 0, 0, "M-a1")})});
@@ -274,7 +295,7 @@ TEST(FitVideoToAudio, ZeroLengthAudioAndMissingMembers) {
     }
     Value empty = document({track("text", {})});
     test::LogLines quiet;
-    EXPECT_FALSE(operations::fit_video_to_audio(empty, quiet.func()));
+    EXPECT_THROW(operations::fit_video_to_audio(empty, quiet.func()), CannotDo);
     EXPECT_TRUE(quiet.lines.empty());
 }
 
@@ -302,6 +323,11 @@ TEST(AlignSubtitlesToAudio, SubtitlesTakeTheAudioTimesInStartOrder) {
         {{{9 * S, S}, {S, S}, {30 * S, S}, {20 * S, 2 * S}, {40 * S, S}},
          {{0, 3 * S}, {5 * S, 2 * S}, {10 * S, 4 * S}, {30 * S, S}, {40 * S, S}},
          "   -> Đã chuẩn hóa 3 đoạn Sub khớp y hệt MP3."},
+        // A subtitle beyond the audio's count keeps its time: the fitted
+        // one before it ends where it begins.
+        {{{S, S}, {6 * S, 2 * S}, {12 * S, S}, {13 * S, S}},
+         {{0, 3 * S}, {5 * S, 2 * S}, {10 * S, 3 * S}, {13 * S, S}},
+         "   -> Đã chuẩn hóa 3 đoạn Sub khớp y hệt MP3."},
     };
     for (const Case& c : cases) {
         Value doc = document({track("audio", spans("A", audio1, false)), track("text", spans("T", c.subs, true)),
@@ -318,9 +344,48 @@ TEST(AlignSubtitlesToAudio, SubtitlesTakeTheAudioTimesInStartOrder) {
         {track("audio", spans("A", audio1, false)), track("text", {}), track("text", spans("T", {{0, S}}, true))});
     Value no_audio = document({track("text", spans("T", {{0, S}}, true))});
     for (Value* doc : {&first_empty, &no_audio}) {
+        const Value was = *doc;
         test::LogLines log;
-        EXPECT_FALSE(operations::fit_subs_to_audio(*doc, log.func()));
-        EXPECT_THAT(log.lines, ElementsAre("   [LỖI] Không tìm thấy Audio hoặc Subtitle để đồng bộ."));
+        try {
+            operations::fit_subs_to_audio(*doc, log.func());
+            ADD_FAILURE() << "no skip";
+        } catch (const CannotDo& e) {
+            EXPECT_EQ(e.line(), "   [LỖI] Không tìm thấy Audio hoặc Subtitle để đồng bộ.");
+        }
+        EXPECT_EQ(*doc, was);
+    }
+}
+
+// Audio clips that play together (voice over a music bed) would lay
+// subtitles over one another: they follow one another instead, each ending
+// where the next begins; those that begin together share the time up to
+// the next one, the shortest first.
+TEST(AlignSubtitlesToAudio, SubtitlesNeverOverlap) {
+    struct Case {
+        const char* name;
+        Times voice, music, subs;
+        Times expected;  // the subtitles in start order afterwards
+    };
+    const Case cases[] = {
+        {"music bed under the voice", {{0, 3 * S}, {10 * S, 4 * S}}, {{0, 20 * S}},
+         {{0, S}, {S, S}, {2 * S, S}},
+         {{0, 3 * S}, {3 * S, 7 * S}, {10 * S, 4 * S}}},
+        {"two clips with the same times", {{0, 4 * S}, {8 * S, 2 * S}}, {{0, 4 * S}},
+         {{0, S}, {S, S}, {2 * S, S}},
+         {{0, 2 * S}, {2 * S, 2 * S}, {8 * S, 2 * S}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Value doc = document({track("audio", spans("A", c.voice, false)), track("audio", spans("B", c.music, false), 1),
+                              track("text", spans("T", c.subs, true))});
+        doc.set("duration", 20 * S);
+        const auto before = check_document(doc);
+        ASSERT_TRUE(operations::fit_subs_to_audio(doc, [](const std::string&) {}));
+        Times got = test::target_times(doc.array_at("tracks")[2]);
+        std::sort(got.begin(), got.end());
+        EXPECT_EQ(got, c.expected);
+        const auto added = new_problems(before, check_document(doc));
+        EXPECT_TRUE(added.empty()) << added.front().line();
     }
 }
 
@@ -366,8 +431,14 @@ TEST(FitVideoToSubtitles, VideosAndSubtitlesPackedTogether) {
     }
     Value no_video = document({track("video", {}), track("text", spans("T", {{0, S}}, true))});
     test::LogLines log;
-    EXPECT_FALSE(operations::fit_video_to_subs(no_video, log.func()));
-    EXPECT_THAT(log.lines, ElementsAre("   [LỖI] Không tìm thấy Subtitle hoặc Video để đồng bộ."));
+    try {
+        operations::fit_video_to_subs(no_video, log.func());
+        ADD_FAILURE() << "no skip";
+    } catch (const CannotDo& e) {
+        EXPECT_EQ(e.line(), "   [LỖI] Không tìm thấy Subtitle hoặc Video để đồng bộ.");
+        EXPECT_EQ(e.reason(), "không có phụ đề hoặc video để khớp");
+    }
+    EXPECT_TRUE(log.lines.empty());
 }
 
 }  // namespace

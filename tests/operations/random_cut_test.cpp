@@ -101,9 +101,16 @@ TEST(RandomCut, EveryMainTrackIsCutOnItsOwnAndBadInputFails) {
     EXPECT_EQ(log.lines.size(), 2u);
     EXPECT_EQ(doc.array_at("tracks")[1].array_at("segments")[0].int_at("target_timerange", "start"), 0);
 
+    // No video to cut: the project is skipped with its reason, unchanged.
     Value nothing = document({track("video", {}, 0), track("audio", {placed_clip(0, S)})});
     const Value before = nothing;
-    EXPECT_FALSE(operations::random_cut(nothing, {}, log.func()));
+    try {
+        operations::random_cut(nothing, {}, log.func());
+        ADD_FAILURE() << "no skip";
+    } catch (const CannotDo& e) {
+        EXPECT_EQ(e.line(), "Không tìm thấy Video để cắt.");
+        EXPECT_EQ(e.reason(), "không có video để cắt");
+    }
     EXPECT_EQ(nothing, before);
 
     Value reversed = document({track("video", {placed_clip(0, 20 * S)})});

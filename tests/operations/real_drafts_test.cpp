@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <map>
 #include <set>
 
@@ -59,21 +60,41 @@ Value stripped(Value segment) {
 
 // ---- cut along subtitles ----
 
-// Normal: the pieces of each clip tile it exactly, in clip order.
+// Normal: the pieces of each clip tile it, in clip order, and read its
+// source end to end at its speed, from where it began. A clip that ran on
+// into the next under a transition (which the pieces no longer carry) ends
+// where the next begins.
 void expect_tiles(const Value& clips, const Value& pieces, const std::string& where) {
     std::size_t p = 0;
-    for (const Value& c : clips.items()) {
-        const std::int64_t vs = timeline::target_start(c), ve = timeline::target_end(c);
+    for (std::size_t k = 0; k < clips.size(); ++k) {
+        const Value& c = clips[k];
+        const std::int64_t vs = timeline::target_start(c);
+        std::int64_t ve = timeline::target_end(c);
+        if (k + 1 < clips.size() && timeline::target_start(clips[k + 1]) > vs)
+            ve = std::min(ve, timeline::target_start(clips[k + 1]));
+        const std::int64_t length = timeline::target_duration(c);
+        const std::int64_t source_length = c.int_at("source_timerange", "duration");
         std::int64_t at = vs;
+        std::int64_t source_at = c.int_at("source_timerange", "start");
         do {
             ASSERT_LT(p, pieces.size()) << where;
             const Value& piece = pieces[p++];
             ASSERT_EQ(timeline::target_start(piece), at) << where;
-            EXPECT_EQ(piece.int_at("source_timerange", "start"), c.int_at("source_timerange", "start") + (at - vs))
-                << where;
-            EXPECT_EQ(piece.int_at("source_timerange", "duration"), timeline::target_duration(piece)) << where;
+            EXPECT_EQ(piece.int_at("source_timerange", "start"), source_at) << where;
+            // The clip's speed, to the microsecond of rounding.
+            const std::int64_t read = piece.int_at("source_timerange", "duration");
+            const std::int64_t played = timeline::target_duration(piece);
+            if (std::llabs(source_length - length) <= 1000) {
+                EXPECT_EQ(read, played) << where;
+            } else {
+                EXPECT_NEAR(static_cast<double>(read) * static_cast<double>(length),
+                            static_cast<double>(played) * static_cast<double>(source_length),
+                            static_cast<double>(length))
+                    << where;
+            }
             EXPECT_EQ(stripped(piece), stripped(c)) << where;
-            at += timeline::target_duration(piece);
+            at += played;
+            source_at += read;
         } while (at < ve);
         EXPECT_EQ(at, ve) << where;
     }
@@ -88,10 +109,20 @@ void expect_under_text(const Value& before, const Value& clips, const Value& pie
         for (const Value& s : t.array_at("segments").items())
             texts.emplace_back(timeline::target_start(s), timeline::target_end(s));
     }
+    // Texts that overlap or touch make one stretch under text.
+    std::sort(texts.begin(), texts.end());
+    std::vector<std::pair<std::int64_t, std::int64_t>> under;
+    for (const auto& t : texts) {
+        if (!under.empty() && t.first <= under.back().second) under.back().second = std::max(under.back().second, t.second);
+        else under.push_back(t);
+    }
+    std::int64_t last_end = std::numeric_limits<std::int64_t>::min();
     for (const Value& piece : pieces.items()) {
         const std::int64_t from = timeline::target_start(piece), to = timeline::target_end(piece);
         EXPECT_GE(to - from, operations::kShortestMergePiece) << where;
-        EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](auto t) { return t.first <= from && to <= t.second; }))
+        EXPECT_GE(from, last_end) << where << ": pieces overlap";
+        last_end = to;
+        EXPECT_TRUE(std::any_of(under.begin(), under.end(), [&](auto t) { return t.first <= from && to <= t.second; }))
             << where;
         EXPECT_TRUE(std::any_of(clips.items().begin(), clips.items().end(), [&](const Value& c) {
             return timeline::target_start(c) <= from && to <= timeline::target_end(c) && stripped(c) == stripped(piece);
@@ -108,7 +139,13 @@ TEST(RealDrafts, CutAlongSubtitlesChangesOnlyTheCutTrack) {
             const Value& before = read_draft(dir, name);
             Value after = before;
             test::LogLines log;
-            if (!operations::cut_subs(after, mode, log.func())) {
+            bool changed = false;
+            try {
+                changed = operations::cut_subs(after, mode, log.func());
+            } catch (const CannotDo&) {
+                // no subtitles
+            }
+            if (!changed) {
                 EXPECT_EQ(after, before) << where;
                 continue;
             }
@@ -122,10 +159,15 @@ TEST(RealDrafts, CutAlongSubtitlesChangesOnlyTheCutTrack) {
             } else {
                 expect_under_text(before, clips, segments_of(after, k), where);
             }
+            // Beside the cut track, only the speeds that pieces of clips not
+            // at 1× keep as their own.
             Value rest_before = before, rest_after = after;
             rest_before.array_at("tracks")[k].erase("segments");
             rest_after.array_at("tracks")[k].erase("segments");
-            EXPECT_EQ(test::differences(rest_before, rest_after), std::vector<std::string>{}) << where;
+            for (const std::string& difference : test::differences(rest_before, rest_after)) {
+                EXPECT_TRUE(difference.starts_with("materials.speeds[") && difference.ends_with("] (added)"))
+                    << where << ": " << difference;
+            }
         }
     }
     EXPECT_GE(cut, 8) << "the subtitle drafts were not cut";
@@ -191,7 +233,11 @@ void check_sync(const Value& before_sync, const Value& after, operations::SyncMo
                     EXPECT_GT(timeline::target_duration(s), 0) << where;
                 }
             }
-            EXPECT_EQ(after.int_at("duration"), audio) << where;
+            // The timeline lasts as long as what plays longest: the music,
+            // or a subtitle that the cut leaves playing on.
+            EXPECT_EQ(after.int_at("duration"),
+                      std::max(audio, latest_end(after, {"video", "effect", "sticker", "filter", "audio", "text"})))
+                << where;
             break;
         case operations::SyncMode::SpeedUp:
             EXPECT_LE(latest_end(after, {"video"}), audio) << where;
@@ -218,7 +264,12 @@ TEST(RealDrafts, SyncChangesOnlyTimesSpeedsAndCopies) {
             Value after = before;
             test::LogLines log;
             const std::int64_t audio = latest_end(before, {"audio"}), video = latest_end(before, {"video"});
-            const bool modified = operations::sync(after, operations::select_sync_mode(mode_text), log.func());
+            bool modified = false;
+            try {
+                modified = operations::sync(after, operations::select_sync_mode(mode_text), log.func());
+            } catch (const CannotDo&) {
+                EXPECT_EQ(audio, 0) << where;  // no music to sync to
+            }
             operations::SyncMode mode = operations::select_sync_mode(mode_text);
             if ((mode == operations::SyncMode::Cut || mode == operations::SyncMode::SpeedUp) && video <= audio) mode = operations::SyncMode::LoopVideo;
             if (!modified) {
@@ -317,8 +368,18 @@ Owned split_owned(Value doc, const Value& before) {
         t.set("segments", Value::array());
     }
     std::sort(out.pool.begin(), out.pool.end());
+    doc.erase("duration");  // compared apart
     out.rest = std::move(doc);
     return out;
+}
+
+// The latest end of any clip of the document.
+std::int64_t document_end(const Value& doc) {
+    std::int64_t end = 0;
+    for (const Value& t : doc.array_at("tracks").items()) {
+        for (const Value& s : t.array_at("segments").items()) end = std::max(end, timeline::target_end(s));
+    }
+    return end;
 }
 
 TEST(RealDrafts, NumberOrderOperationsChangeOnlyTheirTracks) {
@@ -336,7 +397,14 @@ TEST(RealDrafts, NumberOrderOperationsChangeOnlyTheirTracks) {
             const Value& before = read_draft(dir, name);
             Value after = before;
             test::LogLines log;
-            if (op(after, log.func())) ++changed;
+            try {
+                if (op(after, log.func())) ++changed;
+            } catch (const CannotDo&) {
+                EXPECT_EQ(after, before) << where;  // nothing numbered, nothing to fit: left as it was
+                continue;
+            }
+            // The timeline reaches at least to its longest track's end.
+            EXPECT_EQ(after.int_at("duration"), std::max(before.int_at("duration"), document_end(after))) << where;
             const Owned a = split_owned(before, before), b = split_owned(after, before);
             EXPECT_EQ(test::differences(a.rest, b.rest), std::vector<std::string>{}) << where;
             EXPECT_EQ(a.pool, b.pool) << where;
@@ -360,7 +428,9 @@ TEST(RealDrafts, NumberOrderOperationsChangeOnlyTheirTracks) {
             }
         }
     }
-    EXPECT_GE(changed, 20);
+    // Drafts without numbered clips are skipped by the sort and the fit to
+    // numbered audio; the rest change.
+    EXPECT_GE(changed, 15);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "operations/transitions.h"
+#include "document/check.h"
 
 #include "json/error.h"
 #include "json/reader.h"
@@ -145,7 +146,7 @@ TEST(TransitionsAdd, StartsFromACleanSlate) {
     EXPECT_EQ(doc.at("materials").at("transitions").size(), 1u);
     EXPECT_EQ(test::refs_at(doc, 0, 0), (std::vector<std::string>{"S", first, "x"}));
     EXPECT_EQ(test::refs_at(doc, 0, 1), std::vector<std::string>{});
-    EXPECT_EQ(test::refs_at(doc, 1, 0), std::vector<std::string>{"OLD1"});  // not a video track
+    EXPECT_EQ(test::refs_at(doc, 1, 0), std::vector<std::string>{});  // no clip names a transition that is gone
 
     // Twice gives as many as once; none of the first run remain.
     ASSERT_TRUE(operations::add_transitions(doc, options_of({"A"}), quiet));
@@ -184,6 +185,37 @@ TEST(TransitionsAdd, NothingToDoAndBrokenInput) {
     }
 }
 
+// Clips that CapCut overlaps under a transition: once it is gone (removed,
+// or replaced by new ones), the earlier clip ends where the later begins,
+// at its own speed; no clip moves and the track ends where it did.
+TEST(TransitionsRemove, ClipsJoinedUnderATransitionNowMeet) {
+    for (const bool replace : {false, true}) {
+        SCOPED_TRACE(replace ? "add" : "remove");
+        Value doc = test::slowed_and_joined();
+        const auto before = check_document(doc);
+        ASSERT_TRUE(before.empty());
+        const auto quiet = [](const std::string&) {};
+        ASSERT_TRUE(replace ? operations::add_transitions(doc, options_of({"A"}), quiet)
+                            : operations::remove_transitions(doc, quiet));
+        const Value& a = test::segment_at(doc, 0, 0);
+        EXPECT_EQ(a.int_at("target_timerange", "duration"), 11000000);  // to where B begins
+        EXPECT_EQ(a.int_at("source_timerange", "duration"), 5500000);   // at 0.5×
+        EXPECT_EQ(test::target_times(doc.at("tracks")[0]),
+                  (test::Times{{0, 11000000}, {11000000, 10000000}, {25000000, 5000000}}));
+        const auto added = new_problems(before, check_document(doc));
+        EXPECT_TRUE(added.empty()) << added.front().line();
+    }
+}
+
+// Ids are compared as they are, of any kind: a number id is removed with
+// its references, and a text "5" is another id.
+TEST(TransitionsRemove, IdsOfAnyKind) {
+    Value doc = json::parse(R"({"materials": {"transitions": [{"id": 5}, {"id": "B"}]}, "tracks": [
+        {"type": "video", "segments": [{"id": "V", "extra_material_refs": [5, "B", "C", "5"]}]}]})");
+    ASSERT_TRUE(operations::remove_transitions(doc, [](const std::string&) {}));
+    EXPECT_EQ(test::segment_at(doc, 0, 0).at("extra_material_refs"), json::parse(R"(["C", "5"])"));
+}
+
 TEST(TransitionsRemove, CountsAndMessages) {
     Value doc = make_document(
         {make_track("video", {{"A", 0, 10, std::vector<std::string>{"S", "T1", "T2"}},
@@ -196,12 +228,14 @@ TEST(TransitionsRemove, CountsAndMessages) {
     test::segment_at(expected, 0, 0).set("extra_material_refs", json::parse(R"(["S"])"));
     test::segment_at(expected, 0, 1).set("extra_material_refs", json::parse(R"(["x"])"));
     test::segment_at(expected, 1, 0).set("extra_material_refs", Value::array());
+    test::segment_at(expected, 2, 0).set("extra_material_refs", Value::array());
     expected.at("materials").set("transitions", Value::array());
 
     test::LogLines log;
     EXPECT_TRUE(operations::remove_transitions(doc, log.func()));
-    // A segment with two transitions counts once; the text track is left alone.
-    EXPECT_EQ(log.lines, std::vector<std::string>{"-> Đã xóa sạch Transitions (Gỡ 3 hiệu ứng khỏi 3 segments)."});
+    // A segment with two transitions counts once; no clip of any track names
+    // a transition that is gone.
+    EXPECT_EQ(log.lines, std::vector<std::string>{"-> Đã xóa sạch Transitions (Gỡ 3 hiệu ứng khỏi 4 segments)."});
     EXPECT_EQ(doc, expected);
 
     test::LogLines again;

@@ -232,6 +232,39 @@ inline json::Value make_document(std::vector<json::Value> tracks, json::Value ma
     return doc;
 }
 
+// A main track as CapCut lays out clips that play at another speed and
+// clips joined by an overlapping transition, which no edit may leave worse
+// (the document check finds nothing in it):
+//
+//   A  M1 [14 s, 20 s) at 0.5×, to the end of its 20 s material; target [0, 12 s);
+//      refs: speed S1 (0.5), transition T1 (overlapping, 1 s) into B
+//   B  M2 [0, 10 s) at 1×; target [11 s, 21 s): under T1 it overlaps A by 1 s
+//   C  M2 [10 s, 15 s); target [25 s, 30 s), after a gap
+//   subtitles [1, 4 s) [4, 9 s) [16, 20 s); a title over them on a second text track [3, 8 s)
+//   duration 30 s
+inline json::Value slowed_and_joined() {
+    return json::parse(R"({"duration": 30000000, "materials": {
+        "videos": [{"id": "M1", "type": "video", "duration": 20000000}, {"id": "M2", "type": "video", "duration": 30000000}],
+        "speeds": [{"curve_speed": null, "id": "S1", "mode": 0, "speed": 0.5, "type": "speed"},
+                   {"curve_speed": null, "id": "S2", "mode": 0, "speed": 1.0, "type": "speed"}],
+        "transitions": [{"id": "T1", "type": "transition", "name": "Mix", "duration": 1000000, "is_overlap": true}],
+        "texts": [{"id": "X1"}, {"id": "X2"}, {"id": "X3"}, {"id": "X4"}]},
+      "tracks": [
+        {"id": "V", "type": "video", "flag": 0, "segments": [
+          {"id": "A", "material_id": "M1", "speed": 0.5, "source_timerange": {"start": 14000000, "duration": 6000000},
+           "target_timerange": {"start": 0, "duration": 12000000}, "extra_material_refs": ["S1", "T1"]},
+          {"id": "B", "material_id": "M2", "speed": 1.0, "source_timerange": {"start": 0, "duration": 10000000},
+           "target_timerange": {"start": 11000000, "duration": 10000000}, "extra_material_refs": ["S2"]},
+          {"id": "C", "material_id": "M2", "speed": 1.0, "source_timerange": {"start": 10000000, "duration": 5000000},
+           "target_timerange": {"start": 25000000, "duration": 5000000}, "extra_material_refs": []}]},
+        {"id": "S", "type": "text", "segments": [
+          {"id": "t1", "material_id": "X1", "target_timerange": {"start": 1000000, "duration": 3000000}},
+          {"id": "t2", "material_id": "X2", "target_timerange": {"start": 4000000, "duration": 5000000}},
+          {"id": "t3", "material_id": "X3", "target_timerange": {"start": 16000000, "duration": 4000000}}]},
+        {"id": "H", "type": "text", "segments": [
+          {"id": "h1", "material_id": "X4", "target_timerange": {"start": 3000000, "duration": 5000000}}]}]})");
+}
+
 // The texts of an array of texts.
 inline std::vector<std::string> texts(const json::Value& array) {
     std::vector<std::string> out;
