@@ -41,6 +41,24 @@ public:
     using Error::Error;
 };
 
+// A project that a button cannot do, for a reason the user has to act on:
+// no audio to sync to, no subtitles to cut along, no numbered clips. The
+// operation throws it before it changes anything, instead of reporting
+// "nothing changed"; the project is then skipped. line() is the
+// operation's own line as the log shows it ("Lỗi: Không tìm thấy âm thanh
+// để làm chuẩn!"), reason() the same in the words of a skip, as the
+// project's status and the batch's closing lines name it ("không có âm
+// thanh để làm chuẩn").
+class CannotDo : public Error {
+public:
+    CannotDo(std::string line, std::string reason) : Error(std::move(reason)), line_(std::move(line)) {}
+    const std::string& line() const { return line_; }
+    std::string reason() const { return what(); }
+
+private:
+    std::string line_;
+};
+
 // A one-line description of any exception, for log lines such as
 // "Lỗi hệ thống khi cắt random: {error}". Line breaks become blanks.
 std::string describe(const std::exception& e);

@@ -37,7 +37,7 @@ Log::Log(LogFunc lines) {
         return;
     }
     sink_ = [lines = std::move(lines)](LogKind kind, std::string_view text) {
-        if (kind == LogKind::Line) {
+        if (is_line(kind)) {
             lines(std::string(text));
         } else {
             write_standard(kind, text);

@@ -29,6 +29,9 @@ using LogFunc = std::function<void(const std::string&)>;
 
 enum class LogKind {
     Line,        // the user's: what a batch did, project by project
+    Warning,     // the user's too, telling of something to look at (a
+                 // project skipped, a problem found): shown as a warning
+                 // whatever its words
     Diagnostic,  // the developer's, shown where the user can read it
     Error,       // a fault with no line of the user's to carry it
     Text,        // a piece of a text box of its own (the learn batch's scan
@@ -58,6 +61,7 @@ public:
 
     void write(LogKind kind, std::string_view text) const;
     void line(std::string_view text) const { write(LogKind::Line, text); }
+    void warning(std::string_view text) const { write(LogKind::Warning, text); }
     void diagnostic(std::string_view text) const { write(LogKind::Diagnostic, text); }
     void error(std::string_view text) const { write(LogKind::Error, text); }
     void text(std::string_view text) const { write(LogKind::Text, text); }
@@ -67,6 +71,9 @@ public:
 private:
     Sink sink_;
 };
+
+// Whether lines of this kind are the user's (Line and Warning).
+inline bool is_line(LogKind kind) { return kind == LogKind::Line || kind == LogKind::Warning; }
 
 // The line on standard output (standard error), flushed.
 void write_to_standard_output(std::string_view line);

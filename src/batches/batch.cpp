@@ -95,7 +95,7 @@ BatchResult run_batch(const Projects& projects, BatchContext& ctx, const BatchFr
             ctx.log(batch_error_line(last.error));
         }
     };
-    ProjectsInFlight in_flight(ctx.log, &backup, reported, frame.steps_on_threads, ctx.dry);
+    ProjectsInFlight in_flight(ctx.log, &backup, reported, frame.steps_on_threads, ctx.dry, ctx.check_hint);
     for (std::size_t i = 0; i < projects.size(); ++i) {
         const ProjectEntry& project = projects[i];
         if (ctx.control) ctx.control->on_progress(i, projects.size());

@@ -60,6 +60,9 @@ struct BatchContext {
     // Set for a dry run (batches/dry_run.h): nothing is written, and what
     // every save would write is held here.
     dry_run::Results* dry = nullptr;
+    // Where the user reads every problem of a project (step::kCheckCommand,
+    // or the window's "Kiểm tra").
+    std::string check_hint = step::kCheckCommand;
 };
 
 struct BatchResult {

@@ -13,8 +13,8 @@ namespace splicora::captions_sync_tab {
 namespace {
 
 constexpr step::Row kMuteRow{nullptr, nullptr, "Lỗi khi tắt âm thanh: "};
-constexpr step::Row kRandomCutRow{"Lỗi: Không đọc được dữ liệu dự án.", "Không tìm thấy Video để cắt.",
-                                  "Lỗi hệ thống khi cắt random: "};
+// A project without video to cut is a skip the operation tells itself.
+constexpr step::Row kRandomCutRow{"Lỗi: Không đọc được dữ liệu dự án.", nullptr, "Lỗi hệ thống khi cắt random: "};
 constexpr step::Row kSplitRow{nullptr, "Không có thay đổi nào.", "Lỗi hệ thống khi chia nhỏ: "};
 constexpr step::Row kShuffleRow{nullptr, nullptr, "Lỗi khi xáo trộn: "};
 constexpr step::Row kSyncRow{"Lỗi: Không đọc được file tại {project_path}", nullptr, nullptr};

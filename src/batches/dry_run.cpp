@@ -42,6 +42,21 @@ void add_change(std::vector<std::string>& parts, std::int64_t delta, const char*
 
 std::int64_t signed_count(std::size_t n) { return static_cast<std::int64_t>(n); }
 
+// Where the main video track ends (the first video track of flag 0);
+// nothing when there is none.
+std::optional<std::int64_t> main_track_end(const TimelineModel& model) {
+    for (const TimelineTrack& track : model.tracks) {
+        if (track.type == "video" && track.main) return track.end;
+    }
+    return std::nullopt;
+}
+
+// "9:24 → 3:00"; to the millisecond when whole seconds would read alike.
+std::string length_change(std::int64_t before, std::int64_t after) {
+    bool millis = format_time(before, false) == format_time(after, false);
+    return format_time(before, millis) + " → " + format_time(after, millis);
+}
+
 }  // namespace
 
 // ---- sum-up ----
@@ -104,6 +119,11 @@ std::string sum_up(const TimelineModel& before, const TimelineModel& after) {
     if (removed) parts.push_back("-" + tr_count(removed, " đoạn"));
     if (moved) parts.push_back(tr_count(moved, " đoạn dời chỗ"));
     if (changed) parts.push_back(tr_count(changed, " đoạn đổi độ dài hoặc nội dung"));
+    const std::optional<std::int64_t> end_before = main_track_end(before);
+    const std::optional<std::int64_t> end_after = main_track_end(after);
+    if (end_before && end_after && *end_before != *end_after) {
+        parts.push_back(tr("video chính dài ") + length_change(*end_before, *end_after));
+    }
     add_change(parts, signed_count(total_after.keyframes) - signed_count(total_before.keyframes), " khung hình chính");
     add_change(parts, signed_count(total_after.transitions) - signed_count(total_before.transitions), " chuyển cảnh");
     add_change(parts, signed_count(total_after.effects) - signed_count(total_before.effects), " hiệu ứng");
@@ -228,6 +248,7 @@ BatchResult apply(const Results& results, const Projects& projects, BatchContext
         if (by_folder.count(project.path)) chosen.push_back(project);
     }
     BatchContext apply_ctx{ctx.log, ctx.control, results.action()};
+    apply_ctx.check_hint = ctx.check_hint;
     BatchFrame frame;
     frame.start_line =
         tr("✅ ÁP DỤNG KẾT QUẢ CHẠY THỬ (") + results.action() + ", " + tr_count(chosen.size(), " dự án)...");
@@ -256,7 +277,12 @@ BatchResult apply(const Results& results, const Projects& projects, BatchContext
         const bool same = now ? !held.read_digest.empty() && backups::matches(*now, held.read_digest)
                               : held.read_digest.empty();
         if (!same) return refuse(tr("tài liệu đã đổi từ lúc chạy thử nên không ghi; hãy chạy thử lại"));
+        // The check after each save, as the real batch runs it: the document
+        // as read (the bytes the dry run read) against the one held.
+        std::vector<std::string> brought;
+        if (step_ctx.check && now) brought = step_ctx.check(json::parse(*now))(json::parse(held.bytes));
         outcome = step::save_bytes(project, store, held.bytes, step_ctx, held.put_back);
+        step::tell_brought(outcome, brought, step_ctx);
         if (outcome.kind == OutcomeKind::Skipped ||
             (outcome.kind == OutcomeKind::Stranded && outcome.stranded_folder.empty())) {
             step_ctx.log(step::skip_line(outcome));

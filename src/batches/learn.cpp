@@ -33,7 +33,7 @@ ScanResult run_learn(const Projects& projects, TemplateLibrary& library, const L
         // Lines of the batch frame (a stop, the counts) start on a line of
         // their own; what else is told passes on.
         BatchContext ctx{Log(Log::Sink([&](LogKind kind, std::string_view text) {
-                             if (kind == LogKind::Line) {
+                             if (is_line(kind)) {
                                  write((at_line_start ? "" : "\n") + std::string(text) + "\n");
                              } else if (kind == LogKind::Text) {
                                  write(std::string(text));

@@ -163,8 +163,8 @@ private:
 // `err` as they are.
 Log stream_log(std::ostream& lines, std::ostream& err, bool no_time) {
     return Log(Log::Sink([&lines, &err, no_time](LogKind kind, std::string_view text) {
-        std::ostream& to = kind == LogKind::Line ? lines : err;
-        if (kind == LogKind::Line && !no_time) to << time_stamp();
+        std::ostream& to = is_line(kind) ? lines : err;
+        if (is_line(kind) && !no_time) to << time_stamp();
         to << text << '\n';
         to.flush();
     }));

@@ -2,6 +2,7 @@
 
 #include "base/log.h"
 #include "gui/texts.h"
+#include "batches/buttons.h"
 #include "json/error.h"
 
 #include <QMetaMethod>
@@ -36,8 +37,13 @@ bool BatchRunner::start(std::string action, Job job) {
     result_ = BatchResult{};
     last_action_ = action;
     auto control = control_;
-    thread_ = QThread::create([this, control, action = std::move(action), job = std::move(job)] {
+    // The lines that name a project's first few problems point to the
+    // window's own button for the rest.
+    std::string check_hint = text::label(button_label("check")).toStdString();
+    thread_ = QThread::create([this, control, action = std::move(action), job = std::move(job),
+                               check_hint = std::move(check_hint)] {
         BatchContext ctx{log_, control.get(), action};
+        ctx.check_hint = check_hint;
         try {
             result_ = job(ctx);
             // The batch has said it in the log pane already.
@@ -54,13 +60,13 @@ bool BatchRunner::start(std::string action, Job job) {
 }
 
 void BatchRunner::post_line(std::string line) {
-    enqueue(std::move(line), false);
+    enqueue(std::move(line), LineMark::Plain);
 }
 
-void BatchRunner::enqueue(std::string line, bool diagnostic) {
+void BatchRunner::enqueue(std::string line, LineMark mark) {
     QString stamped = QString::fromStdString(time_stamp() + line);
     std::lock_guard lock(queue_mutex_);
-    queue_.push_back({std::move(stamped), diagnostic});
+    queue_.push_back({std::move(stamped), mark});
     if (delivery_posted_) return;
     delivery_posted_ = true;
     QMetaObject::invokeMethod(this, &BatchRunner::deliver, Qt::QueuedConnection);
@@ -71,25 +77,28 @@ void BatchRunner::tell(LogKind kind, std::string_view text) {
     if (kind == LogKind::Error) write_to_standard_error(text);
     const bool now = kind != LogKind::Diagnostic && QThread::currentThread() == thread() &&
                      isSignalConnected(QMetaMethod::fromSignal(&BatchRunner::lines_written));
+    const LineMark mark = kind == LogKind::Diagnostic ? LineMark::Diagnostic
+                          : kind == LogKind::Warning  ? LineMark::Warning
+                                                      : LineMark::Plain;
     if (now) {
-        emit lines_written(QStringList{QString::fromStdString(time_stamp() + std::string(text))}, QList<bool>{false});
+        emit lines_written(QStringList{QString::fromStdString(time_stamp() + std::string(text))}, QList<LineMark>{mark});
     } else {
-        enqueue(std::string(text), kind == LogKind::Diagnostic);
+        enqueue(std::string(text), mark);
     }
 }
 
 void BatchRunner::deliver() {
     QStringList lines;
-    QList<bool> diagnostic;
+    QList<LineMark> marks;
     bool more = false;
     {
         std::lock_guard lock(queue_mutex_);
         const auto n = std::min<std::size_t>(queue_.size(), kLinesPerDelivery);
         lines.reserve(static_cast<qsizetype>(n));
-        diagnostic.reserve(static_cast<qsizetype>(n));
+        marks.reserve(static_cast<qsizetype>(n));
         for (std::size_t i = 0; i < n; ++i) {
             lines.push_back(std::move(queue_.front().stamped));
-            diagnostic.push_back(queue_.front().diagnostic);
+            marks.push_back(queue_.front().mark);
             queue_.pop_front();
         }
         more = !queue_.empty();
@@ -98,7 +107,7 @@ void BatchRunner::deliver() {
         else
             delivery_posted_ = false;
     }
-    if (!lines.isEmpty()) emit lines_written(lines, diagnostic);
+    if (!lines.isEmpty()) emit lines_written(lines, marks);
     if (!more && worker_done_) finish();
 }
 

@@ -22,6 +22,7 @@
 #pragma once
 
 #include "batches/batch.h"
+#include "gui/widgets/log_pane.h"
 
 #include <QObject>
 #include <QString>
@@ -77,16 +78,17 @@ public:
 
 signals:
     void started();
-    // Lines as the log pane shows them: "[HH:MM:SS] message"; `diagnostic`
-    // tells, line by line, the developer's diagnostics from the rest.
-    void lines_written(const QStringList& lines, const QList<bool>& diagnostic);
+    // Lines as the log pane shows them: "[HH:MM:SS] message"; `marks`
+    // tells, line by line, the developer's diagnostics and the warnings
+    // from the rest.
+    void lines_written(const QStringList& lines, const QList<splicora::gui::LineMark>& marks);
     void progress(int done, int total);
     void finished();
 
 private:
     class Control;
     void tell(LogKind kind, std::string_view text);  // log_'s sink
-    void enqueue(std::string line, bool diagnostic);
+    void enqueue(std::string line, LineMark mark);
     void deliver();                    // interface thread
     void on_thread_finished();
     void finish();
@@ -97,7 +99,7 @@ private:
     std::mutex queue_mutex_;
     struct Queued {
         QString stamped;
-        bool diagnostic = false;
+        LineMark mark = LineMark::Plain;
     };
     std::deque<Queued> queue_;
     bool delivery_posted_ = false;  // a deliver() is queued

@@ -36,6 +36,8 @@ enum class SkipReason {
     ChangedMeanwhile,  // another program (CapCut) saved it between reading and writing
     ChangedSince,      // undo: changed again since the batch being undone
     NothingToRestore,  // undo: the project had no document before that batch
+    CannotDo,          // the button cannot do this project: no audio to sync to,
+                       // no subtitles to cut along, ... (`reason` says which)
 };
 
 struct ProjectOutcome {

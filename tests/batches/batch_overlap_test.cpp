@@ -130,7 +130,7 @@ TEST(BatchOverlap, TheNextProjectIsWorkedOnWhileTheFolderBeforeIsAwayAndTheLines
     });
     std::vector<std::string> lines;
     BatchContext ctx{Log(Log::Sink([&](LogKind kind, std::string_view line) {
-                         lines.push_back((kind == LogKind::Line ? "" : "diagnostic: ") + std::string(line));
+                         lines.push_back((is_line(kind) ? "" : "diagnostic: ") + std::string(line));
                      })),
                      nullptr, "overlap"};
     const BatchResult result =

@@ -178,17 +178,24 @@ TEST(CutSubsBatch, EachProjectGetsItsOwnOutcome) {
     ASSERT_EQ(log.lines.size(), 17u);
     EXPECT_THAT(log.lines[9], StartsWith("   ❌ Lỗi hệ thống: "));
     EXPECT_THAT(log.lines[9], HasSubstr(join_path(broken.path, "draft_content.json")));
-    EXPECT_THAT(log.lines[16], StartsWith("   ⚠️ Dự án broken: không đọc được tài liệu ("));
-    log.lines[9] = log.lines[16] = "(error)";
+    EXPECT_THAT(log.lines[15], StartsWith("   ⚠️ Dự án broken: không đọc được tài liệu ("));
+    log.lines[9] = log.lines[15] = "(error)";
+    // A project without subtitles cannot be cut: a skip with its reason,
+    // told as a warning.
     EXPECT_THAT(log.lines, ElementsAre("✂️ BẮT ĐẦU CẮT VIDEO THEO SUB - CHẾ ĐỘ: GỘP (Xóa thừa)",
                                        "   Đang xử lý: Dự án cut...", "Tìm thấy 2 sub. Chế độ: Cắt Gộp (Xóa Thừa)",
                                        "✅ Đã xử lý track video. Số đoạn mới: 2", "   ✅ Thành công!",
                                        "   Đang xử lý: Dự án missing...", "   ❌ Lỗi đọc dữ liệu.",
                                        "   ⚠️ Bỏ qua: " + no_document + ".", "   Đang xử lý: Dự án broken...",
                                        "(error)", "   Đang xử lý: Dự án plain...",
-                                       "⚠️ Không tìm thấy phụ đề (Text) nào!", "   ⚠️ Không có thay đổi.",
+                                       "⚠️ Không tìm thấy phụ đề (Text) nào!",
                                        "--- HOÀN TẤT ---", "1 thành công, 0 lỗi, 3 bỏ qua",
-                                       "   ⚠️ Dự án missing: " + no_document, "(error)"));
+                                       "   ⚠️ Dự án missing: " + no_document, "(error)",
+                                       "   ⚠️ Dự án plain: không có phụ đề để cắt theo"));
+    EXPECT_THAT(log.warnings, ElementsAre("⚠️ Không tìm thấy phụ đề (Text) nào!"));
+    EXPECT_EQ(result.outcomes[3].kind, OutcomeKind::Skipped);
+    EXPECT_EQ(result.outcomes[3].skip, SkipReason::CannotDo);
+    EXPECT_TRUE(result.needs_action());
     EXPECT_EQ(result.total, 4u);
     EXPECT_EQ(result.succeeded, 1u);
     EXPECT_EQ(result.failed, 0u);
@@ -233,16 +240,20 @@ TEST(AutoBatch, ErrorsAreLoggedAndTheBatchGoesOn) {
     EXPECT_EQ(result.succeeded, 1u);
     EXPECT_EQ(f.document_of(broken), "{\"materials\": [], \"tracks\": []}");
 
-    // Nothing to align: the operation's line, nothing saved.
+    // Nothing to align: the operation's line as a warning, the project
+    // skipped with its reason, nothing saved.
     const std::string no_text =
         json::to_text(document({track("video", {clip("V1", 0, 4 * S)}), track("audio", {clip("A1", 0, S)})}));
     const ProjectEntry plain = f.add("plain", no_text);
     test::LogLines align;
     BatchContext align_ctx = context(align);
-    auto_tab::run_auto({plain}, auto_tab::AutoAction::SubsToAudio, align_ctx);
+    const BatchResult aligned = auto_tab::run_auto({plain}, auto_tab::AutoAction::SubsToAudio, align_ctx);
     EXPECT_THAT(align.lines, ElementsAre("⚡ BẮT ĐẦU CHUẨN HÓA SUB THEO MP3...", "Đang xử lý: Dự án plain...",
                                          "   [LỖI] Không tìm thấy Audio hoặc Subtitle để đồng bộ.",
-                                         "--- HOÀN TẤT CHUẨN HÓA SUB THEO MP3 ---", "0 thành công, 0 lỗi, 1 bỏ qua"));
+                                         "--- HOÀN TẤT CHUẨN HÓA SUB THEO MP3 ---", "0 thành công, 0 lỗi, 1 bỏ qua",
+                                         "   ⚠️ Dự án plain: không có âm thanh hoặc phụ đề để khớp"));
+    EXPECT_THAT(align.warnings, ElementsAre("   [LỖI] Không tìm thấy Audio hoặc Subtitle để đồng bộ."));
+    EXPECT_TRUE(aligned.needs_action());
     EXPECT_EQ(f.document_of(plain), no_text);
 
     test::LogLines empty;

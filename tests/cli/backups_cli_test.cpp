@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -39,7 +41,10 @@ TEST(CliBackups, UndoPutsBackABatchOfRealDraftsByteForByte) {
     }
     const auto before = test::snapshot_folder(work.path());
     const Result cut = run_cli(args);
-    ASSERT_EQ(cut.status, 0);
+    ASSERT_EQ(cut.status, 1);  // two drafts have no video to cut
+    std::size_t skipped = 0;
+    for (const std::string& line : lines_of(cut.err)) skipped += line.ends_with("): không có video để cắt");
+    ASSERT_EQ(skipped, 2u) << cut.err;
     ASSERT_NE(test::snapshot_folder(work.path()), before);
     std::string cut_count;  // "--- HOÀN TẤT (10/12) ---", before the counts of the projects not cut
     for (const std::string& line : lines_of(cut.out)) {

@@ -157,10 +157,20 @@ TEST(CliClipActions, EveryActionOnCopiesOfTheRealDrafts) {
             args.push_back(tmp / name);
         }
         const Result r = run_cli(args);
-        EXPECT_EQ(r.status, 0) << action << ": " << r.err;
+        // Two drafts have no video on their main track: the random cut
+        // cannot cut them, names them on standard error and exits with 1;
+        // the other buttons find nothing to change there.
+        const bool skips = std::string(action) == "random-cut";
+        EXPECT_EQ(r.status, skips ? 1 : 0) << action << ": " << r.err;
+        std::size_t named = 0;
         for (const std::string& line : lines(r.err)) {
+            if (line.ends_with("): không có video để cắt")) {
+                ++named;
+                continue;
+            }
             EXPECT_EQ(line.rfind("--- [DEBUG] ", 0), 0u) << action << ": " << line;  // only diagnostics
         }
+        EXPECT_EQ(named, skips ? 2u : 0u) << action;
         for (const std::string& name : test::readable_fixture_names()) {
             const json::Value doc = *DraftStore(tmp / name, Log{}).read_content();
             for (const json::Value& track : doc.array_at("tracks").items()) {

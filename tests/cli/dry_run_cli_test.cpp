@@ -173,7 +173,8 @@ TEST_F(DryRunCli, ApplyWritesExactlyWhatTheDryRunHeld) {
     const std::string svg = work / "pictures";
     for (const std::string action : {"random-cut", "split"}) {
         const auto dry = run_cli(args({action, "--dry-run", "--keep", "seen", "--svg", svg}, folders));
-        ASSERT_EQ(dry.status, 0) << dry.err;
+        // The real run's status: the random cut skips the drafts without video.
+        ASSERT_EQ(dry.status, action == "random-cut" ? 1 : 0) << dry.err;
         // What the dry run held, by project, before apply drops it.
         const json::Value index = test::read_json(join_path(data.path(), "dry-runs/seen/held.json"));
         std::vector<std::pair<std::string, std::string>> held;

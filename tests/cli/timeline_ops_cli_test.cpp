@@ -167,9 +167,10 @@ TEST(CliTimelineOps, AutoActionsGoOnAfterAnError) {
          {"   -> Đã sắp xếp Video và Audio thẳng hàng."},
          "lv560-win-audio-tracks",
          "20240330.094227"},
+        // No video of this draft shares its number with an audio clip: a skip.
         {"fit-video-to-audio",
          "CHUẨN HÓA VIDEO THEO MP3",
-         {"   -> Đã chuẩn hóa Video theo MP3 cho 0 cặp."},
+         {"   ⚠️ Không có video nào cùng số với một đoạn âm thanh."},
          "cc220-mac-draft-info",
          "CAA Video"},
         {"fit-subs-to-audio",
@@ -190,15 +191,9 @@ TEST(CliTimelineOps, AutoActionsGoOnAfterAnError) {
         const std::string encrypted_bytes = test::read_text(document_path(encrypted));
 
         Result r = run_cli({c.action, "--no-time", encrypted, project});
-        // Fitting the subtitles to the music stretches them over each other:
-        // the check after the save names the overlaps it brought.
-        const std::vector<std::string> brought = take_brought(r.out_lines);
-        if (std::string_view(c.action) == "fit-subs-to-audio") {
-            ASSERT_FALSE(brought.empty());
-            EXPECT_THAT(brought.front(), HasSubstr("): overlaps tracks[1].segments[0] ("));
-        } else {
-            EXPECT_EQ(brought, std::vector<std::string>{}) << c.action;
-        }
+        // No button brings a problem (fitting the subtitles to the music
+        // lays them one after another).
+        EXPECT_EQ(take_brought(r.out_lines), std::vector<std::string>{}) << c.action;
 
         EXPECT_EQ(r.status, 1) << c.action;
         ASSERT_GE(r.out_lines.size(), 5u) << c.action;
@@ -212,7 +207,7 @@ TEST(CliTimelineOps, AutoActionsGoOnAfterAnError) {
         // Then the counts, naming the encrypted draft.
         ASSERT_GE(r.out_lines.end() - closing, 3) << c.action;
         EXPECT_THAT(*(closing + 1), ::testing::EndsWith(" bỏ qua"));
-        EXPECT_THAT(r.out_lines.back(), ::testing::StartsWith("   ⚠️ lv-encrypted: tài liệu đã bị mã hóa"));
+        EXPECT_THAT(*(closing + 2), ::testing::StartsWith("   ⚠️ lv-encrypted: tài liệu đã bị mã hóa"));
         EXPECT_THAT(r.err, HasSubstr("lv-encrypted (" + encrypted + "): "));
         EXPECT_EQ(test::read_text(document_path(encrypted)), encrypted_bytes);
     }

@@ -234,11 +234,14 @@ private slots:
         const QStringList lines = logged(*window);
         QCOMPARE(lines[1],
                  QStringLiteral("✂️ BẮT ĐẦU CẮT VIDEO THEO SUB - CHẾ ĐỘ: GỘP (Xóa thừa)"));
+        // The overlay sample has no subtitles to cut along: a skip, amber,
+        // with its reason in the status.
         EXPECT_IN_ORDER(lines, {QStringLiteral("   Đang xử lý: Phụ đề mẫu..."), QStringLiteral("   ✅ Thành công!"),
                                 QStringLiteral("   Đang xử lý: Lớp phủ & hiệu ứng..."),
-                                QStringLiteral("   ⚠️ Không có thay đổi.")});
-        QCOMPARE(lines.mid(lines.size() - 3), (QStringList{QStringLiteral("--- HOÀN TẤT ---"),
-                                                          QStringLiteral("1 thành công, 0 lỗi, 1 bỏ qua"), kUndoHint}));
+                                QStringLiteral("⚠️ Không tìm thấy phụ đề (Text) nào!")});
+        QCOMPARE(lines.mid(lines.size() - 4),
+                 (QStringList{QStringLiteral("--- HOÀN TẤT ---"), QStringLiteral("1 thành công, 0 lỗi, 1 bỏ qua"),
+                              QStringLiteral("   ⚠️ Lớp phủ & hiệu ứng: không có phụ đề để cắt theo"), kUndoHint}));
         QCOMPARE(ws.document(kOverlay), overlay_before);
     }
 

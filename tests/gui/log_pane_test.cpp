@@ -73,6 +73,9 @@ private slots:
         QCOMPARE(pane->line_color(2), green);
         QCOMPARE(pane->line_color(3), red);
         QCOMPARE(pane->line_color(4), amber);
+        // A skipped project's own line is a warning, whatever its words.
+        pane->append_lines({QStringLiteral("[10:00:01] Lỗi: Không tìm thấy âm thanh để làm chuẩn!")}, {LineMark::Warning});
+        QCOMPARE(pane->line_color(5), amber);
 
         QTest::mouseClick(window->btn_clear_log(), Qt::LeftButton);
         window->write_log(QStringLiteral("ổn"));
@@ -95,7 +98,8 @@ private slots:
         const QString failed = QStringLiteral("[10:00:01] DEBUG ERROR: quét hỏng");
         const QString warned = QStringLiteral("[10:00:01] [SYSTEM] ⚠ thư viện cũ");
         const QString line = QStringLiteral("[10:00:02] --- HOÀN TẤT ---");
-        pane->append_lines({debug, line, system, failed, warned}, {true, false, true, true, true});
+        constexpr LineMark D = LineMark::Diagnostic;
+        pane->append_lines({debug, line, system, failed, warned}, {D, LineMark::Plain, D, D, D});
         QCOMPARE(pane->lines(), (QStringList{line, failed, warned}));
         QCOMPARE(pane->kept_lines(), (QStringList{debug, line, system, failed, warned}));
 
@@ -103,7 +107,7 @@ private slots:
         QVERIFY(pane->show_details());
         QCOMPARE(pane->lines(), (QStringList{debug, line, system, failed, warned}));
         QCOMPARE(pane->line_color(3), QColor(0xff, 0x55, 0x55));  // tones as before
-        pane->append_lines({debug}, {true});
+        pane->append_lines({debug}, {D});
         QCOMPARE(pane->lines().size(), 6);
         details->click();
         QCOMPARE(pane->lines(), (QStringList{line, failed, warned}));

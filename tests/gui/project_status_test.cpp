@@ -89,17 +89,20 @@ private slots:
             QCOMPARE(status(*window, row, Qt::ToolTipRole), expected[row].tip);
         }
 
-        // A later batch over one project changes that row only.
+        // A later batch over one project: that row tells its outcome, and
+        // no other row tells of the earlier batch.
         QVERIFY(window->run_batch("split", saving_job({projects[0]}, {OutcomeKind::NoChange})));
         QVERIFY(wait_for_batch(*window));
         QCOMPARE(status(*window, 0), QStringLiteral("— Không đổi"));
         QCOMPARE(status(*window, 0, Qt::ToolTipRole), QStringLiteral("Không có gì để thay đổi; không ghi gì."));
-        QCOMPARE(status(*window, 3), QStringLiteral("❌ Lỗi"));
+        for (int row = 1; row < 5; ++row) QCOMPARE(status(*window, row), QStringLiteral("+ Ready"));
 
-        // A batch that ends in an error has no outcomes: the rows stay.
+        // A batch that ends in an error has no outcomes: no row tells of an earlier batch.
+        QVERIFY(window->run_batch("split", saving_job(projects, kinds)));
+        QVERIFY(wait_for_batch(*window));
         QVERIFY(window->run_batch("split", [](BatchContext&) -> BatchResult { throw InvalidInput("hỏng"); }));
         QVERIFY(wait_for_batch(*window));
-        QCOMPARE(status(*window, 3), QStringLiteral("❌ Lỗi"));
+        for (int row = 0; row < 5; ++row) QCOMPARE(status(*window, row), QStringLiteral("+ Ready"));
 
         QTest::mouseClick(window->btn_refresh(), Qt::LeftButton);
         for (int row = 0; row < 5; ++row) QCOMPARE(status(*window, row), QStringLiteral("+ Ready"));

@@ -156,10 +156,11 @@ private slots:
         QVERIFY(lines.contains(QStringLiteral("   Đang khôi phục: Ghép theo số...")));
         QCOMPARE(lines.last(), QStringLiteral("--- HOÀN TẤT HOÀN TÁC (1/1) ---"));
         QVERIFY(window->btn_undo()->isEnabled());  // the split is still in effect
-        // The list says which projects were put back; the rest keep the split's status.
+        // The list says which projects were put back; the rest tell nothing
+        // of an earlier batch.
         QCOMPARE(status(*window, 0), QStringLiteral("↩ Đã hoàn tác"));
         QVERIFY(!status(*window, 0, Qt::ToolTipRole).isEmpty());
-        QCOMPARE(status(*window, 1), QStringLiteral("✅ Xong"));
+        QCOMPARE(status(*window, 1), QStringLiteral("+ Ready"));
 
         // Then the split: both projects back to the samples' own bytes.
         dialogs.answers = {true};

@@ -57,7 +57,6 @@ TEST(Step, NoChangeLinesOfEachButton) {
         std::vector<std::string> lines;
     };
     const Row rows[] = {
-        {[&](const LogFunc& l) { return run_edit(project, captions_sync_tab::random_cut_edit(kDefaultCut), l); }, {"Không tìm thấy Video để cắt."}},
         {[&](const LogFunc& l) { return run_edit(project, captions_sync_tab::split_edit(), l); }, {"Không có thay đổi nào."}},
         {[&](const LogFunc& l) { return run_edit(project, captions_sync_tab::shuffle_edit(), l); }, {}},
         {[&](const LogFunc& l) { return run_edit(project, captions_sync_tab::mute_edit(), l); }, {}},
@@ -67,6 +66,14 @@ TEST(Step, NoChangeLinesOfEachButton) {
         EXPECT_EQ(row.call(log.func()).kind, OutcomeKind::NoChange);
         EXPECT_EQ(log.lines, row.lines);
     }
+    // No video to cut at random: a skip the user must act on, with its reason.
+    LogLines log;
+    const ProjectOutcome cut = run_edit(project, captions_sync_tab::random_cut_edit(kDefaultCut), log.func());
+    EXPECT_EQ(cut.kind, OutcomeKind::Skipped);
+    EXPECT_EQ(cut.skip, SkipReason::CannotDo);
+    EXPECT_EQ(cut.reason, "không có video để cắt");
+    EXPECT_TRUE(needs_action(cut));
+    EXPECT_EQ(log.lines, std::vector<std::string>{"Không tìm thấy Video để cắt."});
 }
 
 TEST(Step, CatchingButtonsLogTheErrorAndLeaveTheFile) {

@@ -76,14 +76,17 @@ ProjectEntry project_at(const std::string& folder);
 ProjectOutcome run_edit(const std::string& folder, const step::Edit& edit, const LogFunc& log);
 
 // Collects what a Log is told, kind by kind (texts with the lines).
+// Warnings are lines too, and also kept apart.
 struct LogLines {
     std::vector<std::string> lines;
+    std::vector<std::string> warnings;
     std::vector<std::string> diagnostics;
     std::vector<std::string> errors;
     Log func() {
         return Log(Log::Sink([this](LogKind kind, std::string_view text) {
             auto& to = kind == LogKind::Diagnostic ? diagnostics : kind == LogKind::Error ? errors : lines;
             to.emplace_back(text);
+            if (kind == LogKind::Warning) warnings.emplace_back(text);
         }));
     }
 };

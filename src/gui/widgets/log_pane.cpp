@@ -73,27 +73,31 @@ void LogPane::write_log(const QString& message) {
     append_lines({QString::fromStdString(time_stamp()) + message});
 }
 
-bool LogPane::shown(const Kept& line) const {
-    return show_details_ || !line.diagnostic || log_tone(line.stamped) != LogTone::Normal;
+LogTone LogPane::Kept::tone() const {
+    return mark == LineMark::Warning ? LogTone::Warning : log_tone(stamped);
 }
 
-void LogPane::append_lines(const QStringList& stamped, const QList<bool>& diagnostic) {
+bool LogPane::shown(const Kept& line) const {
+    return show_details_ || line.mark != LineMark::Diagnostic || line.tone() != LogTone::Normal;
+}
+
+void LogPane::append_lines(const QStringList& stamped, const QList<LineMark>& marks) {
     if (stamped.isEmpty()) return;
-    QStringList visible;
-    for (qsizetype i = 0; i < stamped.size(); ++i) {
-        Kept line{stamped[i], i < diagnostic.size() && diagnostic[i]};
-        if (shown(line)) visible << line.stamped;
-        kept_.push_back(std::move(line));
-    }
+    const qsizetype first = kept_.size();
+    for (qsizetype i = 0; i < stamped.size(); ++i)
+        kept_.push_back(Kept{stamped[i], i < marks.size() ? marks[i] : LineMark::Plain});
+    QList<const Kept*> visible;
+    for (qsizetype i = first; i < kept_.size(); ++i)
+        if (shown(kept_[i])) visible << &kept_[i];
     insert(visible);
 }
 
 void LogPane::set_show_details(bool on) {
     if (on == show_details_) return;
     show_details_ = on;
-    QStringList visible;
+    QList<const Kept*> visible;
     for (const Kept& line : kept_)
-        if (shown(line)) visible << line.stamped;
+        if (shown(line)) visible << &line;
     QPlainTextEdit::clear();
     insert(visible);
 }
@@ -110,8 +114,8 @@ QStringList LogPane::kept_lines() const {
     return result;
 }
 
-void LogPane::insert(const QStringList& stamped) {
-    if (stamped.isEmpty()) return;
+void LogPane::insert(const QList<const Kept*>& lines) {
+    if (lines.isEmpty()) return;
     // Lines of one tone in a row go in as one insertion, in one edit block,
     // so that many lines are laid out once. Each line is a paragraph; an
     // empty pane takes the first as its own.
@@ -119,14 +123,15 @@ void LogPane::insert(const QStringList& stamped) {
     cursor.movePosition(QTextCursor::End);
     cursor.beginEditBlock();
     bool first = document()->isEmpty();
-    for (qsizetype from = 0; from < stamped.size();) {
-        const LogTone tone = log_tone(stamped[from]);
+    for (qsizetype from = 0; from < lines.size();) {
+        const LogTone tone = lines[from]->tone();
+        QStringList run{lines[from]->stamped};
         qsizetype to = from + 1;
-        while (to < stamped.size() && log_tone(stamped[to]) == tone) ++to;
+        for (; to < lines.size() && lines[to]->tone() == tone; ++to) run << lines[to]->stamped;
         const QTextCharFormat format = format_of(tone);
         if (!first) cursor.insertBlock(QTextBlockFormat(), format);
         first = false;
-        cursor.insertText(QStringList(stamped.mid(from, to - from)).join(QLatin1Char('\n')), format);
+        cursor.insertText(run.join(QLatin1Char('\n')), format);
         from = to;
     }
     cursor.endEditBlock();

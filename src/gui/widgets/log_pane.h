@@ -24,6 +24,12 @@ namespace splicora::gui {
 
 enum class LogTone { Normal, Warning, Error };
 
+// What a line is beside its words: the user's (Plain), the developer's
+// (Diagnostic), or the user's telling of something to look at (Warning,
+// shown amber whatever its words say: a skipped project's own line reads
+// "Lỗi: ..." and is still a skip).
+enum class LineMark : unsigned char { Plain, Diagnostic, Warning };
+
 // The tone of one line as the pane shows it (with or without its stamp):
 //   Error    "❌" anywhere; or the message opens, after blanks and list
 //            marks ("->", "+", "-") and an optional "⚠️", with "Lỗi",
@@ -40,9 +46,9 @@ public:
     // Appends "[HH:MM:SS] {message}" as a line; a message with line breaks
     // is written unchanged, the time only before its first line.
     void write_log(const QString& message);
-    // Appends lines that carry their stamp already, in one step;
-    // `diagnostic` marks the developer's lines among them (none when empty).
-    void append_lines(const QStringList& stamped, const QList<bool>& diagnostic = {});
+    // Appends lines that carry their stamp already, in one step; `marks`
+    // tells what each is (all Plain when empty).
+    void append_lines(const QStringList& stamped, const QList<LineMark>& marks = {});
     // The lines as shown.
     QStringList lines() const;
     // Every line kept, the hidden diagnostics included, in order.
@@ -63,11 +69,12 @@ protected:
 private:
     struct Kept {
         QString stamped;
-        bool diagnostic = false;
+        LineMark mark = LineMark::Plain;
+        LogTone tone() const;
     };
     bool shown(const Kept& line) const;
     // Writes `lines` at the end of the document, tone by tone.
-    void insert(const QStringList& lines);
+    void insert(const QList<const Kept*>& lines);
 
     QList<Kept> kept_;
     bool show_details_ = false;

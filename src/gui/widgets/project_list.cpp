@@ -177,15 +177,26 @@ const std::string& ProjectListModel::saved_by(std::size_t row) const {
 
 void ProjectListModel::show_checks(const std::vector<ProjectOutcome>& outcomes) {
     // What CapCut did with the last batch's save stays: a check does not
-    // take "Chạy lại" away.
+    // take "Chạy lại" away, in the rows it checked or the others.
+    std::vector<bool> named(projects_.size(), false);
     for (const ProjectOutcome& outcome : outcomes) {
         for (std::size_t i = 0; i < projects_.size(); ++i) {
             if (projects_[i].path != outcome.path) continue;
             status_[i].outcome = outcome;
             status_[i].checked = true;
+            named[i] = true;
         }
     }
+    for (std::size_t i = 0; i < projects_.size(); ++i) {
+        if (!named[i] && status_[i].after_save != AfterSave::Overwritten) forget_status(i);
+    }
     if (!projects_.empty()) emit dataChanged(index(0, kStatusColumn), index(rowCount() - 1, kStatusColumn));
+}
+
+void ProjectListModel::forget_status(std::size_t row) {
+    const bool no_document = status_[row].no_document;
+    status_[row] = Status{};
+    status_[row].no_document = no_document;
 }
 
 void ProjectListModel::show_after_save(const std::string& path, AfterSave state) {
@@ -220,9 +231,14 @@ void ProjectListModel::set_all_checked(bool checked) {
 }
 
 void ProjectListModel::show_outcomes(const std::vector<ProjectOutcome>& outcomes, const char* done_tip, bool undone) {
-    if (outcomes.empty() || projects_.empty()) return;
+    if (projects_.empty()) return;
     std::unordered_map<std::string_view, std::size_t> rows;
-    for (std::size_t i = 0; i < projects_.size(); ++i) rows.emplace(projects_[i].path, i);
+    for (std::size_t i = 0; i < projects_.size(); ++i) {
+        rows.emplace(projects_[i].path, i);
+        // A row the batch did not reach (not ticked, or after a stop) tells
+        // nothing of an earlier batch.
+        forget_status(i);
+    }
     for (const ProjectOutcome& outcome : outcomes) {
         const auto row = rows.find(outcome.path);
         if (row == rows.end()) continue;

@@ -50,7 +50,7 @@ public:
     // The ticked entries in list order.
     std::vector<ProjectEntry> checked_projects() const;
     // Shows each outcome in the row of its project (by path); rows that
-    // the outcomes do not name keep their status. `done_tip` is the tool
+    // the outcomes do not name show no status ("+ Ready"). `done_tip` is the tool
     // tip of a project done without a reason of its own: what "done" meant
     // to the batch (written and reloaded, or read for its templates).
     // After an undo (`undone`) a project put back reads "↩ Đã hoàn tác".
@@ -66,7 +66,9 @@ public:
     // What CapCut did with a project the last batch saved.
     enum class AfterSave { Watching, Reloaded, Overwritten };
     void show_after_save(const std::string& path, AfterSave state);
-    // After "Kiểm tra": each project sound, or its problems in the tool tip.
+    // After "Kiểm tra": each project sound, or its problems in the tool tip;
+    // rows not checked show no status, but for an overwritten save's
+    // "Chạy lại".
     void show_checks(const std::vector<ProjectOutcome>& outcomes);
     // The projects whose edit CapCut wrote over, in list order.
     std::vector<ProjectEntry> overwritten_projects() const;
@@ -87,6 +89,8 @@ private:
         QString tip;
     };
     static StatusLook status_look(const Status& status);
+    // The row shows no status (the listing's "no document" stays).
+    void forget_status(std::size_t row);
     static StatusLook outcome_look(const Status& status);
     // The CapCut that last saved the project in `row`; empty when unknown.
     const std::string& saved_by(std::size_t row) const;
