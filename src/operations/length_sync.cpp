@@ -51,6 +51,15 @@ std::int64_t latest_end(Value& data, std::string_view type) {
     return end;
 }
 
+// The timeline lasts until `end`, or as long as a track that the sync
+// leaves playing on after it (subtitles, say).
+void set_duration(Value& data, std::int64_t end) {
+    timeline::for_each_segment(data, timeline::any_track, [&](Value& segment, std::size_t, std::size_t) {
+        end = std::max(end, measured_end(segment));
+    });
+    data.set("duration", end);
+}
+
 bool cut_to_audio(Value& data, std::int64_t audio_end, const LogFunc& log_func) {
     bool modified = false;
     const auto cut_tracks = [](const Value& track) {
@@ -87,13 +96,7 @@ bool cut_to_audio(Value& data, std::int64_t audio_end, const LogFunc& log_func) 
         }
         modified = true;
     });
-    // Tracks that are not cut (subtitles, say) may still play on after the
-    // music: the timeline lasts as long as its longest track.
-    std::int64_t end = audio_end;
-    timeline::for_each_segment(data, timeline::any_track, [&](Value& segment, std::size_t, std::size_t) {
-        end = std::max(end, measured_end(segment));
-    });
-    data.set("duration", end);
+    set_duration(data, audio_end);
     log_func(tr("-> Đã cắt ngắn video và hiệu ứng khớp với nhạc."));
     return modified;
 }
@@ -111,7 +114,7 @@ bool speed_up_to_audio(Value& data, std::int64_t audio_end, std::int64_t video_e
         segment.set("speed", segment.number_or("speed", 1.0) * ratio);
         modified = true;
     });
-    data.set("duration", audio_end);
+    set_duration(data, audio_end);
     log_func(tr("-> Đã tăng tốc video tỉ lệ x") + timeline::format_fixed(ratio, 2) + tr(" để khớp nhạc."));
     return modified;
 }
@@ -209,7 +212,7 @@ bool loop_audio(Value& data, std::int64_t audio_end, std::int64_t video_end, con
             target.set("duration", copy.length);
             return made;
         });
-    data.set("duration", video_end);
+    set_duration(data, video_end);
     log_func(tr("-> Đã lặp lại Audio phủ kín Timeline video."));
     return modified;
 }
@@ -233,7 +236,7 @@ bool loop_video(Value& data, std::int64_t audio_end, std::int64_t video_end, con
             if (made.contains("extra_material_refs")) made.set("extra_material_refs", Value::array());
             return made;
         });
-    data.set("duration", audio_end);
+    set_duration(data, audio_end);
     log_func(tr("-> Đã lặp lại Video cho khớp nhạc."));
     return modified;
 }

@@ -12,6 +12,11 @@
 //               audio  [=================]
 //
 // Cut and speed-up hand over to loop video when the video is not longer.
+// The document's duration becomes the new end (A, or V for loop audio), or
+// the end of a track the sync leaves playing on after it (subtitles), when
+// that is later. A project without music (A is 0) cannot be synced: a
+// CannotDo, nothing changed. A clip trimmed at its end keeps its speed:
+// its source is shortened by what it no longer plays.
 // A loop whose clips all last 0 (or less) would never reach the end: that
 // track is skipped with a line. A loop that would need more than
 // timeline::kMaxPiecesPerClip copies (all tracks together) is refused as a

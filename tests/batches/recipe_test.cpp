@@ -51,25 +51,6 @@ std::string refusal_of(const recipe::Recipe& recipe, const Value& library) {
     return refusal ? refusal->line : std::string();
 }
 
-// The library learned from the real drafts, as the scanner learns it.
-Value library_from(const std::string& fixtures) {
-    Value library = Value::object();
-    library.set("Effects", Value::object());
-    Value animation = Value::object();
-    for (const char* category : {"In", "Out", "Combo"}) animation.set(category, Value::object());
-    library.set("Animation", std::move(animation));
-    library.set("Transitions", Value::object());
-    for (const std::string& name : test::readable_fixture_names()) {
-        const ProjectAssets assets = scan_templates(test::read_json(join_path(fixtures, name + "/draft_content.json")));
-        for (const json::Member& m : assets.effects.members()) library.at("Effects").set(m.name(), m.value);
-        for (const json::Member& m : assets.transitions.members()) library.at("Transitions").set(m.name(), m.value);
-        for (const json::Member& kind : assets.animations.members()) {
-            for (const json::Member& m : kind.value.members()) library.at("Animation").at(kind.name()).set(m.name(), m.value);
-        }
-    }
-    return library;
-}
-
 std::string first_name(const Value& map) {
     return map.members().empty() ? std::string() : std::string(map.members().front().name());
 }
@@ -80,7 +61,7 @@ protected:
         const auto dir = test::real_fixtures_dir();
         if (!dir) GTEST_SKIP() << "../shared/fixtures/real is absent: real-draft test skipped";
         fixtures_ = *dir;
-        library_ = library_from(fixtures_);
+        library_ = test::library_learned_from(fixtures_);
         transition_ = first_name(library_.at("Transitions"));
         effect_ = first_name(library_.at("Effects"));
         // The drafts hold one learned animation, an "Out" one.

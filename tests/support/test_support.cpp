@@ -4,6 +4,7 @@
 
 #include "store/draft_store.h"
 #include "json/reader.h"
+#include "library/scan.h"
 #include "json/writer.h"
 #include "platform/data_folder.h"
 #include "platform/file_system.h"
@@ -102,6 +103,25 @@ std::vector<std::string> readable_fixture_names() {
     }
     std::sort(names.begin(), names.end());
     return names;
+}
+
+json::Value library_learned_from(const std::string& fixtures) {
+    using json::Value;
+    Value library = Value::object();
+    library.set("Effects", Value::object());
+    Value animation = Value::object();
+    for (const char* category : {"In", "Out", "Combo"}) animation.set(category, Value::object());
+    library.set("Animation", std::move(animation));
+    library.set("Transitions", Value::object());
+    for (const std::string& name : readable_fixture_names()) {
+        const ProjectAssets assets = scan_templates(read_json(join_path(fixtures, name + "/draft_content.json")));
+        for (const json::Member& m : assets.effects.members()) library.at("Effects").set(m.name(), m.value);
+        for (const json::Member& m : assets.transitions.members()) library.at("Transitions").set(m.name(), m.value);
+        for (const json::Member& kind : assets.animations.members()) {
+            for (const json::Member& m : kind.value.members()) library.at("Animation").at(kind.name()).set(m.name(), m.value);
+        }
+    }
+    return library;
 }
 
 void copy_tree(const std::string& from, const std::string& to) {

@@ -56,6 +56,10 @@ std::string samples_dir();
 // Names of the readable real drafts (every fixture but the encrypted one).
 std::vector<std::string> readable_fixture_names();
 
+// The template library the scanner learns from every readable real draft
+// in `fixtures` (effects, transitions, and animations by kind).
+json::Value library_learned_from(const std::string& fixtures);
+
 // Every file under `folder`, by its path relative to it ("a/b.json"), with
 // its bytes: compare two to show what a batch or an undo changed.
 std::map<std::string, std::string> snapshot_folder(const std::string& folder);
