@@ -76,8 +76,8 @@
         <translation>Templates scanned from the project; the project was not changed.</translation>
     </message>
     <message>
-        <source>⚠ Chưa nạp lại</source>
-        <translation>⚠ Not reloaded</translation>
+        <source>❌ Chưa nạp lại</source>
+        <translation>❌ Not reloaded</translation>
     </message>
     <message>
         <source>Đã ghi, nhưng thư mục chưa đổi lại được tên: {folder}</source>

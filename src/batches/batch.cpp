@@ -133,7 +133,13 @@ BatchResult run_batch(const Projects& projects, BatchContext& ctx, const BatchFr
     if (result.ended_by.empty() && frame.closing) {
         if (const auto line = frame.closing(result)) ctx.log(*line);
     }
-    for (const std::string& line : summary_lines(result)) ctx.log(line);
+    // The counts, amber when a project needs the user; then one line for
+    // each project that was no success, in the tone of its outcome.
+    const std::vector<std::string> summary = summary_lines(result);
+    for (std::size_t i = 0; i < summary.size(); ++i) {
+        if (i == 0 && result.needs_action()) ctx.log.warning(summary[i]);
+        else ctx.log(summary[i]);
+    }
     return result;
 }
 

@@ -51,9 +51,11 @@ std::optional<std::int64_t> main_track_end(const TimelineModel& model) {
     return std::nullopt;
 }
 
-// "9:24 → 3:00"; to the millisecond when whole seconds would read alike.
-std::string length_change(std::int64_t before, std::int64_t after) {
-    bool millis = format_time(before, false) == format_time(after, false);
+// "9:24 → 3:00"; to the millisecond when whole seconds would read alike;
+// nothing when even the milliseconds do.
+std::optional<std::string> length_change(std::int64_t before, std::int64_t after) {
+    const bool millis = format_time(before, false) == format_time(after, false);
+    if (millis && format_time(before) == format_time(after)) return std::nullopt;
     return format_time(before, millis) + " → " + format_time(after, millis);
 }
 
@@ -121,8 +123,8 @@ std::string sum_up(const TimelineModel& before, const TimelineModel& after) {
     if (changed) parts.push_back(tr_count(changed, " đoạn đổi độ dài hoặc nội dung"));
     const std::optional<std::int64_t> end_before = main_track_end(before);
     const std::optional<std::int64_t> end_after = main_track_end(after);
-    if (end_before && end_after && *end_before != *end_after) {
-        parts.push_back(tr("video chính dài ") + length_change(*end_before, *end_after));
+    if (end_before && end_after) {
+        if (const auto change = length_change(*end_before, *end_after)) parts.push_back(tr("video chính dài ") + *change);
     }
     add_change(parts, signed_count(total_after.keyframes) - signed_count(total_before.keyframes), " khung hình chính");
     add_change(parts, signed_count(total_after.transitions) - signed_count(total_before.transitions), " chuyển cảnh");

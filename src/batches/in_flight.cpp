@@ -113,9 +113,9 @@ void ProjectsInFlight::run(Project& project, const Step& step) {
     ctx.backup = backup_;
     ctx.check_hint = check_hint_;
     ctx.check = [](const json::Value& before) -> step::Brought {
-        return [problems = check_document(before)](const json::Value& after) {
+        return [baseline = baseline_of(before)](const json::Value& after) {
             std::vector<std::string> lines;
-            for (const DocumentProblem& p : new_problems(problems, check_document(after))) lines.push_back(p.line());
+            for (const DocumentProblem& p : new_problems(baseline, check_document(after))) lines.push_back(p.line());
             return lines;
         };
     };

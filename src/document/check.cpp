@@ -317,9 +317,10 @@ std::vector<std::string> anchors(const DocumentProblem& p) {
     return {kind};
 }
 
-}  // namespace
-
-bool same_problem(const DocumentProblem& before, const DocumentProblem& after) {
+// Whether `after` is the problem `before` was; `fresh(id)` tells a clip the
+// document did not have before.
+template <class Fresh>
+bool same_problem(const DocumentProblem& before, const DocumentProblem& after, const Fresh& fresh) {
     if (before.kind != after.kind) return false;
     switch (after.kind) {
         case Kind::NotADocument:
@@ -333,14 +334,16 @@ bool same_problem(const DocumentProblem& before, const DocumentProblem& after) {
             return before.id == after.id;
         case Kind::Length:
             return (!after.id.empty() && before.id == after.id) ||
-                   (before.material == after.material && near(before.to, after.to));
+                   (fresh(after.id) && before.material == after.material && near(before.to, after.to));
         case Kind::PastMaterial:
             return before.material == after.material &&
-                   (near(before.to, after.to) || (!after.id.empty() && before.id == after.id && after.to <= before.to));
+                   (((fresh(after.id) || before.id == after.id) && near(before.to, after.to)) ||
+                    (!after.id.empty() && before.id == after.id && after.to <= before.to));
         case Kind::Overlap: {
-            const bool same_clips = (!after.id.empty() && pair_of(before.id, before.other) == pair_of(after.id, after.other)) ||
-                                    pair_of(before.material, before.other_material) ==
-                                        pair_of(after.material, after.other_material);
+            const bool same_clips =
+                (!after.id.empty() && pair_of(before.id, before.other) == pair_of(after.id, after.other)) ||
+                (fresh(after.id) && fresh(after.other) &&
+                 pair_of(before.material, before.other_material) == pair_of(after.material, after.other_material));
             return same_clips && near(before.from, after.from) && near(before.to, after.to);
         }
         case Kind::PastDuration:
@@ -350,20 +353,43 @@ bool same_problem(const DocumentProblem& before, const DocumentProblem& after) {
     return false;
 }
 
-std::vector<DocumentProblem> new_problems(const std::vector<DocumentProblem>& before,
-                                          const std::vector<DocumentProblem>& after) {
+}  // namespace
+
+bool Baseline::had_clip(std::string_view id) const {
+    return std::binary_search(clip_ids.begin(), clip_ids.end(), id);
+}
+
+Baseline baseline_of(const json::Value& document) {
+    Baseline baseline;
+    baseline.problems = check_document(document);
+    const json::Value* tracks = document.is_object() ? document.find("tracks") : nullptr;
+    if (tracks && tracks->is_array()) {
+        for (const json::Value& track : tracks->items()) {
+            const json::Value* segments = track.is_object() ? track.find("segments") : nullptr;
+            if (!segments || !segments->is_array()) continue;
+            for (const json::Value& segment : segments->items()) {
+                if (const std::string_view id = text_of(segment, "id"); !id.empty()) baseline.clip_ids.emplace_back(id);
+            }
+        }
+    }
+    std::sort(baseline.clip_ids.begin(), baseline.clip_ids.end());
+    return baseline;
+}
+
+std::vector<DocumentProblem> new_problems(const Baseline& before, const std::vector<DocumentProblem>& after) {
     std::vector<DocumentProblem> out;
     if (after.empty()) return out;
     std::unordered_multimap<std::string, const DocumentProblem*> known;
-    known.reserve(before.size() * 2);
-    for (const DocumentProblem& p : before) {
+    known.reserve(before.problems.size() * 2);
+    for (const DocumentProblem& p : before.problems) {
         for (std::string& anchor : anchors(p)) known.emplace(std::move(anchor), &p);
     }
+    const auto fresh = [&](const std::string& id) { return id.empty() || !before.had_clip(id); };
     for (const DocumentProblem& p : after) {
         bool old = false;
         for (const std::string& anchor : anchors(p)) {
             const auto [first, last] = known.equal_range(anchor);
-            for (auto it = first; it != last && !old; ++it) old = same_problem(*it->second, p);
+            for (auto it = first; it != last && !old; ++it) old = same_problem(*it->second, p, fresh);
             if (old) break;
         }
         if (!old) out.push_back(p);

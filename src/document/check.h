@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace splicora {
@@ -80,24 +81,31 @@ std::vector<DocumentProblem> check_document(const json::Value& document);
 // microsecond away.
 inline constexpr std::int64_t kSameTime = 1000;
 
-// Whether `after` is the problem `before` already was, judged by what it is
-// about and never by where it stands (a moved index is the same problem):
+// What a check of a document after an edit is judged against: the
+// problems it had before, and the ids of its clips then (a clip with an id
+// the document did not have is a piece or a copy of one it had).
+struct Baseline {
+    std::vector<DocumentProblem> problems;
+    std::vector<std::string> clip_ids;  // sorted
+    bool had_clip(std::string_view id) const;
+};
+Baseline baseline_of(const json::Value& document);
+
+// The problems of `after` that the document did not have before. A
+// problem is the one it already had when it is about the same thing,
+// wherever its clip now stands (a moved index is the same problem):
 //   - a reference to a missing entry: the same missing id;
 //   - a missing member: the same member missing;
 //   - an id used twice: the same id;
-//   - a clip of no length: the same clip, or a copy of it (same material,
-//     same length);
-//   - a source past its material: the same material, its source ending
-//     where it did, or the same clip ending no further than before;
-//   - an overlap: the same two clips (or copies of them: the same two
+//   - a clip of no length: the same clip, or a new clip of the same
+//     material and length (a piece of the one that had it);
+//   - a source past its material: the same material, the source ending
+//     where it did; or the same clip ending no further than before;
+//   - an overlap: the same two clips (or new clips of the same two
 //     materials) over the same stretch; an overlap that changed its
 //     stretch or its partner is a new one;
 //   - a track past the duration: the same track, ending no further.
 // "The same" times agree within kSameTime.
-bool same_problem(const DocumentProblem& before, const DocumentProblem& after);
-
-// The problems of `after` that no problem of `before` already was.
-std::vector<DocumentProblem> new_problems(const std::vector<DocumentProblem>& before,
-                                          const std::vector<DocumentProblem>& after);
+std::vector<DocumentProblem> new_problems(const Baseline& before, const std::vector<DocumentProblem>& after);
 
 }  // namespace splicora

@@ -14,7 +14,7 @@ namespace {
 constexpr const char* kNotRenamedReason =
     "đã ghi nhưng không đổi tên được thư mục dự án, nên CapCut chưa tải lại; hãy mở lại dự án trong CapCut";
 constexpr const char* kNotRenamedLine =
-    "   ⚠️ Đã ghi nhưng không đổi tên được thư mục dự án, nên CapCut chưa tải lại; hãy mở lại dự án trong CapCut.";
+    "   ❌ Đã ghi nhưng không đổi tên được thư mục dự án, nên CapCut chưa tải lại; hãy mở lại dự án trong CapCut.";
 
 std::string with_path(const char* line, const std::string& project_path) {
     std::string text = line;
@@ -47,7 +47,7 @@ void log_save(const ProjectOutcome& outcome, const DraftStore& store, bool top_l
     if (outcome.kind == OutcomeKind::Stranded && !outcome.stranded_folder.empty()) {
         const std::string original = outcome.stranded_folder.substr(
             0, outcome.stranded_folder.size() - std::char_traits<char>::length(DraftStore::kSyncSuffix));
-        log(tr("⚠️ Không đổi lại được tên thư mục dự án: dự án đang nằm ở \"") + outcome.stranded_folder +
+        log(tr("❌ Không đổi lại được tên thư mục dự án: dự án đang nằm ở \"") + outcome.stranded_folder +
             tr("\". Hãy đóng CapCut rồi đổi tên thư mục lại thành \"") + file_name(original) + "\".");
     }
     if (!top_level_written && store.top_level_state() == DraftStore::TopLevel::Differs &&
@@ -191,13 +191,14 @@ ProjectOutcome run(const ProjectEntry& project, const Context& ctx, const Row& r
                    std::exception_ptr* error) {
     auto read_result = read(project, ctx.log);
     if (auto* skip = std::get_if<ProjectOutcome>(&read_result)) {
+        // A skip, whatever the row's words for it: told as a warning.
         if (skip->skip == SkipReason::Unreadable && row.error_prefix) {
-            ctx.log(tr(row.error_prefix) + skip->error);
+            ctx.log.warning(tr(row.error_prefix) + skip->error);
         } else {
             if (skip->skip != SkipReason::Unreadable && row.unreadable_line) {
-                ctx.log(with_path(tr(row.unreadable_line), project.path));
+                ctx.log.warning(with_path(tr(row.unreadable_line), project.path));
             }
-            ctx.log(skip_line(*skip));
+            ctx.log.warning(skip_line(*skip));
         }
         return std::move(*skip);
     }
@@ -206,7 +207,7 @@ ProjectOutcome run(const ProjectEntry& project, const Context& ctx, const Row& r
     std::vector<std::string> warnings;
     if (const std::optional<std::string> newer = capcut::newer_than_known(capcut::saved_by(draft.document))) {
         const std::string line = capcut::newer_capcut_line(project.name, *newer);
-        ctx.log(line);
+        ctx.log.warning(line);
         warnings.push_back(line);
     }
     ProjectOutcome outcome = run_read(project, ctx, row, op, draft, error);
@@ -250,7 +251,7 @@ static ProjectOutcome run_read(const ProjectEntry& project, const Context& ctx, 
     tell_brought(outcome, brought, ctx);
     switch (outcome.kind) {
         case OutcomeKind::Skipped:
-            ctx.log(skip_line(outcome));
+            ctx.log.warning(skip_line(outcome));
             break;
         case OutcomeKind::Stranded:
             if (outcome.stranded_folder.empty()) ctx.log(skip_line(outcome));

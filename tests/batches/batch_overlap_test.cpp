@@ -246,7 +246,7 @@ TEST(BatchOverlap, AFolderThatStaysAwayIsReportedInItsPlace) {
         return std::find_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; }) -
                lines.begin();
     };
-    EXPECT_LT(at("⚠️ Không đổi lại được tên thư mục dự án"), at("after A not done"));
+    EXPECT_LT(at("❌ Không đổi lại được tên thư mục dự án"), at("after A not done"));
     EXPECT_LT(at("after A not done"), at("before B"));
     EXPECT_EQ(journal_records(), 1u);  // the next start renames A back
     EXPECT_EQ(rename_journal::recover(Log::discard()).renamed, 1u);

@@ -168,7 +168,7 @@ TEST_F(DecorationSteps, AChangeWhoseFolderCannotBeRenamedIsNoSuccess) {
         EXPECT_NE(document(), kDocument) << e.name;
         ASSERT_FALSE(log.lines.empty()) << e.name;
         EXPECT_EQ(log.lines.back(),
-                  "   ⚠️ Đã ghi nhưng không đổi tên được thư mục dự án, nên CapCut chưa tải lại; hãy mở lại dự án "
+                  "   ❌ Đã ghi nhưng không đổi tên được thư mục dự án, nên CapCut chưa tải lại; hãy mở lại dự án "
                   "trong CapCut.")
             << e.name;
     }

@@ -40,6 +40,7 @@ TimelineModel timeline(const std::vector<std::vector<std::string>>& tracks) {
                     if (mark == 'm') s.muted = true;
                 }
             }
+            track.end = std::max(track.end, s.end());
             track.segments.push_back(std::move(s));
         }
         model.tracks.push_back(std::move(track));
@@ -83,6 +84,14 @@ TEST(DryRunSumUp, SaysWhatWouldChangeInAFewWords) {
          {{"X@0+10", "Y@10+10"}},
          "bỏ 2 khung hình chính"},
         {"nothing a picture shows", {{"A@0+10"}}, {{"A@0+10"}}, "timeline trông như cũ (chỉ đổi dữ liệu bên trong)"},
+        {"the main track cut from 9:24 to 3:00",
+         {{"A@0+300000000", "B@300000000+264000000"}},
+         {{"A@0+180000000"}},
+         "-1 đoạn, 1 đoạn đổi độ dài hoặc nội dung, video chính dài 9:24 → 3:00"},
+        {"a length change of less than a second",
+         {{"A@0+4000000"}},
+         {{"A@0+4250000"}},
+         "1 đoạn đổi độ dài hoặc nội dung, video chính dài 0:04.000 → 0:04.250"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(dry_run::sum_up(timeline(c.before), timeline(c.after)), c.says) << c.what;
@@ -134,6 +143,67 @@ TEST(DryRunResults, HoldTheBytesARealSaveWritesAndWriteNothing) {
     ASSERT_EQ(refused.outcomes.size(), 1u);
     EXPECT_EQ(refused.outcomes[0].kind, OutcomeKind::Skipped);
     EXPECT_TRUE(needs_action(refused.outcomes[0]));
+}
+
+// Applying what a dry run held runs the check after each save as the real
+// batch does, from the held bytes: the same warning lines, the same
+// "⚠ Xong" (a warning in the outcome), the same exit status.
+TEST(DryRunResults, ApplyTellsWhatTheEditBroughtAsTheRealRunDoes) {
+    test::ScopedDataDir data;
+    test::TempDir work;
+    // A clip that names a material no list holds, already before the edit.
+    const std::string document = R"({"materials": {"videos": []}, "tracks": [{"id": "T", "type": "video", "segments": [
+        {"id": "A", "material_id": "GONE", "target_timerange": {"start": 0, "duration": 1000000}},
+        {"id": "B", "material_id": "", "target_timerange": {"start": 1000000, "duration": 1000000}}]}]})";
+    // The edit leaves the old problem and brings seven new ones.
+    const step::Edit edit{step::Row{}, [](json::Value& d, const LogFunc&) {
+                              json::Value refs = json::Value::array();
+                              for (int i = 0; i < 7; ++i) refs.push_back("X" + std::to_string(i));
+                              d.array_at("tracks")[0].array_at("segments")[1].set("extra_material_refs", std::move(refs));
+                              return true;
+                          }};
+    const auto batch = [&](const Projects& projects, BatchContext& ctx) {
+        return run_batch(projects, ctx, BatchFrame{}, [&](const ProjectEntry& p, const step::Context& c) {
+            return step::run(p, c, edit);
+        });
+    };
+    // The warnings of a batch's lines.
+    const auto brought = [](const test::LogLines& log) {
+        std::vector<std::string> out;
+        for (const std::string& line : log.warnings) {
+            if (line.find("Lô này gây lỗi mới") != std::string::npos || line.find("lỗi mới khác") != std::string::npos)
+                out.push_back(line);
+        }
+        return out;
+    };
+    test::write_text(join_path(work / "real", "draft_content.json"), document);
+    test::write_text(join_path(work / "held", "draft_content.json"), document);
+
+    test::LogLines real_log;
+    BatchContext real{real_log.func(), nullptr, "mute"};
+    const BatchResult real_result = batch({test::project_at(work / "real")}, real);
+
+    dry_run::Results results;
+    test::LogLines dry_log;
+    BatchContext dry{dry_log.func(), nullptr, "mute"};
+    dry.dry = &results;
+    const Projects held{test::project_at(work / "held")};
+    batch(held, dry);
+    test::LogLines apply_log;
+    BatchContext apply{apply_log.func(), nullptr, "mute"};
+    const BatchResult applied = dry_run::apply(results, held, apply);
+
+    ASSERT_EQ(real_result.outcomes.size(), 1u);
+    ASSERT_EQ(applied.outcomes.size(), 1u);
+    ASSERT_EQ(brought(real_log).size(), step::kBroughtShown + 1);
+    EXPECT_EQ(brought(real_log).back(), "   ⚠️ … và 2 lỗi mới khác (splicora-cli check).");
+    EXPECT_EQ(brought(apply_log), brought(real_log));
+    EXPECT_EQ(brought(dry_log), brought(real_log));
+    EXPECT_EQ(applied.outcomes[0].kind, OutcomeKind::Done);
+    EXPECT_EQ(applied.outcomes[0].warnings, real_result.outcomes[0].warnings);
+    EXPECT_EQ(applied.needs_action(), real_result.needs_action());
+    EXPECT_EQ(test::read_text(join_path(work / "held", "draft_content.json")),
+              test::read_text(join_path(work / "real", "draft_content.json")));
 }
 
 }  // namespace

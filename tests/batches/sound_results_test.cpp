@@ -141,7 +141,7 @@ TEST(SoundResults, NoButtonBringsAProblem) {
                     continue;  // a skip changes nothing
                 }
                 ++runs;
-                for (const DocumentProblem& p : new_problems(check_document(draft.document), check_document(after))) {
+                for (const DocumentProblem& p : new_problems(baseline_of(draft.document), check_document(after))) {
                     faults.push_back(what + " on " + draft.name + ": " + p.line());
                 }
                 if (!timing_kept.contains(button.action)) continue;

@@ -78,7 +78,7 @@ private slots:
         };
         const Expected expected[] = {
             {QStringLiteral("✅ Xong"), QColor("#2ecc71"), QStringLiteral("Đã ghi; CapCut sẽ nạp lại dự án.")},
-            {QStringLiteral("⚠ Chưa nạp lại"), QColor("#f39c12"), QStringLiteral("Lý do 2")},
+            {QStringLiteral("❌ Chưa nạp lại"), QColor("#e74c3c"), QStringLiteral("Lý do 2")},
             {QStringLiteral("⏭ Bỏ qua"), QColor("#f39c12"), QStringLiteral("Lý do 3")},
             {QStringLiteral("❌ Lỗi"), QColor("#e74c3c"), QStringLiteral("Lý do 4")},
             {QStringLiteral("+ Ready"), QColor("#3498db"), QString()},

@@ -231,8 +231,8 @@ TEST(CutAlongSubtitles, PiecesKeepTheClipsSpeedAndBringNoProblem) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
         Value doc = test::slowed_and_joined();
-        const auto before = check_document(doc);
-        ASSERT_TRUE(before.empty());
+        const Baseline before = baseline_of(doc);
+        ASSERT_TRUE(before.problems.empty());
         test::LogLines log;
         ASSERT_TRUE(operations::cut_subs(doc, c.mode, log.func()));
         const Value& main = doc.array_at("tracks")[0];

@@ -379,7 +379,7 @@ TEST(AlignSubtitlesToAudio, SubtitlesNeverOverlap) {
         Value doc = document({track("audio", spans("A", c.voice, false)), track("audio", spans("B", c.music, false), 1),
                               track("text", spans("T", c.subs, true))});
         doc.set("duration", 20 * S);
-        const auto before = check_document(doc);
+        const Baseline before = baseline_of(doc);
         ASSERT_TRUE(operations::fit_subs_to_audio(doc, [](const std::string&) {}));
         Times got = test::target_times(doc.array_at("tracks")[2]);
         std::sort(got.begin(), got.end());

@@ -61,8 +61,8 @@ TEST(Split, PartsOfAtLeastFiveSecondsAddUpToTheClipWhereItLay) {
 // next begins, and nothing else moves.
 TEST(Split, KeepsEveryClipsTimeAndSpeedAndBringsNoProblem) {
     Value doc = test::slowed_and_joined();
-    const auto before = check_document(doc);
-    ASSERT_TRUE(before.empty()) << before.front().line();
+    const Baseline before = baseline_of(doc);
+    ASSERT_TRUE(before.problems.empty()) << before.problems.front().line();
     test::LogLines log;
     ASSERT_TRUE(operations::split(doc, log.func()));
 

@@ -192,8 +192,8 @@ TEST(TransitionsRemove, ClipsJoinedUnderATransitionNowMeet) {
     for (const bool replace : {false, true}) {
         SCOPED_TRACE(replace ? "add" : "remove");
         Value doc = test::slowed_and_joined();
-        const auto before = check_document(doc);
-        ASSERT_TRUE(before.empty());
+        const Baseline before = baseline_of(doc);
+        ASSERT_TRUE(before.problems.empty());
         const auto quiet = [](const std::string&) {};
         ASSERT_TRUE(replace ? operations::add_transitions(doc, options_of({"A"}), quiet)
                             : operations::remove_transitions(doc, quiet));

@@ -269,7 +269,7 @@ TEST(DraftStoreRenames, ARenameBackThatFailsIsRetriedThenReported) {
     EXPECT_EQ(outcome.kind, OutcomeKind::Stranded);
     EXPECT_EQ(outcome.stranded_folder, project + "_sync");
     ASSERT_EQ(log.lines.size(), 2u);
-    EXPECT_EQ(log.lines[1], "⚠️ Không đổi lại được tên thư mục dự án: dự án đang nằm ở \"" + project +
+    EXPECT_EQ(log.lines[1], "❌ Không đổi lại được tên thư mục dự án: dự án đang nằm ở \"" + project +
                                 "_sync\". Hãy đóng CapCut rồi đổi tên thư mục lại thành \"p\".");
     EXPECT_TRUE(path_exists(join_path(project + "_sync", "draft_content.json")));
 }

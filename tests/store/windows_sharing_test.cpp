@@ -207,7 +207,7 @@ TEST(WindowsSharing, HeldFolderCannotBeRenamedSaveReportsFalse) {
     EXPECT_EQ(outcome.stranded_folder, "");
     ASSERT_EQ(log.lines.size(), 2u);
     EXPECT_EQ(log.lines[0], "-> Đã tắt âm thanh thành công cho 7 đoạn clip.");
-    EXPECT_EQ(log.lines[1].rfind("   ⚠️ Đã ghi nhưng không đổi tên được thư mục dự án", 0), 0u) << log.lines[1];
+    EXPECT_EQ(log.lines[1].rfind("   ❌ Đã ghi nhưng không đổi tên được thư mục dự án", 0), 0u) << log.lines[1];
     EXPECT_TRUE(project.under_own_name());
     EXPECT_EQ(test::read_json(project.document), expected);
     for (const char* side : DraftStore::kSideFiles) EXPECT_FALSE(project.side_file_present(side)) << side;

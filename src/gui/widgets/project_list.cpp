@@ -130,7 +130,7 @@ ProjectListModel::StatusLook ProjectListModel::outcome_look(const Status& status
             return {text::kDoneStatus, kGreen, reason.isEmpty() ? text::ui(status.done_tip) : reason};
         case OutcomeKind::Stranded:
             // The core's reason names the folder where it stayed.
-            return {text::kStrandedStatus, kAmber,
+            return {text::kStrandedStatus, kRed,
                     reason.isEmpty() ? text::fill(text::kStrandedTip, "{folder}",
                                                   QString::fromStdString(outcome.stranded_folder))
                                      : reason};
