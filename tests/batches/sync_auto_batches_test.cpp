@@ -87,7 +87,7 @@ TEST(SyncStep, OutcomesAndLines) {
     // Written, but CapCut was not told: no success.
     test::LogLines held_lines;
     EXPECT_EQ(sync(held, "Loop Video", held_lines.func()).kind, OutcomeKind::Stranded);
-    EXPECT_THAT(held_lines.lines, ElementsAre("-> Đã lặp lại Video cho khớp nhạc.", StartsWith("   ⚠️ Đã ghi nhưng")));
+    EXPECT_THAT(held_lines.lines, ElementsAre("-> Đã lặp lại Video cho khớp nhạc.", StartsWith("   ❌ Đã ghi nhưng")));
     EXPECT_EQ(test::read_json(join_path(held.path, "draft_content.json")).int_at("duration"), 25 * S);
 
     // Not JSON: skipped with a line, never overwritten.
@@ -192,7 +192,8 @@ TEST(CutSubsBatch, EachProjectGetsItsOwnOutcome) {
                                        "--- HOÀN TẤT ---", "1 thành công, 0 lỗi, 3 bỏ qua",
                                        "   ⚠️ Dự án missing: " + no_document, "(error)",
                                        "   ⚠️ Dự án plain: không có phụ đề để cắt theo"));
-    EXPECT_THAT(log.warnings, ElementsAre("⚠️ Không tìm thấy phụ đề (Text) nào!"));
+    EXPECT_THAT(log.warnings, ::testing::Contains("⚠️ Không tìm thấy phụ đề (Text) nào!"));
+    EXPECT_THAT(log.warnings, ::testing::Contains("1 thành công, 0 lỗi, 3 bỏ qua"));
     EXPECT_EQ(result.outcomes[3].kind, OutcomeKind::Skipped);
     EXPECT_EQ(result.outcomes[3].skip, SkipReason::CannotDo);
     EXPECT_TRUE(result.needs_action());
@@ -252,7 +253,8 @@ TEST(AutoBatch, ErrorsAreLoggedAndTheBatchGoesOn) {
                                          "   [LỖI] Không tìm thấy Audio hoặc Subtitle để đồng bộ.",
                                          "--- HOÀN TẤT CHUẨN HÓA SUB THEO MP3 ---", "0 thành công, 0 lỗi, 1 bỏ qua",
                                          "   ⚠️ Dự án plain: không có âm thanh hoặc phụ đề để khớp"));
-    EXPECT_THAT(align.warnings, ElementsAre("   [LỖI] Không tìm thấy Audio hoặc Subtitle để đồng bộ."));
+    EXPECT_THAT(align.warnings, ElementsAre("   [LỖI] Không tìm thấy Audio hoặc Subtitle để đồng bộ.",
+                                            "0 thành công, 0 lỗi, 1 bỏ qua"));
     EXPECT_TRUE(aligned.needs_action());
     EXPECT_EQ(f.document_of(plain), no_text);
 
