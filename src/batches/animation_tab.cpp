@@ -37,48 +37,18 @@ std::vector<json::Value> chosen_animations(const json::Value& library, std::stri
     return chosen;
 }
 
-Checked<std::int64_t> check_interval(std::string_view gap_text) {
-    const auto gap = fields::parse_whole(gap_text);
-    if (!gap) return Refusal{tr(kBadGapLine)};
-    return std::clamp<std::int64_t>(*gap, 0, std::numeric_limits<std::int64_t>::max() - 1) + 1;
+// --kind in|out|combo → the sub-tab on show; the first one by default.
+std::string category_of(const GivenOptions& given) {
+    const std::string kind = given.value("kind").value_or("in");
+    if (kind == "in") return "In";
+    if (kind == "out") return "Out";
+    if (kind == "combo") return "Combo";
+    throw UsageError{"option '--kind' takes in, out or combo, not '" + kind + "'", "--kind"};
 }
 
+// The percent field: a real, anything else gives 100.0.
 double read_percent(std::string_view text) {
     return fields::parse_real(text).value_or(100.0);
-}
-
-Checked<AnimationBatch> check_add_animations(const Projects& projects, std::string_view category,
-                                               std::vector<json::Value> chosen, std::string_view percent_text,
-                                               std::int64_t step) {
-    if (projects.empty()) return Refusal{tr(kNoProjectLine)};
-    const std::string kind = kind_of(category);
-    if (chosen.empty()) return Refusal{tr("Lỗi: Hãy tích chọn hiệu ứng trong tab ") + std::string(category) + "!"};
-    const double percent = read_percent(percent_text);
-    // An animation of no or negative length is no animation.
-    if (percent <= 0.0) return Refusal{tr(kBadPercentLine)};
-    AnimationBatch batch;
-    batch.options.records = std::move(chosen);
-    batch.options.percent = percent;
-    batch.options.type = kind;
-    batch.options.step = std::max<std::int64_t>(1, step);
-    batch.category = std::string(category);
-    return batch;
-}
-
-step::Edit add_animations_edit(const operations::AnimationOptions& options) {
-    return {kAnimationsRow, [&options](json::Value& data, const LogFunc& log) {
-                return operations::add_animations(data, options, log);
-            }};
-}
-
-step::Edit clear_animations_edit() {
-    return {kAnimationsRow,
-            [](json::Value& data, const LogFunc& log) { return operations::clear_animations(data, log); }};
-}
-
-std::optional<Refusal> check_selection(const Projects& projects) {
-    if (projects.empty()) return Refusal{tr(kNoProjectLine)};
-    return std::nullopt;
 }
 
 std::string mode_text(std::int64_t step) {
@@ -86,35 +56,81 @@ std::string mode_text(std::int64_t step) {
     return fill(tr("CÁCH {gap} BỎ 1"), {{"gap", std::to_string(step - 1)}});
 }
 
-BatchResult run_add_animations(const Projects& projects, const AnimationBatch& batch, BatchContext& ctx) {
-    if (projects.empty()) {
-        ctx.log(tr(kNoProjectLine));
-        return BatchResult{};
-    }
-    BatchFrame frame;
-    frame.start_line = fill(tr("--- Đang áp dụng ({mode}) {count} hiệu ứng {category} ---"),
-                            {{"mode", mode_text(batch.options.step)},
-                             {"count", std::to_string(batch.options.records.size())},
-                             {"category", batch.category}});
-    frame.after = log_success(ctx.log, tr(" + Thành công: "));
-    frame.failure_ends_batch = true;
-    return run_batch(projects, ctx, frame, [&](const ProjectEntry& project, const step::Context& context) {
-        return step::run(project, context, add_animations_edit(batch.options));
-    });
-}
-
-BatchResult run_clear_animations(const Projects& projects, BatchContext& ctx) {
-    if (auto refusal = check_selection(projects)) {
-        ctx.log(refusal->line);
-        return BatchResult{};
-    }
-    BatchFrame frame;
-    frame.start_line = tr("--- Đang XÓA sạch Animations ---");
-    frame.after = log_success(ctx.log, tr(" + Đã dọn dẹp: "));
-    frame.failure_ends_batch = true;
-    return run_batch(projects, ctx, frame, [](const ProjectEntry& project, const step::Context& context) {
-        return step::run(project, context, clear_animations_edit());
-    });
+std::vector<ButtonEntry> rows() {
+    using enum ArgKind;
+    const auto no_project = [](const Projects& projects) -> std::optional<Refusal> {
+        if (projects.empty()) return Refusal{tr(kNoProjectLine)};
+        return std::nullopt;
+    };
+    return {
+        {.action = "add-animations", .label = "ÁP DỤNG LIỀN MẠCH / CHÈN CÁCH KHOẢNG", .tab = kTabAnimation,
+         .does = "Gives the clips the ticked learned animations, every clip or with a gap of clips between.",
+         .options = {{"kind", Required, "in|out|combo  the sub-tab (in)"},
+                     {"name", Required, "NAME  a learned animation of that kind (repeatable; library order)"},
+                     {"percent", Required, "P  length in percent of each clip (100)"},
+                     {"gap", Required, "G  clips left out between two animated ones (0: every clip)"}},
+         .prepare = [no_project](const Projects& projects, const GivenOptions& given,
+                                 const LibraryView& library) -> Checked<PreparedButton> {
+             const std::string category = category_of(given);
+             // With --gap this is "CHÈN CÁCH KHOẢNG", which reads its gap first.
+             std::int64_t step = 1;
+             if (auto gap = given.value("gap")) {
+                 const auto whole = fields::parse_whole(*gap);
+                 if (!whole) return Refusal{tr(kBadGapLine)};
+                 step = std::clamp<std::int64_t>(*whole, 0, std::numeric_limits<std::int64_t>::max() - 1) + 1;
+             }
+             if (auto refusal = no_project(projects)) return *refusal;
+             const json::Value& lib = library();
+             const std::set<std::string> ticked = ticked_names(given, lib.at("Animation").at(category),
+                                                               "Animation/" + category, "animation",
+                                                               "the library's \"" + category + "\"");
+             const std::string kind = kind_of(category);
+             std::vector<json::Value> chosen = chosen_animations(lib, category, ticked);
+             if (chosen.empty()) return Refusal{tr("Lỗi: Hãy tích chọn hiệu ứng trong tab ") + category + "!"};
+             const double percent = read_percent(given.value("percent").value_or("100"));
+             // An animation of no or negative length is no animation.
+             if (percent <= 0.0) return Refusal{tr(kBadPercentLine)};
+             AnimationBatch batch;
+             batch.options.records = std::move(chosen);
+             // Beyond 100 % every animation takes its whole clip, as at 100 %.
+             batch.options.percent = std::min(percent, 100.0);
+             batch.options.type = kind;
+             batch.options.step = std::max<std::int64_t>(1, step);
+             batch.category = category;
+             return button_batch_with(
+                 std::move(batch),
+                 [](const AnimationBatch& b) -> FrameFor {
+                     return [start = fill(tr("--- Đang áp dụng ({mode}) {count} hiệu ứng {category} ---"),
+                                          {{"mode", mode_text(b.options.step)},
+                                           {"count", std::to_string(b.options.records.size())},
+                                           {"category", b.category}})](const Log& log) {
+                         BatchFrame frame;
+                         frame.start_line = start;
+                         frame.after = log_success(log, tr(" + Thành công: "));
+                         frame.failure_ends_batch = true;
+                         return frame;
+                     };
+                 },
+                 [](const AnimationBatch& b) -> step::Edit {
+                     return {kAnimationsRow, [&o = b.options](json::Value& data, const LogFunc& log) {
+                                 return operations::add_animations(data, o, log);
+                             }};
+                 });
+         }},
+        {.action = "clear-animations", .label = "Xóa Animation", .tab = kTabAnimation,
+         .does = "Removes the animations of the video clips; those of texts, stickers, audio and effect clips stay.",
+         .prepare = [no_project](const Projects& projects, const GivenOptions&, const LibraryView&) -> Checked<PreparedButton> {
+             if (auto refusal = no_project(projects)) return *refusal;
+             FrameFor frame = [](const Log& log) {
+                 BatchFrame f;
+                 f.start_line = tr("--- Đang XÓA sạch Animations ---");
+                 f.after = log_success(log, tr(" + Đã dọn dẹp: "));
+                 f.failure_ends_batch = true;
+                 return f;
+             };
+             return button_batch(std::move(frame), {kAnimationsRow, operations::clear_animations});
+         }},
+    };
 }
 
 }  // namespace splicora::animation_tab

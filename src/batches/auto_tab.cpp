@@ -2,66 +2,45 @@
 #include "base/texts.h"
 
 #include "operations/number_order.h"
-#include "store/step.h"
-#include "json/error.h"
 
 namespace splicora::auto_tab {
 namespace {
 
-bool run_operation(AutoAction action, json::Value& data, const LogFunc& log) {
-    switch (action) {
-        case AutoAction::SortByNumber:
-            return operations::sort_by_number(data, log);
-        case AutoAction::VideoToAudio:
-            return operations::fit_video_to_audio(data, log);
-        case AutoAction::SubsToAudio:
-            return operations::fit_subs_to_audio(data, log);
-        case AutoAction::VideoToSubs:
-            return operations::fit_video_to_subs(data, log);
-    }
-    return false;
+// One of the four buttons: its name in the batch's lines and its operation.
+PrepareButton prepare(const char* name, bool (*operation)(json::Value&, const LogFunc&)) {
+    return [name, operation](const Projects& projects, const GivenOptions&, const LibraryView&) -> Checked<PreparedButton> {
+        if (projects.empty()) return Refusal{tr(kNoProjectLine)};
+        const std::string shown = tr(name);
+        FrameFor frame = [shown](const Log&) {
+            BatchFrame f;
+            f.start_line = tr("⚡ BẮT ĐẦU ") + shown + "...";
+            f.before = [](const ProjectEntry& project) { return tr("Đang xử lý: ") + project.name + "..."; };
+            f.closing = [shown](const BatchResult&) -> std::optional<std::string> {
+                return tr("--- HOÀN TẤT ") + shown + " ---";
+            };
+            return f;
+        };
+        return button_batch(std::move(frame), {{nullptr, nullptr, "❌ Lỗi: "}, operation});
+    };
 }
 
 }  // namespace
 
-const char* action_name(AutoAction action) {
-    switch (action) {
-        case AutoAction::SortByNumber:
-            return tr("SẮP XẾP");
-        case AutoAction::VideoToAudio:
-            return tr("CHUẨN HÓA VIDEO THEO MP3");
-        case AutoAction::SubsToAudio:
-            return tr("CHUẨN HÓA SUB THEO MP3");
-        case AutoAction::VideoToSubs:
-            return tr("CHUẨN HÓA VIDEO THEO SUB");
-    }
-    return "";
-}
-
-std::optional<Refusal> check_selection(const Projects& projects) {
-    if (projects.empty()) return Refusal{tr(kNoProjectLine)};
-    return std::nullopt;
-}
-
-BatchResult run_auto(const Projects& projects, AutoAction action, BatchContext& ctx) {
-    if (projects.empty()) {
-        ctx.log(tr(kNoProjectLine));
-        return BatchResult{};
-    }
-    const std::string name = action_name(action);
-    BatchFrame frame;
-    frame.start_line = tr("⚡ BẮT ĐẦU ") + name + "...";
-    frame.before = [](const ProjectEntry& project) { return tr("Đang xử lý: ") + project.name + "..."; };
-    frame.closing = [&](const BatchResult&) -> std::optional<std::string> { return tr("--- HOÀN TẤT ") + name + " ---"; };
-    const step::Edit edit = auto_edit(action);
-    return run_batch(projects, ctx, frame, [&](const ProjectEntry& project, const step::Context& step) {
-        return step::run(project, step, edit);
-    });
-}
-
-step::Edit auto_edit(AutoAction action) {
-    static constexpr step::Row kRow{nullptr, nullptr, "❌ Lỗi: "};
-    return {kRow, [action](json::Value& data, const LogFunc& log) { return run_operation(action, data, log); }};
+std::vector<ButtonEntry> rows() {
+    return {
+        {.action = "sort-by-number", .label = "1. TỰ ĐỘNG SẮP XẾP VIDEO & AUDIO THEO SỐ", .tab = kTabAuto,
+         .does = "Orders the main-track clips and the audio by the numbers in their file names.",
+         .prepare = prepare("SẮP XẾP", operations::sort_by_number)},
+        {.action = "fit-video-to-audio", .label = "2. CHUẨN HÓA VIDEO THEO MP3 (Tốc độ Video khớp MP3)",
+         .tab = kTabAuto, .does = "Gives each video clip the length of the audio clip with its number.",
+         .prepare = prepare("CHUẨN HÓA VIDEO THEO MP3", operations::fit_video_to_audio)},
+        {.action = "fit-subs-to-audio", .label = "3. CHUẨN HÓA SUB THEO MP3 (Kéo Sub khớp MP3)", .tab = kTabAuto,
+         .does = "Gives the n-th subtitle the start and length of the n-th audio clip.",
+         .prepare = prepare("CHUẨN HÓA SUB THEO MP3", operations::fit_subs_to_audio)},
+        {.action = "fit-video-to-subs", .label = "4. CHUẨN HÓA VIDEO THEO SUB (Tốc độ Video khớp Sub)",
+         .tab = kTabAuto, .does = "Gives the n-th video clip the length of the n-th subtitle, packing both from 0.",
+         .prepare = prepare("CHUẨN HÓA VIDEO THEO SUB", operations::fit_video_to_subs)},
+    };
 }
 
 }  // namespace splicora::auto_tab

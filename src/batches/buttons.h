@@ -1,35 +1,46 @@
-// The button behind each batch. A batch carries the name of its action
-// ("split", "add-keyframes", ...): the backups record it, the command line
-// calls the action by it, and the window names the batch by its button's
-// label, so that the user reads what they pressed.
+// The button table: the one route from every button to its operation.
 //
-//   "split"          "CHỈ BĂM NHỎ VIDEO (KHÔNG XÓA)"
-//   "add-animations" "ÁP DỤNG LIỀN MẠCH / CHÈN CÁCH KHOẢNG"   (either button)
+// Each action ("split", "add-keyframes", ...) has one row: the button's
+// label as the window shows it, its tab, what it does, and, for the buttons
+// that edit documents, their command-line options and prepare(). A window
+// button, a command-line action and a recipe step all reach an operation
+// the same way:
 //
-// The buttons that edit documents also have their command-line options
-// here, and one function that reads those options as the tab reads its
-// fields:
+//   options as the command line writes them   (the window's tab turns its
+//        │                                      widgets into them)
+//   row.prepare(projects, options, library)
+//        ├─> Refusal          the tab's own line: nothing runs
+//        └─> PreparedButton   question?  the tab's yes/no question (the window asks it)
+//                             run        the button's batch over the projects
+//                             edit       the same operation as one step of a recipe
 //
-//   options as on the command line ─ prepare() ─> PreparedButton ─ run    the button's batch
-//                                        │                         └ edit   one step of a recipe
-//                                        └> Refusal (the tab's own line)
-//
-// splicora-cli runs these buttons through prepare(); a recipe checks each
-// of its steps with the same prepare() before anything runs.
+// Each tab's rows live in its file in batches/ (captions_sync_tab.cpp, ...),
+// with the frame of its batches (start line, a line per project, the
+// closing line); this file joins them in the order of the command line's
+// help. The backups record the action, the window's undo names a batch by
+// its button's label, and the command line's help lists the rows.
 #pragma once
 
 #include "batches/batch.h"
 #include "batches/command_options.h"
-#include "batches/keyframes_tab.h"
 #include "json/value.h"
 
+#include <any>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace splicora {
+
+// A yes/no question a button asks before its batch, in the chosen language.
+struct Question {
+    std::string title;
+    std::string text;
+};
 
 // A button's settings, checked.
 struct PreparedButton {
@@ -38,11 +49,19 @@ struct PreparedButton {
     // The same operation with the lines it writes for a project, apart from
     // any project: a recipe's step.
     step::Edit edit;
+    // The checked options that `run` and `edit` refer to; options_as()
+    // reads them (the window shows the values used in its fields).
+    std::shared_ptr<const std::any> options;
+    template <class Options>
+    const Options* options_as() const {
+        return options ? std::any_cast<Options>(options.get()) : nullptr;
+    }
+    // Asked by the window before the batch; the command line does not ask
+    // (typing the command is the answer).
+    std::optional<Question> question;
     // Effect names passed on although the library does not hold them (the
     // operation warns about each and skips it).
     std::vector<std::string> unknown_templates;
-    // The checked options that `run` and `edit` refer to.
-    std::shared_ptr<const void> options;
 };
 
 // A template named by --name that the library does not hold, for a button
@@ -58,7 +77,7 @@ using LibraryView = std::function<const json::Value&()>;
 // The options read in the tab's order: the tab's refusal, or the prepared
 // button. Throws UsageError for an option the tab could not hold
 // (MissingTemplate for a name it could not tick).
-using PrepareButton = Checked<PreparedButton> (*)(const Projects&, const GivenOptions&, const LibraryView&);
+using PrepareButton = std::function<Checked<PreparedButton>(const Projects&, const GivenOptions&, const LibraryView&)>;
 
 // The window's tabs, by the titles it shows.
 inline constexpr const char* kTabScanner = "Quét CapCut";
@@ -91,7 +110,7 @@ struct ButtonEntry {
 };
 
 // Every action that a button of the main window runs, in the order of the
-// command line's help.
+// command line's help: the project list's, then each tab's rows.
 const std::vector<ButtonEntry>& buttons();
 
 // The label of the button that runs `action`, or nullptr for an action no
@@ -102,16 +121,35 @@ const char* button_label(std::string_view action);
 // for an action no button runs.
 const std::vector<std::string>& button_faces(std::string_view action);
 
-// The README's table of buttons (Markdown): tab, label, command-line
-// action, what it does, whether an undo takes it back.
-std::string buttons_table();
-
 // The button that runs `action` and edits documents (it has prepare()), or
 // nullptr.
 const ButtonEntry* editing_button(std::string_view action);
 
-// The command-line options that give the keyframe tab's form: every ticked
-// card with its fields' texts, the range, the length, --full, --alternate.
-std::vector<std::string> keyframe_arguments(const keyframes_tab::Form& form);
+// ---- for the tabs' rows ----
+
+// The names given with --name, each of which `names` (a library map) must
+// hold: the tab can only tick learned names (MissingTemplate otherwise).
+// `kind` is "transition" or "animation", `where` the library map as the
+// message names it ("the library").
+std::set<std::string> ticked_names(const GivenOptions& given, const json::Value& names, const std::string& category,
+                                   const std::string& kind, const std::string& where);
+
+// The frame of a button's batch, made for the batch's log (the lines the
+// frame writes after each project go there).
+using FrameFor = std::function<BatchFrame(const Log& log)>;
+
+// A prepared button whose batch walks the projects through `edit` in the
+// frame `frame` makes; the edit is also its recipe step. `held` keeps
+// alive the options the edit refers to (the batch and the edit keep it).
+PreparedButton button_batch(FrameFor frame, step::Edit edit, std::shared_ptr<const std::any> held = {});
+
+// The same for a button with checked options: `frame(options)` and
+// `edit(options)` refer to one copy of them, which the button keeps.
+template <class Options, class MakeFrame, class MakeEdit>
+PreparedButton button_batch_with(Options options, MakeFrame frame, MakeEdit edit) {
+    auto held = std::make_shared<const std::any>(std::move(options));
+    const Options& kept = *std::any_cast<Options>(held.get());
+    return button_batch(frame(kept), edit(kept), held);
+}
 
 }  // namespace splicora

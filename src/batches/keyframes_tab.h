@@ -1,16 +1,21 @@
-// The batches of the "KeyFrames" tab.
+// The buttons of the "KeyFrames" tab: their rows of the button table
+// (batches/buttons.h), and the form the tab's widgets hold.
 //
-//   add     "THÊM KEYFRAMES"          "--- Thêm KF ({range}) ---", then per project
-//                                     "   Xử lý: {name}...", "--- Hoàn tất {count} dự án ---"
-//   clear   "Xóa Tất Cả Keyframes"    (question first) "--- Bắt đầu dọn dẹp Keyframes ---",
-//                                     "Đang dọn dẹp dự án: {name}",
-//                                     "--- Hoàn tất! Đã dọn sạch {count}/{selected} dự án ---"
+//   add-keyframes     "THÊM KEYFRAMES"          "--- Thêm KF ({range}) ---", then per project
+//                                               "   Xử lý: {name}...", "--- Hoàn tất {count} dự án ---"
+//   clear-keyframes   "Xóa Tất Cả Keyframes"    (question first) "--- Bắt đầu dọn dẹp Keyframes ---",
+//                                               "Đang dọn dẹp dự án: {name}",
+//                                               "--- Hoàn tất! Đã dọn sạch {count}/{selected} dự án ---"
 //
 // An error in a project's operation or save ends the batch at that project
-// ("❌ Lỗi hệ thống, đã dừng: ..."), without the closing line.
+// ("❌ Lỗi hệ thống, đã dừng: ..."), without the closing line. The tab
+// turns its form into the button's options (arguments()); the row reads
+// them back in the tab's order and refuses a field that is not a number,
+// naming it: "Lỗi: Ô 'Đến giây' không phải là số: "abc"", or with its
+// card: "Lỗi: Ô 'End(%)' của 'Zoom In (Phóng to)' không phải là số: "abc"".
 #pragma once
 
-#include "batches/batch.h"
+#include "batches/buttons.h"
 #include "operations/keyframes.h"
 
 #include <optional>
@@ -21,8 +26,6 @@
 
 namespace splicora::keyframes_tab {
 
-inline constexpr const char* kConfirmTitle = "Xác nhận";
-inline constexpr const char* kClearQuestion = "Bạn có chắc chắn muốn xóa TẤT CẢ Keyframes của các dự án đã chọn?";
 
 // One option card: its key, the check box text and its fields with the
 // texts they are pre-filled with.
@@ -52,23 +55,14 @@ struct Form {
 // The form as the tab starts: no card ticked, every field at its default.
 Form default_form();
 
-// Reads the form in the tab's order. A range field that is not a number
-// (empty or blank included) is refused naming it: "Lỗi: Ô 'Đến giây' không
-// phải là số: "abc""; so is a field of a ticked card, with its card:
-// "Lỗi: Ô 'End(%)' của 'Zoom In (Phóng to)' không phải là số: "abc"".
-Checked<operations::KeyframeOptions> check_add_keyframes(const Projects& projects, const Form& form);
-std::optional<Refusal> check_clear_keyframes(const Projects& projects);
+// The command-line options that give the form: every ticked card with its
+// fields' texts, the range, the length, --full, --alternate.
+std::vector<std::string> arguments(const Form& form);
 
 // "TOÀN BỘ VIDEO", or "Từ 0.0s đến 12.5s".
 std::string range_text(const operations::KeyframeOptions& options);
 
-BatchResult run_add_keyframes(const Projects& projects, const operations::KeyframeOptions& options, BatchContext& ctx);
-BatchResult run_clear_keyframes(const Projects& projects, BatchContext& ctx);
-
-// The button's operation with the lines it writes for a project, apart from
-// any project: what its batch runs on every project, and one step of a
-// recipe. An edit refers to the options it is given: they must outlive it.
-step::Edit add_keyframes_edit(const operations::KeyframeOptions& options);
-step::Edit clear_keyframes_edit();
+// The tab's rows, in the order of the command line's help.
+std::vector<ButtonEntry> rows();
 
 }  // namespace splicora::keyframes_tab

@@ -32,59 +32,60 @@ double read_duration(std::string_view text) {
     return std::min(*value, kMaxDuration);
 }
 
-Checked<operations::TransitionOptions> check_add_transitions(const Projects& projects, std::vector<json::Value> chosen,
-                                                   std::string_view duration_text) {
-    if (projects.empty()) return Refusal{tr(kNoProjectLine)};
-    if (chosen.empty()) return Refusal{tr(kNothingTickedLine)};
-    const double duration = read_duration(duration_text);
-    // A transition of no or negative length is no transition at all.
-    if (duration <= 0.0) return Refusal{tr(kBadDurationLine)};
-    return operations::TransitionOptions{std::move(chosen), duration};
-}
-
-step::Edit add_transitions_edit(const operations::TransitionOptions& options) {
-    return {kTransitionsRow, [&options](json::Value& data, const LogFunc& log) {
-                return operations::add_transitions(data, options, log);
-            }};
-}
-
-step::Edit remove_transitions_edit() {
-    return {kTransitionsRow,
-            [](json::Value& data, const LogFunc& log) { return operations::remove_transitions(data, log); }};
-}
-
-std::optional<Refusal> check_selection(const Projects& projects) {
-    if (projects.empty()) return Refusal{tr(kNoProjectLine)};
-    return std::nullopt;
-}
-
-BatchResult run_add_transitions(const Projects& projects, const operations::TransitionOptions& options, BatchContext& ctx) {
-    if (projects.empty()) {
-        ctx.log(tr(kNoProjectLine));
-        return BatchResult{};
-    }
-    BatchFrame frame;
-    frame.start_line =
-        tr("--- Bắt đầu chèn Transitions (Vòng lặp ") + tr_count(options.records.size(), " hiệu ứng) ---");
-    frame.after = log_success(ctx.log, tr("Thành công: "));
-    frame.failure_ends_batch = true;
-    return run_batch(projects, ctx, frame, [&](const ProjectEntry& project, const step::Context& context) {
-        return step::run(project, context, add_transitions_edit(options));
-    });
-}
-
-BatchResult run_remove_transitions(const Projects& projects, BatchContext& ctx) {
-    if (auto refusal = check_selection(projects)) {
-        ctx.log(refusal->line);
-        return BatchResult{};
-    }
-    BatchFrame frame;
-    frame.start_line = tr("--- Bắt đầu XÓA Transitions ---");
-    frame.after = log_success(ctx.log, tr("Đã xóa thành công: "));
-    frame.failure_ends_batch = true;
-    return run_batch(projects, ctx, frame, [](const ProjectEntry& project, const step::Context& context) {
-        return step::run(project, context, remove_transitions_edit());
-    });
+std::vector<ButtonEntry> rows() {
+    using enum ArgKind;
+    const auto no_project = [](const Projects& projects) -> std::optional<Refusal> {
+        if (projects.empty()) return Refusal{tr(kNoProjectLine)};
+        return std::nullopt;
+    };
+    return {
+        {.action = "add-transitions", .label = "Áp dụng lặp lại", .tab = kTabTransitions,
+         .does = "Puts the ticked learned transitions between the clips, in turn.",
+         .options = {{"name", Required, "NAME  a learned transition (repeatable; used in the library's order)"},
+                     {"duration", Required, "S  length of every transition, at most 5 (0.5)"}},
+         .prepare = [no_project](const Projects& projects, const GivenOptions& given,
+                                 const LibraryView& library) -> Checked<PreparedButton> {
+             if (auto refusal = no_project(projects)) return *refusal;
+             const json::Value& lib = library();
+             const std::set<std::string> ticked =
+                 ticked_names(given, lib.at("Transitions"), "Transitions", "transition", "the library");
+             std::vector<json::Value> chosen = chosen_transitions(lib, ticked);
+             if (chosen.empty()) return Refusal{tr(kNothingTickedLine)};
+             const double duration = read_duration(given.value("duration").value_or("0.5"));
+             // A transition of no or negative length is no transition at all.
+             if (duration <= 0.0) return Refusal{tr(kBadDurationLine)};
+             return button_batch_with(
+                 operations::TransitionOptions{std::move(chosen), duration},
+                 [](const operations::TransitionOptions& o) -> FrameFor {
+                     return [start = tr("--- Bắt đầu chèn Transitions (Vòng lặp ") +
+                                     tr_count(o.records.size(), " hiệu ứng) ---")](const Log& log) {
+                         BatchFrame frame;
+                         frame.start_line = start;
+                         frame.after = log_success(log, tr("Thành công: "));
+                         frame.failure_ends_batch = true;
+                         return frame;
+                     };
+                 },
+                 [](const operations::TransitionOptions& o) -> step::Edit {
+                     return {kTransitionsRow, [&o](json::Value& data, const LogFunc& log) {
+                                 return operations::add_transitions(data, o, log);
+                             }};
+                 });
+         }},
+        {.action = "remove-transitions", .label = "Xóa Transitions", .tab = kTabTransitions,
+         .does = "Removes every transition; clips that overlapped under one now meet end to end, and nothing moves.",
+         .prepare = [no_project](const Projects& projects, const GivenOptions&, const LibraryView&) -> Checked<PreparedButton> {
+             if (auto refusal = no_project(projects)) return *refusal;
+             FrameFor frame = [](const Log& log) {
+                 BatchFrame f;
+                 f.start_line = tr("--- Bắt đầu XÓA Transitions ---");
+                 f.after = log_success(log, tr("Đã xóa thành công: "));
+                 f.failure_ends_batch = true;
+                 return f;
+             };
+             return button_batch(std::move(frame), {kTransitionsRow, operations::remove_transitions});
+         }},
+    };
 }
 
 }  // namespace splicora::transitions_tab

@@ -242,7 +242,12 @@ void MainWindow::setup_left_tabs() {
     tab_scanner_->set_redraw_lists([this] { redraw_template_lists(); });
     tab_auto_->setup_auto_tab();
     // Last: its steps come from the other tabs' settings.
-    tab_recipe_->setup_recipe_tab(recipe_sources(*this));
+    tab_recipe_->setup_recipe_tab(recipe_sources({{tab_animation_, kTabAnimation},
+                                                  {tab_effect_, kTabEffect},
+                                                  {tab_transitions_, kTabTransitions},
+                                                  {tab_keyframes_, kTabKeyframes},
+                                                  {tab_sync_, kTabSync},
+                                                  {tab_auto_, kTabAuto}}));
 }
 
 void MainWindow::redraw_template_lists() {
@@ -378,6 +383,25 @@ void MainWindow::write_log(const QString& message) {
 
 bool MainWindow::run_batch(std::string action, Projects projects, ProjectsJob job) {
     return start_batch(std::move(action), std::move(projects), std::move(job), true);
+}
+
+void MainWindow::press(TabPage& tab, const std::string& action, std::size_t face) {
+    const ButtonEntry* row = editing_button(action);
+    if (!row) return;
+    const Projects projects = selected_projects();
+    const GivenOptions given = parse_arguments(action, row->options, tab.options(action, face)).options;
+    Checked<PreparedButton> checked = library_->read([&](const json::Value& library) {
+        return row->prepare(projects, given, [&library]() -> const json::Value& { return library; });
+    });
+    if (const auto* refusal = std::get_if<Refusal>(&checked)) return write_log(QString::fromStdString(refusal->line));
+    const PreparedButton prepared = std::get<PreparedButton>(std::move(checked));
+    tab.accepted(action, face, prepared);
+    if (prepared.question && !dialogs_.ask_yes_no(this, QString::fromStdString(prepared.question->title),
+                                                  QString::fromStdString(prepared.question->text)))
+        return;
+    if (!run_batch(action, projects, prepared.run)) return;
+    pressed_page_ = &tab;
+    pressed_action_ = action;
 }
 
 bool MainWindow::start_batch(std::string action, Projects projects, ProjectsJob job, bool may_run_dry) {
@@ -538,6 +562,7 @@ void MainWindow::reset_progress() {
 }
 
 void MainWindow::batch_finished() {
+    if (QPointer<TabPage> page = std::exchange(pressed_page_, nullptr)) page->finished(pressed_action_);
     const bool dry = dry_running_ != nullptr;
     if (dry) {
         // The dry run's results replace any earlier ones; an undo's cannot be applied.

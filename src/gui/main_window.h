@@ -38,6 +38,7 @@
 #include "json/value.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QSize>
 #include <QStringList>
 
@@ -97,6 +98,7 @@ public:
     QWidget* dialog_parent() override { return this; }
     using TabHost::run_batch;
     bool run_batch(std::string action, Projects projects, ProjectsJob job) override;
+    void press(TabPage& tab, const std::string& action, std::size_t face) override;
     // The last batch that was given its projects, again on `projects`
     // ("Chạy lại"); false when there is none or one is running.
     bool run_again(const Projects& projects);
@@ -238,6 +240,9 @@ private:
         bool watched = false;  // its saves are watched once it ends
     };
     std::optional<LastBatch> last_batch_;
+    // The page whose button started the running batch, told when it ends.
+    QPointer<TabPage> pressed_page_;
+    std::string pressed_action_;
     SaveWatcher* save_watcher_ = nullptr;
     // The folder the list was last filled from.
     std::optional<QString> listed_folder_;

@@ -145,7 +145,7 @@ const std::set<std::pair<std::string, std::string>>& not_shown() {
         l.insert({"src/operations/length_sync.cpp", "Cắt"});
         l.insert({"src/operations/length_sync.cpp", "Tăng tốc"});
         // The command line's help (English) naming those words.
-        l.insert({"src/batches/buttons.cpp",
+        l.insert({"src/batches/captions_sync_tab.cpp",
                   "TEXT  the sync box's text: Cắt, Tăng tốc, Trim, Speed up, Loop Audio or Loop Video in it (Cắt Video)"});
         // The log pane's colours: the heads of error lines in both languages.
         l.insert({"src/gui/widgets/log_pane.cpp", "Lỗi"});

@@ -171,17 +171,17 @@ TEST(BatchOverlap, NoFolderIsAwayWhenABatchAStopOrAnUndoReturns) {
         }
     };
     const std::function<BatchResult(const Projects&, BatchContext&)> runs[] = {
-        [](const Projects& projects, BatchContext& ctx) { return captions_sync_tab::run_mute(projects, ctx); },
+        [](const Projects& projects, BatchContext& ctx) { return test::run_button("mute", {}, projects, ctx); },
         [](const Projects& projects, BatchContext& ctx) {
             StopAfterFirst stop;
             ctx.control = &stop;
-            BatchResult result = captions_sync_tab::run_split(projects, ctx);
+            BatchResult result = test::run_button("split", {}, projects, ctx);
             ctx.control = nullptr;
             EXPECT_TRUE(result.stopped);
             return result;
         },
         [](const Projects& projects, BatchContext& ctx) {
-            captions_sync_tab::run_split(projects, ctx);
+            test::run_button("split", {}, projects, ctx);
             const auto last = undo::check_undo("");
             return undo::run_undo(std::get<backups::BatchInfo>(last), {}, ctx).batch;
         },

@@ -1,56 +1,53 @@
-// The README's table of buttons is made from the button table: the test
-// fails when one has changed without the other. SPLICORA_UPDATE_README=1
-// writes the table into the README instead (scripts/readme-buttons).
+// The button table: its faces, and its rows as the command line and a
+// recipe reach them (the window's buttons are checked by the window's own
+// test, TableButtonsTest).
 #include "batches/buttons.h"
-#include "base/files.h"
-#include "platform/file_system.h"
+#include "batches/recipe.h"
+#include "json/reader.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace splicora {
 namespace {
 
-constexpr std::string_view kBegin = "<!-- buttons:begin -->\n";
-constexpr std::string_view kEnd = "<!-- buttons:end -->";
-
-TEST(ReadmeButtons, TheReadmeShowsTheButtonTable) {
-    const std::string readme = join_path(parent_path(test::samples_dir()), "README.md");
-    if (!is_regular_file(readme)) GTEST_SKIP() << readme << " is absent (a test run outside the source tree)";
-    std::string text = test::read_text(readme);
-    const std::size_t begin = text.find(kBegin);
-    const std::size_t end = text.find(kEnd);
-    ASSERT_NE(begin, std::string::npos) << readme << " has no line " << kBegin;
-    ASSERT_NE(end, std::string::npos) << readme << " has no line " << kEnd;
-    ASSERT_LT(begin, end);
-    const std::size_t from = begin + kBegin.size();
-    const std::string table = buttons_table();
-    if (environment_variable("SPLICORA_UPDATE_README")) {
-        text.replace(from, end - from, table);
-        test::write_text(readme, text);
-        return;
-    }
-    EXPECT_EQ(text.substr(from, end - from), table) << "run scripts/readme-buttons to write the table into " << readme;
-}
-
-// A label with " / " is one face per window button; each face shows in
-// its action's row.
-TEST(ReadmeButtons, FacesAndRows) {
+// A label with " / " is one face per window button.
+TEST(ButtonTable, FacesAndRows) {
     EXPECT_EQ(button_faces("add-animations"), (std::vector<std::string>{"ÁP DỤNG LIỀN MẠCH", "CHÈN CÁCH KHOẢNG"}));
     EXPECT_EQ(button_faces("split"), (std::vector<std::string>{"CHỈ BĂM NHỎ VIDEO (KHÔNG XÓA)"}));
     EXPECT_THROW(button_faces("undo"), std::out_of_range);
-    const std::string table = buttons_table();
-    EXPECT_NE(table.find("| Animation | **ÁP DỤNG LIỀN MẠCH** or **CHÈN CÁCH KHOẢNG** | `add-animations` |"),
-              std::string::npos)
-        << table;
-    EXPECT_NE(table.find("| Quét CapCut | **CẬP NHẬT TỪ CÁC PROJECT ĐANG CHỌN** | `learn` | "), std::string::npos);
-    // Only the buttons that edit documents are undone.
-    const auto row = [&](std::string_view action) {
-        const std::size_t at = table.find("| `" + std::string(action) + "` |");
-        return at == std::string::npos ? std::string() : table.substr(at, table.find('\n', at) - at);
-    };
-    EXPECT_TRUE(row("learn").ends_with("| no |")) << row("learn");
-    EXPECT_TRUE(row("split").ends_with("| yes |")) << row("split");
+    EXPECT_STREQ(button_label("learn"), "CẬP NHẬT TỪ CÁC PROJECT ĐANG CHỌN");
+    EXPECT_EQ(editing_button("learn"), nullptr);  // the scan writes no project
+    EXPECT_TRUE(editing_button("split")->undoable());
+    EXPECT_FALSE(buttons().front().undoable());  // "list"
+}
+
+// Every editing row is an action of the command line and a step of a
+// recipe, with the same options: one route, whoever presses.
+TEST(ButtonTable, EveryRowIsAnActionAndARecipeStep) {
+    std::set<std::string> actions;
+    for (const ButtonEntry& row : buttons()) {
+        EXPECT_TRUE(actions.insert(row.action).second) << row.action << " has two rows";
+        if (!row.prepare) continue;
+        // Its options as the command line reads them...
+        std::vector<std::string> options;
+        for (const OptionEntry& option : row.options) {
+            if (option.arg == ArgKind::None) options.push_back("--" + std::string(option.name));
+        }
+        const Arguments read = parse_arguments(row.action, row.options, options);
+        EXPECT_TRUE(read.operands.empty()) << row.action;
+        // ...and as a recipe step, checked by the same prepare().
+        const recipe::Recipe one_step{"r", {{row.action, options}}};
+        const json::Value library = json::parse(R"({"Effects": {}, "Transitions": {}, "Animation": {"In": {}, "Out": {}, "Combo": {}}})");
+        const auto checked = recipe::check(one_step, [&]() -> const json::Value& { return library; });
+        const auto* refusal = std::get_if<Refusal>(&checked);
+        const std::string direct = test::refusal_of(row.action, options, {ProjectEntry{"p", "p", "p"}}, &library);
+        // A recipe refuses what the button refuses (naming the step), and
+        // takes what it takes.
+        EXPECT_EQ(refusal != nullptr, !direct.empty()) << row.action << ": " << direct;
+    }
 }
 
 }  // namespace

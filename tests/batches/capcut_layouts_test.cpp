@@ -158,7 +158,7 @@ TEST(CapCutLayouts, ABatchChangesExactlyItsFilesAndItsUndoGivesTheFolderBack) {
         const auto before = test::snapshot_folder(folder);
 
         BatchContext ctx{Log::discard(), nullptr, "mute"};
-        const BatchResult muted = captions_sync_tab::run_mute({project_entry_for(folder)}, ctx);
+        const BatchResult muted = test::run_button("mute", {}, {project_entry_for(folder)}, ctx);
         ASSERT_EQ(muted.succeeded, 1u);
         const auto after = test::snapshot_folder(folder);
         const Changes changes = compare(before, after);
@@ -209,7 +209,7 @@ TEST(CapCutLayouts, AnUndoOfAnEarlierVersionsBatchPutsItsBakFilesBack) {
     }
     const auto before = test::snapshot_folder(folder);
     BatchContext ctx{Log::discard(), nullptr, "mute"};
-    ASSERT_EQ(captions_sync_tab::run_mute({project_entry_for(folder)}, ctx).succeeded, 1u);
+    ASSERT_EQ(test::run_button("mute", {}, {project_entry_for(folder)}, ctx).succeeded, 1u);
 
     // Rewrite the record as an earlier version wrote it.
     backups::BatchInfo batch = backups::list_batches().front();
@@ -237,7 +237,7 @@ TEST(CapCutLayouts, ASideFileRecordLeadingOutOfTheProjectIsRefused) {
     const std::string folder = work / "p";
     make_project(folder, Layout{"", false, false, nullptr, false, {}, {}});
     BatchContext ctx{Log::discard(), nullptr, "mute"};
-    ASSERT_EQ(captions_sync_tab::run_mute({project_entry_for(folder)}, ctx).succeeded, 1u);
+    ASSERT_EQ(test::run_button("mute", {}, {project_entry_for(folder)}, ctx).succeeded, 1u);
     const backups::BatchInfo batch = backups::list_batches().front();
     const std::string record_path = join_path(batch.folder, "batch.json");
     for (const char* place : {"../escape.txt", "/etc/escape", "C:/escape"}) {

@@ -38,32 +38,34 @@ struct Entry {
 };
 
 std::vector<Entry> entries() {
-    operations::KeyframeOptions keyframes;
-    keyframes.options["zoom_in"] = {{"Start(%)", 100.0}, {"End(%)", 150.0}};
-    operations::TransitionOptions transitions{{json::parse(R"({"name": "T", "effect_id": "1", "resource_id": "2", "path": "p"})")},
-                                  0.5};
-    operations::EffectOptions effects{{"Glow"}, false, 100, json::parse(R"({"Glow": {"name": "Glow", "effect_id": "9"}})")};
-    operations::AnimationOptions animations{{json::parse(R"({"name": "A", "effect_id": "1", "path": "p"})")}, 100.0, "in", 1};
+    // The buttons' edits as the button table makes them, from this library.
+    const json::Value library = json::parse(R"({
+        "Transitions": {"T": {"name": "T", "effect_id": "1", "resource_id": "2", "path": "p"}},
+        "Effects": {"Glow": {"name": "Glow", "effect_id": "9"}},
+        "Animation": {"In": {"A": {"name": "A", "effect_id": "1", "path": "p"}}, "Out": {}, "Combo": {}}})");
+    const auto edit = [library](const char* action, std::vector<std::string> options) {
+        return [=](auto& p, auto& l) { return test::run_edit(p, test::button(action, options, &library).edit, l); };
+    };
     return {
         {"add_keyframes", false, "Lỗi: Không tìm thấy draft_content.json",
          std::vector<std::string>{"Không tìm thấy clip nào trong phạm vi thời gian đã chọn.",
                                   "Thông báo: Không có thay đổi nào được thực hiện."},
-         [=](auto& p, auto& l) { return test::run_edit(p, keyframes_tab::add_keyframes_edit(keyframes), l); }},
+         edit("add-keyframes", {"--zoom-in=100,150"})},
         {"delete_all_keyframes", false, "Lỗi: Không tìm thấy draft_content.json", std::vector<std::string>{},
-         [](auto& p, auto& l) { return test::run_edit(p, keyframes_tab::clear_keyframes_edit(), l); }},
+         [](auto& p, auto& l) { return test::run_edit(p, test::button("clear-keyframes").edit, l); }},
         {"apply_transitions", false, "", std::vector<std::string>{},
-         [=](auto& p, auto& l) { return test::run_edit(p, transitions_tab::add_transitions_edit(transitions), l); }},
+         edit("add-transitions", {"--name", "T", "--duration", "0.5"})},
         {"remove_transitions", false, "",
          std::vector<std::string>{"Không tìm thấy mục materials, không có gì để xóa."},
-         [](auto& p, auto& l) { return test::run_edit(p, transitions_tab::remove_transitions_edit(), l); }},
+         [](auto& p, auto& l) { return test::run_edit(p, test::button("remove-transitions").edit, l); }},
         {"apply_video_effects", true, "Lỗi: Không thể đọc file JSON tại {path}", std::nullopt,
-         [=](auto& p, auto& l) { return test::run_edit(p, effects_tab::add_effects_edit(effects), l); }},
+         edit("add-effects", {"--name", "Glow"})},
         {"clear_video_effects", true, "", std::vector<std::string>{"Không tìm thấy hiệu ứng video nào để xóa."},
-         [](auto& p, auto& l) { return test::run_edit(p, effects_tab::clear_effects_edit(), l); }},
+         [](auto& p, auto& l) { return test::run_edit(p, test::button("clear-effects").edit, l); }},
         {"apply_animations_multi", false, "", std::nullopt,
-         [=](auto& p, auto& l) { return test::run_edit(p, animation_tab::add_animations_edit(animations), l); }},
+         edit("add-animations", {"--kind", "in", "--name", "A"})},
         {"clear_animations", false, "", std::vector<std::string>{},
-         [](auto& p, auto& l) { return test::run_edit(p, animation_tab::clear_animations_edit(), l); }},
+         [](auto& p, auto& l) { return test::run_edit(p, test::button("clear-animations").edit, l); }},
     };
 }
 
@@ -149,11 +151,6 @@ TEST_F(DecorationSteps, UnreadableAndNoChangeLines) {
         EXPECT_EQ(log.lines, *e.nothing_lines) << e.name;
         EXPECT_EQ(document(), nothing) << e.name;
     }
-    write_document(nothing);
-    test::LogLines log;
-    const operations::KeyframeOptions none;
-    EXPECT_EQ(test::run_edit(project_, keyframes_tab::add_keyframes_edit(none), log.func()).kind, OutcomeKind::NoChange);
-    EXPECT_EQ(log.lines, std::vector<std::string>{"Thông báo: Không có thay đổi nào được thực hiện."});
 }
 
 TEST_F(DecorationSteps, AChangeWhoseFolderCannotBeRenamedIsNoSuccess) {

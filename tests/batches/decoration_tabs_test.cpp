@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <sstream>
+#include <stdexcept>
 #include <variant>
 
 namespace splicora {
@@ -51,6 +52,15 @@ protected:
 };
 
 const Projects kOne{{"x", "x", "/nowhere"}};
+const Projects kNone{};
+
+// The add-keyframes button given the tab's form, as the window gives it.
+Checked<PreparedButton> keyframes_for(const Projects& projects, const keyframes_tab::Form& form) {
+    return test::prepare_button("add-keyframes", keyframes_tab::arguments(form), projects);
+}
+
+// The library a test's buttons draw on.
+Value library_of(const char* text) { return json::parse(text); }
 
 // ---- KeyFrames ----
 
@@ -71,36 +81,53 @@ std::string refusal_of(const auto& checked) {
     return refusal ? refusal->line : "";
 }
 
+// A copy of the options a prepared button holds.
+template <class Options>
+Options options_of(const Checked<PreparedButton>& checked) {
+    const auto* prepared = std::get_if<PreparedButton>(&checked);
+    if (!prepared) throw std::runtime_error("refused: " + std::get<Refusal>(checked).line);
+    const Options* options = prepared->options_as<Options>();
+    if (!options) throw std::runtime_error("the button holds options of another kind");
+    return *options;
+}
+
 TEST(KeyframesTab, ChecksInTheTabsOrder) {
     const std::string no_project = "⚠️ Lỗi: Chưa chọn project nào!";
     const std::string no_card = "⚠️ Bạn chưa tích chọn loại hiệu ứng nào (Zoom/Move)!";
     auto form = form_with({});
-    EXPECT_EQ(refusal_of(keyframes_tab::check_add_keyframes({}, form)), no_project);
+    EXPECT_EQ(refusal_of(keyframes_for(kNone, form)), no_project);
     // A bad range field is reported even when no card is ticked; blanks alone are not a number.
     for (const char* text : {"abc", "  ", "1,5", ""}) {
         form.global_max = text;
-        EXPECT_EQ(refusal_of(keyframes_tab::check_add_keyframes(kOne, form)),
+        EXPECT_EQ(refusal_of(keyframes_for(kOne, form)),
                   "Lỗi: Ô 'Đến giây' không phải là số: \"" + std::string(text) + "\"");
     }
     form.global_max = "0";
-    EXPECT_EQ(refusal_of(keyframes_tab::check_add_keyframes(kOne, form)), no_card);
+    EXPECT_EQ(refusal_of(keyframes_for(kOne, form)), no_card);
     // Letters in an unticked card change nothing; in a ticked card they end the click.
     form.cards[1].fields[1].second = "abc";
-    EXPECT_EQ(refusal_of(keyframes_tab::check_add_keyframes(kOne, form)), no_card);
+    EXPECT_EQ(refusal_of(keyframes_for(kOne, form)), no_card);
     form.cards[1].ticked = true;
-    EXPECT_EQ(refusal_of(keyframes_tab::check_add_keyframes(kOne, form)),
+    EXPECT_EQ(refusal_of(keyframes_for(kOne, form)),
               "Lỗi: Ô 'End(%)' của 'Zoom Out (Thu nhỏ)' không phải là số: \"abc\"");
-    form.cards[1].fields[1].second = " ";  // blanks alone are no number either
-    EXPECT_EQ(refusal_of(keyframes_tab::check_add_keyframes(kOne, form)),
-              "Lỗi: Ô 'End(%)' của 'Zoom Out (Thu nhỏ)' không phải là số: \" \"");
+    // Blanks alone are no number either, nor a decimal comma; a comma or a
+    // backslash typed in a field stays in that field on its way to the batch.
+    for (const char* text : {" ", "1,5", "1\\,5", "\\", ","}) {
+        form.cards[1].fields[1].second = text;
+        EXPECT_EQ(refusal_of(keyframes_for(kOne, form)),
+                  "Lỗi: Ô 'End(%)' của 'Zoom Out (Thu nhỏ)' không phải là số: \"" + std::string(text) + "\"");
+    }
+    form.cards[1].fields = {{"Start(%)", ""}, {"End(%)", "1,5"}};  // the first field is reported first
+    EXPECT_EQ(refusal_of(keyframes_for(kOne, form)),
+              "Lỗi: Ô 'Start(%)' của 'Zoom Out (Thu nhỏ)' không phải là số: \"\"");
 }
 
 // Every number field of the tabs takes an empty text as it takes letters:
 // refused with the same line where letters are refused, given the batch's
 // own value where letters get it. None takes it as 0.
 TEST(NumberFields, AnEmptyFieldIsTakenAsLettersAre) {
-    const std::vector<Value> one{json::parse(R"({"name": "A"})")};
-    const Value library = json::parse(R"({"Effects": {"Glow": {"name": "Glow"}}})");
+    const Value library = json::parse(R"({"Effects": {"Glow": {"name": "Glow"}}, "Transitions": {"A": {"name": "A"}},
+        "Animation": {"In": {"A": {"name": "A"}}, "Out": {}, "Combo": {}}})");
     const auto uses = [](double value) {
         std::ostringstream out;
         out << "uses " << value;
@@ -110,9 +137,9 @@ TEST(NumberFields, AnEmptyFieldIsTakenAsLettersAre) {
         return [&, set](const std::string& text) {
             auto form = form_with({{"zoom_in", {"100", "150"}}});
             set(form, text);
-            const auto checked = keyframes_tab::check_add_keyframes(kOne, form);
+            const auto checked = keyframes_for(kOne, form);
             if (const auto* refusal = std::get_if<Refusal>(&checked)) return refusal->line;
-            const auto& options = std::get<operations::KeyframeOptions>(checked);
+            const auto options = options_of<operations::KeyframeOptions>(checked);
             return uses(options.from_s) + " " + uses(options.to_s) + " " + uses(options.anim_duration);
         };
     };
@@ -124,33 +151,33 @@ TEST(NumberFields, AnEmptyFieldIsTakenAsLettersAre) {
     const Case cases[] = {
         {"Transitions: Thời lượng (s)",
          [&](const std::string& text) {
-             const auto checked = transitions_tab::check_add_transitions(kOne, one, text);
+             const auto checked = test::prepare_button("add-transitions", {"--name", "A", "--duration", text}, kOne, &library);
              if (const auto* refusal = std::get_if<Refusal>(&checked)) return refusal->line;
-             return uses(std::get<operations::TransitionOptions>(checked).duration_s);
+             return uses(options_of<operations::TransitionOptions>(checked).duration_s);
          },
          "uses 0.5"},
         {"Effect: Thời gian (%)",
          [&](const std::string& text) {
-             const auto checked = effects_tab::check_add_effects(kOne, {"Glow"}, text, false, library);
+             const auto checked = test::prepare_button("add-effects", {"--name", "Glow", "--percent", text}, kOne, &library);
              if (const auto* refusal = std::get_if<Refusal>(&checked)) return refusal->line;
-             return uses(std::get<operations::EffectOptions>(checked).percent);
+             return uses(options_of<operations::EffectOptions>(checked).percent);
          },
          "uses 100"},
         {"Animation: Thời gian (%)",
          [&](const std::string& text) {
-             const auto checked = animation_tab::check_add_animations(kOne, "In", one, text, 1);
+             const auto checked = test::prepare_button("add-animations", {"--name", "A", "--percent", text}, kOne, &library);
              if (const auto* refusal = std::get_if<Refusal>(&checked)) return refusal->line;
-             return uses(std::get<animation_tab::AnimationBatch>(checked).options.percent);
+             return uses(options_of<animation_tab::AnimationBatch>(checked).options.percent);
          },
          "uses 100"},
         {"Animation: Cách nhau",
-         [&](const std::string& text) { return refusal_of(animation_tab::check_interval(text)); },
+         [&](const std::string& text) { return test::refusal_of("add-animations", {"--name", "A", "--gap", text}, kOne, &library); },
          "Lỗi: Số lượng video cách nhau phải là số nguyên!"},
         {"Captions & Sync: Xóa ngẫu nhiên từ",
-         [&](const std::string& text) { return refusal_of(captions_sync_tab::check_random_cut(kOne, text, "3")); },
+         [&](const std::string& text) { return test::refusal_of("random-cut", {"--from", text, "--to", "3"}, kOne); },
          "Lỗi: Vui lòng nhập số nguyên vào ô cấu hình xóa!"},
         {"Captions & Sync: đến",
-         [&](const std::string& text) { return refusal_of(captions_sync_tab::check_random_cut(kOne, "1", text)); },
+         [&](const std::string& text) { return test::refusal_of("random-cut", {"--from", "1", "--to", text}, kOne); },
          "Lỗi: Vui lòng nhập số nguyên vào ô cấu hình xóa!"},
         {"KeyFrames: Từ giây", keyframes([](auto& form, const auto& text) { form.global_min = text; }),
          "Lỗi: Ô 'Từ giây' không phải là số: \"{text}\""},
@@ -178,10 +205,9 @@ TEST(KeyframesTab, OptionsRecord) {
     auto form = form_with({{"zoom_in", {"0", " 120 "}}, {"move_y", {"150", "0", "500"}}});
     form.global_min = " 5 ";
     form.anim_duration = "abc";  // not a number: 2.0 silently
-    form.main_track_only = false;
     form.full_duration = true;
-    const auto checked = keyframes_tab::check_add_keyframes(kOne, form);
-    const auto& options = std::get<operations::KeyframeOptions>(checked);
+    const auto checked = keyframes_for(kOne, form);
+    const auto options = options_of<operations::KeyframeOptions>(checked);
     EXPECT_EQ(options.from_s, 5.0);
     EXPECT_EQ(options.to_s, 0.0);
     EXPECT_EQ(options.anim_duration, 2.0);
@@ -192,7 +218,7 @@ TEST(KeyframesTab, OptionsRecord) {
     EXPECT_EQ(options.options.at("zoom_in"), (operations::KeyframeFields{{"Start(%)", 0.0}, {"End(%)", 120.0}}));
     EXPECT_EQ(options.options.at("move_y").at("Y2"), 500.0);
     form.anim_duration = "";
-    EXPECT_EQ(std::get<operations::KeyframeOptions>(keyframes_tab::check_add_keyframes(kOne, form)).anim_duration, 2.0);
+    EXPECT_EQ(options_of<operations::KeyframeOptions>(keyframes_for(kOne, form)).anim_duration, 2.0);
 }
 
 TEST(KeyframesTab, RangeText) {
@@ -210,9 +236,9 @@ TEST(KeyframesTab, RangeText) {
 
 TEST_F(Batches, KeyframesAddAndClear) {
     const Projects projects = make_projects({kTwoClips, "{}", kTwoClips});
-    const auto checked = keyframes_tab::check_add_keyframes(projects, form_with({{"zoom_in", {}}}));
     BatchContext ctx = context();
-    const BatchResult result = keyframes_tab::run_add_keyframes(projects, std::get<operations::KeyframeOptions>(checked), ctx);
+    const BatchResult result =
+        test::run_button("add-keyframes", keyframes_tab::arguments(form_with({{"zoom_in", {}}})), projects, ctx);
     EXPECT_EQ(result.succeeded, 2u);
     const std::string empty = "\"" + join_path(projects[1].path, "draft_content.json") + "\" không có dữ liệu (tài liệu rỗng)";
     EXPECT_EQ(log_.lines, (std::vector<std::string>{
@@ -226,19 +252,19 @@ TEST_F(Batches, KeyframesAddAndClear) {
     // Clearing: P2 is unreadable, so 2 of 3.
     log_.lines.clear();
     BatchContext ctx2 = context();
-    EXPECT_EQ(keyframes_tab::run_clear_keyframes(projects, ctx2).succeeded, 2u);
+    EXPECT_EQ(test::run_button("clear-keyframes", {}, projects, ctx2).succeeded, 2u);
     EXPECT_EQ(log_.lines.front(), "--- Bắt đầu dọn dẹp Keyframes ---");
     EXPECT_EQ(log_.lines[1], "Đang dọn dẹp dự án: Dự án P1");
     ASSERT_GE(log_.lines.size(), 3u);
     EXPECT_EQ(log_.lines[log_.lines.size() - 3], "--- Hoàn tất! Đã dọn sạch 2/3 dự án ---");
-    EXPECT_EQ(keyframes_tab::check_clear_keyframes({})->line, "Lỗi: Vui lòng chọn ít nhất một dự án để xóa Keyframes!");
+    EXPECT_EQ(test::refusal_of("clear-keyframes", {}, kNone), "Lỗi: Vui lòng chọn ít nhất một dự án để xóa Keyframes!");
 }
 
 TEST_F(Batches, AnErrorEndsAKeyframesBatchAnUnreadableDocumentDoesNot) {
     const Projects projects = make_projects({kTwoClips, "not json", R"({"tracks": 5})", kTwoClips});
-    const auto checked = keyframes_tab::check_add_keyframes(projects, form_with({{"zoom_in", {}}}));
     BatchContext ctx = context();
-    const BatchResult result = keyframes_tab::run_add_keyframes(projects, std::get<operations::KeyframeOptions>(checked), ctx);
+    const BatchResult result =
+        test::run_button("add-keyframes", keyframes_tab::arguments(form_with({{"zoom_in", {}}})), projects, ctx);
     EXPECT_NE(document(projects[0]), kTwoClips);  // saved before the error
     EXPECT_EQ(document(projects[1]), "not json");
     EXPECT_EQ(document(projects[2]), R"({"tracks": 5})");
@@ -261,17 +287,19 @@ TEST(TransitionsTab, DurationAndChecks) {
                                                         {"1,5", 0.5}, {" 2 ", 2.0}, {"0.3", 0.3}};
     for (const auto& [text, value] : durations) EXPECT_EQ(transitions_tab::read_duration(text), value) << text;
 
-    const std::vector<Value> one{json::parse(R"({"name": "A"})")};
-    EXPECT_EQ(refusal_of(transitions_tab::check_add_transitions({}, one, "0.5")), "Lỗi: Chưa chọn project!");
-    EXPECT_EQ(refusal_of(transitions_tab::check_add_transitions(kOne, {}, "0.5")),
-              "Lỗi: Hãy chọn ít nhất 1 hiệu ứng!");
+    const Value one = library_of(R"({"Transitions": {"A": {"name": "A"}}})");
+    EXPECT_EQ(test::refusal_of("add-transitions", {"--name", "A"}, kNone, &one), "Lỗi: Chưa chọn project!");
+    EXPECT_EQ(test::refusal_of("add-transitions", {}, kOne, &one), "Lỗi: Hãy chọn ít nhất 1 hiệu ứng!");
     for (const char* text : {"0", "-1", " -0.5 "}) {
-        EXPECT_EQ(refusal_of(transitions_tab::check_add_transitions(kOne, one, text)),
+        EXPECT_EQ(test::refusal_of("add-transitions", {"--name", "A", "--duration", text}, kOne, &one),
                   "Lỗi: Thời lượng Transition phải lớn hơn 0!")
             << text;
     }
-    EXPECT_EQ(std::get<operations::TransitionOptions>(transitions_tab::check_add_transitions(kOne, one, "9")).duration_s, 5.0);
-    EXPECT_EQ(transitions_tab::check_selection({})->line, "Lỗi: Chưa chọn project!");
+    EXPECT_EQ(options_of<operations::TransitionOptions>(
+                  test::prepare_button("add-transitions", {"--name", "A", "--duration", "9"}, kOne, &one))
+                  .duration_s,
+              5.0);
+    EXPECT_EQ(test::refusal_of("remove-transitions", {}, kNone), "Lỗi: Chưa chọn project!");
 
     // Records follow the library's order, not the order of ticking.
     const Value library = json::parse(R"({"Transitions": {"Mờ dần": {"name": "Mờ dần"}, "Wipe": {"name": "Wipe"},
@@ -284,11 +312,10 @@ TEST(TransitionsTab, DurationAndChecks) {
 
 TEST_F(Batches, TransitionsApplyAndRemove) {
     const Projects projects = make_projects({kTwoClips, R"({"tracks": []})"});
-    const std::vector<Value> records{
-        json::parse(R"({"name": "Mix", "effect_id": "1", "resource_id": "2", "path": "p"})")};
-    const auto checked = transitions_tab::check_add_transitions(projects, records, "1");
+    const Value library =
+        library_of(R"({"Transitions": {"Mix": {"name": "Mix", "effect_id": "1", "resource_id": "2", "path": "p"}}})");
     BatchContext ctx = context();
-    EXPECT_EQ(transitions_tab::run_add_transitions(projects, std::get<operations::TransitionOptions>(checked), ctx).succeeded,
+    EXPECT_EQ(test::run_button("add-transitions", {"--name", "Mix", "--duration", "1"}, projects, ctx, &library).succeeded,
               1u);
     EXPECT_EQ(log_.lines,
               (std::vector<std::string>{"--- Bắt đầu chèn Transitions (Vòng lặp 1 hiệu ứng) ---",
@@ -296,7 +323,7 @@ TEST_F(Batches, TransitionsApplyAndRemove) {
                                         "Thành công: Dự án P1", "1 thành công, 0 lỗi, 1 bỏ qua"}));
     log_.lines.clear();
     BatchContext ctx2 = context();
-    EXPECT_EQ(transitions_tab::run_remove_transitions(projects, ctx2).succeeded, 1u);
+    EXPECT_EQ(test::run_button("remove-transitions", {}, projects, ctx2).succeeded, 1u);
     EXPECT_EQ(log_.lines,
               (std::vector<std::string>{
                   "--- Bắt đầu XÓA Transitions ---", "-> Đã xóa sạch Transitions (Gỡ 1 hiệu ứng khỏi 1 segments).",
@@ -305,10 +332,9 @@ TEST_F(Batches, TransitionsApplyAndRemove) {
 
     // A record without path ends the batch at the first project it reaches.
     const Projects more = make_projects({R"({"tracks": []})", kTwoClips, kTwoClips});
-    const std::vector<Value> broken{json::parse(R"({"name": "Mix", "effect_id": "1", "resource_id": "2"})")};
+    const Value broken = library_of(R"({"Transitions": {"Mix": {"name": "Mix", "effect_id": "1", "resource_id": "2"}}})");
     BatchContext ctx3 = context();
-    const BatchResult ended = transitions_tab::run_add_transitions(
-        more, std::get<operations::TransitionOptions>(transitions_tab::check_add_transitions(more, broken, "")), ctx3);
+    const BatchResult ended = test::run_button("add-transitions", {"--name", "Mix", "--duration", ""}, more, ctx3, &broken);
     EXPECT_EQ(ended.processed, 2u);
     EXPECT_FALSE(ended.ended_by.empty());
     EXPECT_EQ(ended.outcomes[1].kind, OutcomeKind::Failed);
@@ -320,11 +346,7 @@ TEST_F(Batches, TransitionsApplyAndRemove) {
 
 class EffectsBatches : public Batches {
 protected:
-    // The options as the tab builds them: the records from the library.
-    static operations::EffectOptions glow() {
-        const Value library = json::parse(R"({"Effects": {"Glow": {"name": "Glow", "effect_id": "9"}}})");
-        return std::get<operations::EffectOptions>(effects_tab::check_add_effects(kOne, {"Glow"}, "100", false, library));
-    }
+    const Value library_ = library_of(R"({"Effects": {"Glow": {"name": "Glow", "effect_id": "9"}}})");
 };
 
 TEST(EffectsTab, QueueAndChecks) {
@@ -337,29 +359,35 @@ TEST(EffectsTab, QueueAndChecks) {
     const std::pair<const char*, std::int64_t> percents[] = {{" 75 ", 75}, {"50.5", 100}, {"", 100}, {"-5", -5}};
     for (const auto& [text, value] : percents) EXPECT_EQ(effects_tab::read_percent(text), value) << text;
 
-    EXPECT_EQ(refusal_of(effects_tab::check_add_effects({}, queue, "100", false, Value())), "Lỗi: Chưa chọn project!");
-    EXPECT_EQ(refusal_of(effects_tab::check_add_effects(kOne, {}, "100", false, Value())),
-              "Lỗi: Danh sách hiệu ứng trống. Hãy chọn từ kho bên trái!");
+    // The queue as the tab writes it: "--name" for each name, in click order.
+    const std::vector<std::string> names{"--name", "B", "--name", "A", "--name", "B"};
+    const auto with = [&](std::vector<std::string> more) {
+        std::vector<std::string> all = names;
+        all.insert(all.end(), more.begin(), more.end());
+        return all;
+    };
+    EXPECT_EQ(test::refusal_of("add-effects", with({}), kNone), "Lỗi: Chưa chọn project!");
+    EXPECT_EQ(test::refusal_of("add-effects", {}, kOne), "Lỗi: Danh sách hiệu ứng trống. Hãy chọn từ kho bên trái!");
     // Zero or below is refused where it is used: over the whole timeline.
-    EXPECT_EQ(refusal_of(effects_tab::check_add_effects(kOne, queue, "0", false, Value())),
-              "Lỗi: Thời gian (%) phải lớn hơn 0!");
-    EXPECT_EQ(refusal_of(effects_tab::check_add_effects(kOne, queue, "-5", false, Value())),
-              "Lỗi: Thời gian (%) phải lớn hơn 0!");
-    const auto per_clip = effects_tab::check_add_effects(kOne, queue, "0", true, Value());
-    ASSERT_TRUE(std::holds_alternative<operations::EffectOptions>(per_clip));
-    EXPECT_TRUE(std::get<operations::EffectOptions>(per_clip).each_clip);
-    // The records of the queued names come from the library, read once here.
+    EXPECT_EQ(test::refusal_of("add-effects", with({"--percent", "0"}), kOne), "Lỗi: Thời gian (%) phải lớn hơn 0!");
+    EXPECT_EQ(test::refusal_of("add-effects", with({"--percent", "-5"}), kOne), "Lỗi: Thời gian (%) phải lớn hơn 0!");
+    const auto per_clip = test::prepare_button("add-effects", with({"--percent", "0", "--each-clip"}), kOne);
+    ASSERT_TRUE(std::holds_alternative<PreparedButton>(per_clip));
+    EXPECT_TRUE(options_of<operations::EffectOptions>(per_clip).each_clip);
+    // The records of the queued names come from the library; a name it
+    // lacks is passed on for the operation to name.
     const Value library = json::parse(R"({"Effects": {"A": {"name": "A"}, "C": {"name": "C"}}})");
-    const auto ok = effects_tab::check_add_effects(kOne, queue, "abc", false, library);
-    EXPECT_EQ(std::get<operations::EffectOptions>(ok).percent, 100.0);
-    EXPECT_EQ(std::get<operations::EffectOptions>(ok).names, queue);
-    EXPECT_EQ(std::get<operations::EffectOptions>(ok).records, json::parse(R"({"A": {"name": "A"}})"));
+    const auto ok = test::prepare_button("add-effects", with({"--percent", "abc"}), kOne, &library);
+    EXPECT_EQ(options_of<operations::EffectOptions>(ok).percent, 100.0);
+    EXPECT_EQ(options_of<operations::EffectOptions>(ok).names, queue);
+    EXPECT_EQ(options_of<operations::EffectOptions>(ok).records, json::parse(R"({"A": {"name": "A"}})"));
+    EXPECT_EQ(std::get<PreparedButton>(ok).unknown_templates, std::vector<std::string>{"B"});
 }
 
 TEST_F(EffectsBatches, CaughtErrorsLetTheBatchGoOn) {
     const Projects projects = make_projects({"not json", kTwoClips});
     BatchContext ctx = context();
-    const BatchResult result = effects_tab::run_add_effects(projects, glow(), ctx);
+    const BatchResult result = test::run_button("add-effects", {"--name", "Glow"}, projects, ctx, &library_);
     EXPECT_EQ(result.succeeded, 1u);
     EXPECT_EQ(result.skipped, 1u);
     EXPECT_TRUE(result.needs_action());
@@ -370,7 +398,7 @@ TEST_F(EffectsBatches, CaughtErrorsLetTheBatchGoOn) {
 
     log_.lines.clear();
     BatchContext ctx2 = context();
-    const BatchResult cleared = effects_tab::run_clear_effects(projects, ctx2);
+    const BatchResult cleared = test::run_button("clear-effects", {}, projects, ctx2);
     EXPECT_EQ(cleared.succeeded, 1u);
     EXPECT_EQ(cleared.skipped, 1u);
     ASSERT_EQ(log_.lines.size(), 6u);
@@ -384,27 +412,33 @@ TEST_F(EffectsBatches, CaughtErrorsLetTheBatchGoOn) {
 // ---- Animation ----
 
 TEST(AnimationTab, Checks) {
+    const Value one = library_of(R"({"Animation": {"In": {"A": {"name": "A"}}, "Out": {"A": {"name": "A"}}, "Combo": {}}})");
+    const auto step_of = [&](const char* gap) {
+        return options_of<animation_tab::AnimationBatch>(
+                   test::prepare_button("add-animations", {"--name", "A", "--gap", gap}, kOne, &one))
+            .options.step;
+    };
     const std::pair<const char*, std::int64_t> gaps[] = {{"2", 3}, {"0", 1}, {"-3", 1}, {" 1 ", 2}};
-    for (const auto& [text, step] : gaps) {
-        EXPECT_EQ(std::get<std::int64_t>(animation_tab::check_interval(text)), step) << text;
-    }
+    for (const auto& [text, step] : gaps) EXPECT_EQ(step_of(text), step) << text;
     for (const char* text : {"1.5", "abc", ""}) {
-        EXPECT_EQ(refusal_of(animation_tab::check_interval(text)), "Lỗi: Số lượng video cách nhau phải là số nguyên!");
+        // The gap is read before anything else.
+        EXPECT_EQ(test::refusal_of("add-animations", {"--gap", text}, kNone, &one),
+                  "Lỗi: Số lượng video cách nhau phải là số nguyên!");
     }
     EXPECT_EQ(animation_tab::mode_text(1), "LIỀN MẠCH");
     EXPECT_EQ(animation_tab::mode_text(3), "CÁCH 2 BỎ 1");
     EXPECT_EQ(animation_tab::kind_of("Combo"), "group");
 
-    const std::vector<Value> one{json::parse(R"({"name": "A"})")};
-    EXPECT_EQ(refusal_of(animation_tab::check_add_animations({}, "In", one, "100", 1)), "Lỗi: Chưa chọn project!");
-    EXPECT_EQ(refusal_of(animation_tab::check_add_animations(kOne, "Combo", {}, "100", 1)),
+    EXPECT_EQ(test::refusal_of("add-animations", {"--name", "A"}, kNone, &one), "Lỗi: Chưa chọn project!");
+    EXPECT_EQ(test::refusal_of("add-animations", {"--kind", "combo"}, kOne, &one),
               "Lỗi: Hãy tích chọn hiệu ứng trong tab Combo!");
-    EXPECT_EQ(refusal_of(animation_tab::check_add_animations(kOne, "In", one, "0", 1)),
+    EXPECT_EQ(test::refusal_of("add-animations", {"--name", "A", "--percent", "0"}, kOne, &one),
               "Lỗi: Thời gian (%) phải lớn hơn 0!");
-    const std::pair<const char*, double> percents[] = {{"30.5", 30.5}, {"abc", 100.0}, {"", 100.0}};
+    // Beyond 100 % an animation takes its whole clip, as at 100 %.
+    const std::pair<const char*, double> percents[] = {{"30.5", 30.5}, {"abc", 100.0}, {"", 100.0}, {"150", 100.0}};
     for (const auto& [text, value] : percents) {
-        const auto batch =
-            std::get<animation_tab::AnimationBatch>(animation_tab::check_add_animations(kOne, "Out", one, text, 3));
+        const auto batch = options_of<animation_tab::AnimationBatch>(test::prepare_button(
+            "add-animations", {"--kind", "out", "--name", "A", "--percent", text, "--gap", "2"}, kOne, &one));
         EXPECT_EQ(batch.options.percent, value) << text;
         EXPECT_EQ(batch.options.type, "out");
         EXPECT_EQ(batch.options.step, 3);
@@ -421,11 +455,13 @@ TEST(AnimationTab, Checks) {
 
 TEST_F(Batches, AnimationsApplyAndClear) {
     const Projects projects = make_projects({kTwoClips, R"({"tracks": [], "materials": {"material_animations": []}})"});
-    const std::vector<Value> records{json::parse(R"({"name": "Lắc", "effect_id": "1", "path": "p"})")};
-    const auto batch =
-        std::get<animation_tab::AnimationBatch>(animation_tab::check_add_animations(projects, "Out", records, "", 2));
+    const Value library = library_of(
+        R"({"Animation": {"In": {}, "Out": {"Lắc": {"name": "Lắc", "effect_id": "1", "path": "p"}}, "Combo": {}}})");
     BatchContext ctx = context();
-    EXPECT_EQ(animation_tab::run_add_animations(projects, batch, ctx).succeeded, 1u);
+    EXPECT_EQ(test::run_button("add-animations", {"--kind", "out", "--name", "Lắc", "--percent", "", "--gap", "1"},
+                               projects, ctx, &library)
+                  .succeeded,
+              1u);
     EXPECT_EQ(log_.lines, (std::vector<std::string>{"--- Đang áp dụng (CÁCH 1 BỎ 1) 1 hiệu ứng Out ---",
                                                     "-> Đã áp dụng cho 1 clips (Tổng số clip: 2, Cách nhau: 1)",
                                                     " + Thành công: Dự án P1",
@@ -433,7 +469,7 @@ TEST_F(Batches, AnimationsApplyAndClear) {
                                                     "1 thành công, 0 lỗi, 1 bỏ qua"}));
     log_.lines.clear();
     BatchContext ctx2 = context();
-    EXPECT_EQ(animation_tab::run_clear_animations(projects, ctx2).succeeded, 2u);
+    EXPECT_EQ(test::run_button("clear-animations", {}, projects, ctx2).succeeded, 2u);
     EXPECT_EQ(log_.lines, (std::vector<std::string>{"--- Đang XÓA sạch Animations ---", "-> Đã xóa sạch Animation.",
                                                     " + Đã dọn dẹp: Dự án P1", "-> Đã xóa sạch Animation.",
                                                     " + Đã dọn dẹp: Dự án P2"}));

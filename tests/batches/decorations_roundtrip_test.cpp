@@ -120,7 +120,11 @@ TEST_F(Learned, TransitionsLearnedFromOneDraftOnOthers) {
         RealDraft draft(fixtures, name);
         const Value before = draft.read();
         const IdSet old_ids = ids_of(before, "transitions");
-        ASSERT_EQ(test::run_edit(draft.path(), transitions_tab::add_transitions_edit(operations::TransitionOptions{learned, 0.5}), kQuiet).kind, OutcomeKind::Done);
+        std::vector<std::string> ticked;
+        for (const std::string& n : names_from("cc580-win-transitions", "Transitions")) ticked.insert(ticked.end(), {"--name", n});
+        ticked.insert(ticked.end(), {"--duration", "0.5"});
+        ASSERT_EQ(test::run_edit(draft.path(), test::button("add-transitions", ticked, &files_.library.data()).edit, kQuiet).kind,
+                  OutcomeKind::Done);
         const Value after = draft.read();
         const IdSet new_ids = ids_of(after, "transitions");
         EXPECT_EQ(new_ids.size(), video_pairs(before));
@@ -145,7 +149,7 @@ TEST_F(Learned, TransitionsLearnedFromOneDraftOnOthers) {
         EXPECT_NE(draft.text().find("\"name\": \"Tín hiệu trục trặc 2\""), std::string::npos);
 
         // Removing leaves the draft as it was without its own transitions.
-        ASSERT_EQ(test::run_edit(draft.path(), transitions_tab::remove_transitions_edit(), kQuiet).kind, OutcomeKind::Done);
+        ASSERT_EQ(test::run_edit(draft.path(), test::button("remove-transitions").edit, kQuiet).kind, OutcomeKind::Done);
         EXPECT_EQ(draft.read(), without(before, "transitions", old_ids));
     }
 }
@@ -159,8 +163,10 @@ TEST_F(Learned, EffectsLearnedFromOneDraftOnOthers) {
         SCOPED_TRACE(each_clip ? "per clip" : "whole timeline");
         RealDraft draft(fixtures, "cc580-win-transitions");
         const Value before = draft.read();
-        ASSERT_EQ(test::run_edit(draft.path(), effects_tab::add_effects_edit(operations::EffectOptions{queue, each_clip, 100,
-                                                                            operations::effect_records(files_.library.data().at("Effects"), queue)}), kQuiet).kind, OutcomeKind::Done);
+        std::vector<std::string> options{"--name", queue[0], "--name", queue[1]};
+        if (each_clip) options.push_back("--each-clip");
+        ASSERT_EQ(test::run_edit(draft.path(), test::button("add-effects", options, &files_.library.data()).edit, kQuiet).kind,
+                  OutcomeKind::Done);
         Value after = draft.read();
         const Value& made = after.at("materials").at("video_effects");
         ASSERT_EQ(made.size(), 2u);
@@ -182,7 +188,7 @@ TEST_F(Learned, EffectsLearnedFromOneDraftOnOthers) {
         EXPECT_EQ(rest, before);
 
         // Clearing takes them away again.
-        ASSERT_EQ(test::run_edit(draft.path(), effects_tab::clear_effects_edit(), kQuiet).kind, OutcomeKind::Done);
+        ASSERT_EQ(test::run_edit(draft.path(), test::button("clear-effects").edit, kQuiet).kind, OutcomeKind::Done);
         EXPECT_EQ(draft.read(), before);
     }
 
@@ -193,37 +199,39 @@ TEST_F(Learned, EffectsLearnedFromOneDraftOnOthers) {
     expected.at("tracks").remove_if([](const Value& t) { return timeline::has_type(t, "effect"); });
     expected.at("materials").set("video_effects", Value::array());
     test::LogLines log;
-    ASSERT_EQ(test::run_edit(own.path(), effects_tab::clear_effects_edit(), log.func()).kind, OutcomeKind::Done);
+    ASSERT_EQ(test::run_edit(own.path(), test::button("clear-effects").edit, log.func()).kind, OutcomeKind::Done);
     EXPECT_EQ(log.lines, std::vector<std::string>{"-> Đã xóa 32 hiệu ứng khỏi kho và gỡ khỏi 0 clip."});
     EXPECT_EQ(own.read(), expected);
 }
 
 TEST_F(Learned, AnimationsLearnedFromOneDraftOnOthers) {
     const std::string& fixtures = fixtures_;
-    const std::vector<Value> learned = animation_tab::chosen_animations(
-        files_.library.data(), "Out", names_from("lv550-win-photo-audio", "Animation", "Out"));
+    const std::set<std::string> learned = names_from("lv550-win-photo-audio", "Animation", "Out");
     ASSERT_EQ(learned.size(), 1u);
-    const operations::AnimationOptions options{learned, 30.0, "out", 1};
+    const step::Edit animate =
+        test::button("add-animations", {"--kind", "out", "--name", *learned.begin(), "--percent", "30"},
+                     &files_.library.data())
+            .edit;
 
     // A draft whose clips have no animation material: new materials, referenced at the end.
     {
         RealDraft draft(fixtures, "lv550-win-muted-overlay");
         const Value before = draft.read();
-        ASSERT_EQ(test::run_edit(draft.path(), animation_tab::add_animations_edit(options), kQuiet).kind, OutcomeKind::Done);
+        ASSERT_EQ(test::run_edit(draft.path(), animate, kQuiet).kind, OutcomeKind::Done);
         const Value after = draft.read();
         const IdSet new_ids = ids_of(after, "material_animations");
         EXPECT_EQ(new_ids.size(), 37u);
         EXPECT_EQ(without(after, "material_animations", new_ids), before);
         const Value& seg = after.at("tracks")[0].at("segments")[0];
         EXPECT_TRUE(new_ids.contains(seg.at("extra_material_refs").items().back().as_string()));
-        ASSERT_EQ(test::run_edit(draft.path(), animation_tab::clear_animations_edit(), kQuiet).kind, OutcomeKind::Done);
+        ASSERT_EQ(test::run_edit(draft.path(), test::button("clear-animations").edit, kQuiet).kind, OutcomeKind::Done);
         EXPECT_EQ(draft.read(), before);
     }
     // A draft whose clips already carry (empty) animation materials: they are filled, nothing is added.
     {
         RealDraft draft(fixtures, "cc580-win-transitions");
         const Value before = draft.read();
-        ASSERT_EQ(test::run_edit(draft.path(), animation_tab::add_animations_edit(options), kQuiet).kind, OutcomeKind::Done);
+        ASSERT_EQ(test::run_edit(draft.path(), animate, kQuiet).kind, OutcomeKind::Done);
         Value after = draft.read();
         Value& materials = after.at("materials").at("material_animations");
         ASSERT_EQ(materials.size(), 7u);
@@ -235,7 +243,7 @@ TEST_F(Learned, AnimationsLearnedFromOneDraftOnOthers) {
         EXPECT_EQ(after, before);
 
         // Clearing drops every animation material, the user's as well.
-        ASSERT_EQ(test::run_edit(draft.path(), animation_tab::clear_animations_edit(), kQuiet).kind, OutcomeKind::Done);
+        ASSERT_EQ(test::run_edit(draft.path(), test::button("clear-animations").edit, kQuiet).kind, OutcomeKind::Done);
         EXPECT_EQ(draft.read(), without(before, "material_animations", ids_of(before, "material_animations")));
     }
 }
@@ -245,14 +253,14 @@ TEST(DecorationsRoundTrip, KeyframesTouchOnlyMainTrackClips) {
     RealDraft draft(fixtures, "cc380-win-keyframes-audio");
     const std::string original = draft.text();
     // Its keyframes are on text clips, which clearing does not touch: no change, no write.
-    EXPECT_EQ(test::run_edit(draft.path(), keyframes_tab::clear_keyframes_edit(), kQuiet).kind, OutcomeKind::NoChange);
+    EXPECT_EQ(test::run_edit(draft.path(), test::button("clear-keyframes").edit, kQuiet).kind, OutcomeKind::NoChange);
     EXPECT_EQ(draft.text(), original);
 
     const Value before = draft.read();
-    operations::KeyframeOptions options;
-    options.options["zoom_in"] = {{"Start(%)", 100.0}, {"End(%)", 150.0}};
-    options.options["move_x"] = {{"Start(%)", 150.0}, {"X1", 0.0}, {"X2", 500.0}};
-    ASSERT_EQ(test::run_edit(draft.path(), keyframes_tab::add_keyframes_edit(options), kQuiet).kind, OutcomeKind::Done);
+    ASSERT_EQ(test::run_edit(draft.path(), test::button("add-keyframes", {"--zoom-in=100,150", "--move-x=150,0,500"}).edit,
+                             kQuiet)
+                  .kind,
+              OutcomeKind::Done);
     const Value added = draft.read();
     Value after = added;
     std::size_t animated = 0;
@@ -275,7 +283,7 @@ TEST(DecorationsRoundTrip, KeyframesTouchOnlyMainTrackClips) {
 
     // Clearing takes the new keyframes, keeps the neutral placement and the
     // text clips' own keyframes.
-    ASSERT_EQ(test::run_edit(draft.path(), keyframes_tab::clear_keyframes_edit(), kQuiet).kind, OutcomeKind::Done);
+    ASSERT_EQ(test::run_edit(draft.path(), test::button("clear-keyframes").edit, kQuiet).kind, OutcomeKind::Done);
     Value expected = added;
     for (Value& track : expected.at("tracks").items()) {
         if (!timeline::has_type(track, "video")) continue;

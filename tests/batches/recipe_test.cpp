@@ -4,6 +4,7 @@
 // option; a failing step leaves its project as it was; the file's layout.
 #include "store/backups.h"
 #include "batches/buttons.h"
+#include "batches/keyframes_tab.h"
 #include "batches/recipe.h"
 #include "batches/undo.h"
 #include "base/random.h"
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <filesystem>
 #include <map>
 #include <variant>
@@ -402,49 +404,67 @@ TEST(Recipe, FileIsWrittenInTheAsciiLayoutAndReadBack) {
 }
 
 // The keyframe tab's form written as options reads back as the same form.
+// The keyframe tab's form becomes command-line options (the window's one
+// route and a recipe's step alike), and they read back to what the form
+// says.
 TEST(Recipe, KeyframeFormsBecomeOptionsThatReadBackTheSame) {
-    const Projects one{ProjectEntry{"p", "p", "p"}};
-    std::vector<keyframes_tab::Form> forms(4, keyframes_tab::default_form());
-    forms[0].cards[0].ticked = true;
-    forms[1].cards[1].ticked = forms[1].cards[3].ticked = true;
-    forms[1].cards[3].fields = {{"Start(%)", "120"}, {"Y1", "0"}, {"Y2", "-40.5"}};
-    forms[1].global_min = "1.5";
-    forms[1].global_max = "12";
-    forms[1].full_duration = true;
-    forms[2].cards[2].ticked = true;
-    forms[2].anim_duration = "abc";  // the tab's default, silently
-    forms[2].alternate = true;
-    forms[3].cards[0].ticked = forms[3].cards[2].ticked = true;
-    forms[3].global_max = "0";
-    for (const keyframes_tab::Form& form : forms) {
-        const auto by_tab = keyframes_tab::check_add_keyframes(one, form);
-        ASSERT_TRUE(std::holds_alternative<operations::KeyframeOptions>(by_tab));
-        const auto arguments = parse_arguments("add-keyframes", editing_button("add-keyframes")->options,
-                                               keyframe_arguments(form));
-        const auto prepared = editing_button("add-keyframes")->prepare(one, arguments.options, {});
-        ASSERT_TRUE(std::holds_alternative<PreparedButton>(prepared));
-        const auto& read_back = *std::static_pointer_cast<const operations::KeyframeOptions>(std::get<PreparedButton>(prepared).options);
-        const operations::KeyframeOptions& expected = std::get<operations::KeyframeOptions>(by_tab);
-        EXPECT_EQ(read_back.options, expected.options);
-        EXPECT_EQ(read_back.from_s, expected.from_s);
-        EXPECT_EQ(read_back.to_s, expected.to_s);
-        EXPECT_EQ(read_back.full_clip, expected.full_clip);
-        EXPECT_EQ(read_back.anim_duration, expected.anim_duration);
-        EXPECT_EQ(read_back.alternate, expected.alternate);
+    struct Case {
+        std::function<void(keyframes_tab::Form&)> fill;
+        operations::KeyframeOptions expected;
+    };
+    const auto expect = [](double from, double to, bool full, double length, bool alternate,
+                           std::map<std::string, operations::KeyframeFields> cards) {
+        operations::KeyframeOptions o;
+        o.from_s = from;
+        o.to_s = to;
+        o.full_clip = full;
+        o.anim_duration = length;
+        o.alternate = alternate;
+        for (auto& [key, fields] : cards) o.options[key] = fields;
+        return o;
+    };
+    const Case cases[] = {
+        {[](keyframes_tab::Form& f) { f.cards[0].ticked = true; },
+         expect(0, 0, false, 2.0, false, {{"zoom_in", {{"Start(%)", 100}, {"End(%)", 150}}}})},
+        {[](keyframes_tab::Form& f) {
+             f.cards[1].ticked = f.cards[3].ticked = true;
+             f.cards[3].fields = {{"Start(%)", "120"}, {"Y1", "0"}, {"Y2", "-40.5"}};
+             f.global_min = "1.5";
+             f.global_max = "12";
+             f.full_duration = true;
+         },
+         expect(1.5, 12, true, 2.0, false,
+                {{"zoom_out", {{"Start(%)", 150}, {"End(%)", 100}}}, {"move_y", {{"Start(%)", 120}, {"Y1", 0}, {"Y2", -40.5}}}})},
+        {[](keyframes_tab::Form& f) {
+             f.cards[2].ticked = true;
+             f.anim_duration = "abc";  // the tab's default, silently
+             f.alternate = true;
+         },
+         expect(0, 0, false, 2.0, true, {{"move_x", {{"Start(%)", 150}, {"X1", 0}, {"X2", 500}}}})},
+    };
+    for (const Case& c : cases) {
+        keyframes_tab::Form form = keyframes_tab::default_form();
+        c.fill(form);
+        const PreparedButton prepared = test::button("add-keyframes", keyframes_tab::arguments(form));
+        const auto* read_back = prepared.options_as<operations::KeyframeOptions>();
+        ASSERT_NE(read_back, nullptr);
+        EXPECT_EQ(read_back->options, c.expected.options);
+        EXPECT_EQ(read_back->from_s, c.expected.from_s);
+        EXPECT_EQ(read_back->to_s, c.expected.to_s);
+        EXPECT_EQ(read_back->full_clip, c.expected.full_clip);
+        EXPECT_EQ(read_back->anim_duration, c.expected.anim_duration);
+        EXPECT_EQ(read_back->alternate, c.expected.alternate);
     }
-    // A form with an empty field is refused, and so are the options it becomes.
-    std::vector<keyframes_tab::Form> empties(2, forms[1]);
-    empties[0].cards[3].fields[1].second = "";
-    empties[1].global_max = "";
-    for (const keyframes_tab::Form& form : empties) {
-        const auto by_tab = keyframes_tab::check_add_keyframes(one, form);
-        ASSERT_TRUE(std::holds_alternative<Refusal>(by_tab));
-        const auto arguments = parse_arguments("add-keyframes", editing_button("add-keyframes")->options,
-                                               keyframe_arguments(form));
-        const auto prepared = editing_button("add-keyframes")->prepare(one, arguments.options, {});
-        ASSERT_TRUE(std::holds_alternative<Refusal>(prepared));
-        EXPECT_EQ(std::get<Refusal>(prepared).line, std::get<Refusal>(by_tab).line);
-    }
+    // A form with an empty field is refused, naming the field.
+    keyframes_tab::Form form = keyframes_tab::default_form();
+    form.cards[3].ticked = true;
+    form.cards[3].fields[1].second = "";
+    EXPECT_EQ(test::refusal_of("add-keyframes", keyframes_tab::arguments(form), {ProjectEntry{"p", "p", "p"}}),
+              "Lỗi: Ô 'Y1' của 'Di chuyển Dọc (Y)' không phải là số: \"\"");
+    form.cards[3].fields[1].second = "0";
+    form.global_max = "";
+    EXPECT_EQ(test::refusal_of("add-keyframes", keyframes_tab::arguments(form), {ProjectEntry{"p", "p", "p"}}),
+              "Lỗi: Ô 'Đến giây' không phải là số: \"\"");
 }
 
 }  // namespace

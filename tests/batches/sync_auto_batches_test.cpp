@@ -65,8 +65,7 @@ TEST(SyncStep, OutcomesAndLines) {
 
     const auto sync = [](const ProjectEntry& project, const char* mode, const LogFunc& log,
                          std::exception_ptr* error = nullptr) {
-        return step::run(project, step::Context{log, nullptr},
-                         captions_sync_tab::sync_edit(operations::select_sync_mode(mode)), error);
+        return step::run(project, step::Context{log, nullptr}, test::button("sync", {"--mode", mode}).edit, error);
     };
     test::LogLines log;
     EXPECT_EQ(sync(empty, "Loop Video", log.func()).skip, SkipReason::EmptyDocument);
@@ -119,11 +118,8 @@ TEST(SyncBatch, AnErrorEndsTheBatchAndAnUnreadableDocumentIsSkipped) {
     const ProjectEntry last = f.add("c", project_text());
     test::LogLines log;
     BatchContext ctx = context(log);
-    const auto checked = captions_sync_tab::check_sync({first, unreadable, broken, last}, "Cắt Video");
-    ASSERT_TRUE(std::holds_alternative<captions_sync_tab::SyncOptions>(checked));
-    EXPECT_EQ(std::get<captions_sync_tab::SyncOptions>(checked).mode, operations::SyncMode::Cut);
-    const BatchResult result = captions_sync_tab::run_sync({first, unreadable, broken, last},
-                                                       std::get<captions_sync_tab::SyncOptions>(checked), ctx);
+    const BatchResult result =
+        test::run_button("sync", {"--mode", "Cắt Video"}, {first, unreadable, broken, last}, ctx);
     // The cut hands over to the loop (the video is shorter); the fourth project is never reached.
     ASSERT_EQ(log.lines.size(), 8u);
     EXPECT_THAT(log.lines[4], StartsWith("❌ Lỗi hệ thống, đã dừng: " + join_path(broken.path, "draft_content.json")));
@@ -146,9 +142,7 @@ TEST(SyncBatch, AnErrorEndsTheBatchAndAnUnreadableDocumentIsSkipped) {
     // A text that selects no mode changes nothing.
     test::LogLines none;
     BatchContext none_ctx = context(none);
-    const BatchResult nothing = captions_sync_tab::run_sync(
-        {first, last}, std::get<captions_sync_tab::SyncOptions>(captions_sync_tab::check_sync({first, last}, "Không có chế độ")),
-        none_ctx);
+    const BatchResult nothing = test::run_button("sync", {"--mode", "Không có chế độ"}, {first, last}, none_ctx);
     EXPECT_THAT(none.lines, ElementsAre("Bắt đầu đồng bộ âm thanh (Không có chế độ)...",
                                         "Hoàn tất! Đã xử lý thành công 0/2 dự án.", "0 thành công, 0 lỗi, 2 bỏ qua"));
     EXPECT_EQ(nothing.succeeded, 0u);
@@ -156,10 +150,8 @@ TEST(SyncBatch, AnErrorEndsTheBatchAndAnUnreadableDocumentIsSkipped) {
 
     test::LogLines empty;
     BatchContext empty_ctx = context(empty);
-    captions_sync_tab::run_sync({}, captions_sync_tab::SyncOptions{"Cắt Video", operations::SyncMode::Cut}, empty_ctx);
+    test::run_button("sync", {"--mode", "Cắt Video"}, {}, empty_ctx);
     EXPECT_THAT(empty.lines, ElementsAre("Lỗi: Bạn chưa chọn Project nào để xử lý!"));
-    EXPECT_EQ(std::get<Refusal>(captions_sync_tab::check_sync({}, "Cắt Video")).line,
-              "Lỗi: Bạn chưa chọn Project nào để xử lý!");
 }
 
 TEST(CutSubsBatch, EachProjectGetsItsOwnOutcome) {
@@ -172,7 +164,7 @@ TEST(CutSubsBatch, EachProjectGetsItsOwnOutcome) {
     test::LogLines log;
     BatchContext ctx = context(log);
 
-    const BatchResult result = captions_sync_tab::run_cut_subs({cut, missing, broken, plain}, "merge", ctx);
+    const BatchResult result = test::run_button("cut-subs", {"--mode", "merge"}, {cut, missing, broken, plain}, ctx);
 
     const std::string no_document = "không có draft_content.json trong thư mục \"" + missing.path + "\"";
     ASSERT_EQ(log.lines.size(), 17u);
@@ -209,7 +201,7 @@ TEST(CutSubsBatch, EachProjectGetsItsOwnOutcome) {
 
     test::LogLines empty;
     BatchContext empty_ctx = context(empty);
-    captions_sync_tab::run_cut_subs({}, "normal", empty_ctx);
+    test::run_button("cut-subs", {"--mode", "normal"}, {}, empty_ctx);
     EXPECT_THAT(empty.lines, ElementsAre("⚠️ Lỗi: Vui lòng tích chọn Project!"));
 }
 
@@ -221,7 +213,7 @@ TEST(AutoBatch, ErrorsAreLoggedAndTheBatchGoesOn) {
     test::LogLines log;
     BatchContext ctx = context(log);
 
-    const BatchResult result = auto_tab::run_auto({broken, good, missing}, auto_tab::AutoAction::VideoToSubs, ctx);
+    const BatchResult result = test::run_button("fit-video-to-subs", {}, {broken, good, missing}, ctx);
 
     const std::string no_document = "không có draft_content.json trong thư mục \"" + missing.path + "\"";
     ASSERT_EQ(log.lines.size(), 13u);
@@ -248,7 +240,7 @@ TEST(AutoBatch, ErrorsAreLoggedAndTheBatchGoesOn) {
     const ProjectEntry plain = f.add("plain", no_text);
     test::LogLines align;
     BatchContext align_ctx = context(align);
-    const BatchResult aligned = auto_tab::run_auto({plain}, auto_tab::AutoAction::SubsToAudio, align_ctx);
+    const BatchResult aligned = test::run_button("fit-subs-to-audio", {}, {plain}, align_ctx);
     EXPECT_THAT(align.lines, ElementsAre("⚡ BẮT ĐẦU CHUẨN HÓA SUB THEO MP3...", "Đang xử lý: Dự án plain...",
                                          "   [LỖI] Không tìm thấy Audio hoặc Subtitle để đồng bộ.",
                                          "--- HOÀN TẤT CHUẨN HÓA SUB THEO MP3 ---", "0 thành công, 0 lỗi, 1 bỏ qua",
@@ -260,7 +252,7 @@ TEST(AutoBatch, ErrorsAreLoggedAndTheBatchGoesOn) {
 
     test::LogLines empty;
     BatchContext empty_ctx = context(empty);
-    auto_tab::run_auto({}, auto_tab::AutoAction::SortByNumber, empty_ctx);
+    test::run_button("sort-by-number", {}, {}, empty_ctx);
     EXPECT_THAT(empty.lines, ElementsAre("⚠️ Lỗi: Vui lòng tích chọn Project!"));
 }
 
@@ -275,7 +267,7 @@ TEST(AutoBatch, StopFlagEndsTheWalkBetweenProjects) {
     const ProjectEntry b = f.add("b", project_text());
     test::LogLines log;
     BatchContext ctx{log.func(), &control, "sort-by-number"};
-    const BatchResult result = auto_tab::run_auto({a, b}, auto_tab::AutoAction::SortByNumber, ctx);
+    const BatchResult result = test::run_button("sort-by-number", {}, {a, b}, ctx);
     EXPECT_TRUE(result.stopped);
     EXPECT_EQ(result.processed, 1u);
     EXPECT_EQ(f.document_of(b), project_text());

@@ -47,17 +47,15 @@ TEST(Undo, DestructiveBatchesOnRealDraftsComeBackByteForByte) {
         const char* action;
         std::function<BatchResult(const Projects&, BatchContext&)> run;
     };
+    const auto button = [](const char* action, std::vector<std::string> options) {
+        return [action, options](const Projects& p, BatchContext& ctx) { return test::run_button(action, options, p, ctx); };
+    };
     const Case cases[] = {
-        {"random-cut",
-         [](const Projects& p, BatchContext& ctx) {
-             return captions_sync_tab::run_random_cut(p, operations::RandomCutOptions{1, 3}, ctx);
-         }},
-        {"cut-subs", [](const Projects& p, BatchContext& ctx) { return captions_sync_tab::run_cut_subs(p, "merge", ctx); }},
-        {"remove-transitions",
-         [](const Projects& p, BatchContext& ctx) { return transitions_tab::run_remove_transitions(p, ctx); }},
-        {"clear-effects", [](const Projects& p, BatchContext& ctx) { return effects_tab::run_clear_effects(p, ctx); }},
-        {"clear-animations",
-         [](const Projects& p, BatchContext& ctx) { return animation_tab::run_clear_animations(p, ctx); }},
+        {"random-cut", button("random-cut", {"--from", "1", "--to", "3"})},
+        {"cut-subs", button("cut-subs", {"--mode", "merge"})},
+        {"remove-transitions", button("remove-transitions", {})},
+        {"clear-effects", button("clear-effects", {})},
+        {"clear-animations", button("clear-animations", {})},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.action);

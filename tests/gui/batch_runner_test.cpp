@@ -221,7 +221,7 @@ private slots:
         QVERIFY(window->btn_clear_log()->isEnabled());
         // A button pressed meanwhile (say, by a shortcut) starts nothing.
         tick_all(*window);
-        window->tab_sync()->handle_split_video();
+        window->press(*window->tab_sync(), "split", 0);
 
         gate.open = true;
         QVERIFY(wait_for_batch(*window));

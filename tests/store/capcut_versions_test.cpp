@@ -86,7 +86,7 @@ TEST(CapCutVersions, AProjectSavedByANewerCapCutIsNamedThenStillEdited) {
     project.name = "Dự án mới";
     test::LogLines lines;
     BatchContext ctx{lines.func(), nullptr, "mute"};
-    const BatchResult result = captions_sync_tab::run_mute({project}, ctx);
+    const BatchResult result = test::run_button("mute", {}, {project}, ctx);
     ASSERT_EQ(result.outcomes.size(), 1u);
     EXPECT_EQ(result.outcomes[0].kind, OutcomeKind::Done);
     const std::string line =

@@ -263,7 +263,7 @@ TEST(DraftStoreRenames, ARenameBackThatFailsIsRetriedThenReported) {
         std::filesystem::create_directory(path_from_utf8(project));
     });
     test::LogLines log;
-    const ProjectOutcome outcome = step::run({"p", "p", project}, step::Context{log.func(), nullptr}, captions_sync_tab::mute_edit());
+    const ProjectOutcome outcome = step::run({"p", "p", project}, step::Context{log.func(), nullptr}, test::button("mute").edit);
     stays.join();
     DraftStore::set_rename_pause(std::chrono::milliseconds(0));
     EXPECT_EQ(outcome.kind, OutcomeKind::Stranded);

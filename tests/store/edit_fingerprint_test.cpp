@@ -89,7 +89,7 @@ TEST(EditFingerprint, WhatBecameOfADocumentTheBatchSaved) {
         const std::string document = join_path(folder, "draft_content.json");
         test::write_text(document, kDocument);
         BatchContext ctx{Log::discard(), nullptr, "mute"};
-        ASSERT_EQ(captions_sync_tab::run_mute({project_entry_for(folder)}, ctx).succeeded, 1u);
+        ASSERT_EQ(test::run_button("mute", {}, {project_entry_for(folder)}, ctx).succeeded, 1u);
         const backups::ProjectRecord record = backups::list_batches().front().projects.at(0);
         ASSERT_EQ(record.after_edit.size(), 1u);
         if (c.rewrite) c.rewrite(document, test::read_text(document));

@@ -76,7 +76,7 @@ TEST(EditWhatWasRead, ADocumentReplacedBetweenReadAndSaveIsNeverOverwritten) {
     BatchResult result;
     {
         WriterBetweenReadAndSave capcut(document, kCapCutSaved);
-        result = captions_sync_tab::run_split({a, b}, ctx);
+        result = test::run_button("split", {}, {a, b}, ctx);
         EXPECT_TRUE(capcut.written());
     }
 
@@ -162,7 +162,7 @@ TEST(EditWhatWasRead, TheRealTimelinesDraftKeepsBothCopiesInStep) {
 
     test::LogLines log;
     BatchContext ctx{log.func(), nullptr, "mute"};
-    const BatchResult result = captions_sync_tab::run_mute({ProjectEntry{"timelines", "Quran", project}}, ctx);
+    const BatchResult result = test::run_button("mute", {}, {ProjectEntry{"timelines", "Quran", project}}, ctx);
     ASSERT_EQ(result.succeeded, 1u) << ::testing::PrintToString(log.lines);
     EXPECT_NE(read_text(timeline), original);
     EXPECT_EQ(read_text(top), read_text(timeline));
@@ -177,7 +177,7 @@ TEST(EditWhatWasRead, TheRealTimelinesDraftKeepsBothCopiesInStep) {
     write_text(top, R"({"tracks":[]})");
     test::LogLines differs;
     const ProjectOutcome outcome =
-        step::run({"timelines", "Quran", project}, step::Context{differs.func(), nullptr}, captions_sync_tab::mute_edit());
+        step::run({"timelines", "Quran", project}, step::Context{differs.func(), nullptr}, test::button("mute").edit);
     EXPECT_EQ(outcome.kind, OutcomeKind::Done);
     EXPECT_EQ(read_text(top), R"({"tracks":[]})");
     EXPECT_NE(read_text(timeline), original);

@@ -17,7 +17,6 @@ using test::run_edit;
 using test::TempDir;
 using test::write_text;
 
-const operations::RandomCutOptions kDefaultCut;
 
 const char* kTwoClips = R"({"tracks":[{"type":"video","segments":[
     {"id":"A","source_timerange":{"start":0,"duration":12000000},"target_timerange":{"start":0,"duration":12000000}},
@@ -34,7 +33,7 @@ TEST(Step, EmptyOrMissingDocumentsAreSkippedWithTheirLines) {
     for (const char* empty : {"{}", "null", "false", "0", "\"\"", "[]"}) {
         const std::string project = project_with(tmp, "p", empty);
         LogLines log;
-        EXPECT_EQ(run_edit(project, captions_sync_tab::random_cut_edit(kDefaultCut), log.func()).kind, OutcomeKind::Skipped) << empty;
+        EXPECT_EQ(run_edit(project, test::button("random-cut").edit, log.func()).kind, OutcomeKind::Skipped) << empty;
         EXPECT_EQ(log.lines, (std::vector<std::string>{
                                  "Lỗi: Không đọc được dữ liệu dự án.",
                                  "   ⚠️ Bỏ qua: \"" + join_path(project, "draft_content.json") +
@@ -44,7 +43,7 @@ TEST(Step, EmptyOrMissingDocumentsAreSkippedWithTheirLines) {
     }
     // No document: the line names the folder.
     LogLines log;
-    EXPECT_EQ(run_edit(tmp / "nowhere", captions_sync_tab::split_edit(), log.func()).kind, OutcomeKind::Skipped);
+    EXPECT_EQ(run_edit(tmp / "nowhere", test::button("split").edit, log.func()).kind, OutcomeKind::Skipped);
     EXPECT_EQ(log.lines, std::vector<std::string>{"   ⚠️ Bỏ qua: không có draft_content.json trong thư mục \"" +
                                                   (tmp / "nowhere") + "\"."});
 }
@@ -57,9 +56,9 @@ TEST(Step, NoChangeLinesOfEachButton) {
         std::vector<std::string> lines;
     };
     const Row rows[] = {
-        {[&](const LogFunc& l) { return run_edit(project, captions_sync_tab::split_edit(), l); }, {"Không có thay đổi nào."}},
-        {[&](const LogFunc& l) { return run_edit(project, captions_sync_tab::shuffle_edit(), l); }, {}},
-        {[&](const LogFunc& l) { return run_edit(project, captions_sync_tab::mute_edit(), l); }, {}},
+        {[&](const LogFunc& l) { return run_edit(project, test::button("split").edit, l); }, {"Không có thay đổi nào."}},
+        {[&](const LogFunc& l) { return run_edit(project, test::button("shuffle").edit, l); }, {}},
+        {[&](const LogFunc& l) { return run_edit(project, test::button("mute").edit, l); }, {}},
     };
     for (const Row& row : rows) {
         LogLines log;
@@ -68,7 +67,7 @@ TEST(Step, NoChangeLinesOfEachButton) {
     }
     // No video to cut at random: a skip the user must act on, with its reason.
     LogLines log;
-    const ProjectOutcome cut = run_edit(project, captions_sync_tab::random_cut_edit(kDefaultCut), log.func());
+    const ProjectOutcome cut = run_edit(project, test::button("random-cut").edit, log.func());
     EXPECT_EQ(cut.kind, OutcomeKind::Skipped);
     EXPECT_EQ(cut.skip, SkipReason::CannotDo);
     EXPECT_EQ(cut.reason, "không có video để cắt");
@@ -84,9 +83,9 @@ TEST(Step, CatchingButtonsLogTheErrorAndLeaveTheFile) {
         std::string prefix;
     };
     const Row rows[] = {
-        {[] { return captions_sync_tab::random_cut_edit(kDefaultCut); }, "Lỗi hệ thống khi cắt random: "},
-        {captions_sync_tab::split_edit, "Lỗi hệ thống khi chia nhỏ: "},
-        {captions_sync_tab::mute_edit, "Lỗi khi tắt âm thanh: "},
+        {[] { return test::button("random-cut").edit; }, "Lỗi hệ thống khi cắt random: "},
+        {[] { return test::button("split").edit; }, "Lỗi hệ thống khi chia nhỏ: "},
+        {[] { return test::button("mute").edit; }, "Lỗi khi tắt âm thanh: "},
     };
     for (const Row& row : rows) {
         const std::string project = project_with(tmp, "p", broken);
@@ -97,12 +96,12 @@ TEST(Step, CatchingButtonsLogTheErrorAndLeaveTheFile) {
         EXPECT_EQ(log.lines[0].rfind(row.prefix, 0), 0u) << log.lines[0];
         EXPECT_NE(outcome.error.find(join_path(project, "draft_content.json")), std::string::npos) << outcome.error;
         EXPECT_EQ(read_text(join_path(project, "draft_content.json")), broken);
-        EXPECT_EQ(run_edit(project, captions_sync_tab::split_edit(), [](const std::string&) {}).kind, OutcomeKind::Failed);
+        EXPECT_EQ(run_edit(project, test::button("split").edit, [](const std::string&) {}).kind, OutcomeKind::Failed);
     }
     // Not JSON: a skip the user must act on, with the button's own error line.
     const std::string not_json = project_with(tmp, "q", "{not json");
     LogLines log;
-    const ProjectOutcome outcome = step::run({"q", "Q", not_json}, {log.func(), nullptr}, captions_sync_tab::mute_edit());
+    const ProjectOutcome outcome = step::run({"q", "Q", not_json}, {log.func(), nullptr}, test::button("mute").edit);
     EXPECT_EQ(outcome.kind, OutcomeKind::Skipped);
     EXPECT_EQ(outcome.skip, SkipReason::Unreadable);
     EXPECT_TRUE(needs_action(outcome));
@@ -117,12 +116,12 @@ TEST(Step, ASaveWhoseRenameFailsIsStrandedNotDone) {
     const std::string project = project_with(tmp, "p", kTwoClips);
     std::filesystem::create_directories(path_from_utf8(tmp / "p_sync"));
     LogLines log;
-    const ProjectOutcome outcome = step::run({"p", "P", project}, {log.func(), nullptr}, captions_sync_tab::split_edit());
+    const ProjectOutcome outcome = step::run({"p", "P", project}, {log.func(), nullptr}, test::button("split").edit);
     EXPECT_EQ(outcome.kind, OutcomeKind::Stranded);
     EXPECT_FALSE(is_success(outcome));
     EXPECT_TRUE(needs_action(outcome));
     EXPECT_NE(read_text(join_path(project, "draft_content.json")), kTwoClips);
-    EXPECT_EQ(run_edit(project, captions_sync_tab::split_edit(), log.func()).kind, OutcomeKind::Stranded);
+    EXPECT_EQ(run_edit(project, test::button("split").edit, log.func()).kind, OutcomeKind::Stranded);
 }
 
 TEST(CaptionsSyncBatch, CountsSuccessesAndChecksTheRandomCutFields) {
@@ -133,7 +132,7 @@ TEST(CaptionsSyncBatch, CountsSuccessesAndChecksTheRandomCutFields) {
     std::filesystem::create_directories(path_from_utf8(tmp / "b"));
     LogLines log;
     BatchContext ctx{log.func(), nullptr, "split"};
-    const BatchResult result = captions_sync_tab::run_split(projects, ctx);
+    const BatchResult result = test::run_button("split", {}, projects, ctx);
     EXPECT_EQ(result.succeeded, 2u);
     EXPECT_EQ(result.total, 3u);
     EXPECT_EQ(log.lines, (std::vector<std::string>{
@@ -170,16 +169,15 @@ TEST(CaptionsSyncBatch, CountsSuccessesAndChecksTheRandomCutFields) {
         {"1", "x", "Lỗi: Vui lòng nhập số nguyên vào ô cấu hình xóa!"},
     };
     for (const FieldCase& c : cases) {
-        const auto checked = captions_sync_tab::check_random_cut(projects, c.from, c.to);
-        if (c.refusal) {
-            ASSERT_TRUE(std::holds_alternative<Refusal>(checked)) << c.from << " " << c.to;
-            EXPECT_EQ(std::get<Refusal>(checked).line, c.refusal);
-        } else {
-            EXPECT_TRUE(std::holds_alternative<operations::RandomCutOptions>(checked)) << c.from << " " << c.to;
-        }
+        EXPECT_EQ(test::refusal_of("random-cut", {"--from", c.from, "--to", c.to}, projects), c.refusal ? c.refusal : "")
+            << c.from << " " << c.to;
     }
-    EXPECT_EQ(std::get<Refusal>(captions_sync_tab::check_random_cut({}, "x", "y")).line, "⚠️ Lỗi: Vui lòng tích chọn Project!");
-    EXPECT_EQ(captions_sync_tab::random_cut_question({2, 2}), "Sẽ giữ 5-7s và XÓA ngẫu nhiên từ 2 đến 2 phần tiếp theo.\nTiếp tục?");
+    EXPECT_EQ(test::refusal_of("random-cut", {"--from", "x", "--to", "y"}, {}), "⚠️ Lỗi: Vui lòng tích chọn Project!");
+    // Accepted, the button asks before its batch.
+    const PreparedButton cut = test::button("random-cut", {"--from", "2", "--to", "2"});
+    ASSERT_TRUE(cut.question);
+    EXPECT_EQ(cut.question->title, "Xác nhận");
+    EXPECT_EQ(cut.question->text, "Sẽ giữ 5-7s và XÓA ngẫu nhiên từ 2 đến 2 phần tiếp theo.\nTiếp tục?");
 }
 
 class StopAfterFirst : public BatchControl {
@@ -197,7 +195,7 @@ TEST(CaptionsSyncBatch, StopEndsTheBatchAfterTheProjectInHand) {
     LogLines log;
     StopAfterFirst control;
     BatchContext ctx{log.func(), &control, "mute"};
-    const BatchResult result = captions_sync_tab::run_mute(projects, ctx);
+    const BatchResult result = test::run_button("mute", {}, projects, ctx);
     EXPECT_TRUE(result.stopped);
     EXPECT_EQ(result.processed, 1u);
     EXPECT_EQ(read_text(join_path(projects[1].path, "draft_content.json")), kTwoClips);

@@ -126,7 +126,7 @@ TEST(UnicodePaths, ProjectIsReadChangedSavedAndRenamedBack) {
         const std::string root_before = test::read_text(join_path(path, "draft_content.json"));
 
         test::LogLines log;
-        const ProjectOutcome outcome = step::run(entry, step::Context{log.func(), nullptr}, captions_sync_tab::mute_edit());
+        const ProjectOutcome outcome = step::run(entry, step::Context{log.func(), nullptr}, test::button("mute").edit);
         EXPECT_EQ(outcome.kind, OutcomeKind::Done) << outcome.reason;
 
         // Back under its own name, nothing left under the temporary one.
@@ -230,7 +230,7 @@ TEST(UnicodePaths, ProjectsFolderFromTheSettingsIsListedChangedAndLearnedFrom) {
     for (const ProjectEntry& entry : listed) {
         EXPECT_EQ(entry.path, projects_folder + kSeparator + entry.id);
         test::LogLines log;
-        EXPECT_EQ(test::run_edit(entry.path, captions_sync_tab::mute_edit(), log.func()).kind, OutcomeKind::Done) << entry.id;
+        EXPECT_EQ(test::run_edit(entry.path, test::button("mute").edit, log.func()).kind, OutcomeKind::Done) << entry.id;
         EXPECT_TRUE(is_directory(entry.path));
         EXPECT_FALSE(path_exists(entry.path + DraftStore::kSyncSuffix));
     }

@@ -150,7 +150,7 @@ TEST(WindowsSharing, DocumentHeldBeforeTheActionIsReportedAndLeftAlone) {
 
     test::LogLines log;
     const ProjectOutcome outcome =
-        step::run({"p", "p", project.folder}, step::Context{log.func(), nullptr}, captions_sync_tab::mute_edit());
+        step::run({"p", "p", project.folder}, step::Context{log.func(), nullptr}, test::button("mute").edit);
     EXPECT_EQ(outcome.kind, OutcomeKind::Skipped);
     EXPECT_EQ(outcome.skip, SkipReason::Unreadable);
     ASSERT_EQ(log.lines.size(), 1u);
@@ -199,7 +199,7 @@ TEST(WindowsSharing, HeldFolderCannotBeRenamedSaveReportsFalse) {
 
     test::LogLines log;
     const ProjectOutcome outcome =
-        step::run({"p", "p", project.folder}, step::Context{log.func(), nullptr}, captions_sync_tab::mute_edit());
+        step::run({"p", "p", project.folder}, step::Context{log.func(), nullptr}, test::button("mute").edit);
     explorer.close();
 
     // Written, but CapCut was not told: no success, and the user learns it.
@@ -266,7 +266,7 @@ TEST(WindowsSharing, FolderHeldUnderItsTemporaryNameIsReportedToTheUser) {
     HoldWhenItAppears scanner(project.sync, 3500ms);  // longer than the store tries
     test::LogLines log;
     const ProjectOutcome outcome =
-        step::run({"p", "p", project.folder}, step::Context{log.func(), nullptr}, captions_sync_tab::mute_edit());
+        step::run({"p", "p", project.folder}, step::Context{log.func(), nullptr}, test::button("mute").edit);
     scanner.join();
 
     ASSERT_TRUE(scanner.caught());

@@ -105,6 +105,52 @@ std::vector<std::string> readable_fixture_names() {
     return names;
 }
 
+namespace {
+
+// An empty library, for the buttons that draw on one.
+const json::Value& empty_library() {
+    static const json::Value empty =
+        json::parse(R"({"Effects": {}, "Transitions": {}, "Animation": {"In": {}, "Out": {}, "Combo": {}}})");
+    return empty;
+}
+
+}  // namespace
+
+Checked<PreparedButton> prepare_button(const std::string& action, const std::vector<std::string>& options,
+                                       const Projects& projects, const json::Value* library) {
+    const ButtonEntry* row = editing_button(action);
+    if (!row) throw std::invalid_argument("no editing button runs " + action);
+    const json::Value& lib = library ? *library : empty_library();
+    return row->prepare(projects, parse_arguments(action, row->options, options).options,
+                        [&lib]() -> const json::Value& { return lib; });
+}
+
+PreparedButton button(const std::string& action, const std::vector<std::string>& options, const json::Value* library) {
+    Checked<PreparedButton> checked = prepare_button(action, options, {ProjectEntry{"p", "p", "p"}}, library);
+    if (const auto* refusal = std::get_if<Refusal>(&checked)) {
+        ADD_FAILURE() << action << " refused: " << refusal->line;
+        return PreparedButton{};
+    }
+    return std::get<PreparedButton>(std::move(checked));
+}
+
+std::string refusal_of(const std::string& action, const std::vector<std::string>& options, const Projects& projects,
+                       const json::Value* library) {
+    const Checked<PreparedButton> checked = prepare_button(action, options, projects, library);
+    const auto* refusal = std::get_if<Refusal>(&checked);
+    return refusal ? refusal->line : std::string();
+}
+
+BatchResult run_button(const std::string& action, const std::vector<std::string>& options, const Projects& projects,
+                       BatchContext& ctx, const json::Value* library) {
+    Checked<PreparedButton> checked = prepare_button(action, options, projects, library);
+    if (const auto* refusal = std::get_if<Refusal>(&checked)) {
+        ctx.log(refusal->line);
+        return BatchResult{};
+    }
+    return std::get<PreparedButton>(checked).run(projects, ctx);
+}
+
 json::Value library_learned_from(const std::string& fixtures) {
     using json::Value;
     Value library = Value::object();

@@ -4,6 +4,7 @@
 #include "base/log.h"
 
 #include "json/value.h"
+#include "batches/buttons.h"
 #include "store/step.h"
 
 #include <gtest/gtest.h>
@@ -78,6 +79,24 @@ ProjectEntry project_at(const std::string& folder);
 // One button's edit on one project folder, as its batch runs it (the
 // per-project step, with a backup batch of its own).
 ProjectOutcome run_edit(const std::string& folder, const step::Edit& edit, const LogFunc& log);
+
+// One button of the table, prepared as the window and the command line
+// prepare it: `action` with `options` as the command line writes them, for
+// `projects`, with `library` (an empty one when none is given).
+Checked<PreparedButton> prepare_button(const std::string& action, const std::vector<std::string>& options,
+                                       const Projects& projects, const json::Value* library = nullptr);
+// The same for one stand-in project, when the test needs it accepted (a
+// test failure, and a button that does nothing, otherwise): its edit is
+// the button's step on one project.
+PreparedButton button(const std::string& action, const std::vector<std::string>& options = {},
+                      const json::Value* library = nullptr);
+// The refusal line, or "" when the button is accepted.
+std::string refusal_of(const std::string& action, const std::vector<std::string>& options, const Projects& projects,
+                       const json::Value* library = nullptr);
+// Runs `action`'s batch over `projects`, as the window's press does: a
+// refusal is logged on ctx.log and nothing runs.
+BatchResult run_button(const std::string& action, const std::vector<std::string>& options, const Projects& projects,
+                       BatchContext& ctx, const json::Value* library = nullptr);
 
 // Collects what a Log is told, kind by kind (texts with the lines).
 // Warnings are lines too, and also kept apart.

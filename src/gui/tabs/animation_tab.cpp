@@ -60,9 +60,6 @@ void AnimationTab::setup_animation_tab() {
     two_column_page(this, text::kAnimationsHeading, build_list_panel(), build_settings_panel());
 
     connect(anim_search_, &QLineEdit::textChanged, this, [this] { filter_animations(); });
-    on_click(btn_clear_, [this] { handle_clear_animation(); });
-    on_click(btn_apply_continuous_, [this] { handle_apply_animation_multi(1); });
-    on_click(btn_apply_interval_, [this] { handle_apply_animation_interval(); });
 
     for (const char* category : sub_tab_names) render_anim_list(QLatin1String(category));
 }
@@ -122,6 +119,10 @@ QWidget* AnimationTab::build_settings_panel() {
     btn_apply_interval_ = filled_button(button_faces("add-animations")[1].c_str(), "#e67e22", "#d35400", panel);
     btn_apply_interval_->setMinimumHeight(44);
     layout->addWidget(btn_apply_interval_);
+    bind(btn_clear_, "clear-animations");
+    bind(btn_apply_continuous_, "add-animations", 0);
+    bind(btn_apply_interval_, "add-animations", 1);
+    add_other_buttons(layout, kTabAnimation);
     layout->addStretch(1);
     return panel;
 }
@@ -138,45 +139,32 @@ void AnimationTab::filter_animations() {
     for (const char* category : sub_tab_names) render_anim_list(QLatin1String(category), query);
 }
 
-void AnimationTab::handle_apply_animation_interval() {
-    const auto step = animation_tab::check_interval(anim_interval_entry_->text().toStdString());
-    if (const auto* refusal = std::get_if<Refusal>(&step)) return host().write_log(refusal->line);
-    apply_animations(std::get<std::int64_t>(step), anim_interval_entry_);
-}
-
-void AnimationTab::handle_apply_animation_multi(std::int64_t step) {
-    apply_animations(step, nullptr);
-}
-
-void AnimationTab::apply_animations(std::int64_t step, QLineEdit* gap) {
-    const Projects projects = host().selected_projects();
+std::vector<std::string> AnimationTab::options(const std::string& action, std::size_t face) const {
+    if (action != "add-animations") return {};
     const QString category = current_category();
-    const std::string category_utf8 = category.toStdString();
-    const std::set<std::string> ticked = utf8_set(anim_checkboxes(category)->ticked_names());
-    auto chosen = host().library().read([&](const json::Value& library) {
-        return animation_tab::chosen_animations(library, category_utf8, ticked);
-    });
-    const auto checked = animation_tab::check_add_animations(projects, category_utf8, std::move(chosen),
-                                                               anim_dur_percent_entry_->text().toStdString(), step);
-    if (const auto* refusal = std::get_if<Refusal>(&checked)) return host().write_log(refusal->line);
-    animation_tab::AnimationBatch batch = std::get<animation_tab::AnimationBatch>(checked);
-    // Beyond 100 % every animation takes its whole clip, as at 100 %.
-    batch.options.percent = std::min(batch.options.percent, kPercentRange.top);
-    correct_field(anim_dur_percent_entry_, text::ui(text::kAnimationTimeField), batch.options.percent,
-                  kPercentRange.decimals, host());
-    if (gap)
-        correct_field(gap, text::ui(text::kIntervalField), static_cast<double>(batch.options.step - 1), 0, host());
-    host().run_batch("add-animations",
-                     projects, [batch](const Projects& projects, BatchContext& ctx) {
-                         return animation_tab::run_add_animations(projects, batch, ctx);
-                     });
+    std::vector<std::string> options{"--kind", category.toLower().toStdString()};
+    for (const QString& name : anim_checkboxes(category)->ticked_names()) {
+        options.push_back("--name");
+        options.push_back(name.toStdString());
+    }
+    options.push_back("--percent");
+    options.push_back(anim_dur_percent_entry_->text().toStdString());
+    if (face == 1) {
+        options.push_back("--gap");
+        options.push_back(anim_interval_entry_->text().toStdString());
+    }
+    return options;
 }
 
-void AnimationTab::handle_clear_animation() {
-    const Projects projects = host().selected_projects();
-    if (auto refusal = animation_tab::check_selection(projects)) return host().write_log(refusal->line);
-    host().run_batch("clear-animations",
-                     projects, [](const Projects& projects, BatchContext& ctx) { return animation_tab::run_clear_animations(projects, ctx); });
+void AnimationTab::accepted(const std::string& action, std::size_t face, const PreparedButton& prepared) {
+    if (action != "add-animations") return;
+    const auto* batch = prepared.options_as<animation_tab::AnimationBatch>();
+    if (!batch) return;
+    correct_field(anim_dur_percent_entry_, text::ui(text::kAnimationTimeField), batch->options.percent,
+                  kPercentRange.decimals, host());
+    if (face == 1)
+        correct_field(anim_interval_entry_, text::ui(text::kIntervalField),
+                      static_cast<double>(batch->options.step - 1), 0, host());
 }
 
 }  // namespace splicora::gui

@@ -51,9 +51,11 @@ public:
     // Draws all three lists after the search text.
     void filter_animations();
 
-    void handle_apply_animation_multi(std::int64_t step);
-    void handle_apply_animation_interval();
-    void handle_clear_animation();
+    // The add buttons' options: the category on show, its ticked names, the
+    // percent, and for "CHÈN CÁCH KHOẢNG" (face 1) the gap.
+    std::vector<std::string> options(const std::string& action, std::size_t face) const override;
+    // The percent (and the gap) fields show what the batch uses.
+    void accepted(const std::string& action, std::size_t face, const PreparedButton& prepared) override;
 
     // The category on show.
     QString current_category() const;
@@ -73,10 +75,6 @@ public:
 private:
     QWidget* build_list_panel();
     QWidget* build_settings_panel();
-    // Applies the ticked animations to every `step`-th clip; `gap` is the
-    // gap field when the step came from it (corrected with the percent
-    // once the checks have passed).
-    void apply_animations(std::int64_t step, QLineEdit* gap);
 
     QLineEdit* anim_search_ = nullptr;
     QTabWidget* anim_sub_tabs_ = nullptr;

@@ -10,24 +10,6 @@
 #include <QVBoxLayout>
 
 namespace splicora::gui {
-namespace {
-
-// The command line's name of each action, which also names its backups.
-const char* command_name(auto_tab::AutoAction action) {
-    switch (action) {
-        case auto_tab::AutoAction::SortByNumber:
-            return "sort-by-number";
-        case auto_tab::AutoAction::VideoToAudio:
-            return "fit-video-to-audio";
-        case auto_tab::AutoAction::SubsToAudio:
-            return "fit-subs-to-audio";
-        case auto_tab::AutoAction::VideoToSubs:
-            return "fit-video-to-subs";
-    }
-    return "auto";
-}
-
-}  // namespace
 
 AutoTab::AutoTab(TabHost& host, QWidget* parent) : TabPage(host, parent) {}
 
@@ -61,19 +43,13 @@ void AutoTab::setup_auto_tab() {
     btn_auto_sub_mp3_ = add(button_label("fit-subs-to-audio"), "#27ae60", "#2ecc71");
     btn_auto_video_sub_ = add(button_label("fit-video-to-subs"), "#8e44ad", "#9b59b6");
     layout->addWidget(panel);
+
+    bind(btn_auto_sort_, "sort-by-number");
+    bind(btn_auto_video_mp3_, "fit-video-to-audio");
+    bind(btn_auto_sub_mp3_, "fit-subs-to-audio");
+    bind(btn_auto_video_sub_, "fit-video-to-subs");
+    add_other_buttons(buttons, kTabAuto);
     layout->addStretch(1);
-
-    on_click(btn_auto_sort_, [this] { handle_auto_sort_files(); });
-    on_click(btn_auto_video_mp3_, [this] { handle_auto_video_theo_mp3(); });
-    on_click(btn_auto_sub_mp3_, [this] { handle_auto_sub_theo_mp3(); });
-    on_click(btn_auto_video_sub_, [this] { handle_auto_video_theo_sub(); });
-}
-
-void AutoTab::run_auto(auto_tab::AutoAction action) {
-    const Projects projects = host().selected_projects();
-    if (auto refusal = auto_tab::check_selection(projects)) return host().write_log(refusal->line);
-    host().run_batch(command_name(action),
-                     projects, [action](const Projects& projects, BatchContext& ctx) { return auto_tab::run_auto(projects, action, ctx); });
 }
 
 }  // namespace splicora::gui

@@ -10,7 +10,6 @@
 //   └──────────────────────────────┘
 #pragma once
 
-#include "batches/auto_tab.h"
 #include "gui/tabs/tab_page.h"
 
 class QPushButton;
@@ -25,19 +24,12 @@ public:
     // Builds the heading and the four buttons; called once by the main window.
     void setup_auto_tab();
 
-    void handle_auto_sort_files() { run_auto(auto_tab::AutoAction::SortByNumber); }
-    void handle_auto_video_theo_mp3() { run_auto(auto_tab::AutoAction::VideoToAudio); }
-    void handle_auto_sub_theo_mp3() { run_auto(auto_tab::AutoAction::SubsToAudio); }
-    void handle_auto_video_theo_sub() { run_auto(auto_tab::AutoAction::VideoToSubs); }
-
     QPushButton* btn_auto_sort() const { return btn_auto_sort_; }
     QPushButton* btn_auto_video_mp3() const { return btn_auto_video_mp3_; }
     QPushButton* btn_auto_sub_mp3() const { return btn_auto_sub_mp3_; }
     QPushButton* btn_auto_video_sub() const { return btn_auto_video_sub_; }
 
 private:
-    void run_auto(auto_tab::AutoAction action);
-
     QPushButton* btn_auto_sort_ = nullptr;
     QPushButton* btn_auto_video_mp3_ = nullptr;
     QPushButton* btn_auto_sub_mp3_ = nullptr;

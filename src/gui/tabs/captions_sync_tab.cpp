@@ -2,7 +2,6 @@
 #include "batches/buttons.h"
 
 #include "batches/captions_sync_tab.h"
-#include "gui/dialogs.h"
 #include "gui/style.h"
 #include "gui/texts.h"
 #include "gui/widgets/number_field.h"
@@ -65,14 +64,15 @@ void CaptionsSyncTab::render_sync_tab_content() {
     sync_title->setAlignment(Qt::AlignLeft);
     layout->addWidget(sync_title);
     layout->addWidget(build_sync_box());
-    layout->addStretch(1);
 
-    on_click(btn_cut_srt_, [this] { handle_cut_video_srt(); });
-    on_click(btn_mute_, [this] { handle_mute_video(); });
-    on_click(btn_random_cut_, [this] { handle_random_cut(); });
-    on_click(btn_split_, [this] { handle_split_video(); });
-    on_click(btn_shuffle_, [this] { handle_shuffle_video(); });
-    on_click(btn_sync_, [this] { handle_sync_audio(); });
+    bind(btn_cut_srt_, "cut-subs");
+    bind(btn_mute_, "mute");
+    bind(btn_random_cut_, "random-cut");
+    bind(btn_split_, "split");
+    bind(btn_shuffle_, "shuffle");
+    bind(btn_sync_, "sync");
+    add_other_buttons(layout, kTabSync);
+    layout->addStretch(1);
 }
 
 QWidget* CaptionsSyncTab::build_cut_panel() {
@@ -154,55 +154,11 @@ QString CaptionsSyncTab::cut_mode() const {
     return QString::fromUtf8(rad_cut_merge_->isChecked() ? "merge" : "normal");
 }
 
-void CaptionsSyncTab::handle_mute_video() {
-    const Projects projects = host().selected_projects();
-    if (auto refusal = captions_sync_tab::check_selection(projects)) return host().write_log(refusal->line);
-    if (!host().dialogs().ask_yes_no(host().dialog_parent(), text::ui(captions_sync_tab::kConfirmTitle),
-                                     text::ui(captions_sync_tab::kMuteQuestion)))
-        return;
-    host().run_batch("mute", projects, [](const Projects& projects, BatchContext& ctx) { return captions_sync_tab::run_mute(projects, ctx); });
-}
-
-void CaptionsSyncTab::handle_random_cut() {
-    const Projects projects = host().selected_projects();
-    const auto checked =
-        captions_sync_tab::check_random_cut(projects, utf8(ent_random_from_->text()), utf8(ent_random_to_->text()));
-    if (const auto* refusal = std::get_if<Refusal>(&checked)) return host().write_log(refusal->line);
-    const operations::RandomCutOptions options = std::get<operations::RandomCutOptions>(checked);
-    if (!host().dialogs().ask_yes_no(host().dialog_parent(), text::ui(captions_sync_tab::kConfirmTitle),
-                                     QString::fromStdString(captions_sync_tab::random_cut_question(options))))
-        return;
-    host().run_batch("random-cut",
-                     projects, [options](const Projects& projects, BatchContext& ctx) { return captions_sync_tab::run_random_cut(projects, options, ctx); });
-}
-
-void CaptionsSyncTab::handle_split_video() {
-    const Projects projects = host().selected_projects();
-    if (auto refusal = captions_sync_tab::check_selection(projects)) return host().write_log(refusal->line);
-    host().run_batch("split", projects, [](const Projects& projects, BatchContext& ctx) { return captions_sync_tab::run_split(projects, ctx); });
-}
-
-void CaptionsSyncTab::handle_shuffle_video() {
-    const Projects projects = host().selected_projects();
-    if (auto refusal = captions_sync_tab::check_selection(projects)) return host().write_log(refusal->line);
-    host().run_batch("shuffle", projects, [](const Projects& projects, BatchContext& ctx) { return captions_sync_tab::run_shuffle(projects, ctx); });
-}
-
-void CaptionsSyncTab::handle_cut_video_srt() {
-    const Projects projects = host().selected_projects();
-    if (auto refusal = captions_sync_tab::check_selection(projects)) return host().write_log(refusal->line);
-    const std::string mode = utf8(cut_mode());
-    host().run_batch("cut-subs",
-                     projects, [mode](const Projects& projects, BatchContext& ctx) { return captions_sync_tab::run_cut_subs(projects, mode, ctx); });
-}
-
-void CaptionsSyncTab::handle_sync_audio() {
-    const Projects projects = host().selected_projects();
-    const auto checked = captions_sync_tab::check_sync(projects, utf8(combo_sync_mode_->currentText()));
-    if (const auto* refusal = std::get_if<Refusal>(&checked)) return host().write_log(refusal->line);
-    host().run_batch("sync", projects, [options = std::get<captions_sync_tab::SyncOptions>(checked)](const Projects& projects, BatchContext& ctx) {
-        return captions_sync_tab::run_sync(projects, options, ctx);
-    });
+std::vector<std::string> CaptionsSyncTab::options(const std::string& action, std::size_t) const {
+    if (action == "cut-subs") return {"--mode", utf8(cut_mode())};
+    if (action == "random-cut") return {"--from", utf8(ent_random_from_->text()), "--to", utf8(ent_random_to_->text())};
+    if (action == "sync") return {"--mode", utf8(combo_sync_mode_->currentText())};
+    return {};
 }
 
 }  // namespace splicora::gui

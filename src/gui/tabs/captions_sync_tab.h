@@ -30,12 +30,9 @@ public:
     // Builds the controls; called once by the main window.
     void render_sync_tab_content();
 
-    void handle_cut_video_srt();
-    void handle_mute_video();
-    void handle_random_cut();
-    void handle_split_video();
-    void handle_shuffle_video();
-    void handle_sync_audio();
+    // The buttons' options: the cut's mode, the random cut's counts, the
+    // sync box's text.
+    std::vector<std::string> options(const std::string& action, std::size_t face) const override;
 
     // The cut mode's value: "normal" or "merge".
     QString cut_mode() const;

@@ -42,8 +42,6 @@ void EffectsTab::setup_effects_tab() {
 
     connect(eff_search_, &QLineEdit::textChanged, this, [this] { filter_effects(); });
     connect(eff_list_scroll_, &ButtonList::picked, this, [this](const QString& name) { add_to_apply_list(name); });
-    on_click(btn_clear_, [this] { handle_clear_effects(); });
-    on_click(btn_apply_, [this] { handle_apply_effects(); });
 
     host().library().read([this](const json::Value& library) {
         const json::Value* effects = library.find("Effects");
@@ -103,6 +101,9 @@ QWidget* EffectsTab::build_settings_column() {
     layout->addWidget(eff_time_spin_, 0, Qt::AlignHCenter);
     check_each_seg_ = new QCheckBox(text::label(text::kEachClipCheck), column);
     layout->addWidget(check_each_seg_, 0, Qt::AlignHCenter);
+    bind(btn_clear_, "clear-effects");
+    bind(btn_apply_, "add-effects");
+    add_other_buttons(layout, kTabEffect);
     layout->addStretch(1);
     return column;
 }
@@ -133,41 +134,31 @@ void EffectsTab::refresh_selected_textbox() {
     selected_eff_listbox_->setPlainText(lines.join(QLatin1Char('\n')));
 }
 
-void EffectsTab::handle_apply_effects() {
-    const Projects projects = host().selected_projects();
-    const auto checked = host().library().read([&](const json::Value& library) {
-        return effects_tab::check_add_effects(projects, queue_, eff_time_spin_->text().toStdString(),
-                                                check_each_seg_->isChecked(), library);
-    });
-    if (const auto* refusal = std::get_if<Refusal>(&checked)) return host().write_log(refusal->line);
-    const operations::EffectOptions& options = std::get<operations::EffectOptions>(checked);
-    // On every clip the percent is not used.
-    if (!options.each_clip)
-        correct_field(eff_time_spin_, text::ui(text::kEffectTimeField), options.percent, 0, host());
-    host().run_batch("add-effects", projects, [this, options](const Projects& projects, BatchContext& ctx) {
-        // However the batch ends, the queue is emptied afterwards, on the
-        // interface thread.
-        struct EmptyQueueAtEnd {
-            EffectsTab* tab;
-            ~EmptyQueueAtEnd() {
-                QMetaObject::invokeMethod(
-                    tab,
-                    [tab = tab] {
-                        tab->queue_.clear();
-                        tab->refresh_selected_textbox();
-                    },
-                    Qt::QueuedConnection);
-            }
-        } at_end{this};
-        return effects_tab::run_add_effects(projects, options, ctx);
-    });
+std::vector<std::string> EffectsTab::options(const std::string& action, std::size_t) const {
+    if (action != "add-effects") return {};
+    std::vector<std::string> options;
+    for (const std::string& name : queue_) {
+        options.push_back("--name");
+        options.push_back(name);
+    }
+    options.push_back("--percent");
+    options.push_back(eff_time_spin_->text().toStdString());
+    if (check_each_seg_->isChecked()) options.push_back("--each-clip");
+    return options;
 }
 
-void EffectsTab::handle_clear_effects() {
-    const Projects projects = host().selected_projects();
-    if (auto refusal = effects_tab::check_selection(projects)) return host().write_log(refusal->line);
-    host().run_batch("clear-effects",
-                     projects, [](const Projects& projects, BatchContext& ctx) { return effects_tab::run_clear_effects(projects, ctx); });
+void EffectsTab::accepted(const std::string& action, std::size_t, const PreparedButton& prepared) {
+    if (action != "add-effects") return;
+    const auto* options = prepared.options_as<operations::EffectOptions>();
+    // On every clip the percent is not used.
+    if (options && !options->each_clip)
+        correct_field(eff_time_spin_, text::ui(text::kEffectTimeField), options->percent, 0, host());
+}
+
+void EffectsTab::finished(const std::string& action) {
+    if (action != "add-effects") return;
+    queue_.clear();
+    refresh_selected_textbox();
 }
 
 }  // namespace splicora::gui

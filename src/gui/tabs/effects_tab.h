@@ -50,8 +50,13 @@ public:
     void add_to_apply_list(const QString& name);
     void refresh_selected_textbox();
 
-    void handle_apply_effects();
-    void handle_clear_effects();
+    // The add button's options: the queue, in click order, the percent and
+    // "each clip".
+    std::vector<std::string> options(const std::string& action, std::size_t face) const override;
+    // The percent field shows the length the batch uses (over the timeline).
+    void accepted(const std::string& action, std::size_t face, const PreparedButton& prepared) override;
+    // After every apply batch, whatever its outcome, the queue is emptied.
+    void finished(const std::string& action) override;
 
     const std::vector<std::string>& current_selected_effects() const { return queue_; }
     QLineEdit* eff_search() const { return eff_search_; }

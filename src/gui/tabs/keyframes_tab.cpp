@@ -6,6 +6,7 @@
 #include "gui/texts.h"
 #include "gui/widgets/number_field.h"
 
+#include <QBoxLayout>
 #include <QCheckBox>
 #include <QFrame>
 #include <QGroupBox>
@@ -70,8 +71,11 @@ void KeyframesTab::render_keyframes_tab() {
   layout->addWidget(build_left_column(), 1);
   layout->addWidget(build_right_column());
 
-  on_click(btn_insert_kf_, [this] { handle_add_keyframes(); });
-  on_click(btn_clear_all_kf_, [this] { handle_delete_keyframes(); });
+  bind(btn_insert_kf_, "add-keyframes");
+  bind(btn_clear_all_kf_, "clear-keyframes");
+  // Under the two, in the right-hand column.
+  if (auto *column = qobject_cast<QBoxLayout *>(btn_clear_all_kf_->parentWidget()->layout()))
+    add_other_buttons(column, kTabKeyframes);
 }
 
 QWidget *KeyframesTab::build_left_column() {
@@ -234,16 +238,14 @@ keyframes_tab::Form KeyframesTab::form() const {
   return form;
 }
 
-void KeyframesTab::handle_add_keyframes() {
-  const Projects projects = host().selected_projects();
-  const auto checked = keyframes_tab::check_add_keyframes(projects, form());
-  if (const auto *refusal = std::get_if<Refusal>(&checked))
-    return host().write_log(refusal->line);
-  const operations::KeyframeOptions options = std::get<operations::KeyframeOptions>(checked);
-  correct_fields(options);
-  host().run_batch("add-keyframes", projects, [options](const Projects& projects, BatchContext &ctx) {
-    return keyframes_tab::run_add_keyframes(projects, options, ctx);
-  });
+std::vector<std::string> KeyframesTab::options(const std::string &action, std::size_t) const {
+  if (action == "add-keyframes") return keyframes_tab::arguments(form());
+  return {};
+}
+
+void KeyframesTab::accepted(const std::string &action, std::size_t, const PreparedButton &prepared) {
+  if (action != "add-keyframes") return;
+  if (const auto *options = prepared.options_as<operations::KeyframeOptions>()) correct_fields(*options);
 }
 
 void KeyframesTab::correct_fields(const operations::KeyframeOptions &options) {
@@ -262,19 +264,6 @@ void KeyframesTab::correct_fields(const operations::KeyframeOptions &options) {
         correct_field(field, card_field_name(entry.key, name), value->second, kCardDecimals, host());
     }
   }
-}
-
-void KeyframesTab::handle_delete_keyframes() {
-  const Projects projects = host().selected_projects();
-  if (auto refusal = keyframes_tab::check_clear_keyframes(projects))
-    return host().write_log(refusal->line);
-  if (!host().dialogs().ask_yes_no(host().dialog_parent(),
-                                   text::ui(keyframes_tab::kConfirmTitle),
-                                   text::ui(keyframes_tab::kClearQuestion)))
-    return;
-  host().run_batch("clear-keyframes", projects, [](const Projects& projects, BatchContext &ctx) {
-    return keyframes_tab::run_clear_keyframes(projects, ctx);
-  });
 }
 
 } // namespace splicora::gui

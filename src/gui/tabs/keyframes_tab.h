@@ -42,8 +42,10 @@ public:
   // Builds both columns; called once by the main window.
   void render_keyframes_tab();
 
-  void handle_add_keyframes();
-  void handle_delete_keyframes();
+  // The add button's options: the form, as the command line writes it.
+  std::vector<std::string> options(const std::string &action, std::size_t face) const override;
+  // Fields that read otherwise than the batch uses them show its values.
+  void accepted(const std::string &action, std::size_t face, const PreparedButton &prepared) override;
 
   // What the widgets hold now.
   keyframes_tab::Form form() const;

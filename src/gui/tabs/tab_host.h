@@ -1,10 +1,13 @@
 // What a tab needs from the main window: the ticked projects, the log, the
-// template library, the dialogs and the batch runner.
+// template library, the dialogs, the batch runner, and the one handler of
+// every button of the button table (press()).
 //
-// A handler reads its widgets, calls the core's check_...() (a refusal is
-// logged with write_log), asks its question through dialogs(), and hands
-// the core's run_...() to run_batch(), which looks for a running CapCut
-// (and asks about it) before it runs the batch on a worker thread.
+// press() asks the tab for the button's options (its widgets, written as
+// the command line writes them), runs the row's prepare() with the ticked
+// projects (a refusal is logged with write_log), lets the tab show the
+// values the batch will use, asks the row's question through dialogs(), and
+// hands the prepared batch to run_batch(), which looks for a running
+// CapCut (and asks about it) before it runs the batch on a worker thread.
 #pragma once
 
 #include "batches/batch.h"
@@ -19,6 +22,7 @@
 namespace splicora::gui {
 
 class Dialogs;
+class TabPage;
 
 class TabHost {
 public:
@@ -45,6 +49,9 @@ public:
     // of them ("Chạy lại" after CapCut wrote over their edit).
     using ProjectsJob = std::function<BatchResult(const Projects& projects, BatchContext& ctx)>;
     virtual bool run_batch(std::string action, Projects projects, ProjectsJob job) = 0;
+    // The one handler of the buttons of the button table: face `face` of
+    // `action`'s button on `tab` was clicked.
+    virtual void press(TabPage& tab, const std::string& action, std::size_t face) = 0;
     // A batch that is never run again (undo, and tests).
     bool run_batch(std::string action, BatchRunner::Job job) {
         return run_batch(std::move(action), Projects{},

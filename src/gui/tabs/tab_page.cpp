@@ -6,6 +6,8 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
+#include <QBoxLayout>
+#include <QPushButton>
 #include <QComboBox>
 #include <QLineEdit>
 
@@ -32,6 +34,38 @@ void TabHost::guarded(const std::function<void()>& handler) {
 }
 
 TabPage::TabPage(TabHost& host, QWidget* parent) : QWidget(parent), host_(host) {}
+
+std::vector<std::string> TabPage::options(const std::string&, std::size_t) const { return {}; }
+
+void TabPage::accepted(const std::string&, std::size_t, const PreparedButton&) {}
+
+void TabPage::finished(const std::string&) {}
+
+QAbstractButton* TabPage::table_button(const std::string& action, std::size_t face) const {
+    for (const TableButton& bound : table_buttons_)
+        if (bound.action == action && bound.face == face) return bound.button;
+    return nullptr;
+}
+
+void TabPage::bind(QAbstractButton* button, const std::string& action, std::size_t face) {
+    table_buttons_.push_back({action, face, button});
+    QObject::connect(button, &QAbstractButton::clicked, this,
+                     [this, action, face] { host_.guarded([this, &action, face] { host_.press(*this, action, face); }); });
+}
+
+void TabPage::add_other_buttons(QBoxLayout* layout, const char* tab) {
+    for (const ButtonEntry& row : buttons()) {
+        if (std::string_view(row.tab) != tab || !row.prepare) continue;
+        const std::vector<std::string>& faces = button_faces(row.action);
+        for (std::size_t face = 0; face < faces.size(); ++face) {
+            if (table_button(row.action, face)) continue;
+            auto* button = new QPushButton(text::label(faces[face].c_str()), this);
+            button->setMinimumHeight(36);
+            layout->addWidget(button);
+            bind(button, row.action, face);
+        }
+    }
+}
 
 void TabPage::set_actions_enabled(bool enabled) {
     if (enabled) {

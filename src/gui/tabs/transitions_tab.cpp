@@ -38,8 +38,6 @@ void TransitionsTab::render_transitions_tab() {
     two_column_page(this, text::kTransitionsHeading, build_list_panel(), build_settings_panel());
 
     connect(trans_search_, &QLineEdit::textChanged, this, [this] { filter_transitions(); });
-    on_click(btn_delete_, [this] { handle_delete_transitions(); });
-    on_click(btn_apply_, [this] { handle_apply_transitions(); });
 
     render_transition_list();
 }
@@ -83,6 +81,9 @@ QWidget* TransitionsTab::build_settings_panel() {
     btn_apply_ = filled_button(button_label("add-transitions"), "#2ecc71", "#27ae60", panel);
     btn_apply_->setMinimumHeight(44);
     layout->addWidget(btn_apply_);
+    bind(btn_delete_, "remove-transitions");
+    bind(btn_apply_, "add-transitions");
+    add_other_buttons(layout, kTabTransitions);
     layout->addStretch(1);
     return panel;
 }
@@ -97,27 +98,23 @@ void TransitionsTab::filter_transitions() {
     trans_scroll_->model()->show_matching(trans_search_->text().trimmed().toLower());
 }
 
-void TransitionsTab::handle_apply_transitions() {
-    const Projects projects = host().selected_projects();
-    const std::set<std::string> ticked = utf8_set(trans_scroll_->model()->ticked_names());
-    auto chosen = host().library().read(
-        [&](const json::Value& library) { return transitions_tab::chosen_transitions(library, ticked); });
-    const auto checked = transitions_tab::check_add_transitions(projects, std::move(chosen),
-                                                                  ent_trans_duration_->text().toStdString());
-    if (const auto* refusal = std::get_if<Refusal>(&checked)) return host().write_log(refusal->line);
-    const operations::TransitionOptions& options = std::get<operations::TransitionOptions>(checked);
-    correct_field(ent_trans_duration_, text::ui(text::kTransitionDurationField), options.duration_s,
-                  kDurationRange.decimals, host());
-    host().run_batch("add-transitions", projects, [options](const Projects& projects, BatchContext& ctx) {
-        return transitions_tab::run_add_transitions(projects, options, ctx);
-    });
+std::vector<std::string> TransitionsTab::options(const std::string& action, std::size_t) const {
+    if (action != "add-transitions") return {};
+    std::vector<std::string> options;
+    for (const QString& name : trans_scroll_->model()->ticked_names()) {
+        options.push_back("--name");
+        options.push_back(name.toStdString());
+    }
+    options.push_back("--duration");
+    options.push_back(ent_trans_duration_->text().toStdString());
+    return options;
 }
 
-void TransitionsTab::handle_delete_transitions() {
-    const Projects projects = host().selected_projects();
-    if (auto refusal = transitions_tab::check_selection(projects)) return host().write_log(refusal->line);
-    host().run_batch("remove-transitions",
-                     projects, [](const Projects& projects, BatchContext& ctx) { return transitions_tab::run_remove_transitions(projects, ctx); });
+void TransitionsTab::accepted(const std::string& action, std::size_t, const PreparedButton& prepared) {
+    if (action != "add-transitions") return;
+    if (const auto* options = prepared.options_as<operations::TransitionOptions>())
+        correct_field(ent_trans_duration_, text::ui(text::kTransitionDurationField), options->duration_s,
+                      kDurationRange.decimals, host());
 }
 
 }  // namespace splicora::gui

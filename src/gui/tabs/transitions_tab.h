@@ -37,8 +37,10 @@ public:
     // Shows the names that hold the search text (trimmed, any letter case).
     void filter_transitions();
 
-    void handle_apply_transitions();
-    void handle_delete_transitions();
+    // The add button's options: the ticked names, in the list's order, and the duration.
+    std::vector<std::string> options(const std::string& action, std::size_t face) const override;
+    // The duration field shows the length the batch uses.
+    void accepted(const std::string& action, std::size_t face, const PreparedButton& prepared) override;
 
     QLineEdit* trans_search() const { return trans_search_; }
     CheckList* trans_scroll() const { return trans_scroll_; }
