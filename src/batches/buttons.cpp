@@ -70,10 +70,15 @@ const std::vector<ButtonEntry>& buttons() {
     return table;
 }
 
-const char* button_label(std::string_view action) {
+const ButtonEntry* button_row(std::string_view action) {
     for (const ButtonEntry& entry : buttons())
-        if (action == entry.action) return entry.label;
+        if (action == entry.action) return &entry;
     return nullptr;
+}
+
+const char* button_label(std::string_view action) {
+    const ButtonEntry* row = button_row(action);
+    return row ? row->label : nullptr;
 }
 
 const std::vector<std::string>& button_faces(std::string_view action) {

@@ -113,6 +113,8 @@ struct ButtonEntry {
 // command line's help: the project list's, then each tab's rows.
 const std::vector<ButtonEntry>& buttons();
 
+// The row of the button that runs `action`, or nullptr.
+const ButtonEntry* button_row(std::string_view action);
 // The label of the button that runs `action`, or nullptr for an action no
 // button runs ("undo" has a button of its own, "save" none).
 const char* button_label(std::string_view action);

@@ -103,10 +103,12 @@ void print_action_help(std::ostream& out, const ActionEntry& entry) {
                                          : std::string(" [") + entry.operand + "]")
             << "\n\n";
     }
-    if (const char* mirrors = button_label(entry.name); mirrors && entry.takes_projects) {
-        out << "Runs the button \"" << tr(mirrors) << "\" over the given projects, in the given order.\n";
-    } else if (mirrors) {
-        out << "What the button \"" << tr(mirrors) << "\" does in the window.\n";
+    if (const ButtonEntry* row = button_row(entry.name); row && entry.takes_projects) {
+        out << "Runs the button \"" << tr(row->label) << "\" over the given projects, in the given order.\n"
+            << row->does << "\n"
+            << (row->undoable() ? "splicora-cli undo puts back what it changed.\n" : "It changes no project.\n");
+    } else if (row) {
+        out << "What the button \"" << tr(row->label) << "\" does in the window.\n" << row->does << "\n";
     } else {
         out << entry.summary << "\n";
     }

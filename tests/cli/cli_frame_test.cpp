@@ -40,7 +40,14 @@ TEST(CliFrame, EveryButtonIsAnActionAndEveryActionIsDescribed) {
         int found = 0;
         for (const ActionEntry& action : actions()) found += std::string_view(action.name) == button.action;
         EXPECT_EQ(found, 1);
-        EXPECT_NE(run_cli({button.action, "--help"}).out.find(button.label), std::string::npos);
+        // The action's help is where a user reads what the button does and
+        // whether it can be undone.
+        const std::string help = run_cli({button.action, "--help"}).out;
+        EXPECT_NE(help.find(button.label), std::string::npos);
+        EXPECT_NE(help.find(button.does), std::string::npos);
+        if (button.prepare) {
+            EXPECT_NE(help.find("splicora-cli undo puts back"), std::string::npos) << help;
+        }
     }
     for (const ActionEntry& action : actions()) {
         SCOPED_TRACE(action.name);
