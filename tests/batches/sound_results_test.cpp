@@ -92,26 +92,16 @@ TEST(SoundResults, NoButtonBringsAProblem) {
     // Every editing button, with the options its tab opens with (and the
     // other settings a creator picks most).
     using Options = std::vector<std::string>;
+    // The usual options of the buttons that have some; any other button
+    // runs with its defaults.
     const std::map<std::string, std::vector<Options>> usual = {
-        {"mute", {{}}},
-        {"random-cut", {{}}},
-        {"split", {{}}},
-        {"shuffle", {{}}},
         {"cut-subs", {{"--mode", "normal"}, {"--mode", "merge"}}},
         {"sync", {{"--mode", "Cắt Video/ảnh dài hơn âm thanh"}, {"--mode", "Tăng tốc Video/ảnh dài hơn âm thanh"},
                   {"--mode", "Loop Audio"}, {"--mode", "Auto Loop Video(nếu video ngắn hơn)"}}},
-        {"sort-by-number", {{}}},
-        {"fit-video-to-audio", {{}}},
-        {"fit-subs-to-audio", {{}}},
-        {"fit-video-to-subs", {{}}},
         {"add-keyframes", {{"--zoom-in"}, {"--zoom-out", "--full"}, {"--move-x", "--alternate"}}},
-        {"clear-keyframes", {{}}},
         {"add-transitions", {{"--name", transition}}},
-        {"remove-transitions", {{}}},
         {"add-effects", {{"--name", effect}, {"--name", effect, "--each-clip"}}},
-        {"clear-effects", {{}}},
         {"add-animations", {{"--kind", "out", "--name", animation}, {"--kind", "out", "--name", animation, "--gap", "1"}}},
-        {"clear-animations", {{}}},
     };
     // What changes how clips look, never when they play.
     const std::set<std::string> timing_kept = {"split",           "remove-transitions", "clear-effects",
@@ -124,9 +114,9 @@ TEST(SoundResults, NoButtonBringsAProblem) {
     std::vector<std::string> faults;
     for (const ButtonEntry& button : buttons()) {
         if (!button.prepare) continue;
-        const auto options = usual.find(button.action);
-        ASSERT_NE(options, usual.end()) << button.action << " has no usual options in this table";
-        for (const Options& given : options->second) {
+        const auto found = usual.find(button.action);
+        const std::vector<Options> defaults{{}};
+        for (const Options& given : found == usual.end() ? defaults : found->second) {
             const auto checked = button.prepare(one, parse_arguments(button.action, button.options, given).options, view);
             ASSERT_TRUE(std::holds_alternative<PreparedButton>(checked)) << button.action;
             const step::Edit& edit = std::get<PreparedButton>(checked).edit;

@@ -3,6 +3,7 @@
 // run over the ticked projects as one batch that one undo puts back.
 #include "store/backups.h"
 #include "batches/recipe.h"
+#include "batches/buttons.h"
 #include "gui/tabs/captions_sync_tab.h"
 #include "gui/tabs/keyframes_tab.h"
 #include "gui/tabs/recipe_tab.h"
@@ -85,7 +86,11 @@ private slots:
         auto window = ws.open_window(dialogs);
         RecipeTab* tab = window->tab_recipe();
         // Every button that edits documents, from the tab bar's order.
-        QCOMPARE(tab->combo_source()->count(), 19);
+        int editing_faces = 0;
+        for (const ButtonEntry& row : buttons())
+            if (row.prepare) editing_faces += static_cast<int>(button_faces(row.action).size());
+        QCOMPARE(tab->combo_source()->count(), editing_faces);
+        QVERIFY(editing_faces >= 19);
         QCOMPARE(tab->combo_source()->itemText(0), QStringLiteral("Animation › ÁP DỤNG LIỀN MẠCH"));
 
         KeyframesTab* keyframes = window->tab_keyframes();
