@@ -1,5 +1,6 @@
 #include "operations/number_order.h"
 #include "base/texts.h"
+#include "base/utf8.h"
 
 #include "json/error.h"
 #include "json/place.h"
@@ -36,23 +37,15 @@ int digit_value(char32_t c) {
     return c - zero < 10 ? static_cast<int>(c - zero) : -1;
 }
 
-// Decodes one UTF-8 character at text[i]; a broken sequence gives one byte
-// that is no digit.
+// The character at text[i] (the one UTF-8 codec); a broken sequence gives
+// one byte that is no digit.
 char32_t next_char(std::string_view text, std::size_t& i) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    std::size_t length = lead < 0x80           ? 1
-                         : (lead >> 5) == 0x6  ? 2
-                         : (lead >> 4) == 0xE  ? 3
-                         : (lead >> 3) == 0x1E ? 4
-                                               : 0;
-    if (length == 0 || i + length > text.size()) {
-        ++i;
-        return 0xFFFD;
+    if (const auto decoded = utf8::decode(text, i)) {
+        i += decoded->length;
+        return decoded->code_point;
     }
-    char32_t c = length == 1 ? lead : lead & (0x7F >> length);
-    for (std::size_t k = 1; k < length; ++k) c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-    i += length;
-    return c;
+    ++i;
+    return 0xFFFD;
 }
 
 // The name without its extension: the last dot of the last component and

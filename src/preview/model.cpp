@@ -1,11 +1,11 @@
 #include "preview/model.h"
 
-#include "base/utf8.h"
 
 #include "document/material_index.h"
 #include "document/timeline.h"
 #include "json/error.h"
 #include "json/place.h"
+#include "json/reader.h"
 
 #include <algorithm>
 #include <array>
@@ -46,77 +46,28 @@ std::int64_t lenient_time(const Value& object, std::string_view name) {
     return 0;
 }
 
-int hex_value(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-std::optional<std::uint32_t> hex4(std::string_view s, std::size_t at) {
-    if (at + 4 > s.size()) return std::nullopt;
-    std::uint32_t v = 0;
-    for (std::size_t i = at; i < at + 4; ++i) {
-        const int h = hex_value(s[i]);
-        if (h < 0) return std::nullopt;
-        v = v * 16 + static_cast<std::uint32_t>(h);
-    }
-    return v;
-}
-
-// The JSON string that starts after the quote at `at`, decoded; stops at
-// the closing quote or the end.
-std::string decode_json_string(std::string_view s, std::size_t at) {
-    std::string out;
-    for (std::size_t i = at; i < s.size(); ++i) {
-        const char c = s[i];
-        if (c == '"') break;
-        if (c != '\\' || i + 1 >= s.size()) {
-            out += c;
-            continue;
-        }
-        const char e = s[++i];
-        switch (e) {
-            case 'n': case 'r': case 't': out += ' '; break;
-            case 'b': case 'f': break;
-            case 'u': {
-                std::optional<std::uint32_t> cp = hex4(s, i + 1);
-                if (!cp) break;
-                i += 4;
-                if (*cp >= 0xD800 && *cp < 0xDC00 && i + 2 < s.size() && s[i + 1] == '\\' && s[i + 2] == 'u') {
-                    const std::optional<std::uint32_t> low = hex4(s, i + 3);
-                    if (low && *low >= 0xDC00 && *low < 0xE000) {
-                        *cp = 0x10000 + ((*cp - 0xD800) << 10) + (*low - 0xDC00);
-                        i += 6;
-                    }
-                }
-                if (*cp >= 0xD800 && *cp < 0xE000) *cp = 0xFFFD;  // a lone half of a pair
-                utf8::append(out, *cp);
-                break;
-            }
-            default: out += e; break;  // \" \\ \/
-        }
-    }
-    return out;
-}
-
 // What a text material shows. CapCut keeps it in `content`: a JSON text
-// {"text": "...", "styles": [...]} in newer documents, a markup
-// "<font ...><size=5.0>...</size></font>" in older ones.
+// {"text": "...", "styles": [...]} in newer documents (read by the json
+// reader; its "text" member, control characters but line breaks and tabs
+// left out), a markup "<font ...><size=5.0>...</size></font>" in older
+// ones. A content that is neither, or a JSON text that does not read, is
+// shown as it is.
 std::string text_of_content(std::string_view content) {
     std::size_t first = content.find_first_not_of(" \t\r\n");
     if (first == std::string_view::npos) return {};
     if (content[first] == '{') {
-        // The top-level "text" member; style objects hold no member of that name.
-        for (std::size_t at = content.find("\"text\""); at != std::string_view::npos;
-             at = content.find("\"text\"", at + 1)) {
-            std::size_t i = content.find_first_not_of(" \t\r\n", at + 6);
-            if (i == std::string_view::npos || content[i] != ':') continue;
-            i = content.find_first_not_of(" \t\r\n", i + 1);
-            if (i == std::string_view::npos || content[i] != '"') continue;
-            return decode_json_string(content, i + 1);
+        Value inner;
+        try {
+            inner = json::parse(content);
+        } catch (const json::ParseError&) {
+            return std::string(content);
         }
-        return {};
+        if (!inner.is_object()) return std::string(content);
+        std::string out;
+        for (const char c : text_member(inner, "text")) {
+            if (static_cast<unsigned char>(c) >= 0x20 || c == '\n' || c == '\r' || c == '\t') out += c;
+        }
+        return out;
     }
     if (content[first] == '<') {
         std::string out;

@@ -41,6 +41,8 @@ TEST(ExtractNumber, NamesAndTheirNumbers) {
         {"bài_٣٤.mp4", "34"},                  // Arabic-Indic digits
         {"ｃｌｉｐ１２.mp4", "12"},            // full-width digits
         {"clip_00000000000000000000000123456789012345678901.mp4", "123456789012345678901"},
+        {"clip\xC0\xB7.mp4", "999999"},  // an overlong '7' is no digit
+        {"a\xEF\xBC" "5.mp4", "5"},      // a cut-off sequence swallows no digit after it
     };
     for (const auto& [name, digits] : cases) {
         EXPECT_EQ(operations::extract_number(name).digits(), digits) << (name ? *name : "null");

@@ -318,6 +318,28 @@ TEST(TimelineModel, TextOfAContentWithEscapes) {
     EXPECT_EQ(model.tracks[0].segments[0].name, "Dòng 1 Dòng \"2\" 😀");
 }
 
+// What a subtitle shows, by the kind of its content.
+TEST(TimelineModel, TextOfEachKindOfContent) {
+    const std::pair<const char*, const char*> cases[] = {
+        {R"({"text": "A\bB\u0001C\tD"})", "ABC D"},                 // control characters but tabs and breaks go
+        {R"({"styles": [{"text": "style"}]})", ""},                   // only the top-level member counts
+        {R"({"text": 5})", ""},
+        {R"({"text": "Xin chà)", R"({"text": "Xin chà)"},           // cut short: shown as it is
+        {R"({"text": "\ud83d"})", R"({"text": "\ud83d"})"},           // half a pair: shown as it is
+        {"<font id=\"\"><size=5.0>Cũ</size></font>", "Cũ"},
+        {"plain", "plain"},
+        {"  ", ""},
+    };
+    for (const auto& [content, shown] : cases) {
+        Value doc = json::parse(R"({"materials": {"texts": [{"id": "T"}]},
+            "tracks": [{"type": "text", "segments": [{"material_id": "T", "target_timerange": {"start": 0, "duration": 1}}]}]})");
+        doc.object_at("materials").array_at("texts")[0].set("content", std::string(content));
+        const TimelineModel model = build_timeline_model(doc);
+        ASSERT_EQ(model.segment_count(), 1u);
+        EXPECT_EQ(model.tracks[0].segments[0].name, shown) << content;
+    }
+}
+
 // The segment under a time: overlaps, gaps and a document order that is not
 // the order of time.
 TEST(TimelineModel, SegmentAtATime) {
