@@ -31,13 +31,9 @@ std::string utf8_from_path(const fs::path& path) {
 
 #ifdef _WIN32
 
-namespace {
+std::wstring wide_from_utf8(std::string_view utf8) { return path_from_utf8(utf8).wstring(); }
 
-std::wstring wide(std::string_view utf8) { return path_from_utf8(utf8).wstring(); }
-
-std::string narrow(const std::wstring& text) { return utf8_from_path(fs::path(text)); }
-
-}  // namespace
+std::string utf8_from_wide(const std::wstring& text) { return utf8_from_path(fs::path(text)); }
 
 // The system's own text for an error code, in the user's language, as
 // UTF-8. (std::system_category() asks for it in the ANSI code page, which
@@ -54,7 +50,7 @@ std::string system_message(unsigned long code) {
         text.pop_back();
     if (text.empty()) return "error " + std::to_string(code);
     try {
-        return narrow(text);
+        return utf8_from_wide(text);
     } catch (const std::exception&) {
         return "error " + std::to_string(code);
     }
@@ -69,7 +65,7 @@ namespace {
 }  // namespace
 
 std::string read_file(std::string_view path) {
-    HANDLE h = CreateFileW(wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+    HANDLE h = CreateFileW(wide_from_utf8(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) fail("cannot open", path, GetLastError());
     // Straight into the text, sized from the file: no copy through a buffer.

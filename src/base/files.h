@@ -18,6 +18,13 @@ namespace splicora {
 std::filesystem::path path_from_utf8(std::string_view utf8);
 std::string utf8_from_path(const std::filesystem::path& path);
 
+#ifdef _WIN32
+// The same pair for the system's wide-character calls (CreateFileW and
+// the like): path_from_utf8(utf8).wstring(), and back.
+std::wstring wide_from_utf8(std::string_view utf8);
+std::string utf8_from_wide(const std::wstring& text);
+#endif
+
 // The whole file as bytes. IoError naming the file when it cannot be read.
 std::string read_file(std::string_view path);
 

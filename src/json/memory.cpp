@@ -65,7 +65,7 @@ void prepare_heap(std::size_t bytes) noexcept {
 #ifdef _WIN32
 
 FileReader::FileReader(std::string_view path) : path_(path) {
-    const std::wstring wide = path_from_utf8(path).wstring();
+    const std::wstring wide = wide_from_utf8(path);
     HANDLE h = CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (h == INVALID_HANDLE_VALUE) throw IoError("cannot open " + path_ + ": " + system_message(GetLastError()));

@@ -63,13 +63,16 @@ bool remove_file_quietly(std::string_view path) noexcept {
     }
 }
 
+std::string unique_name() {
+    static std::atomic<unsigned> counter{0};
+    thread_local std::mt19937_64 gen{std::random_device{}()};
+    const auto stamp = std::chrono::system_clock::now().time_since_epoch().count();
+    return std::to_string(stamp) + "-" + std::to_string(gen() % 1000000007u) + "-" + std::to_string(counter.fetch_add(1));
+}
+
 namespace {
 
 #ifdef _WIN32
-
-std::wstring wide(std::string_view utf8) { return path_from_utf8(utf8).wstring(); }
-
-std::string narrow(const std::wstring& text) { return utf8_from_path(fs::path(text)); }
 
 [[noreturn]] void fail(std::string_view what, std::string_view path, DWORD code) {
     throw IoError(std::string(what) + " " + std::string(path) + ": " + system_message(code));
@@ -83,20 +86,14 @@ std::string narrow(const std::wstring& text) { return utf8_from_path(fs::path(te
 
 #endif
 
-std::string temporary_name(std::string_view path) {
-    static std::atomic<unsigned> counter{0};
-    thread_local std::mt19937 gen{std::random_device{}()};
-    const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-    return std::string(path) + kTemporaryMark + std::to_string(gen() ^ static_cast<unsigned>(stamp)) + "-" +
-           std::to_string(counter.fetch_add(1));
-}
+std::string temporary_name(std::string_view path) { return std::string(path) + kTemporaryMark + unique_name(); }
 
 }  // namespace
 
 PendingFile::PendingFile(std::string_view path, const std::function<void(const ByteSink&)>& produce)
     : path_(path), temporary_(temporary_name(path)) {
 #ifdef _WIN32
-    HANDLE h = CreateFileW(wide(temporary_).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+    HANDLE h = CreateFileW(wide_from_utf8(temporary_).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
                            nullptr);
     if (h == INVALID_HANDLE_VALUE) fail("cannot create", temporary_, GetLastError());
     try {
@@ -114,7 +111,7 @@ PendingFile::PendingFile(std::string_view path, const std::function<void(const B
         CloseHandle(h);
     } catch (...) {
         CloseHandle(h);
-        DeleteFileW(wide(temporary_).c_str());
+        DeleteFileW(wide_from_utf8(temporary_).c_str());
         throw;
     }
 #else
@@ -155,7 +152,7 @@ void PendingFile::commit() {
     if (committed_) return;
 #ifdef _WIN32
     if (fault::fails(fault::Point::Replace, path_)) fail("cannot replace", path_, ERROR_WRITE_FAULT);
-    if (!MoveFileExW(wide(temporary_).c_str(), wide(path_).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    if (!MoveFileExW(wide_from_utf8(temporary_).c_str(), wide_from_utf8(path_).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         fail("cannot replace", path_, GetLastError());
     }
 #else
@@ -173,7 +170,7 @@ void write_file_atomic(std::string_view path, const std::function<void(const Byt
 #ifdef _WIN32
 
 std::optional<std::string> environment_variable(const char* name) {
-    const std::wstring wname = wide(name);
+    const std::wstring wname = wide_from_utf8(name);
     std::wstring value(256, L'\0');
     for (int attempt = 0; attempt < 4; ++attempt) {
         SetLastError(ERROR_SUCCESS);
@@ -184,7 +181,7 @@ std::optional<std::string> environment_variable(const char* name) {
         }
         if (got < value.size()) {
             value.resize(got);
-            return narrow(value);
+            return utf8_from_wide(value);
         }
         value.resize(got);  // too small: got is the size needed, with the terminator; try again
     }
@@ -198,7 +195,7 @@ std::string executable_path() {
         if (got == 0) return {};
         if (got < buffer.size()) {
             buffer.resize(got);
-            return narrow(buffer);
+            return utf8_from_wide(buffer);
         }
         if (buffer.size() >= 32768) return {};  // longer than any path Windows allows
         buffer.resize(buffer.size() * 2);

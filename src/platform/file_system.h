@@ -20,6 +20,12 @@ std::string file_name(std::string_view path);
 // The folder that holds the path: parent_path("/a/b/c") == "/a/b".
 std::string parent_path(std::string_view path);
 
+// A name no other call gives, in this process or another: the time (so
+// that names sort oldest first), a random number and a count, as
+// "1766012345678901234-83647121-0". Every temporary or journal file takes
+// its name from here.
+std::string unique_name();
+
 bool path_exists(std::string_view path);     // anything, links followed
 bool is_directory(std::string_view path);    // a folder or a link to one
 bool is_regular_file(std::string_view path);
@@ -29,7 +35,7 @@ bool is_regular_file(std::string_view path);
 // then moved over the old file in one step. produce(sink) writes the bytes
 // through sink, in as many pieces as it likes. On any failure the temporary
 // file is removed and an IoError (or the producer's own error) passes on.
-// The temporary file is named "<file><kTemporaryMark><number>".
+// The temporary file is named "<file><kTemporaryMark><unique_name()>".
 inline constexpr const char* kTemporaryMark = ".splicora-tmp-";
 using ByteSink = std::function<void(std::string_view)>;
 void write_file_atomic(std::string_view path, const std::function<void(const ByteSink&)>& produce);

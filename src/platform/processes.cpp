@@ -69,9 +69,9 @@ std::string windows_error_text(unsigned long code) {
 }
 
 void start_detached(const std::string& program, const std::string& working_dir) {
-    const std::wstring application = path_from_utf8(program).wstring();
+    const std::wstring application = wide_from_utf8(program);
     std::wstring command_line = L"\"" + application + L"\"";
-    const std::wstring folder = path_from_utf8(working_dir).wstring();
+    const std::wstring folder = wide_from_utf8(working_dir);
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};

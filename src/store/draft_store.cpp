@@ -64,8 +64,8 @@ bool looks_encrypted(const std::string& bytes) {
 
 bool rename_folder(const std::string& from, const std::string& to) {
 #ifdef _WIN32
-    const std::wstring a = path_from_utf8(from).wstring();
-    const std::wstring b = path_from_utf8(to).wstring();
+    const std::wstring a = wide_from_utf8(from);
+    const std::wstring b = wide_from_utf8(to);
     return MoveFileExW(a.c_str(), b.c_str(), 0) != 0;  // no MOVEFILE_REPLACE_EXISTING: fails when `to` exists
 #else
     // rename(2) would silently replace an empty folder named `to`.

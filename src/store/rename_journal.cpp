@@ -10,12 +10,9 @@
 #include "platform/file_system.h"
 
 #include <algorithm>
-#include <atomic>
-#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <optional>
-#include <random>
 #include <system_error>
 #include <vector>
 
@@ -53,7 +50,7 @@ public:
 #ifdef _WIN32
     // Creates a new file and locks it; false with `error` set on failure.
     bool create(const std::string& path, std::string& error) {
-        h_ = CreateFileW(path_from_utf8(path).wstring().c_str(), GENERIC_READ | GENERIC_WRITE,
+        h_ = CreateFileW(wide_from_utf8(path).c_str(), GENERIC_READ | GENERIC_WRITE,
                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
                          FILE_ATTRIBUTE_NORMAL, nullptr);
         if (h_ == INVALID_HANDLE_VALUE) {
@@ -69,7 +66,7 @@ public:
     }
     // Opens an existing file and locks it; false when it is gone or locked.
     bool open_unlocked(const std::string& path) {
-        h_ = CreateFileW(path_from_utf8(path).wstring().c_str(), GENERIC_READ | GENERIC_WRITE,
+        h_ = CreateFileW(wide_from_utf8(path).c_str(), GENERIC_READ | GENERIC_WRITE,
                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                          FILE_ATTRIBUTE_NORMAL, nullptr);
         if (h_ == INVALID_HANDLE_VALUE) return false;
@@ -165,14 +162,6 @@ private:
     int fd_ = -1;
 #endif
 };
-
-std::string unique_name() {
-    static std::atomic<unsigned> counter{0};
-    thread_local std::mt19937_64 gen{std::random_device{}()};
-    const auto stamp = std::chrono::system_clock::now().time_since_epoch().count();
-    return std::to_string(stamp) + "-" + std::to_string(gen() % 1000000007u) + "-" +
-           std::to_string(counter.fetch_add(1));
-}
 
 bool ends_with(std::string_view text, std::string_view end) {
     return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;

@@ -65,7 +65,7 @@ std::string common_name(PCCERT_CONTEXT certificate) {
 
 std::string verify_code_signature(const std::string& path, const SignatureOptions& options) {
     if (options.expected_publisher.empty()) refuse(path, "no expected publisher is set");
-    const std::wstring file = path_from_utf8(path).wstring();
+    const std::wstring file = wide_from_utf8(path);
     WINTRUST_FILE_INFO file_info{};
     file_info.cbStruct = sizeof file_info;
     file_info.pcwszFilePath = file.c_str();

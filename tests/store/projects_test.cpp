@@ -29,8 +29,8 @@ public:
 private:
     void set(const std::optional<std::string>& value) {
 #ifdef _WIN32
-        const std::wstring wname = path_from_utf8(name_).wstring();
-        SetEnvironmentVariableW(wname.c_str(), value ? path_from_utf8(*value).wstring().c_str() : nullptr);
+        const std::wstring wname = wide_from_utf8(name_);
+        SetEnvironmentVariableW(wname.c_str(), value ? wide_from_utf8(*value).c_str() : nullptr);
 #else
         if (value) {
             ::setenv(name_.c_str(), value->c_str(), 1);

@@ -262,9 +262,9 @@ public:
 private:
     void set(const char* value) {
 #ifdef _WIN32
-        const std::wstring name = path_from_utf8(name_).wstring();
+        const std::wstring name = wide_from_utf8(name_);
         if (value) {
-            SetEnvironmentVariableW(name.c_str(), path_from_utf8(value).wstring().c_str());
+            SetEnvironmentVariableW(name.c_str(), wide_from_utf8(value).c_str());
         } else {
             SetEnvironmentVariableW(name.c_str(), nullptr);
         }

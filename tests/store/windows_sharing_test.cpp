@@ -43,7 +43,7 @@ bool running_under_wine() {
 class Held {
 public:
     Held(const std::string& path, DWORD share)
-        : handle_(CreateFileW(path_from_utf8(path).wstring().c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING,
+        : handle_(CreateFileW(wide_from_utf8(path).c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING,
                               FILE_FLAG_BACKUP_SEMANTICS, nullptr)) {}  // BACKUP_SEMANTICS: folders too
     ~Held() { close(); }
     Held(const Held&) = delete;

@@ -23,7 +23,7 @@ inline void set_folder_time(const std::string& path, int seconds) {
     const unsigned long long ticks = (1'600'000'000ull + static_cast<unsigned long long>(seconds) + 11'644'473'600ull) *
                                      10'000'000ull;
     FILETIME time{static_cast<DWORD>(ticks & 0xFFFFFFFFu), static_cast<DWORD>(ticks >> 32)};
-    HANDLE h = CreateFileW(path_from_utf8(path).wstring().c_str(), FILE_WRITE_ATTRIBUTES,
+    HANDLE h = CreateFileW(wide_from_utf8(path).c_str(), FILE_WRITE_ATTRIBUTES,
                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                            FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (h == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot open " + path + " to set its time");

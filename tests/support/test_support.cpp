@@ -49,8 +49,8 @@ std::string TempDir::operator/(const std::string& name) const { return join_path
 
 void set_environment_variable(const char* name, const std::optional<std::string>& value) {
 #ifdef _WIN32
-    const std::wstring wide_name = path_from_utf8(name).wstring();
-    SetEnvironmentVariableW(wide_name.c_str(), value ? path_from_utf8(*value).wstring().c_str() : nullptr);
+    const std::wstring wide_name = wide_from_utf8(name);
+    SetEnvironmentVariableW(wide_name.c_str(), value ? wide_from_utf8(*value).c_str() : nullptr);
 #else
     if (value) {
         ::setenv(name, value->c_str(), 1);

@@ -103,7 +103,7 @@ TEST(UpdateAddresses, TheHostRuleAlsoServesRedirects) {
 void set_variable(const char* name, const char* value) {
 #ifdef _WIN32
     // The wide form: the narrow one reads the value in the ANSI code page.
-    _wputenv_s(path_from_utf8(name).wstring().c_str(), path_from_utf8(value ? value : "").wstring().c_str());
+    _wputenv_s(wide_from_utf8(name).c_str(), wide_from_utf8(value ? value : "").c_str());
 #else
     if (value) {
         setenv(name, value, 1);
