@@ -1,6 +1,7 @@
 #include "document/check.h"
 
 #include "base/times.h"
+#include "document/timeline.h"
 
 #include <algorithm>
 #include <string_view>
@@ -45,7 +46,8 @@ public:
             add(Kind::MissingMember, {}, {}, "", "member 'tracks' missing or not an array", "document");
             return std::move(out_);
         }
-        for (std::size_t t = 0; t < tracks->size(); ++t) check_track(tracks->items()[t], t);
+        timeline::for_each_track(doc_, timeline::any_track,
+                                 [&](const json::Value& track, std::size_t t) { check_track(track, t); });
         return std::move(out_);
     }
 
@@ -126,10 +128,9 @@ private:
             std::int64_t overlap_allowed;  // into the next clip, by its transition
         };
         std::vector<Span> spans;
-        for (std::size_t s = 0; s < segments->size(); ++s) {
-            const json::Value& seg = segments->items()[s];
+        timeline::for_each_segment_of(track, [&](const json::Value& seg, std::size_t s) {
             if (auto span = check_segment(seg, t, s)) spans.push_back(Span{span->first, span->second, s, transition_overlap(seg)});
-        }
+        });
         std::stable_sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.start < b.start; });
         const Span* furthest = nullptr;
         for (const Span& span : spans) {
@@ -364,13 +365,11 @@ Baseline baseline_of(const json::Value& document) {
     baseline.problems = check_document(document);
     const json::Value* tracks = document.is_object() ? document.find("tracks") : nullptr;
     if (tracks && tracks->is_array()) {
-        for (const json::Value& track : tracks->items()) {
-            const json::Value* segments = track.is_object() ? track.find("segments") : nullptr;
-            if (!segments || !segments->is_array()) continue;
-            for (const json::Value& segment : segments->items()) {
-                if (const std::string_view id = text_of(segment, "id"); !id.empty()) baseline.clip_ids.emplace_back(id);
-            }
-        }
+        timeline::for_each_segment(document, timeline::has_segment_list,
+                                   [&](const json::Value& segment, std::size_t, std::size_t) {
+                                       if (const std::string_view id = text_of(segment, "id"); !id.empty())
+                                           baseline.clip_ids.emplace_back(id);
+                                   });
     }
     std::sort(baseline.clip_ids.begin(), baseline.clip_ids.end());
     return baseline;

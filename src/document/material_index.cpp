@@ -55,6 +55,11 @@ std::optional<std::size_t> MaterialIndex::find(std::string_view id, std::size_t 
     }
 }
 
+const json::Value* MaterialIndex::entry(std::string_view id) const {
+    const std::optional<std::size_t> at = find(id);
+    return at ? &(*list_)[*at] : nullptr;
+}
+
 std::optional<std::size_t> MaterialIndex::find_ref(const json::Value& ref) const {
     if (ref.is_string()) return ref.as_string().empty() ? std::nullopt : find(ref.as_string());
     for (const std::uint32_t position : others_) {

@@ -48,6 +48,8 @@ public:
     // The same for a reference as a clip holds it: an id of any kind.
     std::optional<std::size_t> find_ref(const json::Value& ref) const;
     bool contains_ref(const json::Value& ref) const { return find_ref(ref).has_value(); }
+    // The first entry with this id, or nullptr.
+    const json::Value* entry(std::string_view id) const;
     // Distinct ids.
     std::size_t size() const { return count_; }
     bool empty() const { return count_ == 0; }

@@ -8,6 +8,8 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <numeric>
+#include <utility>
 
 namespace splicora::timeline {
 
@@ -75,6 +77,11 @@ bool is_main(const Value& track) {
 }
 
 bool is_main_video(const Value& track) { return has_type(track, "video") && is_main(track); }
+
+bool has_segment_list(const Value& track) {
+    const Value* segs = track.is_object() ? track.find("segments") : nullptr;
+    return segs && segs->is_array();
+}
 
 std::span<Value> tracks(Value& document) {
     if (!document.is_object()) throw json::DocumentError("the document is " + std::string(json::kind_name(document.kind())) + ", expected an object");
@@ -185,8 +192,8 @@ std::optional<std::size_t> SpeedKeeper::speed_of(const Value& clip) {
     const Value* refs = clip.find("extra_material_refs");
     if (!refs || !refs->is_array() || refs->size() == 0) return std::nullopt;
     if (!speeds_) {
-        const Value* materials = document_.find("materials");
-        if (!materials || !materials->is_object()) return std::nullopt;
+        const Value* materials = find_materials(document_);
+        if (!materials) return std::nullopt;
         speeds_.emplace(*materials, "speeds", MaterialIndex::Mode::Lenient);
     }
     for (const Value& ref : refs->items()) {
@@ -210,36 +217,34 @@ bool SpeedKeeper::keep(const Value& clip, Value& piece) {
 }
 
 std::vector<bool> ran_on_by_transition(const Value& document, const Value& track) {
-    const auto segs = segments(track);
-    std::vector<bool> ran_on(segs.size(), false);
-    const Value* materials = document.is_object() ? document.object_if("materials") : nullptr;
+    std::vector<bool> ran_on(segments(track).size(), false);
+    const Value* materials = document.is_object() ? find_materials(document) : nullptr;
     if (!materials) return ran_on;
     const MaterialIndex transitions(*materials, "transitions", MaterialIndex::Mode::Lenient);
     if (transitions.empty()) return ran_on;
     const Value& list = materials->at("transitions");
-    for (std::size_t s = 0; s < segs.size(); ++s) {
-        const Value* refs = segs[s].is_object() ? segs[s].find("extra_material_refs") : nullptr;
-        if (!refs || !refs->is_array()) continue;
+    for_each_segment_of(track, [&](const Value& segment, std::size_t s) {
+        const Value* refs = segment.is_object() ? segment.find("extra_material_refs") : nullptr;
+        if (!refs || !refs->is_array()) return;
         for (const Value& ref : refs->items()) {
             const auto at = transitions.find_ref(ref);
             if (!at) continue;
             const Value* overlap = list[*at].find("is_overlap");
             if (overlap && overlap->is_bool() && overlap->as_bool()) ran_on[s] = true;
         }
-    }
+    });
     return ran_on;
 }
 
 std::size_t end_where_next_begins(Value& track, const std::vector<bool>& ran_on) {
     auto segs = segments(track);
-    std::vector<std::size_t> order;
-    for (std::size_t s = 0; s < segs.size() && s < ran_on.size(); ++s) order.push_back(s);
+    std::vector<std::size_t> order(std::min(segs.size(), ran_on.size()));
     if (order.size() < 2) return 0;
+    std::iota(order.begin(), order.end(), std::size_t{0});
     std::vector<std::int64_t> starts(segs.size());
-    for (std::size_t s : order) {
-        json::Place at_segment("segments", s);
-        starts[s] = target_start(segs[s]);
-    }
+    for_each_segment_of(track, [&](const Value& segment, std::size_t s) {
+        if (s < ran_on.size()) starts[s] = target_start(segment);
+    });
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return starts[a] < starts[b]; });
     std::size_t shortened = 0;
     for (std::size_t k = 0; k + 1 < order.size(); ++k) {
@@ -249,7 +254,7 @@ std::size_t end_where_next_begins(Value& track, const std::vector<bool>& ran_on)
         std::size_t n = k + 1;
         while (n < order.size() && starts[order[n]] <= starts[s]) ++n;
         if (n == order.size()) continue;
-        json::Place at_segment("segments", s);
+        const SegmentPlace at_segment(s);
         const std::int64_t end = target_end(segs[s]);
         // A clip that ends after the next one does keeps its end: the
         // track's length stays.
@@ -269,34 +274,32 @@ bool cover_tracks(Value& document) {
     Value* duration = document.is_object() ? document.find("duration") : nullptr;
     if (!duration || !duration->is_int()) return false;
     std::int64_t end = duration->as_int();
-    for (const Value& track : tracks(document)) {
-        if (!track.is_object()) continue;
-        const Value* segs = track.find("segments");
-        if (!segs || !segs->is_array()) continue;
-        for (const Value& segment : segs->items()) {
-            const Value* range = segment.is_object() ? segment.find("target_timerange") : nullptr;
-            if (!range || !range->is_object()) continue;
-            const Value* start = range->find("start");
-            const Value* length = range->find("duration");
-            if (!start || !length || !start->is_int() || !length->is_int()) continue;
-            std::int64_t segment_end = 0;
-            if (!__builtin_add_overflow(start->as_int(), length->as_int(), &segment_end)) end = std::max(end, segment_end);
-        }
-    }
+    for_each_segment(std::as_const(document), has_segment_list, [&](const Value& segment, std::size_t, std::size_t) {
+        const Value* range = segment.is_object() ? segment.find("target_timerange") : nullptr;
+        if (!range || !range->is_object()) return;
+        const Value* start = range->find("start");
+        const Value* length = range->find("duration");
+        if (!start || !length || !start->is_int() || !length->is_int()) return;
+        std::int64_t segment_end = 0;
+        if (!__builtin_add_overflow(start->as_int(), length->as_int(), &segment_end)) end = std::max(end, segment_end);
+    });
     if (end == duration->as_int()) return false;
     *duration = Value(end);
     return true;
 }
 
+Value* find_materials(Value& document) { return document.object_if("materials"); }
+
+const Value* find_materials(const Value& document) { return document.object_if("materials"); }
+
 Value& ensure_materials(Value& document) {
-    if (Value* m = document.find("materials")) {
-        if (!m->is_object()) {
-            throw json::DocumentError("member 'materials' is " + std::string(json::kind_name(m->kind())) +
-                                      ", expected an object");
-        }
-        return *m;
-    }
+    if (Value* m = find_materials(document)) return *m;
     return document.set("materials", Value::object());
+}
+
+Value& ensure_tracks(Value& document) {
+    if (Value* t = document.array_if("tracks")) return *t;
+    return document.set("tracks", Value::array());
 }
 
 Value& ensure_list(Value& materials, std::string_view list) {

@@ -61,33 +61,95 @@ std::span<const json::Value> segments(const json::Value& track);
 // The walk every operation takes: the tracks that `keep(track)` accepts,
 // and each of their segments, in document order, with the error place
 // ("tracks[2].segments[5]") set while `visit` runs, so that whatever it
-// throws names the clip. A track that is not an object is a DocumentError.
+// throws names the clip. `keep` runs before the track's place is set. A
+// kept track that is not an object is a DocumentError. Every pass over a
+// document's tracks or a track's segments goes through here; it works on a
+// const document as well.
 //
 //   for_each_track(doc, timeline::is_main_video, [&](json::Value& track, std::size_t t) { ... });
 //   for_each_segment(doc, timeline::is_main_video, [&](json::Value& segment, std::size_t t, std::size_t s) { ... });
+//   for_each_segment_of(track, [&](json::Value& segment, std::size_t s) { ... });   // inside a track's visit
+//
+// An operation that rebuilds a track's segment list walks the tracks, and
+// inside each the old segments with for_each_segment_of, then sets the new
+// list on the track.
+
+// The tracks walk that may stop: `visit(track, t)` returns true to stop at
+// that track. Returns where it stopped; nothing when it went through.
 template <class Document, class Keep, class Visit>
-void for_each_track(Document& document, Keep&& keep, Visit&& visit) {
+std::optional<std::size_t> for_each_track_until(Document& document, Keep&& keep, Visit&& visit) {
     auto all = tracks(document);
     for (std::size_t t = 0; t < all.size(); ++t) {
         if (!keep(all[t])) continue;
         json::Place at_track("tracks", t);
-        visit(all[t], t);
+        if (visit(all[t], t)) return t;
+    }
+    return std::nullopt;
+}
+
+template <class Document, class Keep, class Visit>
+void for_each_track(Document& document, Keep&& keep, Visit&& visit) {
+    for_each_track_until(document, keep, [&](auto& track, std::size_t t) {
+        visit(track, t);
+        return false;
+    });
+}
+
+// The segments of one track (absent: none), with the segment's place set;
+// the track's own place is the caller's (a track walk's visit, visit_track).
+template <class Track, class Visit>
+void for_each_segment_of(Track& track, Visit&& visit) {
+    auto segs = segments(track);
+    for (std::size_t s = 0; s < segs.size(); ++s) {
+        json::Place at_segment("segments", s);
+        visit(segs[s], s);
     }
 }
 
 template <class Document, class Keep, class Visit>
 void for_each_segment(Document& document, Keep&& keep, Visit&& visit) {
     for_each_track(document, keep, [&](auto& track, std::size_t t) {
-        auto segs = segments(track);
-        for (std::size_t s = 0; s < segs.size(); ++s) {
-            json::Place at_segment("segments", s);
-            visit(segs[s], t, s);
-        }
+        for_each_segment_of(track, [&](auto& segment, std::size_t s) { visit(segment, t, s); });
     });
 }
 
+// The first track that `keep` accepts, found without setting a place.
+template <class Document, class Keep>
+std::optional<std::size_t> find_track(Document& document, Keep&& keep) {
+    auto all = tracks(document);
+    for (std::size_t t = 0; t < all.size(); ++t) {
+        if (keep(all[t])) return t;
+    }
+    return std::nullopt;
+}
+
+// Back to track `t`, found before (find_track, or a plan made on an earlier
+// walk): `visit(track, t)` with the track's place set.
+template <class Document, class Visit>
+void visit_track(Document& document, std::size_t t, Visit&& visit) {
+    auto all = tracks(document);
+    json::Place at_track("tracks", t);
+    visit(all[t], t);
+}
+
+// The place of segment `s` of the track being worked on, for a pass that
+// reaches the track's segments in an order of its own (by start, by cut,
+// one known index) rather than walking them: errors then name the clip as
+// the walk would.
+class SegmentPlace {
+public:
+    explicit SegmentPlace(std::size_t s) noexcept : place_("segments", s) {}
+
+private:
+    json::Place place_;
+};
+
 // Keeps every track; keeps the video tracks, main or overlay.
 inline bool any_track(const json::Value&) { return true; }
+// Keeps the tracks that are objects with a list of segments: for readers
+// that take a document as it comes (the check, the duration) and pass over
+// a track they cannot read.
+bool has_segment_list(const json::Value& track);
 inline bool is_video(const json::Value& track) { return has_type(track, "video"); }
 // Keeps the tracks of one type: for_each_segment(doc, of_type("text"), ...).
 inline auto of_type(std::string_view type) {
@@ -188,21 +250,21 @@ bool cover_tracks(json::Value& document);
 // kept; `range` is "source_timerange" or "target_timerange".
 void set_time_range(json::Value& segment, const char* range, std::int64_t start, std::int64_t duration);
 
-// `materials` of the document, added as an empty object at the end when absent.
+// The document's `materials`: nullptr when absent. A present `materials`
+// that is not an object is a DocumentError ("member 'materials' is an
+// array, expected an object") for every operation: replacing or passing
+// over it would lose what it holds, so the document is refused and nothing
+// is written.
+json::Value* find_materials(json::Value& document);
+const json::Value* find_materials(const json::Value& document);
+// The same, added as an empty object at the end when absent.
 json::Value& ensure_materials(json::Value& document);
+// The document's `tracks`, added as an empty array at the end when absent.
+json::Value& ensure_tracks(json::Value& document);
 // materials[list], added as an empty array at the end of materials when absent.
 json::Value& ensure_list(json::Value& materials, std::string_view list);
 // The segment's extra_material_refs, added as an empty array at its end when absent.
 json::Value& ensure_refs(json::Value& segment);
-
-// Hashes ids for unordered maps that can be asked with a string_view.
-struct IdHash {
-    using is_transparent = void;
-    // Deliberately not noexcept: the standard library then keeps each
-    // element's hash beside it, so a lookup compares texts only when the
-    // hashes agree (ids share long prefixes) and growing never hashes again.
-    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-};
 
 // Appends `material` (which must carry its `id`) to materials[list] and its
 // id at the end of the segment's extra_material_refs. Returns the id.

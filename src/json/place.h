@@ -1,12 +1,11 @@
 // Where in a document the current thread is working, for error messages.
 //
-// An operation marks the member and element it walks:
+// Whoever walks a document marks the member and element it stands on (the
+// walk over tracks and segments, document/timeline.h, marks both):
 //
-//     for (std::size_t i = 0; i < tracks.size(); ++i) {
-//         json::Place at_track("tracks", i);
-//         ...
-//             json::Place at_segment("segments", j);
-//             seg.object_at("target_timerange");   // may throw
+//     json::Place at_track("tracks", 2);
+//     json::Place at_segment("segments", 5);
+//     seg.object_at("target_timerange");   // may throw
 //
 // and a DocumentError thrown inside reads
 // "tracks[2].segments[5]: member 'target_timerange' missing".

@@ -1,5 +1,6 @@
 #include "library/scan.h"
 
+#include "document/timeline.h"
 #include "json/error.h"
 #include "json/place.h"
 #include "json/reader.h"
@@ -141,7 +142,7 @@ ProjectAssets scan_templates(const json::Value& doc) {
         throw json::DocumentError(std::string("the document is ") + json::kind_name(doc.kind()) +
                                   ", expected an object");
     }
-    const json::Value* materials = doc.object_if("materials");
+    const json::Value* materials = timeline::find_materials(doc);
     if (!materials) return found;
     json::Place at("materials");
     _scan_effects(*materials, "video_effects", found.effects);

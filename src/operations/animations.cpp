@@ -105,7 +105,7 @@ bool add_animations(Value& data, const AnimationOptions& config, const LogFunc& 
 }
 
 bool clear_animations(Value& data, const LogFunc& log_func) {
-    Value* materials = data.find("materials");
+    Value* materials = timeline::find_materials(data);
     if (!materials) return false;
     Value* animations = materials->find("material_animations");
     if (!animations) return false;

@@ -3,7 +3,6 @@
 
 #include "document/timeline.h"
 #include "json/error.h"
-#include "json/place.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -15,7 +14,6 @@
 
 namespace splicora::operations {
 
-using json::Place;
 using json::Value;
 
 namespace {
@@ -214,9 +212,10 @@ void shape_piece(Value& piece, const timeline::ClipTimes& clip, std::int64_t fro
 // into the next one under an overlapping transition, which the pieces no
 // longer carry, is marked in `ran_on`; the clip's speed stays with every
 // piece.
-Value make_pieces(Value& data, std::span<Value> segs, const std::vector<Stretch>& clips,
-                  const std::vector<Cut>& cuts, const std::vector<bool>& clip_ran_on, std::vector<bool>& ran_on) {
+Value make_pieces(Value& data, Value& track, const std::vector<Stretch>& clips, const std::vector<Cut>& cuts,
+                  const std::vector<bool>& clip_ran_on, std::vector<bool>& ran_on) {
     constexpr std::size_t kUnused = static_cast<std::size_t>(-1);
+    const std::span<Value> segs = timeline::segments(track);
     std::vector<std::size_t> last_use(segs.size(), kUnused);
     std::vector<std::int64_t> furthest(segs.size(), 0);  // the latest cut in each clip, from the clip's start
     for (std::size_t k = 0; k < cuts.size(); ++k) {
@@ -225,19 +224,18 @@ Value make_pieces(Value& data, std::span<Value> segs, const std::vector<Stretch>
         furthest[c] = std::max(furthest[c], difference(cuts[k].from, clips[c].start));
     }
     std::vector<timeline::ClipTimes> times(segs.size());
-    for (std::size_t c = 0; c < segs.size(); ++c) {
-        if (last_use[c] == kUnused) continue;
-        Place at_segment("segments", c);
-        times[c] = timeline::ClipTimes::of(segs[c]);
+    timeline::for_each_segment_of(track, [&](const Value& clip, std::size_t c) {
+        if (last_use[c] == kUnused) return;
+        times[c] = timeline::ClipTimes::of(clip);
         timeline::add_time(times[c].source_start, times[c].source_at(furthest[c]));
-    }
+    });
     timeline::SpeedKeeper speeds(data);
     Value pieces = Value::array();
     pieces.reserve(cuts.size());
     ran_on.assign(cuts.size(), false);
     for (std::size_t k = 0; k < cuts.size(); ++k) {
         const Cut& cut = cuts[k];
-        Place at_segment("segments", cut.clip);
+        const timeline::SegmentPlace at_clip(cut.clip);
         const std::optional<std::size_t> speed = speeds.speed_of(segs[cut.clip]);
         Value piece = last_use[cut.clip] == k ? std::move(segs[cut.clip]) : Value(segs[cut.clip]);
         shape_piece(piece, times[cut.clip], cut.from, cut.to);
@@ -272,32 +270,26 @@ bool cut_subs(Value& data, std::string_view mode, const LogFunc& log_func) {
              tr(" sub. Chế độ: ") + (normal ? tr("Cắt Bình Thường (Giữ All)") : tr("Cắt Gộp (Xóa Thừa)")));
     if (!normal && !merge) return false;
 
-    auto all = timeline::tracks(data);
-    for (std::size_t t = 0; t < all.size(); ++t) {
-        Value& track = all[t];
-        if (!timeline::has_type(track, "video")) continue;
-        Place at_track("tracks", t);
-        auto segs = timeline::segments(track);
-        if (segs.empty()) continue;
-
+    // The first video track with clips that the cuts reach is cut; the walk stops there.
+    const auto cut = timeline::for_each_track_until(data, timeline::is_video, [&](Value& track, std::size_t) {
         std::vector<Stretch> clips;
-        clips.reserve(segs.size());
-        for (std::size_t s = 0; s < segs.size(); ++s) {
-            Place at_segment("segments", s);
-            clips.push_back({timeline::target_start(segs[s]), timeline::target_end(segs[s])});
-        }
+        clips.reserve(timeline::segments(track).size());
+        timeline::for_each_segment_of(track, [&](const Value& clip, std::size_t) {
+            clips.push_back({timeline::target_start(clip), timeline::target_end(clip)});
+        });
+        if (clips.empty()) return false;
         const std::vector<Cut> cuts = normal ? normal_cuts(clips, bounds) : merge_cuts(clips, ranges);
-        if (cuts.empty()) continue;
+        if (cuts.empty()) return false;
 
         const std::vector<bool> clip_ran_on = timeline::ran_on_by_transition(data, track);
         std::vector<bool> ran_on;
-        Value pieces = make_pieces(data, segs, clips, cuts, clip_ran_on, ran_on);
+        Value pieces = make_pieces(data, track, clips, cuts, clip_ran_on, ran_on);
         track.set("segments", std::move(pieces));
         timeline::end_where_next_begins(track, ran_on);
         log_func(tr("✅ Đã xử lý track video. Số đoạn mới: ") + std::to_string(cuts.size()));
         return true;
-    }
-    return false;
+    });
+    return cut.has_value();
 }
 
 }  // namespace splicora::operations

@@ -4,11 +4,9 @@
 #include "document/material_index.h"
 #include "document/timeline.h"
 #include "json/error.h"
-#include "json/place.h"
 
 namespace splicora::operations {
 
-using json::Place;
 using json::Value;
 
 namespace {
@@ -96,12 +94,10 @@ bool add_effects(Value& data, const EffectOptions& config, const LogFunc& log_fu
         Value material = effect_material(*record, name, config.each_clip);
         const std::string id(material.string_at("id"));
         // Looked up afresh: adding `tracks` below moves the document's members.
-        data.object_at("materials").array_at("video_effects").push_back(std::move(material));
+        timeline::ensure_materials(data).array_at("video_effects").push_back(std::move(material));
         if (!config.each_clip) {
             const std::int64_t length = timeline::scale_time(data.int_or("duration", 0), fraction);
-            Value* tracks = data.array_if("tracks");
-            if (!tracks) tracks = &data.set("tracks", Value::array());
-            tracks->push_back(effect_track(id, length));
+            timeline::ensure_tracks(data).push_back(effect_track(id, length));
         } else {
             timeline::for_each_segment(data, timeline::is_video, [&](Value& segment, std::size_t, std::size_t) {
                 timeline::ensure_refs(segment).push_back(Value(id));
@@ -113,21 +109,15 @@ bool add_effects(Value& data, const EffectOptions& config, const LogFunc& log_fu
 }
 
 bool clear_effects(Value& data, const LogFunc& log_func) {
-    Value* materials = data.find("materials");
-    if (!materials || !materials->is_object() || !materials->contains("video_effects")) {
-        if (materials && !materials->is_object()) {
-            throw json::DocumentError("member 'materials' is " + std::string(json::kind_name(materials->kind())) +
-                                      ", expected an object");
-        }
+    Value* materials = timeline::find_materials(data);
+    if (!materials || !materials->contains("video_effects")) {
         log_func(tr("Không tìm thấy hiệu ứng video nào để xóa."));
         return false;
     }
     const MaterialIndex ids = MaterialIndex(*materials, "video_effects", MaterialIndex::Mode::Strict);
     if (ids.empty()) return false;
 
-    Value* tracks = data.array_if("tracks");
-    if (!tracks) tracks = &data.set("tracks", Value::array());
-    tracks->remove_if([](const Value& track) { return timeline::has_type(track, "effect"); });
+    timeline::ensure_tracks(data).remove_if([](const Value& track) { return timeline::has_type(track, "effect"); });
 
     // Every effect goes, so no clip of any track may name one.
     std::size_t clips = 0;
@@ -137,7 +127,7 @@ bool clear_effects(Value& data, const LogFunc& log_func) {
         const std::size_t removed = refs->remove_if([&](const Value& ref) { return ids.contains_ref(ref); });
         if (removed > 0) ++clips;
     });
-    Value& list = data.object_at("materials").at("video_effects");  // afresh: `tracks` may have been added
+    Value& list = timeline::ensure_materials(data).at("video_effects");  // afresh: `tracks` may have been added
     const std::size_t effects = list.size();
     list = Value::array();
     log_func(tr("-> Đã xóa ") + tr_count(effects, " hiệu ứng khỏi kho và gỡ khỏi ") + tr_count(clips, " clip."));

@@ -3,7 +3,6 @@
 
 #include "document/timeline.h"
 #include "json/error.h"
-#include "json/place.h"
 
 #include <algorithm>
 #include <limits>
@@ -11,7 +10,6 @@
 
 namespace splicora::operations {
 
-using json::Place;
 using json::Value;
 
 namespace {

@@ -3,7 +3,6 @@
 
 #include "document/timeline.h"
 #include "json/error.h"
-#include "json/place.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -13,7 +12,6 @@
 
 namespace splicora::operations {
 
-using json::Place;
 using json::Value;
 
 namespace {
@@ -67,19 +65,15 @@ bool cut_to_audio(Value& data, std::int64_t audio_end, const LogFunc& log_func) 
                timeline::has_type(track, "sticker") || timeline::has_type(track, "filter");
     };
     // A clip that starts where the music ends, or later, would be left with
-    // no length at all: it goes.
-    if (Value* tracks = data.array_if("tracks")) {
-        for (Value& track : tracks->items()) {
-            if (!track.is_object() || !cut_tracks(track)) continue;
-            Value* segments = track.array_if("segments");
-            if (!segments) continue;
-            const std::size_t dropped = segments->remove_if([&](const Value& segment) {
-                const Value* target = segment.is_object() ? segment.find("target_timerange") : nullptr;
-                return target && target->is_object() && target->int_or("start", 0) >= audio_end;
-            });
-            if (dropped) modified = true;
-        }
-    }
+    // no length at all: it goes. Tracks to cut that hold a list of segments:
+    const auto cut_list = [&](const Value& track) { return cut_tracks(track) && track.array_if("segments"); };
+    timeline::for_each_track(data, cut_list, [&](Value& track, std::size_t) {
+        const std::size_t dropped = track.array_at("segments").remove_if([&](const Value& segment) {
+            const Value* target = segment.is_object() ? segment.find("target_timerange") : nullptr;
+            return target && target->is_object() && target->int_or("start", 0) >= audio_end;
+        });
+        if (dropped) modified = true;
+    });
     timeline::for_each_segment(data, cut_tracks, [&](Value& segment, std::size_t, std::size_t) {
         if (measured_end(segment) <= audio_end) return;
         Value& target = segment.object_at("target_timerange");
@@ -170,14 +164,10 @@ bool loop_tracks(Value& data, std::string_view type, std::int64_t from, std::int
     std::vector<Plan> plans;
     std::int64_t planned = 0;
     timeline::for_each_track(data, timeline::of_type(type), [&](Value& track, std::size_t t) {
-        auto segs = timeline::segments(track);
-        if (segs.empty()) return;
         std::vector<std::int64_t> lengths;
-        lengths.reserve(segs.size());
-        for (std::size_t s = 0; s < segs.size(); ++s) {
-            Place at_segment("segments", s);
-            lengths.push_back(timeline::target_duration(segs[s]));
-        }
+        timeline::for_each_segment_of(
+            track, [&](const Value& segment, std::size_t) { lengths.push_back(timeline::target_duration(segment)); });
+        if (lengths.empty()) return;
         Plan plan{t, plan_loop(lengths, from, to, timeline::kMaxPiecesPerClip - planned)};
         if (plan.copies) planned += static_cast<std::int64_t>(plan.copies->size());
         plans.push_back(std::move(plan));
@@ -188,15 +178,16 @@ bool loop_tracks(Value& data, std::string_view type, std::int64_t from, std::int
             log_func(skip_line(type, plan.track));
             continue;
         }
-        Place at_track("tracks", plan.track);
-        Value& segs = timeline::tracks(data)[plan.track].array_at("segments");
-        // The templates stay at the front of the list; copies go after them.
-        segs.reserve(segs.size() + plan.copies->size());
-        for (const LoopCopy& copy : *plan.copies) {
-            Place at_segment("segments", copy.source);
-            Value made = make_copy(segs[copy.source], copy);
-            segs.push_back(std::move(made));
-        }
+        timeline::visit_track(data, plan.track, [&](Value& track, std::size_t) {
+            Value& segs = track.array_at("segments");
+            // The templates stay at the front of the list; copies go after them.
+            segs.reserve(segs.size() + plan.copies->size());
+            for (const LoopCopy& copy : *plan.copies) {
+                const timeline::SegmentPlace at_template(copy.source);
+                Value made = make_copy(segs[copy.source], copy);
+                segs.push_back(std::move(made));
+            }
+        });
         modified = true;
     }
     return modified;

@@ -2,13 +2,11 @@
 #include "base/texts.h"
 
 #include "document/timeline.h"
-#include "json/place.h"
 
 #include <string>
 
 namespace splicora::operations {
 
-using json::Place;
 using json::Value;
 
 bool mute(Value& data, const LogFunc& log_func) {

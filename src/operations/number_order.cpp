@@ -7,8 +7,11 @@
 
 #include <algorithm>
 #include <array>
-#include <set>
 #include <cstdint>
+#include <optional>
+#include <set>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace splicora::operations {
@@ -61,20 +64,33 @@ std::string_view without_extension(std::string_view name) {
     return name;
 }
 
+// Every entry of materials[list] carries a text id; one that does not is a
+// DocumentError naming it ("materials.speeds[0]: member 'id' missing").
+void require_text_ids(const Value& materials, std::string_view list) {
+    Place at_materials("materials");
+    const Value* entries = materials.array_if(list);
+    if (!entries) return;
+    auto items = entries->items();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        Place at_entry(list, i);
+        items[i].string_at("id");
+    }
+}
+
 // ---- numbers of segments ----
 
-FileNumber segment_number(const Value& segment, const MaterialMap& materials, std::string_view list) {
+FileNumber segment_number(const Value& segment, const MaterialIndex& materials, std::string_view list) {
     const Value* id = segment.find("material_id");
     if (!id || !id->is_string()) return FileNumber();
-    const auto it = materials.find(id->as_string());
-    if (it == materials.end()) return FileNumber();
-    return extract_number(material_name(*it->second, list));
+    const Value* material = materials.entry(id->as_string());
+    if (!material) return FileNumber();
+    return extract_number(material_name(*material, list));
 }
 
 // The numbers that segments of the tracks `keep` accepts carry, without
 // 999999 (no number).
 template <class Keep>
-std::set<std::string> numbers_on(Value& data, Keep keep, const MaterialMap& materials, std::string_view list) {
+std::set<std::string> numbers_on(Value& data, Keep keep, const MaterialIndex& materials, std::string_view list) {
     std::set<std::string> numbers;
     timeline::for_each_segment(data, keep, [&](Value& segment, std::size_t, std::size_t) {
         const FileNumber n = segment_number(segment, materials, list);
@@ -83,46 +99,45 @@ std::set<std::string> numbers_on(Value& data, Keep keep, const MaterialMap& mate
     return numbers;
 }
 
-// Each element's target start = the sum of the target lengths before it.
-void pack_from(Value& segments, std::int64_t start) {
-    auto items = segments.items();
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        Place at_segment("segments", i);
-        items[i].object_at("target_timerange").set("start", start);
-        start = timeline::add_time(start, timeline::target_duration(items[i]));
-    }
+// Each segment's target start = the sum of the target lengths before it.
+void pack_from(Value& track, std::int64_t start) {
+    timeline::for_each_segment_of(track, [&](Value& segment, std::size_t) {
+        segment.object_at("target_timerange").set("start", start);
+        start = timeline::add_time(start, timeline::target_duration(segment));
+    });
 }
 
-void sort_by_number(Value& segments, const MaterialMap& materials, std::string_view list) {
+void sort_by_number(Value& segments, const MaterialIndex& materials, std::string_view list) {
     segments.stable_sort_by([&](const Value& s) { return segment_number(s, materials, list); });
 }
 
-void sort_by_start(Value& segments) {
-    segments.stable_sort_by([i = std::size_t{0}](const Value& s) mutable {
-        Place at_segment("segments", i++);
-        return timeline::target_start(s);
-    });
+// The track's segments (a list it holds) in order of start; a lone segment
+// is not read.
+void sort_by_start(Value& track) {
+    Value& segs = track.array_at("segments");
+    if (segs.size() < 2) return;
+    std::vector<std::int64_t> starts;
+    starts.reserve(segs.size());
+    timeline::for_each_segment_of(
+        track, [&](const Value& segment, std::size_t) { starts.push_back(timeline::target_start(segment)); });
+    const Value* first = segs.items().data();
+    segs.stable_sort_by([&](const Value& segment) { return starts[static_cast<std::size_t>(&segment - first)]; });
 }
 
 // Every audio segment of every audio track, in track and list order; the
 // tracks are left with empty lists. `first` is the first audio track.
 struct GatheredAudio {
     Value segments = Value::array();
-    Value* first = nullptr;
-    std::size_t first_index = 0;
+    std::optional<std::size_t> first;
 };
 
 GatheredAudio gather_audio(Value& data) {
     GatheredAudio gathered;
     timeline::for_each_track(data, timeline::of_type("audio"), [&](Value& track, std::size_t t) {
-        if (Value* segs = track.array_if("segments")) {
-            for (Value& s : segs->items()) gathered.segments.push_back(std::move(s));
-        }
+        timeline::for_each_segment_of(
+            track, [&](Value& segment, std::size_t) { gathered.segments.push_back(std::move(segment)); });
         track.set("segments", Value::array());
-        if (!gathered.first) {
-            gathered.first = &track;
-            gathered.first_index = t;
-        }
+        if (!gathered.first) gathered.first = t;
     });
     return gathered;
 }
@@ -132,12 +147,9 @@ GatheredAudio gather_audio(Value& data) {
 class SpeedMaterials {
 public:
     explicit SpeedMaterials(Value& data) : list_(timeline::ensure_list(timeline::ensure_materials(data), "speeds")) {
-        Place at_materials("materials");
-        auto entries = list_.items();
-        for (std::size_t i = 0; i < entries.size(); ++i) {
-            Place at_entry("speeds", i);
-            index_[std::string(entries[i].string_at("id"))] = i;
-        }
+        const Value& materials = timeline::ensure_materials(data);
+        require_text_ids(materials, "speeds");
+        index_ = MaterialIndex(materials, "speeds", MaterialIndex::Mode::Strict);
     }
 
     // Gives the clip `length` and the speed that plays its source in that
@@ -149,9 +161,9 @@ public:
         if (const Value* refs = video.array_if("extra_material_refs")) {
             for (const Value& ref : refs->items()) {
                 if (!ref.is_string()) continue;
-                const auto it = index_.find(ref.as_string());
-                if (it == index_.end()) continue;
-                list_[it->second].set("speed", speed);
+                const auto at = index_.find(ref.as_string());
+                if (!at) continue;
+                list_[*at].set("speed", speed);
                 return speed;
             }
         }
@@ -162,30 +174,19 @@ public:
         material.set("speed", speed);
         material.set("type", "speed");
         std::string id(material.string_at("id"));
-        index_[id] = list_.size();
         list_.push_back(std::move(material));
+        index_.add(list_.size() - 1);
         timeline::ensure_refs(video).push_back(Value(id));
         return speed;
     }
 
 private:
     Value& list_;
-    std::unordered_map<std::string, std::size_t, timeline::IdHash, std::equal_to<>> index_;
+    MaterialIndex index_;
 };
 
 std::string speed_text(double speed) {
     return timeline::format_fixed(speed, 2) + "x";
-}
-
-Value* first_track(Value& data, bool (*wanted)(const Value&), std::size_t& index) {
-    auto all = timeline::tracks(data);
-    for (std::size_t t = 0; t < all.size(); ++t) {
-        if (wanted(all[t])) {
-            index = t;
-            return &all[t];
-        }
-    }
-    return nullptr;
 }
 
 bool is_text_track(const Value& track) {
@@ -198,20 +199,19 @@ bool is_text_track(const Value& track) {
 // by the time the next one begins); when that leaves one of them no time,
 // they share that time equally. Subtitles of no length are left as they
 // are.
-void end_where_next_begins(Value& subs) {
+void end_where_next_begins(Value& track) {
     struct Sub {
         std::int64_t start, end;
         std::size_t index;
     };
-    auto items = subs.items();
+    const auto items = timeline::segments(track);
     std::vector<Sub> order;
     order.reserve(items.size());
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        Place at_segment("segments", i);
-        const std::int64_t start = timeline::target_start(items[i]);
-        const std::int64_t end = timeline::target_end(items[i]);
+    timeline::for_each_segment_of(track, [&](const Value& sub, std::size_t i) {
+        const std::int64_t start = timeline::target_start(sub);
+        const std::int64_t end = timeline::target_end(sub);
         if (end > start) order.push_back({start, end, i});
-    }
+    });
     std::sort(order.begin(), order.end(), [](const Sub& a, const Sub& b) {
         return a.start != b.start ? a.start < b.start : a.end != b.end ? a.end < b.end : a.index < b.index;
     });
@@ -241,7 +241,7 @@ void end_where_next_begins(Value& subs) {
             Sub& sub = order[k];
             const auto [start, end] = laid[k - g];
             if (start == sub.start && end == sub.end) continue;
-            Place at_segment("segments", sub.index);
+            const timeline::SegmentPlace at_sub(sub.index);
             Value& range = items[sub.index].object_at("target_timerange");
             range.set("start", start);
             range.set("duration", end - start);
@@ -289,23 +289,11 @@ FileNumber extract_number(std::optional<std::string_view> file_name) {
     return have_last ? FileNumber(last) : FileNumber();
 }
 
-MaterialMap material_map(const Value& data, std::string_view list) {
-    MaterialMap map;
-    const Value* materials = data.find("materials");
-    if (!materials) return map;
-    Place at_materials("materials");
-    if (!materials->is_object()) {
-        throw json::DocumentError("member 'materials' is " + std::string(json::kind_name(materials->kind())) +
-                                  ", expected an object");
-    }
-    const Value* entries = materials->array_if(list);
-    if (!entries) return map;
-    auto items = entries->items();
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        Place at_entry(list, i);
-        map[std::string(items[i].string_at("id"))] = &items[i];
-    }
-    return map;
+MaterialIndex material_index(const Value& data, std::string_view list) {
+    const Value* materials = timeline::find_materials(data);
+    if (!materials) return MaterialIndex();
+    require_text_ids(*materials, list);
+    return MaterialIndex(*materials, list, MaterialIndex::Mode::Strict);
 }
 
 std::optional<std::string_view> material_name(const Value& material, std::string_view list) {
@@ -322,8 +310,8 @@ std::optional<std::string_view> material_name(const Value& material, std::string
 // ---- the four operations ----
 
 bool sort_by_number(Value& data, const LogFunc& log_func) {
-    const MaterialMap videos = material_map(data, "videos");
-    const MaterialMap audios = material_map(data, "audios");
+    const MaterialIndex videos = material_index(data, "videos");
+    const MaterialIndex audios = material_index(data, "audios");
     if (numbers_on(data, timeline::is_main_video, videos, "videos").empty() &&
         numbers_on(data, timeline::of_type("audio"), audios, "audios").empty()) {
         throw CannotDo(tr("   ⚠️ Không có video hay âm thanh nào mang số trong tên tệp."),
@@ -333,16 +321,17 @@ bool sort_by_number(Value& data, const LogFunc& log_func) {
     timeline::for_each_track(data, timeline::is_main_video, [&](Value& track, std::size_t) {
         if (Value* segs = track.array_if("segments")) {
             sort_by_number(*segs, videos, "videos");
-            pack_from(*segs, 0);
+            pack_from(track, 0);
         }
         modified = true;
     });
     GatheredAudio audio = gather_audio(data);
     if (audio.first && !audio.segments.empty()) {
-        Place at_track("tracks", audio.first_index);
-        sort_by_number(audio.segments, audios, "audios");
-        pack_from(audio.segments, 0);
-        audio.first->set("segments", std::move(audio.segments));
+        timeline::visit_track(data, *audio.first, [&](Value& track, std::size_t) {
+            sort_by_number(audio.segments, audios, "audios");
+            track.set("segments", std::move(audio.segments));
+            pack_from(track, 0);
+        });
         modified = true;
     }
     if (modified) {
@@ -355,8 +344,8 @@ bool sort_by_number(Value& data, const LogFunc& log_func) {
 
 bool fit_video_to_audio(Value& data, const LogFunc& log_func) {
     {
-        const MaterialMap videos = material_map(data, "videos");
-        const MaterialMap audios = material_map(data, "audios");
+        const MaterialIndex videos = material_index(data, "videos");
+        const MaterialIndex audios = material_index(data, "audios");
         const std::set<std::string> video_numbers = numbers_on(data, timeline::is_main_video, videos, "videos");
         const std::set<std::string> audio_numbers = numbers_on(data, timeline::of_type("audio"), audios, "audios");
         if (std::none_of(video_numbers.begin(), video_numbers.end(),
@@ -366,8 +355,8 @@ bool fit_video_to_audio(Value& data, const LogFunc& log_func) {
         }
     }
     SpeedMaterials speeds(data);
-    const MaterialMap videos = material_map(data, "videos");
-    const MaterialMap audios = material_map(data, "audios");
+    const MaterialIndex videos = material_index(data, "videos");
+    const MaterialIndex audios = material_index(data, "audios");
     GatheredAudio audio = gather_audio(data);
     auto gathered = audio.segments.items();
 
@@ -403,18 +392,21 @@ bool fit_video_to_audio(Value& data, const LogFunc& log_func) {
     });
 
     if (audio.first) {
-        Place at_track("tracks", audio.first_index);
-        Value list = Value::array();
-        list.reserve(gathered.size());
-        for (std::size_t i : placed) list.push_back(std::move(gathered[i]));
-        for (std::size_t i = 0; i < gathered.size(); ++i) {
-            if (is_placed[i]) continue;
-            Place at_segment("segments", list.size());
-            gathered[i].object_at("target_timerange").set("start", t);
-            t = timeline::add_time(t, timeline::target_duration(gathered[i]));
-            list.push_back(std::move(gathered[i]));
-        }
-        audio.first->set("segments", std::move(list));
+        timeline::visit_track(data, *audio.first, [&](Value& track, std::size_t) {
+            Value list = Value::array();
+            list.reserve(gathered.size());
+            for (std::size_t i : placed) list.push_back(std::move(gathered[i]));
+            // The audio no clip took follows the clips, each named by where it
+            // now stands in the track.
+            for (std::size_t i = 0; i < gathered.size(); ++i) {
+                if (is_placed[i]) continue;
+                const timeline::SegmentPlace at_new(list.size());
+                gathered[i].object_at("target_timerange").set("start", t);
+                t = timeline::add_time(t, timeline::target_duration(gathered[i]));
+                list.push_back(std::move(gathered[i]));
+            }
+            track.set("segments", std::move(list));
+        });
         modified = true;
     }
     if (modified) {
@@ -435,77 +427,68 @@ bool fit_subs_to_audio(Value& data, const LogFunc& log_func) {
     });
     std::stable_sort(audio.begin(), audio.end(), [](const Times& a, const Times& b) { return a.start < b.start; });
 
-    std::size_t text_index = 0;
-    Value* text = first_track(data, is_text_track, text_index);
-    Value* subs = text ? text->array_if("segments") : nullptr;
+    const std::optional<std::size_t> text = timeline::find_track(data, is_text_track);
+    const Value* subs = text ? timeline::tracks(data)[*text].array_if("segments") : nullptr;
     if (audio.empty() || !subs || subs->empty()) {
         throw CannotDo(tr("   [LỖI] Không tìm thấy Audio hoặc Subtitle để đồng bộ."),
                        tr("không có âm thanh hoặc phụ đề để khớp"));
     }
-    Place at_track("tracks", text_index);
-    sort_by_start(*subs);
     const std::size_t count = std::min(audio.size(), subs->size());
-    for (std::size_t i = 0; i < count; ++i) {
-        Place at_segment("segments", i);
-        Value& range = (*subs)[i].object_at("target_timerange");
-        range.set("start", audio[i].start);
-        range.set("duration", audio[i].duration);
-    }
-    // Audio clips that play together (a music bed under the voice), and
-    // subtitles beyond the audio's count that keep their times, would put
-    // subtitles over one another.
-    end_where_next_begins(*subs);
+    timeline::visit_track(data, *text, [&](Value& track, std::size_t) {
+        sort_by_start(track);
+        timeline::for_each_segment_of(track, [&](Value& sub, std::size_t i) {
+            if (i >= count) return;
+            Value& range = sub.object_at("target_timerange");
+            range.set("start", audio[i].start);
+            range.set("duration", audio[i].duration);
+        });
+        // Audio clips that play together (a music bed under the voice), and
+        // subtitles beyond the audio's count that keep their times, would put
+        // subtitles over one another.
+        end_where_next_begins(track);
+    });
     log_func(tr("   -> Đã chuẩn hóa ") + tr_count(count, " đoạn Sub khớp y hệt MP3."));
     return true;
 }
 
 bool fit_video_to_subs(Value& data, const LogFunc& log_func) {
     SpeedMaterials speeds(data);
-    std::size_t text_index = 0, video_index = 0;
-    Value* text = first_track(data, is_text_track, text_index);
-    Value* video = first_track(data, timeline::is_main_video, video_index);
+    const std::optional<std::size_t> text = timeline::find_track(data, is_text_track);
+    const std::optional<std::size_t> video = timeline::find_track(data, timeline::is_main_video);
     Value* subs = nullptr;
     Value* clips = nullptr;
-    {
-        Place at_text("tracks", text_index);
-        subs = text ? text->array_if("segments") : nullptr;
-    }
-    {
-        Place at_video("tracks", video_index);
-        clips = video ? video->array_if("segments") : nullptr;
-    }
+    if (text) timeline::visit_track(data, *text, [&](Value& track, std::size_t) { subs = track.array_if("segments"); });
+    if (video) timeline::visit_track(data, *video, [&](Value& track, std::size_t) { clips = track.array_if("segments"); });
     if (!subs || subs->empty() || !clips || clips->empty()) {
         throw CannotDo(tr("   [LỖI] Không tìm thấy Subtitle hoặc Video để đồng bộ."),
                        tr("không có phụ đề hoặc video để khớp"));
     }
-    {
-        Place at_text("tracks", text_index);
-        sort_by_start(*subs);
-    }
-    Place at_video("tracks", video_index);
-    sort_by_start(*clips);
+    timeline::visit_track(data, *text, [&](Value& track, std::size_t) { sort_by_start(track); });
 
     std::int64_t t = 0;
     std::size_t count = 0;
-    for (std::size_t i = 0; i < clips->size(); ++i) {
-        Place at_segment("segments", i);
-        Value& clip = (*clips)[i];
-        if (i < subs->size()) {
-            Value& sub = (*subs)[i];
-            const double speed = speeds.fit(clip, timeline::target_duration(sub));
+    timeline::visit_track(data, *video, [&](Value& track, std::size_t) {
+        sort_by_start(track);
+        timeline::for_each_segment_of(track, [&](Value& clip, std::size_t i) {
+            if (i < subs->size()) {
+                Value& sub = (*subs)[i];
+                const double speed = speeds.fit(clip, timeline::target_duration(sub));
+                sub.object_at("target_timerange").set("start", t);
+                ++count;
+                const std::string position = std::to_string(i + 1);
+                log_func("      + Video [" + position + tr("] ép tốc độ theo Sub [") + position + "] -> " +
+                         speed_text(speed));
+            }
+            clip.object_at("target_timerange").set("start", t);
+            t = timeline::add_time(t, timeline::target_duration(clip));
+        });
+        // Own loop: the subtitles past the last clip are a second known track, reached under this track's place.
+        for (std::size_t j = clips->size(); j < subs->size(); ++j) {
+            Value& sub = (*subs)[j];
             sub.object_at("target_timerange").set("start", t);
-            ++count;
-            const std::string position = std::to_string(i + 1);
-            log_func("      + Video [" + position + tr("] ép tốc độ theo Sub [") + position + "] -> " + speed_text(speed));
+            t = timeline::add_time(t, timeline::target_duration(sub));
         }
-        clip.object_at("target_timerange").set("start", t);
-        t = timeline::add_time(t, timeline::target_duration(clip));
-    }
-    for (std::size_t j = clips->size(); j < subs->size(); ++j) {
-        Value& sub = (*subs)[j];
-        sub.object_at("target_timerange").set("start", t);
-        t = timeline::add_time(t, timeline::target_duration(sub));
-    }
+    });
     timeline::cover_tracks(data);
     log_func(tr("   -> Đã ép Tốc Độ Video theo Sub cho ") + tr_count(count, " đoạn."));
     return true;

@@ -32,6 +32,7 @@
 #pragma once
 
 #include "base/log.h"
+#include "document/material_index.h"
 #include "document/timeline.h"
 #include "json/value.h"
 
@@ -39,7 +40,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
 namespace splicora::operations {
 
@@ -68,11 +68,13 @@ private:
 // without digits. "scene4.cut9.mp4" -> 9, ".mp4" -> 4.
 FileNumber extract_number(std::optional<std::string_view> file_name);
 
-using MaterialMap = std::unordered_map<std::string, const json::Value*, timeline::IdHash, std::equal_to<>>;
-
-// materials[list] by id; a later entry with the same id wins. The pointers
-// stay valid until that list changes.
-MaterialMap material_map(const json::Value& data, std::string_view list = "videos");
+// materials[list] by id, for reading the numbers in the materials' names.
+// Every entry must carry a text id (one without is a DocumentError naming
+// it). A repeated id names its first entry: MaterialIndex resolves every
+// reference so, for the check and for every other operation, and a clip's
+// number is read from the material they all take to be the clip's. The
+// index reads the list, which must stay where it is.
+MaterialIndex material_index(const json::Value& data, std::string_view list = "videos");
 
 // The display name: for "audios" `name` before `material_name`, for other
 // lists the other way round; "" when neither is present, nothing when the

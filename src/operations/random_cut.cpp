@@ -4,14 +4,12 @@
 #include "base/random.h"
 #include "document/timeline.h"
 #include "json/error.h"
-#include "json/place.h"
 
 #include <algorithm>
 #include <string>
 
 namespace splicora::operations {
 
-using json::Place;
 using json::Value;
 
 namespace {
@@ -37,7 +35,7 @@ std::int64_t timeline_end_by_last_segments(Value& data) {
     timeline::for_each_track(data, timeline::any_track, [&](Value& track, std::size_t) {
         auto segs = timeline::segments(track);
         if (segs.empty()) return;
-        Place at_segment("segments", segs.size() - 1);
+        const timeline::SegmentPlace at_last(segs.size() - 1);
         end = std::max(end, timeline::target_end(segs.back()));
     });
     return end;
@@ -50,10 +48,7 @@ bool random_cut(Value& data, const RandomCutOptions& options, const LogFunc& log
     timeline::for_each_track(data, timeline::is_main_video, [&](Value& track, std::size_t) {
         Value pieces = Value::array();
         std::int64_t position = 0;
-        auto segs = timeline::segments(track);
-        for (std::size_t s = 0; s < segs.size(); ++s) {
-            Place at_segment("segments", s);
-            const Value& clip = segs[s];
+        timeline::for_each_segment_of(track, [&](const Value& clip, std::size_t) {
             const std::int64_t source_start = clip.int_at("source_timerange", "start");
             const std::int64_t source_duration = clip.int_at("source_timerange", "duration");
             if (source_duration / kMinPieceLength > timeline::kMaxPiecesPerClip) {
@@ -86,7 +81,7 @@ bool random_cut(Value& data, const RandomCutOptions& options, const LogFunc& log
                 position = timeline::add_time(position, timeline::target_duration(copy));
                 pieces.push_back(std::move(copy));
             }
-        }
+        });
         if (pieces.empty()) return;
         const std::size_t count = pieces.size();
         track.set("segments", std::move(pieces));

@@ -3,13 +3,11 @@
 
 #include "base/random.h"
 #include "document/timeline.h"
-#include "json/place.h"
 
 #include <string>
 
 namespace splicora::operations {
 
-using json::Place;
 using json::Value;
 
 bool shuffle(Value& data, const LogFunc& log_func) {
@@ -19,15 +17,13 @@ bool shuffle(Value& data, const LogFunc& log_func) {
         if (!segs || segs->size() < 2) return;
         segs->shuffle(random_engine());
         std::int64_t position = 0;
-        auto items = segs->items();
-        for (std::size_t s = 0; s < items.size(); ++s) {
-            Place at_segment("segments", s);
-            const std::int64_t length = timeline::target_duration(items[s]);
-            items[s].object_at("target_timerange").set("start", position);
+        timeline::for_each_segment_of(track, [&](Value& segment, std::size_t) {
+            const std::int64_t length = timeline::target_duration(segment);
+            segment.object_at("target_timerange").set("start", position);
             position = timeline::add_time(position, length);
-        }
+        });
         modified = true;
-        log_func(tr("-> Đã xáo trộn ngẫu nhiên thứ tự ") + tr_count(items.size(), " đoạn video."));
+        log_func(tr("-> Đã xáo trộn ngẫu nhiên thứ tự ") + tr_count(segs->size(), " đoạn video."));
     });
     // Clips that overlapped under transitions now lie end to end.
     if (modified) timeline::cover_tracks(data);

@@ -3,14 +3,12 @@
 
 #include "document/timeline.h"
 #include "json/error.h"
-#include "json/place.h"
 
 #include <algorithm>
 #include <string>
 
 namespace splicora::operations {
 
-using json::Place;
 using json::Value;
 
 namespace {
@@ -28,10 +26,7 @@ bool split(Value& data, const LogFunc& log_func) {
         // Per piece: whether it ends its clip, and the clip ran on into the
         // next under a transition the reset drops.
         std::vector<bool> piece_ran_on;
-        auto segs = timeline::segments(track);
-        for (std::size_t s = 0; s < segs.size(); ++s) {
-            Place at_segment("segments", s);
-            const Value& clip = segs[s];
+        timeline::for_each_segment_of(track, [&](const Value& clip, std::size_t s) {
             const std::int64_t length = timeline::target_duration(clip);
             if (length <= kSplitLength) {
                 Value copy = clip;
@@ -40,7 +35,7 @@ bool split(Value& data, const LogFunc& log_func) {
                 speeds.keep(clip, copy);
                 pieces.push_back(std::move(copy));
                 piece_ran_on.push_back(ran_on[s]);
-                continue;
+                return;
             }
             const std::int64_t parts = std::max<std::int64_t>(1, length / kSplitLength);
             if (parts > timeline::kMaxPiecesPerClip) {
@@ -61,7 +56,7 @@ bool split(Value& data, const LogFunc& log_func) {
                 piece_ran_on.push_back(i == parts - 1 && ran_on[s]);
                 offset += this_length;
             }
-        }
+        });
         if (pieces.empty()) return;
         const std::size_t count = pieces.size();
         track.set("segments", std::move(pieces));

@@ -3,13 +3,11 @@
 
 #include "document/material_index.h"
 #include "json/error.h"
-#include "json/place.h"
 
 #include <string>
 
 namespace splicora::operations {
 
-using json::Place;
 using json::Value;
 
 namespace {
@@ -59,9 +57,9 @@ std::size_t drop_transitions(Value& data, const MaterialIndex& ids) {
         Value* segs = segment_list(track);
         if (!segs) return;
         const std::vector<bool> ran_on = timeline::ran_on_by_transition(data, track);
-        for (Value& segment : segs->items()) {
+        timeline::for_each_segment_of(track, [&](Value& segment, std::size_t) {
             if (segment.is_object() && drop_transition_refs(segment, ids)) ++segments;
-        }
+        });
         timeline::end_where_next_begins(track, ran_on);
     });
     return segments;
@@ -97,8 +95,7 @@ bool add_transitions(Value& data, const TransitionOptions& config, const LogFunc
     const std::vector<Value>& chosen = config.records;
     if (chosen.empty()) return false;
 
-    Value* materials = data.find("materials");
-    if (!materials || !materials->is_object()) materials = &data.set("materials", Value::object());
+    Value* materials = &timeline::ensure_materials(data);
     if (Value* list = materials->find("transitions"); !list || !list->is_array()) {
         materials->set("transitions", Value::array());
     }
@@ -113,10 +110,10 @@ bool add_transitions(Value& data, const TransitionOptions& config, const LogFunc
     timeline::for_each_track(data, timeline::is_video, [&](Value& track, std::size_t) {
         Value* segs = segment_list(track);
         if (!segs || segs->size() < 2) return;
-        auto items = segs->items();
-        for (std::size_t i = 0; i + 1 < items.size(); ++i) {
-            Place at_segment("segments", i);
-            Value& segment = items[i];
+        const std::size_t last = segs->size() - 1;
+        // Every clip but the last leads into a transition.
+        timeline::for_each_segment_of(track, [&](Value& segment, std::size_t i) {
+            if (i == last) return;
             if (!segment.is_object()) {
                 throw json::DocumentError(std::string("segment is ") + json::kind_name(segment.kind()) +
                                           ", expected an object");
@@ -127,7 +124,7 @@ bool add_transitions(Value& data, const TransitionOptions& config, const LogFunc
             Value* refs = segment.find("extra_material_refs");
             if (!refs || !refs->is_array()) refs = &segment.set("extra_material_refs", Value::array());
             refs->insert(transition_ref_position(*refs, speed_ids, placeholder_ids), std::move(id));
-        }
+        });
         log_func(tr("   + Đã chèn ") +
                  tr_count(made.size(), " Transitions (Đúng schema materials + đúng vị trí refs)."));
         modified = true;
@@ -136,8 +133,8 @@ bool add_transitions(Value& data, const TransitionOptions& config, const LogFunc
 }
 
 bool remove_transitions(Value& data, const LogFunc& log_func) {
-    Value* materials = data.find("materials");
-    if (!materials || !materials->is_object()) {
+    Value* materials = timeline::find_materials(data);
+    if (!materials) {
         log_func(tr("Không tìm thấy mục materials, không có gì để xóa."));
         return false;
     }

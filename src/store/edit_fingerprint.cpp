@@ -104,6 +104,7 @@ std::string edit_fingerprint(const json::Value& document) {
     Canonical c;
     const json::Value* tracks = document.is_object() ? document.find("tracks") : nullptr;
     if (tracks && tracks->is_array()) {
+        // Own loop: store is not built on document, so it cannot take the timeline walk.
         for (const json::Value& track : tracks->items()) {
             c.raw("track");
             if (!track.is_object()) {

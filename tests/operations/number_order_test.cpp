@@ -1,5 +1,6 @@
 #include "operations/number_order.h"
 #include "document/check.h"
+#include "document/material_index.h"
 
 #include "support/draft_builder.h"
 #include "json/error.h"
@@ -89,16 +90,23 @@ TEST(MaterialNames, PreferredMemberByList) {
     EXPECT_THROW(operations::material_name(json::parse(R"({"material_name":12})"), "videos"), json::DocumentError);
 }
 
-TEST(MaterialNames, MapByIdLaterEntryWins) {
+TEST(MaterialNames, IndexByIdFirstEntryWins) {
     const Value doc = json::parse(
         R"({"materials":{"videos":[{"id":"a","material_name":"1.mp4"},{"id":"b"},{"id":"a","material_name":"2.mp4"}]}})");
-    const operations::MaterialMap videos = operations::material_map(doc);
+    const MaterialIndex videos = operations::material_index(doc);
     ASSERT_EQ(videos.size(), 2u);
-    EXPECT_EQ(videos.at("a")->string_at("material_name"), "2.mp4");
-    EXPECT_TRUE(operations::material_map(doc, "audios").empty());
-    EXPECT_TRUE(operations::material_map(json::parse(R"({"tracks":[]})")).empty());
-    EXPECT_THROW(operations::material_map(json::parse(R"({"materials":[]})")), json::DocumentError);
-    EXPECT_THROW(operations::material_map(json::parse(R"({"materials":{"videos":[{"name":"x"}]}})")), json::DocumentError);
+    ASSERT_NE(videos.entry("a"), nullptr);
+    EXPECT_EQ(videos.entry("a")->string_at("material_name"), "1.mp4");
+    EXPECT_EQ(videos.entry("c"), nullptr);
+    EXPECT_TRUE(operations::material_index(doc, "audios").empty());
+    EXPECT_TRUE(operations::material_index(json::parse(R"({"tracks":[]})")).empty());
+    EXPECT_THROW(operations::material_index(json::parse(R"({"materials":[]})")), json::DocumentError);
+    try {
+        operations::material_index(json::parse(R"({"materials":{"videos":[{"id":"a"},{"name":"x"}]}})"));
+        ADD_FAILURE() << "an entry without id was taken";
+    } catch (const json::DocumentError& e) {
+        EXPECT_STREQ(e.what(), "materials.videos[1]: member 'id' missing");
+    }
 }
 
 // A numbered project: videos and audios named by the caller, one material each.
@@ -184,6 +192,34 @@ TEST(ArrangeByNumber, OrdersVideoAndGathersAudio) {
         EXPECT_TRUE(quiet.lines.empty());
         EXPECT_EQ(nothing, was);
     }
+}
+
+// A material id given twice names its first entry, as the check reads it
+// (it reports the second as the repeat): the clip's number comes from that
+// entry, and a fitted speed goes to that entry.
+TEST(NumberOrder, RepeatedMaterialIdsNameTheirFirstEntry) {
+    Numbered p({track("video", {Numbered::video("a", 0, 6 * S, 6 * S), Numbered::video("b", 6 * S, 6 * S, 6 * S)})});
+    p.name("a", "3.mp4", false);
+    p.name("b", "2.mp4", false);
+    p.name("a", "1.mp4", false);  // the repeat: clip a would sort first by it
+    std::vector<std::string> repeats;
+    for (const DocumentProblem& problem : check_document(p.doc)) {
+        if (problem.kind == DocumentProblem::Kind::DuplicateId) repeats.push_back(problem.line());
+    }
+    EXPECT_EQ(repeats, std::vector<std::string>{"materials.videos[2]: id used more than once"});
+    test::LogLines log;
+    ASSERT_TRUE(operations::sort_by_number(p.doc, log.func()));
+    EXPECT_EQ(ids(p.doc.array_at("tracks")[0]), (std::vector<std::string>{"b", "a"}));  // 2, 3
+
+    Value subs = document({track("video", {Numbered::video("v", 0, 6 * S, 6 * S)}),
+                           track("text", {text_clip("t", 0, 2 * S)})});
+    subs.object_at("materials").set("speeds", json::parse(R"([{"id":"SPD","speed":1.0},{"id":"SPD","speed":1.0}])"));
+    subs.array_at("tracks")[0].array_at("segments")[0].array_at("extra_material_refs").push_back("SPD");
+    ASSERT_TRUE(operations::fit_video_to_subs(subs, log.func()));
+    const Value& speeds = subs.object_at("materials").array_at("speeds");
+    ASSERT_EQ(speeds.size(), 2u);  // found, none added
+    EXPECT_DOUBLE_EQ(speeds[0].number_at("speed"), 3.0);
+    EXPECT_DOUBLE_EQ(speeds[1].number_at("speed"), 1.0);
 }
 
 TEST(FitVideoToAudio, ClipsTakeTheirAudioLengthAndSpeed) {

@@ -412,15 +412,15 @@ TEST(RealDrafts, NumberOrderOperationsChangeOnlyTheirTracks) {
                 // Main clips in number order, packed from 0.
                 for (const Value& t : after.array_at("tracks").items()) {
                     if (!timeline::is_main_video(t)) continue;
-                    const operations::MaterialMap videos = operations::material_map(after);
+                    const MaterialIndex videos = operations::material_index(after);
                     std::int64_t at = 0;
                     operations::FileNumber last("0");
                     for (const Value& s : t.array_at("segments").items()) {
                         EXPECT_EQ(timeline::target_start(s), at) << where;
                         at += timeline::target_duration(s);
-                        const auto it = videos.find(s.string_at("material_id"));
+                        const Value* material = videos.entry(s.string_at("material_id"));
                         const operations::FileNumber n =
-                            it == videos.end() ? operations::FileNumber() : operations::extract_number(operations::material_name(*it->second, "videos"));
+                            material ? operations::extract_number(operations::material_name(*material, "videos")) : operations::FileNumber();
                         EXPECT_LE(last, n) << where;
                         last = n;
                     }

@@ -165,13 +165,22 @@ TEST(TransitionsAdd, NothingToDoAndBrokenInput) {
     EXPECT_FALSE(operations::add_transitions(doc, options_of({"A"}), log.func()));
     EXPECT_TRUE(log.lines.empty());
 
-    // materials absent or of another kind: an object with the new list.
-    for (const char* text : {R"({"tracks": []})", R"({"materials": "broken", "tracks": []})"}) {
-        Value d = json::parse(text);
-        d.set("tracks", make_document({make_track("video", clips("A", 2))}).at("tracks"));
-        EXPECT_TRUE(operations::add_transitions(d, options_of({"A"}), quiet));
-        EXPECT_EQ(d.at("materials").at("transitions").size(), 1u) << text;
+    // materials absent: an object with the new list. Of another kind: the
+    // document is refused as it is (what it holds is not replaced).
+    Value absent = json::parse(R"({"tracks": []})");
+    absent.set("tracks", make_document({make_track("video", clips("A", 2))}).at("tracks"));
+    EXPECT_TRUE(operations::add_transitions(absent, options_of({"A"}), quiet));
+    EXPECT_EQ(absent.at("materials").at("transitions").size(), 1u);
+    Value broken = json::parse(R"({"materials": "broken", "tracks": []})");
+    broken.set("tracks", make_document({make_track("video", clips("A", 2))}).at("tracks"));
+    const Value broken_before = broken;
+    try {
+        operations::add_transitions(broken, options_of({"A"}), quiet);
+        ADD_FAILURE() << "materials of text taken";
+    } catch (const json::DocumentError& e) {
+        EXPECT_STREQ(e.what(), "member 'materials' is text, expected an object");
     }
+    EXPECT_EQ(broken, broken_before);
 
     // A record lacking path fails at its first transition, naming the record.
     Value d = make_document({make_track("video", clips("A", 3))});
