@@ -18,19 +18,11 @@ constexpr step::Row kAnimationsRow{nullptr, nullptr, nullptr};
 
 }  // namespace
 
-std::string kind_of(std::string_view category) {
-    if (category == "In") return "in";
-    if (category == "Out") return "out";
-    if (category == "Combo") return "group";
-    throw InvalidInput("unknown animation category '" + std::string(category) + "'");
-}
-
-std::vector<json::Value> chosen_animations(const json::Value& library, std::string_view category,
+std::vector<json::Value> chosen_animations(const json::Value& library, Shelf shelf,
                                            const std::set<std::string>& ticked) {
     std::vector<json::Value> chosen;
-    const json::Value* animation = library.is_object() ? library.find("Animation") : nullptr;
-    const json::Value* map = animation && animation->is_object() ? animation->find(category) : nullptr;
-    if (!map || !map->is_object()) return chosen;
+    const json::Value* map = find_shelf(library, shelf);
+    if (!map) return chosen;
     for (const json::Member& entry : map->members()) {
         if (ticked.contains(std::string(entry.name()))) chosen.push_back(entry.value);
     }
@@ -38,11 +30,9 @@ std::vector<json::Value> chosen_animations(const json::Value& library, std::stri
 }
 
 // --kind in|out|combo → the sub-tab on show; the first one by default.
-std::string category_of(const GivenOptions& given) {
+Shelf shelf_of(const GivenOptions& given) {
     const std::string kind = given.value("kind").value_or("in");
-    if (kind == "in") return "In";
-    if (kind == "out") return "Out";
-    if (kind == "combo") return "Combo";
+    if (const auto shelf = animation_shelf_of_option(kind)) return *shelf;
     throw UsageError{"option '--kind' takes in, out or combo, not '" + kind + "'", "--kind"};
 }
 
@@ -71,7 +61,8 @@ std::vector<ButtonEntry> rows() {
                      {"gap", Required, "G  clips left out between two animated ones (0: every clip)"}},
          .prepare = [no_project](const Projects& projects, const GivenOptions& given,
                                  const LibraryView& library) -> Checked<PreparedButton> {
-             const std::string category = category_of(given);
+             const Shelf shelf = shelf_of(given);
+             const std::string category = shelf_key(shelf);
              // With --gap this is "CHÈN CÁCH KHOẢNG", which reads its gap first.
              std::int64_t step = 1;
              if (auto gap = given.value("gap")) {
@@ -81,11 +72,9 @@ std::vector<ButtonEntry> rows() {
              }
              if (auto refusal = no_project(projects)) return *refusal;
              const json::Value& lib = library();
-             const std::set<std::string> ticked = ticked_names(given, lib.at("Animation").at(category),
-                                                               "Animation/" + category, "animation",
+             const std::set<std::string> ticked = ticked_names(given, lib, shelf, "animation",
                                                                "the library's \"" + category + "\"");
-             const std::string kind = kind_of(category);
-             std::vector<json::Value> chosen = chosen_animations(lib, category, ticked);
+             std::vector<json::Value> chosen = chosen_animations(lib, shelf, ticked);
              if (chosen.empty()) return Refusal{tr("Lỗi: Hãy tích chọn hiệu ứng trong tab ") + category + "!"};
              const double percent = read_percent(given.value("percent").value_or("100"));
              // An animation of no or negative length is no animation.
@@ -94,16 +83,16 @@ std::vector<ButtonEntry> rows() {
              batch.options.records = std::move(chosen);
              // Beyond 100 % every animation takes its whole clip, as at 100 %.
              batch.options.percent = std::min(percent, 100.0);
-             batch.options.type = kind;
+             batch.options.type = animation_type(shelf);
              batch.options.step = std::max<std::int64_t>(1, step);
-             batch.category = category;
+             batch.shelf = shelf;
              return button_batch_with(
                  std::move(batch),
                  [](const AnimationBatch& b) -> FrameFor {
                      return [start = fill(tr("--- Đang áp dụng ({mode}) {count} hiệu ứng {category} ---"),
                                           {{"mode", mode_text(b.options.step)},
                                            {"count", std::to_string(b.options.records.size())},
-                                           {"category", b.category}})](const Log& log) {
+                                           {"category", shelf_key(b.shelf)}})](const Log& log) {
                          BatchFrame frame;
                          frame.start_line = start;
                          frame.after = log_success(log, tr(" + Thành công: "));

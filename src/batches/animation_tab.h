@@ -7,13 +7,14 @@
 //   clear-animations   "Xóa Animation"   "--- Đang XÓA sạch Animations ---",
 //                                        " + Đã dọn dẹp: {name}" per project that changed
 //
-// The chosen records are the ticked names of the category on show ("In",
-// "Out" or "Combo"), in the library's order (chosen_animations). An error
+// The chosen records are the ticked names of the animation shelf on show
+// (library/shelves.h), in the library's order (chosen_animations). An error
 // in a project's operation or save ends the batch at that project ("❌ Lỗi
 // hệ thống, đã dừng: ..."); an unreadable document is skipped with a line.
 #pragma once
 
-#include "batches/buttons.h"
+#include "batches/button_row.h"
+#include "library/shelves.h"
 #include "operations/animations.h"
 
 #include <cstdint>
@@ -25,25 +26,19 @@
 
 namespace splicora::animation_tab {
 
-// The sub-tabs, in order.
-inline constexpr const char* kCategories[] = {"In", "Out", "Combo"};
-
-// "In" → "in", "Out" → "out", "Combo" → "group".
-std::string kind_of(std::string_view category);
-
-// The records of `ticked` in the library's "Animation" sub-category, in its
+// The records of `ticked` on an animation shelf of the library, in its
 // order; names it lacks are passed over.
-std::vector<json::Value> chosen_animations(const json::Value& library, std::string_view category,
+std::vector<json::Value> chosen_animations(const json::Value& library, Shelf shelf,
                                            const std::set<std::string>& ticked);
 
 // "LIỀN MẠCH" for step 1, else "CÁCH {step - 1} BỎ 1".
 std::string mode_text(std::int64_t step);
 
 // What the add button's batch runs: the operation's options and the
-// category on show.
+// shelf on show.
 struct AnimationBatch {
     operations::AnimationOptions options;
-    std::string category;
+    Shelf shelf = Shelf::AnimationIn;
 };
 
 // The tab's rows, in the order of the command line's help.

@@ -13,7 +13,7 @@
 // success, the counts.
 #pragma once
 
-#include "batches/buttons.h"
+#include "batches/button_row.h"
 
 #include <vector>
 

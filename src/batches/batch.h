@@ -93,8 +93,6 @@ struct Refusal {
 template <class Options>
 using Checked = std::variant<Options, Refusal>;
 
-using Projects = std::vector<ProjectEntry>;
-
 // How one button's batch frames its projects; every member is optional.
 struct BatchFrame {
     std::string start_line;

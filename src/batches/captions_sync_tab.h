@@ -15,7 +15,7 @@
 //   sync       "Đồng bộ âm thanh"  an error ends the batch
 #pragma once
 
-#include "batches/buttons.h"
+#include "batches/button_row.h"
 
 #include <string>
 #include <vector>

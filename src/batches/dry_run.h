@@ -17,9 +17,9 @@
 // for a day.
 #pragma once
 
-#include "batches/batch.h"
 #include "preview/model.h"
 #include "store/draft_store.h"
+#include "store/project.h"
 #include "store/step.h"
 
 #include <chrono>
@@ -102,15 +102,6 @@ std::string sum_up(const TimelineModel& before, const TimelineModel& after);
 // Whether held results can still be applied: an undo's dry run cannot (the
 // undo itself is what puts a batch back), nor one older than kHeldFor.
 bool appliable(const Results& results, std::int64_t now);
-
-// Writes what the dry run held for each of `projects` (the window's ticked
-// projects; those the dry run did not save are passed over), through the
-// normal save: one backup batch named after the dry run's action, one undo.
-// A project whose document is not what the dry run read is not written
-// (skipped, named in the summary lines).
-BatchResult apply(const Results& results, const Projects& projects, BatchContext& ctx);
-// Every project the results hold, as a project list.
-Projects held_projects(const Results& results);
 
 // ---- held in the data folder (the command line) ----
 

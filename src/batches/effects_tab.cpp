@@ -52,7 +52,7 @@ std::vector<ButtonEntry> rows() {
              // Over the whole timeline an effect of no or negative length is no effect.
              if (!each_clip && percent <= 0) return Refusal{tr(kBadPercentLine)};
              const json::Value& lib = library();
-             const json::Value* effects = lib.is_object() ? lib.find("Effects") : nullptr;
+             const json::Value* effects = find_shelf(lib, Shelf::Effects);
              operations::EffectOptions options{queue, each_clip, static_cast<double>(percent),
                                                operations::effect_records(effects ? *effects : json::Value(), queue)};
              std::vector<std::string> unknown;

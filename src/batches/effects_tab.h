@@ -15,7 +15,7 @@
 // projects are counted in `failed`.
 #pragma once
 
-#include "batches/buttons.h"
+#include "batches/button_row.h"
 #include "operations/effects.h"
 
 #include <optional>

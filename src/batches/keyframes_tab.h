@@ -15,7 +15,7 @@
 // card: "Lỗi: Ô 'End(%)' của 'Zoom In (Phóng to)' không phải là số: "abc"".
 #pragma once
 
-#include "batches/buttons.h"
+#include "batches/button_row.h"
 #include "operations/keyframes.h"
 
 #include <optional>

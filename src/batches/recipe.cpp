@@ -152,8 +152,8 @@ std::string options_at_fault(const ButtonEntry& button, const GivenOptions& give
     return text;
 }
 
-std::string missing_template_reason(const std::string& name, const std::string& category) {
-    return tr("thư viện mẫu không còn \"") + name + "\" (" + category +
+std::string missing_template_reason(const std::string& name, Shelf shelf) {
+    return tr("thư viện mẫu không còn \"") + name + "\" (" + shelf_name(shelf) +
            tr("); hãy quét lại dự án có mẫu này hoặc bỏ nó khỏi bước");
 }
 
@@ -177,11 +177,11 @@ std::variant<PreparedButton, std::string> check_step(const Step& step, const Lib
         }
         PreparedButton prepared = std::get<PreparedButton>(std::move(checked));
         if (!prepared.unknown_templates.empty()) {
-            return "--name: " + missing_template_reason(prepared.unknown_templates.front(), "Effects");
+            return "--name: " + missing_template_reason(prepared.unknown_templates.front(), Shelf::Effects);
         }
         return prepared;
     } catch (const MissingTemplate& missing) {
-        return missing.option + ": " + missing_template_reason(missing.name, missing.category);
+        return missing.option + ": " + missing_template_reason(missing.name, missing.shelf);
     } catch (const UsageError& usage) {
         return (usage.option.empty() ? std::string("\"options\"") : usage.option) + ": " + usage.message;
     }

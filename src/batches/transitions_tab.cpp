@@ -18,8 +18,8 @@ constexpr step::Row kTransitionsRow{nullptr, nullptr, nullptr};
 
 std::vector<json::Value> chosen_transitions(const json::Value& library, const std::set<std::string>& ticked) {
     std::vector<json::Value> chosen;
-    const json::Value* map = library.is_object() ? library.find("Transitions") : nullptr;
-    if (!map || !map->is_object()) return chosen;
+    const json::Value* map = find_shelf(library, Shelf::Transitions);
+    if (!map) return chosen;
     for (const json::Member& entry : map->members()) {
         if (ticked.contains(std::string(entry.name()))) chosen.push_back(entry.value);
     }
@@ -48,7 +48,7 @@ std::vector<ButtonEntry> rows() {
              if (auto refusal = no_project(projects)) return *refusal;
              const json::Value& lib = library();
              const std::set<std::string> ticked =
-                 ticked_names(given, lib.at("Transitions"), "Transitions", "transition", "the library");
+                 ticked_names(given, lib, Shelf::Transitions, "transition", "the library");
              std::vector<json::Value> chosen = chosen_transitions(lib, ticked);
              if (chosen.empty()) return Refusal{tr(kNothingTickedLine)};
              const double duration = read_duration(given.value("duration").value_or("0.5"));

@@ -12,7 +12,7 @@
 // thống, đã dừng: ..."); an unreadable document is skipped with a line.
 #pragma once
 
-#include "batches/buttons.h"
+#include "batches/button_row.h"
 #include "operations/transitions.h"
 
 #include <optional>

@@ -4,6 +4,7 @@
 #include "base/texts.h"
 
 #include "batches/buttons.h"
+#include "batches/apply.h"
 #include "batches/dry_run.h"
 #include "platform/file_system.h"
 #include "preview/svg.h"

@@ -1,4 +1,5 @@
 #include "gui/main_window.h"
+#include "batches/apply.h"
 #include "batches/buttons.h"
 #include "batches/captions_sync_tab.h"
 #include "batches/check.h"
@@ -252,10 +253,10 @@ void MainWindow::setup_left_tabs() {
 
 void MainWindow::redraw_template_lists() {
     library_->read([this](const json::Value& library) {
-        const json::Value* effects = library.find("Effects");
+        const json::Value* effects = find_shelf(library, Shelf::Effects);
         tab_effect_->render_effect_list(effects ? *effects : json::Value());
     });
-    for (const char* category : AnimationTab::sub_tab_names) tab_animation_->render_anim_list(QLatin1String(category));
+    tab_animation_->render_anim_lists();
     tab_transitions_->render_transition_list();
 }
 

@@ -2,7 +2,6 @@
 
 #include "base/utf8.h"
 
-#include "json/reader.h"
 #include "json/text_scan.h"
 
 #include <algorithm>

@@ -15,6 +15,13 @@
 #include <cstddef>
 #include <string>
 
+namespace splicora::json {
+
+// How deep arrays and objects may nest in a text the reader accepts.
+inline constexpr int kMaxDepth = 512;
+
+}  // namespace splicora::json
+
 namespace splicora::json::detail {
 
 // Where the text comes from.

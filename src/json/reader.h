@@ -17,14 +17,13 @@
 // sequence it breaks.
 #pragma once
 
+#include "json/parser.h"
 #include "json/value.h"
 
 #include <string>
 #include <string_view>
 
 namespace splicora::json {
-
-inline constexpr int kMaxDepth = 512;
 
 Value parse(const std::string& text);
 Value parse(std::string_view text);  // copies the text first

@@ -1,4 +1,5 @@
 #include "library/library.h"
+#include "library/shelves.h"
 #include "base/texts.h"
 
 #include "base/log.h"
@@ -18,18 +19,6 @@
 namespace splicora {
 namespace {
 
-constexpr const char* kAnimationKinds[] = {"In", "Out", "Combo"};
-
-json::Value empty_library() {
-    json::Value animation = json::Value::object();
-    for (const char* kind : kAnimationKinds) animation.set(kind, json::Value::object());
-    json::Value library = json::Value::object();
-    library.set("Effects", json::Value::object());
-    library.set("Animation", std::move(animation));
-    library.set("Transitions", json::Value::object());
-    return library;
-}
-
 // Enters every record of `from` into `into`: same name in place, new names
 // at the end.
 std::size_t enter_all(json::Value& into, const json::Value& from) {
@@ -45,14 +34,15 @@ void merge_file(json::Value& library, const json::Value& stored) {
         throw json::DocumentError(std::string("the library is ") + json::kind_name(stored.kind()) +
                                   ", expected an object");
     }
-    if (const json::Value* effects = stored.object_if("Effects")) enter_all(library.at("Effects"), *effects);
-    if (const json::Value* transitions = stored.object_if("Transitions")) {
-        enter_all(library.at("Transitions"), *transitions);
+    for (const Shelf shelf : {Shelf::Effects, Shelf::Transitions}) {
+        if (const json::Value* map = stored.object_if(shelf_key(shelf))) enter_all(shelf_at(library, shelf), *map);
     }
     if (const json::Value* animation = stored.object_if("Animation")) {
         json::Place at("Animation");
-        for (const char* kind : kAnimationKinds) {
-            if (const json::Value* map = animation->object_if(kind)) enter_all(library.at("Animation").at(kind), *map);
+        for (const Shelf shelf : kAnimationShelves) {
+            if (const json::Value* map = animation->object_if(shelf_key(shelf))) {
+                enter_all(shelf_at(library, shelf), *map);
+            }
         }
     }
 }
@@ -73,7 +63,7 @@ void require_map(const json::Value& map, const char* what) {
 std::string TemplateLibrary::default_file() { return data_folder::data_file(kFileName); }
 
 TemplateLibrary::TemplateLibrary(std::string file, Log log)
-    : file_(std::move(file)), log_(std::move(log)), data_(empty_library()) {}
+    : file_(std::move(file)), log_(std::move(log)), data_(empty_shelves()) {}
 
 json::Value TemplateLibrary::snapshot() const {
     std::lock_guard lock(mutex_);
@@ -116,7 +106,7 @@ std::optional<std::string> TemplateLibrary::save_locked() {
 
 void TemplateLibrary::load(bool create_missing) {
     std::lock_guard lock(mutex_);
-    data_ = empty_library();
+    data_ = empty_shelves();
     unreadable_ = false;
     if (!path_exists(file_)) {
         if (!create_missing) return;
@@ -155,20 +145,20 @@ TemplateLibrary::Update TemplateLibrary::enter_findings(const json::Value& new_e
     require_map(new_effs, "the effects offered");
     require_map(new_anims, "the animations offered");
     require_map(new_trans, "the transitions offered");
-    for (const char* kind : kAnimationKinds) {
+    for (const Shelf shelf : kAnimationShelves) {
         json::Place at("animations offered");
-        new_anims.object_if(kind);  // a sub-category of the wrong kind throws here, before anything changes
+        new_anims.object_if(shelf_key(shelf));  // a sub-category of the wrong kind throws here, before anything changes
     }
 
     std::lock_guard lock(mutex_);
     json::Value& library = data_;
     std::size_t count = 0;
-    if (!new_effs.empty()) count += enter_all(library.at("Effects"), new_effs);
-    if (!new_trans.empty()) count += enter_all(library.at("Transitions"), new_trans);
+    if (!new_effs.empty()) count += enter_all(shelf_at(library, Shelf::Effects), new_effs);
+    if (!new_trans.empty()) count += enter_all(shelf_at(library, Shelf::Transitions), new_trans);
     if (!new_anims.empty()) {
-        for (const char* kind : kAnimationKinds) {
-            const json::Value* map = new_anims.find(kind);
-            if (map && !map->empty()) count += enter_all(library.at("Animation").at(kind), *map);
+        for (const Shelf shelf : kAnimationShelves) {
+            const json::Value* map = new_anims.find(shelf_key(shelf));
+            if (map && !map->empty()) count += enter_all(shelf_at(library, shelf), *map);
         }
     }
     Update update;

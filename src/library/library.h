@@ -9,6 +9,8 @@
 //       "Transitions": { name: transition record, ... }
 //   }
 //
+// Its maps are reached by shelf (library/shelves.h), never by key.
+//
 // Maps keep insertion order (the order the tabs list); entering a name that
 // is already there replaces its record in place, a new name goes to the
 // end. Records are stored as given, never checked.

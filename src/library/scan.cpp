@@ -1,4 +1,5 @@
 #include "library/scan.h"
+#include "library/shelves.h"
 
 #include "document/timeline.h"
 #include "json/error.h"
@@ -99,16 +100,11 @@ void _scan_transitions(const json::Value& materials, json::Value& transitions) {
     }
 }
 
-// "out" -> Out/"out"; "group" or "combo" -> Combo/"group"; anything else,
-// or none, -> In/"in".
-std::pair<const char*, const char*> _animation_kind(const json::Value& anim) {
+// The shelf of an animation by its type; none, or one that is not text,
+// is an entrance.
+Shelf _animation_shelf(const json::Value& anim) {
     const json::Value* type = anim.find("type");
-    if (type && type->is_string()) {
-        const std::string_view t = type->as_string();
-        if (t == "out") return {"Out", "out"};
-        if (t == "group" || t == "combo") return {"Combo", "group"};
-    }
-    return {"In", "in"};
+    return animation_shelf_of_type(type && type->is_string() ? type->as_string() : std::string_view());
 }
 
 void _scan_animations(const json::Value& materials, json::Value& animations) {
@@ -125,10 +121,10 @@ void _scan_animations(const json::Value& materials, json::Value& animations) {
             const json::Value* id = _present(anim, "id");
             if (!name || !id) continue;
             const std::string key = _name_of(*name);
-            const auto [category, type] = _animation_kind(anim);
+            const Shelf shelf = _animation_shelf(anim);
             json::Value record = _record(anim, key, *id);
-            record.set("type", type);
-            animations.at(category).set(key, std::move(record));
+            record.set("type", animation_type(shelf));
+            animation_shelf_at(animations, shelf).set(key, std::move(record));
         }
     }
 }
@@ -137,7 +133,7 @@ void _scan_animations(const json::Value& materials, json::Value& animations) {
 
 ProjectAssets scan_templates(const json::Value& doc) {
     ProjectAssets found;
-    for (const char* kind : {"In", "Out", "Combo"}) found.animations.set(kind, json::Value::object());
+    found.animations = empty_animation_shelves();
     if (!doc.is_object()) {
         throw json::DocumentError(std::string("the document is ") + json::kind_name(doc.kind()) +
                                   ", expected an object");

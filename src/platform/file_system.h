@@ -26,6 +26,10 @@ std::string parent_path(std::string_view path);
 // its name from here.
 std::string unique_name();
 
+// Renames a folder; false when `to` already exists or the rename fails.
+// Never replaces anything.
+bool rename_folder(const std::string& from, const std::string& to);
+
 bool path_exists(std::string_view path);     // anything, links followed
 bool is_directory(std::string_view path);    // a folder or a link to one
 bool is_regular_file(std::string_view path);

@@ -62,20 +62,6 @@ bool looks_encrypted(const std::string& bytes) {
 
 }  // namespace
 
-bool rename_folder(const std::string& from, const std::string& to) {
-#ifdef _WIN32
-    const std::wstring a = wide_from_utf8(from);
-    const std::wstring b = wide_from_utf8(to);
-    return MoveFileExW(a.c_str(), b.c_str(), 0) != 0;  // no MOVEFILE_REPLACE_EXISTING: fails when `to` exists
-#else
-    // rename(2) would silently replace an empty folder named `to`.
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
-    if (errno != ENOSYS && errno != EINVAL) return false;
-    if (path_exists(to)) return false;  // file systems without RENAME_NOREPLACE
-    return std::rename(from.c_str(), to.c_str()) == 0;
-#endif
-}
-
 DraftStore::DraftStore(std::string draft_folder_path, const Log& log)
     : root_folder_(std::move(draft_folder_path)), log_(log), content_path_(join_path(root_folder_, kDocumentName)) {
     const std::string timeline = timeline_folder(root_folder_, log);

@@ -63,9 +63,8 @@ public:
     static constexpr const char* kDocumentName = kDocumentFileName;
     static constexpr const char* kTimelinesFolder = kTimelinesFolderName;
     static constexpr const char* kTimelinesIndex = kTimelinesIndexName;
-    static constexpr const char* kSideFiles[] = {"draft_content.json.bak", "template.tmp", "template-2.tmp",
-                                                 "draft_settings"};
-    static constexpr const char* kSyncSuffix = "_sync";
+    static constexpr const auto& kSideFiles = kSideFileNames;
+    static constexpr const char* kSyncSuffix = kSyncFolderSuffix;
     static constexpr std::chrono::milliseconds kRenamePause{300};
 
     // Finds the document in use; says where on `log` when it is a timeline's.
@@ -150,9 +149,5 @@ private:
     // save found it; nothing before either.
     std::optional<TopLevel> top_level_;
 };
-
-// Renames a folder; false when `to` already exists or the rename fails.
-// Never replaces anything.
-bool rename_folder(const std::string& from, const std::string& to);
 
 }  // namespace splicora

@@ -1,7 +1,7 @@
 #include "store/edit_fingerprint.h"
 
 #include "json/writer.h"
-#include "store/backups.h"
+#include "store/digest.h"
 
 #include <algorithm>
 #include <charconv>

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace splicora {
 
@@ -11,5 +12,8 @@ struct ProjectEntry {
     std::string name;
     std::string path;
 };
+
+// The projects a batch runs over, in its order.
+using Projects = std::vector<ProjectEntry>;
 
 }  // namespace splicora

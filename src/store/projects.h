@@ -22,6 +22,13 @@ inline constexpr const char* kDocumentFileName = "draft_content.json";
 //   <project folder>/Timelines/<timeline>/draft_content.json
 inline constexpr const char* kTimelinesFolderName = "Timelines";
 inline constexpr const char* kTimelinesIndexName = "project.json";
+// CapCut's files beside a document that a save deletes, so that CapCut
+// does not bring back what the save replaced.
+inline constexpr const char* kSideFileNames[] = {"draft_content.json.bak", "template.tmp", "template-2.tmp",
+                                                 "draft_settings"};
+// A save renames the project folder to "<folder>_sync" and back (which
+// makes a running CapCut reload the project).
+inline constexpr const char* kSyncFolderSuffix = "_sync";
 // A meta file larger than this is not read (the folder name stands); CapCut
 // writes a few kilobytes.
 inline constexpr std::uintmax_t kMaxMetaInfoBytes = 64u << 20;

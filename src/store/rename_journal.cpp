@@ -2,7 +2,7 @@
 #include "base/texts.h"
 
 #include "base/log.h"
-#include "store/draft_store.h"
+#include "store/projects.h"
 #include "json/error.h"
 #include "json/reader.h"
 #include "json/writer.h"
@@ -183,7 +183,7 @@ std::optional<Pair> read_pair(const std::string& bytes) {
         const json::Value* temporary = record.find("temporary");
         if (!original || !temporary || !original->is_string() || !temporary->is_string()) return std::nullopt;
         Pair pair{original->str(), temporary->str(), {}};
-        if (pair.original.empty() || pair.temporary != pair.original + DraftStore::kSyncSuffix) return std::nullopt;
+        if (pair.original.empty() || pair.temporary != pair.original + kSyncFolderSuffix) return std::nullopt;
         if (file_name(pair.original).empty()) return std::nullopt;
         for (const char* member : {"document", "mirror"}) {
             const json::Value* document = record.find(member);

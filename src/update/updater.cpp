@@ -4,7 +4,7 @@
 #include "base/texts.h"
 #include "base/random.h"
 #include "json/error.h"
-#include "update/code_signature.h"
+#include "update/check/code_signature.h"
 #include "platform/file_system.h"
 
 #include <QEventLoop>

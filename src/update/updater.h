@@ -14,7 +14,7 @@
 
 #include "base/log.h"
 #include "platform/processes.h"
-#include "update/update_server.h"
+#include "update/check/update_server.h"
 
 #include <atomic>
 #include <chrono>

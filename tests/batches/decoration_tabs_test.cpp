@@ -427,7 +427,7 @@ TEST(AnimationTab, Checks) {
     }
     EXPECT_EQ(animation_tab::mode_text(1), "LIỀN MẠCH");
     EXPECT_EQ(animation_tab::mode_text(3), "CÁCH 2 BỎ 1");
-    EXPECT_EQ(animation_tab::kind_of("Combo"), "group");
+    EXPECT_STREQ(animation_type(Shelf::AnimationCombo), "group");
 
     EXPECT_EQ(test::refusal_of("add-animations", {"--name", "A"}, kNone, &one), "Lỗi: Chưa chọn project!");
     EXPECT_EQ(test::refusal_of("add-animations", {"--kind", "combo"}, kOne, &one),
@@ -447,10 +447,10 @@ TEST(AnimationTab, Checks) {
     // The ticks of one category only, in the library's order.
     const Value library = json::parse(R"({"Animation": {"In": {"Lắc": {"name": "Lắc"}},
         "Out": {"B": {"name": "B"}, "A": {"name": "A"}, "Lắc": {"name": "Lắc out"}}, "Combo": {}}})");
-    const auto chosen = animation_tab::chosen_animations(library, "Out", {"A", "B"});
+    const auto chosen = animation_tab::chosen_animations(library, Shelf::AnimationOut, {"A", "B"});
     ASSERT_EQ(chosen.size(), 2u);
     EXPECT_EQ(chosen[0].string_at("name"), "B");
-    EXPECT_EQ(animation_tab::chosen_animations(library, "Combo", {"A"}).size(), 0u);
+    EXPECT_EQ(animation_tab::chosen_animations(library, Shelf::AnimationCombo, {"A"}).size(), 0u);
 }
 
 TEST_F(Batches, AnimationsApplyAndClear) {

@@ -1,5 +1,6 @@
 // The dry run's sum-up of what a batch would change, and its results held
 // for the window: nothing written, the same bytes a real save writes.
+#include "batches/apply.h"
 #include "batches/dry_run.h"
 
 #include "json/writer.h"

@@ -25,8 +25,8 @@ TemplateNames library() {
             {QStringLiteral("Lắc lư")}};
 }
 
-CheckListModel* list(MainWindow& window, const char* category) {
-    return window.tab_animation()->anim_checkboxes(QLatin1String(category));
+CheckListModel* list(MainWindow& window, Shelf shelf) {
+    return window.tab_animation()->anim_checkboxes(shelf);
 }
 
 void show_category(MainWindow& window, int index) {
@@ -60,8 +60,8 @@ private slots:
         for (const char* text : {"KHO ANIMATION", "THIẾT LẬP", "Chọn Animation để áp dụng:", "Thời gian (%):",
                                  "Chế độ thường:", "Chế độ cách quãng:", "Cách nhau", "video"})
             QVERIFY2(labels.contains(QString::fromUtf8(text)), text);
-        QCOMPARE(list(*window, "Out")->shown_names(), library().out);
-        QCOMPARE(list(*window, "Combo")->shown_names(), library().combo);
+        QCOMPARE(list(*window, Shelf::AnimationOut)->shown_names(), library().out);
+        QCOMPARE(list(*window, Shelf::AnimationCombo)->shown_names(), library().combo);
     }
 
     // The search acts on all three sub-tabs; a ticked name it hides keeps
@@ -72,19 +72,19 @@ private slots:
         ScriptedDialogs dialogs;
         auto window = ws.open_window(dialogs);
         AnimationTab* tab = window->tab_animation();
-        QVERIFY(list(*window, "Out")->set_ticked(QStringLiteral("Thu nhỏ"), true));
+        QVERIFY(list(*window, Shelf::AnimationOut)->set_ticked(QStringLiteral("Thu nhỏ"), true));
         tab->anim_search()->setText(QStringLiteral("MỜ"));
-        QCOMPARE(list(*window, "Out")->shown_names(), QStringList{QStringLiteral("Mờ dần")});
-        QVERIFY(list(*window, "In")->shown_names().isEmpty());
-        QVERIFY(list(*window, "Combo")->shown_names().isEmpty());
+        QCOMPARE(list(*window, Shelf::AnimationOut)->shown_names(), QStringList{QStringLiteral("Mờ dần")});
+        QVERIFY(list(*window, Shelf::AnimationIn)->shown_names().isEmpty());
+        QVERIFY(list(*window, Shelf::AnimationCombo)->shown_names().isEmpty());
         // Blanks are part of the query.
         tab->anim_search()->setText(QStringLiteral(" lên"));
-        QCOMPARE(list(*window, "In")->shown_names(), QStringList{QStringLiteral("Nảy lên")});
+        QCOMPARE(list(*window, Shelf::AnimationIn)->shown_names(), QStringList{QStringLiteral("Nảy lên")});
         tab->anim_search()->setText(QStringLiteral("lên "));
-        QVERIFY(list(*window, "In")->shown_names().isEmpty());
+        QVERIFY(list(*window, Shelf::AnimationIn)->shown_names().isEmpty());
         tab->anim_search()->clear();
-        QCOMPARE(list(*window, "Out")->shown_names(), library().out);
-        QCOMPARE(list(*window, "Out")->ticked_names(), QStringList{QStringLiteral("Thu nhỏ")});
+        QCOMPARE(list(*window, Shelf::AnimationOut)->shown_names(), library().out);
+        QCOMPARE(list(*window, Shelf::AnimationOut)->ticked_names(), QStringList{QStringLiteral("Thu nhỏ")});
     }
 
     // Two ticked in "Out" (one hidden by a search) and one in "In"; with
@@ -97,9 +97,9 @@ private slots:
         ScriptedDialogs dialogs;
         auto window = ws.open_window(dialogs);
         AnimationTab* tab = window->tab_animation();
-        list(*window, "In")->set_ticked(QStringLiteral("Phóng to"), true);
-        list(*window, "Out")->set_ticked(QStringLiteral("Trượt ra"), true);
-        list(*window, "Out")->set_ticked(QStringLiteral("Mờ dần"), true);
+        list(*window, Shelf::AnimationIn)->set_ticked(QStringLiteral("Phóng to"), true);
+        list(*window, Shelf::AnimationOut)->set_ticked(QStringLiteral("Trượt ra"), true);
+        list(*window, Shelf::AnimationOut)->set_ticked(QStringLiteral("Mờ dần"), true);
         tab->anim_search()->setText(QStringLiteral("trượt"));
         show_category(*window, 1);
         tab->anim_dur_percent_entry()->setText(QStringLiteral("30.5"));
@@ -132,7 +132,7 @@ private slots:
             }
         }
         QCOMPARE(checked, 4);
-        QCOMPARE(list(*window, "In")->ticked_names(), QStringList{QStringLiteral("Phóng to")});
+        QCOMPARE(list(*window, Shelf::AnimationIn)->ticked_names(), QStringList{QStringLiteral("Phóng to")});
     }
 
     void gap_field_data() {
@@ -156,7 +156,7 @@ private slots:
         ScriptedDialogs dialogs;
         auto window = ws.open_window(dialogs);
         AnimationTab* tab = window->tab_animation();
-        list(*window, "In")->set_ticked(QStringLiteral("Phóng to"), true);
+        list(*window, Shelf::AnimationIn)->set_ticked(QStringLiteral("Phóng to"), true);
         tab->anim_interval_entry()->setText(gap);
         tick_all(*window);
         tab->btn_apply_interval()->click();
@@ -199,7 +199,7 @@ private slots:
         ScriptedDialogs dialogs;
         auto window = ws.open_window(dialogs);
         AnimationTab* tab = window->tab_animation();
-        list(*window, "In")->set_ticked(QStringLiteral("Phóng to"), true);  // not on show unless category 0
+        list(*window, Shelf::AnimationIn)->set_ticked(QStringLiteral("Phóng to"), true);  // not on show unless category 0
         show_category(*window, category);
         tab->anim_interval_entry()->setText(gap);
         if (project) tick_all(*window);

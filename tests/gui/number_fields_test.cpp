@@ -176,7 +176,7 @@ private slots:
         tick_all(*window);
         window->tab_keyframes()->kf_entry("zoom_in")->check->setChecked(true);
         window->tab_keyframes()->kf_entry("move_x")->check->setChecked(true);
-        window->tab_animation()->anim_checkboxes(QStringLiteral("In"))->set_ticked(QStringLiteral("Hiện lên"), true);
+        window->tab_animation()->anim_checkboxes(Shelf::AnimationIn)->set_ticked(QStringLiteral("Hiện lên"), true);
         field(*window, id)->clear();
         QAbstractButton* press = id.startsWith(QLatin1String("kf-"))  ? window->tab_keyframes()->btn_insert_kf()
                                  : id == QLatin1String("random-from") ? window->tab_sync()->btn_random_cut()
@@ -210,7 +210,7 @@ private slots:
             window->tab_effect()->add_to_apply_list(QStringLiteral("Sáng"));
             press = window->tab_effect()->btn_apply_effects();
         } else if (tab == "animation") {
-            window->tab_animation()->anim_checkboxes(QStringLiteral("In"))->set_ticked(QStringLiteral("Hiện lên"), true);
+            window->tab_animation()->anim_checkboxes(Shelf::AnimationIn)->set_ticked(QStringLiteral("Hiện lên"), true);
             press = window->tab_animation()->btn_apply_interval();
         } else {
             window->tab_keyframes()->kf_entry("zoom_in")->check->setChecked(true);

@@ -152,9 +152,9 @@ private slots:
                  (QStringList{QStringLiteral("Giảm dần zoom"), QStringLiteral("Tín hiệu trục trặc 2"),
                               QStringLiteral("Ba lát"), QStringLiteral("Lấp lánh"), QStringLiteral("Thổi ra"),
                               QStringLiteral("Trượt xuống")}));
-        QCOMPARE(window->tab_animation()->anim_checkboxes(QStringLiteral("Out"))->shown_names(),
+        QCOMPARE(window->tab_animation()->anim_checkboxes(Shelf::AnimationOut)->shown_names(),
                  QStringList{QStringLiteral("跳转闭幕")});
-        QVERIFY(window->tab_animation()->anim_checkboxes(QStringLiteral("In"))->names().isEmpty());
+        QVERIFY(window->tab_animation()->anim_checkboxes(Shelf::AnimationIn)->names().isEmpty());
         // What was learned is in the library file as well.
         QVERIFY(library_file_text().contains(QStringLiteral("\"Trượt xuống\"")));
     }
@@ -186,7 +186,7 @@ private slots:
         QVERIFY(effects->eff_list_scroll()->model()->names().isEmpty());
         transitions->trans_checkboxes()->set_ticked(QStringLiteral("Mờ"), true);
         transitions->trans_search()->setText(QStringLiteral("trượt"));
-        QVERIFY(animation->anim_checkboxes(QStringLiteral("In"))->set_ticked(QStringLiteral("Phóng to"), true));
+        QVERIFY(animation->anim_checkboxes(Shelf::AnimationIn)->set_ticked(QStringLiteral("Phóng to"), true));
         animation->anim_search()->setText(QStringLiteral("zzz"));
 
         QStringList redraws;
@@ -198,8 +198,8 @@ private slots:
             });
         };
         watch(effects->eff_list_scroll()->model(), QStringLiteral("Effect"));
-        for (const char* category : AnimationTab::sub_tab_names)
-            watch(animation->anim_checkboxes(QLatin1String(category)), QLatin1String(category));
+        for (const Shelf shelf : kAnimationShelves)
+            watch(animation->anim_checkboxes(shelf), QLatin1String(shelf_key(shelf)));
         watch(transitions->trans_checkboxes(), QStringLiteral("Transitions"));
 
         tick_all(*window);
@@ -215,10 +215,10 @@ private slots:
                  (QStringList{QStringLiteral("Mờ"), QStringLiteral("Trượt"), QStringLiteral("Xoay")}));
         QVERIFY(transitions->trans_checkboxes()->ticked_names().isEmpty());
         QCOMPARE(transitions->trans_search()->text(), QStringLiteral("trượt"));
-        CheckListModel* in = animation->anim_checkboxes(QStringLiteral("In"));
+        CheckListModel* in = animation->anim_checkboxes(Shelf::AnimationIn);
         QCOMPARE(in->shown_names(), (QStringList{QStringLiteral("Phóng to"), QStringLiteral("Nảy")}));
         QCOMPARE(in->ticked_names(), QStringList{QStringLiteral("Phóng to")});
-        QCOMPARE(animation->anim_checkboxes(QStringLiteral("Combo"))->shown_names(),
+        QCOMPARE(animation->anim_checkboxes(Shelf::AnimationCombo)->shown_names(),
                  QStringList{QStringLiteral("Lắc")});
 
         // Again at once: the same counts, and the lists are drawn anew again.

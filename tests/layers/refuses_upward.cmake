@@ -30,3 +30,22 @@ run_check(batches "${DIR}/upward_include.h" result output)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "the batches layer may include store:\n${output}")
 endif()
+
+# Modules of one layer that use each other round in a cycle are refused,
+# the cycle named; the same modules without the closing include pass.
+set(cycle "${DIR}/cycle/store")
+run_check(store "${cycle}/first.h;${cycle}/first.cpp;${cycle}/second.h;${cycle}/second.cpp;${cycle}/third.h"
+          result output)
+if(result EQUAL 0)
+  message(FATAL_ERROR "a cycle of modules inside the store layer was let through")
+endif()
+if(NOT output MATCHES "in a cycle: store/(first -> store/second -> store/first|second -> store/first -> store/second)")
+  message(FATAL_ERROR "the refusal does not name the cycle:\n${output}")
+endif()
+if(output MATCHES "third")
+  message(FATAL_ERROR "a module that only uses the cycle was named on it:\n${output}")
+endif()
+run_check(store "${cycle}/first.h;${cycle}/first.cpp;${cycle}/second.h;${cycle}/third.h" result output)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "modules that include one another one way were refused:\n${output}")
+endif()

@@ -2,6 +2,7 @@
 #include "json/error.h"
 #include "json/writer.h"
 #include "library/scan.h"
+#include "library/shelves.h"
 #include "platform/file_system.h"
 
 #include <filesystem>
@@ -48,6 +49,41 @@ std::vector<std::string> files_starting(const std::string& folder, const std::st
         if (name.rfind(prefix, 0) == 0) out.push_back(name);
     }
     return out;
+}
+
+// Every shelf is found where the file keeps it, and the names a shelf
+// goes by (the command line's option, an animation's type in a document,
+// the messages') lead back to the same shelf.
+TEST(TemplateLibrary, ShelvesAreWhereTheFileKeepsThem) {
+    json::Value library = parse_text(R"({"Effects": {"E": {}}, "Transitions": {"T1": {}, "T2": {}},
+        "Animation": {"In": {"I": {}}, "Out": {"O": {}}, "Combo": {"C": {}}}})");
+    const std::pair<Shelf, std::vector<std::string>> held[] = {
+        {Shelf::Effects, {"E"}}, {Shelf::Transitions, {"T1", "T2"}}, {Shelf::AnimationIn, {"I"}},
+        {Shelf::AnimationOut, {"O"}}, {Shelf::AnimationCombo, {"C"}}};
+    for (const auto& [shelf, names] : held) {
+        EXPECT_EQ(shelf_names(library, shelf), names) << shelf_name(shelf);
+        EXPECT_EQ(&shelf_at(library, shelf), find_shelf(library, shelf)) << shelf_name(shelf);
+    }
+    EXPECT_EQ(shelf_name(Shelf::AnimationCombo), "Animation/Combo");
+    EXPECT_EQ(shelf_name(Shelf::Transitions), "Transitions");
+
+    // A new library has every shelf, empty, in the file's order.
+    EXPECT_EQ(json::to_text(empty_shelves()), json::to_text(parse_text(
+        R"({"Effects": {}, "Animation": {"In": {}, "Out": {}, "Combo": {}}, "Transitions": {}})")));
+    // A tree without a shelf, or with one of the wrong kind, has no names there.
+    const json::Value odd = parse_text(R"({"Effects": [], "Animation": {"In": 3}})");
+    for (const Shelf shelf : kShelves) EXPECT_EQ(find_shelf(odd, shelf), nullptr) << shelf_name(shelf);
+    EXPECT_THROW(shelf_at(odd, Shelf::Transitions), json::DocumentError);
+
+    for (const Shelf shelf : kAnimationShelves) {
+        EXPECT_EQ(animation_shelf_of_type(animation_type(shelf)), shelf) << shelf_name(shelf);
+        EXPECT_EQ(animation_shelf_of_option(animation_option(shelf)), shelf) << shelf_name(shelf);
+    }
+    EXPECT_EQ(animation_shelf_of_type("combo"), Shelf::AnimationCombo);
+    EXPECT_EQ(animation_shelf_of_type(""), Shelf::AnimationIn);
+    EXPECT_EQ(animation_shelf_of_type("sideways"), Shelf::AnimationIn);
+    EXPECT_EQ(animation_shelf_of_option("group"), std::nullopt);
+    EXPECT_EQ(animation_shelf_of_option("In"), std::nullopt);
 }
 
 TEST(TemplateLibrary, FirstStartWritesTheNineLineFile) {

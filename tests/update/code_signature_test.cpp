@@ -1,4 +1,4 @@
-#include "update/code_signature.h"
+#include "update/check/code_signature.h"
 #include "support/signing_kit.h"
 #include "support/test_support.h"
 #include "platform/file_system.h"

@@ -1,5 +1,5 @@
 #include "platform/file_system.h"
-#include "update/update_server.h"
+#include "update/check/update_server.h"
 #include "json/error.h"
 
 #include <gtest/gtest.h>

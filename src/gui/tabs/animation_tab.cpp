@@ -29,9 +29,9 @@ const NumberRange kPercentRange{1, 100, 2};
 // Clips left out between two animated ones.
 const NumberRange kGapRange{0, 999, 0};
 
-int category_index(const QString& category) {
-    for (std::size_t i = 0; i < AnimationTab::sub_tab_names.size(); ++i)
-        if (category == QLatin1String(AnimationTab::sub_tab_names[i])) return static_cast<int>(i);
+int shelf_index(Shelf shelf) {
+    for (std::size_t i = 0; i < kAnimationShelves.size(); ++i)
+        if (kAnimationShelves[i] == shelf) return static_cast<int>(i);
     return -1;
 }
 
@@ -41,19 +41,19 @@ using namespace template_layout;
 
 AnimationTab::AnimationTab(TabHost& host, QWidget* parent) : TabPage(host, parent) {}
 
-CheckList* AnimationTab::anim_scroll(const QString& category) const {
-    const int at = category_index(category);
+CheckList* AnimationTab::anim_scroll(Shelf shelf) const {
+    const int at = shelf_index(shelf);
     return at < 0 ? nullptr : anim_scrolls_[static_cast<std::size_t>(at)];
 }
 
-CheckListModel* AnimationTab::anim_checkboxes(const QString& category) const {
-    CheckList* list = anim_scroll(category);
+CheckListModel* AnimationTab::anim_checkboxes(Shelf shelf) const {
+    CheckList* list = anim_scroll(shelf);
     return list ? list->model() : nullptr;
 }
 
-QString AnimationTab::current_category() const {
+Shelf AnimationTab::current_shelf() const {
     const int at = anim_sub_tabs_ ? anim_sub_tabs_->currentIndex() : 0;
-    return QLatin1String(sub_tab_names[static_cast<std::size_t>(at < 0 ? 0 : at)]);
+    return kAnimationShelves[static_cast<std::size_t>(at < 0 ? 0 : at)];
 }
 
 void AnimationTab::setup_animation_tab() {
@@ -61,7 +61,7 @@ void AnimationTab::setup_animation_tab() {
 
     connect(anim_search_, &QLineEdit::textChanged, this, [this] { filter_animations(); });
 
-    for (const char* category : sub_tab_names) render_anim_list(QLatin1String(category));
+    render_anim_lists();
 }
 
 QWidget* AnimationTab::build_list_panel() {
@@ -74,9 +74,9 @@ QWidget* AnimationTab::build_list_panel() {
     layout->addWidget(anim_search_);
     layout->addWidget(bold_label(text::kAnimationListCaption, panel));
     anim_sub_tabs_ = new QTabWidget(panel);
-    for (std::size_t i = 0; i < sub_tab_names.size(); ++i) {
+    for (std::size_t i = 0; i < kAnimationShelves.size(); ++i) {
         anim_scrolls_[i] = new CheckList(anim_sub_tabs_);
-        anim_sub_tabs_->addTab(anim_scrolls_[i], text::label(sub_tab_names[i]));
+        anim_sub_tabs_->addTab(anim_scrolls_[i], text::label(shelf_key(kAnimationShelves[i])));
     }
     anim_sub_tabs_->setCurrentIndex(0);
     layout->addWidget(anim_sub_tabs_, 1);
@@ -127,23 +127,27 @@ QWidget* AnimationTab::build_settings_panel() {
     return panel;
 }
 
-void AnimationTab::render_anim_list(const QString& category, const QString& filter_query) {
-    CheckListModel* model = anim_checkboxes(category);
+void AnimationTab::render_anim_list(Shelf shelf, const QString& filter_query) {
+    CheckListModel* model = anim_checkboxes(shelf);
     if (!model) return;
-    model->set_names(library_names(host().library(), "Animation", category.toStdString()), CheckListModel::Ticks::Keep);
+    model->set_names(library_names(host().library(), shelf), CheckListModel::Ticks::Keep);
     if (!filter_query.isEmpty()) model->show_matching(filter_query);
 }
 
 void AnimationTab::filter_animations() {
     const QString query = anim_search_->text().toLower();
-    for (const char* category : sub_tab_names) render_anim_list(QLatin1String(category), query);
+    for (const Shelf shelf : kAnimationShelves) render_anim_list(shelf, query);
+}
+
+void AnimationTab::render_anim_lists() {
+    for (const Shelf shelf : kAnimationShelves) render_anim_list(shelf);
 }
 
 std::vector<std::string> AnimationTab::options(const std::string& action, std::size_t face) const {
     if (action != "add-animations") return {};
-    const QString category = current_category();
-    std::vector<std::string> options{"--kind", category.toLower().toStdString()};
-    for (const QString& name : anim_checkboxes(category)->ticked_names()) {
+    const Shelf shelf = current_shelf();
+    std::vector<std::string> options{"--kind", animation_option(shelf)};
+    for (const QString& name : anim_checkboxes(shelf)->ticked_names()) {
         options.push_back("--name");
         options.push_back(name.toStdString());
     }

@@ -19,6 +19,8 @@
 // blanks kept) acts on all three sub-tabs at once.
 #pragma once
 
+#include "library/shelves.h"
+
 #include "gui/tabs/tab_page.h"
 
 #include <QString>
@@ -38,34 +40,34 @@ class CheckListModel;
 class AnimationTab : public TabPage {
     Q_OBJECT
 public:
-    // The sub-tabs, in order: the library's "Animation" categories.
-    static constexpr std::array<const char*, 3> sub_tab_names{"In", "Out", "Combo"};
-
     explicit AnimationTab(TabHost& host, QWidget* parent = nullptr);
 
     // Builds the controls and the three lists; called once by the window.
     void setup_animation_tab();
-    // Draws one category's list anew from the library, keeping its ticks;
+    // Draws one shelf's list anew from the library, keeping its ticks;
     // with a (lower-case) query only the names that hold it.
-    void render_anim_list(const QString& category, const QString& filter_query = {});
+    void render_anim_list(Shelf shelf, const QString& filter_query = {});
+    // Draws all three lists anew.
+    void render_anim_lists();
     // Draws all three lists after the search text.
     void filter_animations();
 
-    // The add buttons' options: the category on show, its ticked names, the
+    // The add buttons' options: the shelf on show, its ticked names, the
     // percent, and for "CHÈN CÁCH KHOẢNG" (face 1) the gap.
     std::vector<std::string> options(const std::string& action, std::size_t face) const override;
     // The percent (and the gap) fields show what the batch uses.
     void accepted(const std::string& action, std::size_t face, const PreparedButton& prepared) override;
 
-    // The category on show.
-    QString current_category() const;
+    // The shelf on show.
+    Shelf current_shelf() const;
 
     QLineEdit* anim_search() const { return anim_search_; }
     QTabWidget* anim_sub_tabs() const { return anim_sub_tabs_; }
-    // A category's list and its names with their ticks (null for an
-    // unknown category).
-    CheckList* anim_scroll(const QString& category) const;
-    CheckListModel* anim_checkboxes(const QString& category) const;
+    // The sub-tabs are the animation shelves (kAnimationShelves), in order:
+    // a shelf's list and its names with their ticks (null for a shelf that
+    // is not an animation's).
+    CheckList* anim_scroll(Shelf shelf) const;
+    CheckListModel* anim_checkboxes(Shelf shelf) const;
     QLineEdit* anim_dur_percent_entry() const { return anim_dur_percent_entry_; }
     QLineEdit* anim_interval_entry() const { return anim_interval_entry_; }
     QPushButton* btn_clear_animation() const { return btn_clear_; }

@@ -44,7 +44,7 @@ void EffectsTab::setup_effects_tab() {
     connect(eff_list_scroll_, &ButtonList::picked, this, [this](const QString& name) { add_to_apply_list(name); });
 
     host().library().read([this](const json::Value& library) {
-        const json::Value* effects = library.find("Effects");
+        const json::Value* effects = find_shelf(library, Shelf::Effects);
         render_effect_list(effects ? *effects : json::Value());
     });
 }
@@ -118,7 +118,7 @@ void EffectsTab::show_names(QStringList names) {
 
 void EffectsTab::filter_effects() {
     const QString query = eff_search_->text().toLower();
-    QStringList names = library_names(host().library(), "Effects");
+    QStringList names = library_names(host().library(), Shelf::Effects);
     if (!query.isEmpty()) names.removeIf([&query](const QString& name) { return !name.toLower().contains(query); });
     show_names(std::move(names));
 }

@@ -16,11 +16,9 @@ QStringList names_of(const json::Value& map) {
     return names;
 }
 
-QStringList library_names(const TemplateLibrary& library_file, std::string_view category,
-                          std::string_view sub_category) {
+QStringList library_names(const TemplateLibrary& library_file, Shelf shelf) {
     return library_file.read([&](const json::Value& library) {
-        const json::Value* map = library.is_object() ? library.find(category) : nullptr;
-        if (map && !sub_category.empty()) map = map->is_object() ? map->find(sub_category) : nullptr;
+        const json::Value* map = find_shelf(library, shelf);
         return map ? names_of(*map) : QStringList();
     });
 }

@@ -4,6 +4,7 @@
 
 #include "json/value.h"
 #include "library/library.h"
+#include "library/shelves.h"
 
 #include <QStringList>
 
@@ -16,11 +17,8 @@ namespace splicora::gui {
 // The keys of `map` in order; nothing when it is not an object.
 QStringList names_of(const json::Value& map);
 
-// The names of the library's "Effects" or "Transitions" map, or of one
-// "Animation" sub-category ("In", "Out", "Combo"), taken under the
-// library's lock.
-QStringList library_names(const TemplateLibrary& library, std::string_view category,
-                          std::string_view sub_category = {});
+// The names on one shelf of the library, taken under the library's lock.
+QStringList library_names(const TemplateLibrary& library, Shelf shelf);
 
 // The names as the core's batches take them.
 std::set<std::string> utf8_set(const QStringList& names);

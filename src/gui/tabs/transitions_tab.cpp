@@ -90,7 +90,7 @@ QWidget* TransitionsTab::build_settings_panel() {
 
 void TransitionsTab::render_transition_list() {
     if (!trans_scroll_) return;
-    trans_scroll_->model()->set_names(library_names(host().library(), "Transitions"), CheckListModel::Ticks::Drop);
+    trans_scroll_->model()->set_names(library_names(host().library(), Shelf::Transitions), CheckListModel::Ticks::Drop);
 }
 
 void TransitionsTab::filter_transitions() {

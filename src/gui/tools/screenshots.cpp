@@ -132,8 +132,8 @@ int main(int argc, char** argv) {
     tick_first(window.tab_transitions()->trans_checkboxes(), 3);
     auto* effects = window.tab_effect()->eff_list_scroll();
     for (int row = 0; row < 3; ++row) effects->press(row * 2);
-    for (const char* category : splicora::gui::AnimationTab::sub_tab_names)
-        tick_first(window.tab_animation()->anim_checkboxes(QLatin1String(category)), 1);
+    for (const splicora::Shelf shelf : splicora::kAnimationShelves)
+        tick_first(window.tab_animation()->anim_checkboxes(shelf), 1);
 
     // The list anew (every status "+ Ready"), then a split over two sample
     // projects, so that the log, the progress bar and those two rows of the

@@ -1,4 +1,4 @@
-#include "update/update_server.h"
+#include "update/check/update_server.h"
 
 #include "base/fields.h"
 #include "json/error.h"

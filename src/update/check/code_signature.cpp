@@ -1,4 +1,4 @@
-#include "update/code_signature.h"
+#include "update/check/code_signature.h"
 
 #include "platform/file_system.h"
 #include "platform/processes.h"

@@ -1,0 +1,2 @@
+#include "store/second.h"
+#include "store/first.h"

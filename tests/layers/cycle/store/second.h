@@ -1,0 +1,2 @@
+// The other half: its source uses the first module.
+#pragma once
