@@ -6,6 +6,7 @@
 // Prints the median and the slowest of several runs.
 //
 //   bench_projects [FIXTURES_DIR] [PROJECT_COUNT]
+#include "json/reader.h"
 #include "library/scan.h"
 #include "store/projects.h"
 #include "platform/file_system.h"

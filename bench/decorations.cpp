@@ -97,39 +97,39 @@ struct Operation {
 
 std::vector<Operation> operations() {
     const splicora::LogFunc quiet = [](const std::string&) {};
-    splicora::KeyframeOptions keyframes;
+    splicora::operations::KeyframeOptions keyframes;
     keyframes.options["zoom_in"] = {{"Start(%)", 100.0}, {"End(%)", 150.0}};
     keyframes.options["move_x"] = {{"Start(%)", 150.0}, {"X1", 0.0}, {"X2", 500.0}};
-    const splicora::TransitionOptions transitions{{record("Giảm dần zoom"), record("Trượt xuống")}, 0.5};
-    Value operations::effect_records = Value::object();
+    const splicora::operations::TransitionOptions transitions{{record("Giảm dần zoom"), record("Trượt xuống")}, 0.5};
+    Value effect_records = Value::object();
     for (const char* name : {"Lật Zoom", "Đèn nháy"}) {
         Value r = record(name);
         r.set("category_id", "27296");
-        operations::effect_records.set(name, std::move(r));
+        effect_records.set(name, std::move(r));
     }
-    const splicora::EffectOptions whole{{"Lật Zoom", "Đèn nháy"}, false, 100, operations::effect_records};
-    const splicora::EffectOptions per_clip{{"Lật Zoom", "Đèn nháy"}, true, 100, operations::effect_records};
-    const splicora::AnimationOptions animations{{record("Mở màn"), record("Lắc")}, 30.0, "out", 1};
+    const splicora::operations::EffectOptions whole{{"Lật Zoom", "Đèn nháy"}, false, 100, effect_records};
+    const splicora::operations::EffectOptions per_clip{{"Lật Zoom", "Đèn nháy"}, true, 100, effect_records};
+    const splicora::operations::AnimationOptions animations{{record("Mở màn"), record("Lắc")}, 30.0, "out", 1};
     const auto nothing = [](Value&) {};
     return {
         {"add keyframes (zoom + move)", nothing,
-         [=](Value& d) { splicora::add_keyframes(d, keyframes, quiet); }},
-        {"clear keyframes", [=](Value& d) { splicora::add_keyframes(d, keyframes, quiet); },
-         [=](Value& d) { splicora::clear_keyframes(d, quiet); }},
-        {"add transitions", nothing, [=](Value& d) { splicora::add_transitions(d, transitions, quiet); }},
-        {"add transitions again", [=](Value& d) { splicora::add_transitions(d, transitions, quiet); },
-         [=](Value& d) { splicora::add_transitions(d, transitions, quiet); }},
-        {"remove transitions", [=](Value& d) { splicora::add_transitions(d, transitions, quiet); },
-         [=](Value& d) { splicora::remove_transitions(d, quiet); }},
-        {"add effects, whole timeline", nothing, [=](Value& d) { splicora::add_effects(d, whole, quiet); }},
-        {"add effects, every clip", nothing, [=](Value& d) { splicora::add_effects(d, per_clip, quiet); }},
-        {"clear effects", [=](Value& d) { splicora::add_effects(d, per_clip, quiet); },
-         [=](Value& d) { splicora::clear_effects(d, quiet); }},
-        {"add animations", nothing, [=](Value& d) { splicora::add_animations(d, animations, quiet); }},
-        {"add animations again", [=](Value& d) { splicora::add_animations(d, animations, quiet); },
-         [=](Value& d) { splicora::add_animations(d, animations, quiet); }},
-        {"clear animations", [=](Value& d) { splicora::add_animations(d, animations, quiet); },
-         [=](Value& d) { splicora::clear_animations(d, quiet); }},
+         [=](Value& d) { splicora::operations::add_keyframes(d, keyframes, quiet); }},
+        {"clear keyframes", [=](Value& d) { splicora::operations::add_keyframes(d, keyframes, quiet); },
+         [=](Value& d) { splicora::operations::clear_keyframes(d, quiet); }},
+        {"add transitions", nothing, [=](Value& d) { splicora::operations::add_transitions(d, transitions, quiet); }},
+        {"add transitions again", [=](Value& d) { splicora::operations::add_transitions(d, transitions, quiet); },
+         [=](Value& d) { splicora::operations::add_transitions(d, transitions, quiet); }},
+        {"remove transitions", [=](Value& d) { splicora::operations::add_transitions(d, transitions, quiet); },
+         [=](Value& d) { splicora::operations::remove_transitions(d, quiet); }},
+        {"add effects, whole timeline", nothing, [=](Value& d) { splicora::operations::add_effects(d, whole, quiet); }},
+        {"add effects, every clip", nothing, [=](Value& d) { splicora::operations::add_effects(d, per_clip, quiet); }},
+        {"clear effects", [=](Value& d) { splicora::operations::add_effects(d, per_clip, quiet); },
+         [=](Value& d) { splicora::operations::clear_effects(d, quiet); }},
+        {"add animations", nothing, [=](Value& d) { splicora::operations::add_animations(d, animations, quiet); }},
+        {"add animations again", [=](Value& d) { splicora::operations::add_animations(d, animations, quiet); },
+         [=](Value& d) { splicora::operations::add_animations(d, animations, quiet); }},
+        {"clear animations", [=](Value& d) { splicora::operations::add_animations(d, animations, quiet); },
+         [=](Value& d) { splicora::operations::clear_animations(d, quiet); }},
     };
 }
 

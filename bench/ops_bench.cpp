@@ -112,23 +112,23 @@ void run_size(int clips, int repeats) {
     };
     const std::vector<Op> ops = {
         {"cut along subtitles, normal", &base,
-         [&](Value& d) { return splicora::cut_subs(d, "normal", quiet); }},
+         [&](Value& d) { return splicora::operations::cut_subs(d, "normal", quiet); }},
         {"cut along subtitles, merge", &base,
-         [&](Value& d) { return splicora::cut_subs(d, "merge", quiet); }},
+         [&](Value& d) { return splicora::operations::cut_subs(d, "merge", quiet); }},
         {"sync: cut (music 80 %)", &short_music,
-         [&](Value& d) { return splicora::sync(d, splicora::SyncMode::Cut, quiet); }},
+         [&](Value& d) { return splicora::operations::sync(d, splicora::operations::SyncMode::Cut, quiet); }},
         {"sync: speed-up (music 80 %)", &short_music,
-         [&](Value& d) { return splicora::sync(d, splicora::SyncMode::SpeedUp, quiet); }},
+         [&](Value& d) { return splicora::operations::sync(d, splicora::operations::SyncMode::SpeedUp, quiet); }},
         {"sync: loop audio (music 80 %)", &short_music,
-         [&](Value& d) { return splicora::sync(d, splicora::SyncMode::LoopAudio, quiet); }},
+         [&](Value& d) { return splicora::operations::sync(d, splicora::operations::SyncMode::LoopAudio, quiet); }},
         {"sync: loop video (video 50 %)", &short_video,
-         [&](Value& d) { return splicora::sync(d, splicora::SyncMode::LoopVideo, quiet); }},
+         [&](Value& d) { return splicora::operations::sync(d, splicora::operations::SyncMode::LoopVideo, quiet); }},
         {"arrange by number (shuffled)", &unordered,
-         [&](Value& d) { return splicora::sort_by_number(d, quiet); }},
+         [&](Value& d) { return splicora::operations::sort_by_number(d, quiet); }},
         {"fit video to numbered audio", &base,
-         [&](Value& d) { return splicora::fit_video_to_audio(d, quiet); }},
-        {"align subtitles to audio", &base, [&](Value& d) { return splicora::fit_subs_to_audio(d, quiet); }},
-        {"fit video to subtitles", &base, [&](Value& d) { return splicora::fit_video_to_subs(d, quiet); }},
+         [&](Value& d) { return splicora::operations::fit_video_to_audio(d, quiet); }},
+        {"align subtitles to audio", &base, [&](Value& d) { return splicora::operations::fit_subs_to_audio(d, quiet); }},
+        {"fit video to subtitles", &base, [&](Value& d) { return splicora::operations::fit_video_to_subs(d, quiet); }},
     };
     for (const Op& op : ops) {
         Figure f;

@@ -16,6 +16,7 @@
 //   bench_template_tabs [TEMPLATES] [NEW]
 #include "store/draft_store.h"
 #include "library/library.h"
+#include "library/shelves.h"
 #include "gui/batch_runner.h"
 #include "gui/dialogs.h"
 #include "gui/main_window.h"
@@ -123,12 +124,17 @@ json::Value records(int from, int count, const char* kind, const char* anim_type
     return map;
 }
 
+// The library file the window reads, holding `count` templates on every shelf.
 void fill_library(int count) {
-    json::Value animations = json::Value::object();
-    animations.set("In", records(0, count, "vào", "in"));
-    animations.set("Out", records(0, count, "ra", "out"));
-    animations.set("Combo", records(0, count, "kết hợp", "group"));
-    LibraryManager::update_data(records(0, count, "hiệu ứng", nullptr), animations, records(0, count, "chuyển", nullptr));
+    TemplateLibrary library(TemplateLibrary::default_file(), Log{});
+    library.load();
+    json::Value animations = empty_animation_shelves();
+    const std::pair<Shelf, const char*> kinds[] = {
+        {Shelf::AnimationIn, "vào"}, {Shelf::AnimationOut, "ra"}, {Shelf::AnimationCombo, "kết hợp"}};
+    for (const auto& [shelf, kind] : kinds) {
+        animation_shelf_at(animations, shelf) = records(0, count, kind, animation_type(shelf));
+    }
+    library.enter_findings(records(0, count, "hiệu ứng", nullptr), animations, records(0, count, "chuyển", nullptr));
 }
 
 // A timeline document whose materials offer `count` templates of every kind
@@ -221,9 +227,8 @@ int main(int argc, char** argv) {
         std::printf("memory: %.1f MB with a window over an empty library\n", rss_mb());
     }
 
-    LibraryManager::load();
     fill_library(count);
-    std::printf("library file: %.1f MB\n", static_cast<double>(read_file(LibraryManager::file()).size()) / 1e6);
+    std::printf("library file: %.1f MB\n", static_cast<double>(read_file(TemplateLibrary::default_file()).size()) / 1e6);
 
     // 1. The window over the library.
     std::vector<double> ready;
