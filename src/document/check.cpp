@@ -261,7 +261,8 @@ private:
         };
         std::vector<Span> spans;
         timeline::for_each_segment_of(track, [&](const json::Value& seg, std::size_t s) {
-            if (auto span = check_segment(seg, t, s)) spans.push_back(Span{span->first, span->second, s, transition_overlap(seg)});
+            if (auto placed = check_segment(seg, t, s))
+                spans.push_back(Span{placed->start, placed->end, s, transition_overlap(placed->refs)});
         });
         std::stable_sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.start < b.start; });
         const Span* furthest = nullptr;
@@ -298,9 +299,8 @@ private:
 
     // How far the next clip may start before this one ends: the length of
     // an overlapping transition into it ("is_overlap": true).
-    std::int64_t transition_overlap(const json::Value& seg) const {
+    std::int64_t transition_overlap(const json::Value* refs) const {
         std::int64_t allowed = 0;
-        const json::Value* refs = seg.is_object() ? seg.find("extra_material_refs") : nullptr;
         if (!refs || !refs->is_array()) return 0;
         for (const json::Value& ref : refs->items()) {
             if (!ref.is_string()) continue;
@@ -314,23 +314,70 @@ private:
     }
 
     // The clip's place on the timeline, when it has one.
-    std::optional<std::pair<std::int64_t, std::int64_t>> check_segment(const json::Value& seg, std::size_t t,
-                                                                      std::size_t s) {
+    // The members of a clip the rules read, found in one pass over its
+    // members (a clip has dozens).
+    struct ClipMembers {
+        const json::Value* id = nullptr;
+        const json::Value* material_id = nullptr;
+        const json::Value* extra_material_refs = nullptr;
+        const json::Value* keyframe_refs = nullptr;
+        const json::Value* target_timerange = nullptr;
+        const json::Value* source_timerange = nullptr;
+    };
+    static ClipMembers clip_members(const json::Value& seg) {
+        ClipMembers m;
+        for (const json::Member& member : seg.members()) {
+            const std::string_view name = member.name();
+            const json::Value* v = &member.value;
+            switch (name.size()) {
+                case 2:
+                    if (name == "id") m.id = v;
+                    break;
+                case 11:
+                    if (name == "material_id") m.material_id = v;
+                    break;
+                case 13:
+                    if (name == "keyframe_refs") m.keyframe_refs = v;
+                    break;
+                case 16:
+                    if (name == "target_timerange") m.target_timerange = v;
+                    else if (name == "source_timerange") m.source_timerange = v;
+                    break;
+                case 19:
+                    if (name == "extra_material_refs") m.extra_material_refs = v;
+                    break;
+                default:
+                    break;
+            }
+        }
+        return m;
+    }
+    static std::string_view text(const json::Value* v) { return v && v->is_string() ? v->as_string() : std::string_view(); }
+
+    // A clip placed on the timeline, with its extra_material_refs.
+    struct Placed {
+        std::int64_t start, end;
+        const json::Value* refs;
+    };
+
+    // The clip's place on the timeline, when it has one.
+    std::optional<Placed> check_segment(const json::Value& seg, std::size_t t, std::size_t s) {
         if (!seg.is_object()) {
             add(Kind::MissingMember, t, s, "", "the clip is not an object");
             return std::nullopt;
         }
-        const std::string_view id = text_of(seg, "id");
+        const ClipMembers members = clip_members(seg);
+        const std::string_view id = text(members.id);
         if (id.empty()) add(Kind::MissingMember, t, s, id, "member 'id' missing");
         claim(id, t, s);
 
-        const std::string_view material_id = text_of(seg, "material_id");
+        const std::string_view material_id = text(members.material_id);
         const IdTable::Slot* used = material_id.empty() ? nullptr : material(material_id);
         if (!material_id.empty() && !used) {
             add(Kind::UnknownMaterial, t, s, id, "material_id \"" + std::string(material_id) + "\" names no material",
                 {}, std::string(material_id));
         }
-        if (const json::Value* refs = seg.find("extra_material_refs"); refs && refs->is_array()) {
+        if (const json::Value* refs = members.extra_material_refs; refs && refs->is_array()) {
             for (const json::Value& ref : refs->items()) {
                 if (ref.is_string()) ids_.prefetch(hash_of(ref.as_string()));
             }
@@ -342,7 +389,7 @@ private:
                 }
             }
         }
-        if (const json::Value* refs = seg.find("keyframe_refs"); refs && refs->is_array()) {
+        if (const json::Value* refs = members.keyframe_refs; refs && refs->is_array()) {
             for (const json::Value& ref : refs->items()) {
                 if (ref.is_string() && !keyframes_.find(ref.as_string())) {
                     add(Kind::UnknownKeyframe, t, s, id,
@@ -352,7 +399,7 @@ private:
             }
         }
 
-        const json::Value* target = seg.find("target_timerange");
+        const json::Value* target = members.target_timerange;
         const auto start = target ? int_of(*target, "start") : std::nullopt;
         const auto duration = target ? int_of(*target, "duration") : std::nullopt;
         if (!start || !duration) {
@@ -367,7 +414,7 @@ private:
         }
         if (used && (used->list == List::Videos || used->list == List::Audios) &&
             text_of(*used->entry, "type") != "photo") {
-            const json::Value* source = seg.find("source_timerange");
+            const json::Value* source = members.source_timerange;
             const auto from = source ? int_of(*source, "start") : std::nullopt;
             const auto length = source ? int_of(*source, "duration") : std::nullopt;
             const auto material_length = int_of(*used->entry, "duration");
@@ -382,7 +429,7 @@ private:
                 p.to = *from + *length;
             }
         }
-        return std::pair{*start, *start + *duration};
+        return Placed{*start, *start + *duration, members.extra_material_refs};
     }
 
     const json::Value& doc_;
