@@ -12,13 +12,21 @@ in one run, with the machine's load printed before each case:
   c. the in-process round trip of that document: `bench_roundtrip measure`
      against bench/python/roundtrip.py;
   d. the dry run of cases a and b (`mute --dry-run`) against the real batch:
-     no pause, no write, no backup, and its sum-up of every project.
+     no pause, no write, no backup, and its sum-up of every project;
+  e. one press on the compact draft of case b against the same press by an
+     earlier version's splicora-cli (--reference, default b4215a7, the last
+     commit before the check after each save; built from `git archive` in
+     the scratch folder unless --reference-cli names a program): wall time,
+     processor time and peak memory, the best of the runs compared; and
+     the peak memory of `mute --dry-run` of both (when the earlier version
+     has a dry run).
 
 Every run starts from fresh copies; the medians of the runs are compared.
 The documents written by both sides are compared byte for byte.
 
 usage: bench/side_by_side.py [--build DIR] [--runs N] [--runs-large N]
-           [--fixture NAME] [--counts 30,300] [--megabytes 68] [--cases abcd]
+           [--fixture NAME] [--counts 30,300] [--megabytes 68] [--cases abcde]
+           [--reference REF] [--reference-cli PROGRAM]
 """
 import argparse
 import filecmp
@@ -43,8 +51,9 @@ def load():
     return f"load average {one:.2f} {five:.2f} {fifteen:.2f} on {os.cpu_count()} cores"
 
 
-def run(args, cwd=None, env=None):
-    """Runs a program; returns (wall s, cpu s, peak MB, stdout)."""
+def run(args, cwd=None, env=None, usage_out=None):
+    """Runs a program; returns (wall s, cpu s, peak MB, stdout). usage_out, a
+    list, receives the child's resource usage."""
     start = time.perf_counter()
     child = subprocess.Popen(args, cwd=cwd, env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
     out = bytearray()
@@ -62,6 +71,8 @@ def run(args, cwd=None, env=None):
                 sel.unregister(key.fileobj)
     _, status, usage = os.wait4(child.pid, 0)
     wall = time.perf_counter() - start
+    if usage_out is not None:
+        usage_out.append(usage)
     code = os.waitstatus_to_exitcode(status)
     if code != 0:
         raise SystemExit(f"{' '.join(args[:2])} ended with status {code}: {err.decode(errors='replace')[-2000:]}")
@@ -283,6 +294,86 @@ def dry_case(args, table, scratch, label, make, runs):
               f"{median(real) / median(dry):.1f}x", "pause and writes saved", load_before)
 
 
+def reference_cli(args, scratch):
+    """The earlier version's splicora-cli: --reference-cli, or built from
+    `git archive REF` (release, without the window, tests and benchmarks)."""
+    if args.reference_cli:
+        return args.reference_cli
+    source = os.path.join(scratch, "reference", "src")
+    build = os.path.join(scratch, "reference", "build")
+    os.makedirs(source)
+    print(f"\n== building {args.reference}'s splicora-cli in {build}")
+    archive = subprocess.run(["git", "-C", ROOT, "archive", args.reference], check=True, stdout=subprocess.PIPE)
+    subprocess.run(["tar", "-x", "-C", source], input=archive.stdout, check=True)
+    subprocess.run(["cmake", "-S", source, "-B", build, "-G", "Ninja", "-DCMAKE_BUILD_TYPE=Release",
+                    "-DSPLICORA_BUILD_GUI=OFF", "-DSPLICORA_BUILD_TESTS=OFF", "-DSPLICORA_BUILD_BENCH=OFF"],
+                   check=True, stdout=subprocess.DEVNULL)
+    subprocess.run(["cmake", "--build", build, "-j2", "--target", "splicora-cli"], check=True,
+                   stdout=subprocess.DEVNULL)
+    return os.path.join(build, "src", "cli", "splicora-cli")
+
+
+def knows_dry_run(cli):
+    out = subprocess.run([cli, "mute", "--help"], stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+    return b"--dry-run" in out.stdout
+
+
+def against_reference_case(args, table, scratch, runs):
+    document = compact_document(args, scratch)
+    size_mb = os.path.getsize(document) / 1e6
+    theirs_cli = reference_cli(args, scratch)
+    programs = [("this build", args.cli), (args.reference_cli or args.reference, theirs_cli)]
+    print(f"\n== e. one press on the compact {size_mb:.1f} MB draft, this build against "
+          f"{programs[1][0]}, {runs} runs each; {load()}")
+    load_before = load()
+    figures = {name: {"wall": [], "user": [], "cpu": [], "peak": [], "dry_peak": [], "dry_wall": []}
+               for name, _ in programs}
+    dry = {name: knows_dry_run(cli) for name, cli in programs}
+    for i in range(runs):
+        order = programs if i % 2 == 0 else list(reversed(programs))
+        for name, cli in order:
+            for mode in ("press", "dry") if dry[name] else ("press",):
+                base = os.path.join(scratch, f"reference-{i}")
+                data = os.path.join(base, "data")
+                project = os.path.join(base, "Dự án lớn")
+                os.makedirs(data)
+                os.makedirs(project)
+                shutil.copyfile(document, os.path.join(project, "draft_content.json"))
+                usage = []
+                extra = ["--dry-run"] if mode == "dry" else []
+                wall, cpu, peak, _ = run([cli, "--no-time", "mute", *extra, project], cwd=data, env=cli_env(data),
+                                         usage_out=usage)
+                shutil.rmtree(base)
+                f = figures[name]
+                if mode == "press":
+                    f["wall"].append(wall)
+                    f["cpu"].append(cpu)
+                    f["user"].append(usage[0].ru_utime)
+                    f["peak"].append(peak)
+                    print(f"   run {i + 1}, {name}: press {wall:.2f} s (user {usage[0].ru_utime:.2f} s, "
+                          f"cpu {cpu:.2f} s), peak {peak:.0f} MB ({peak * 1.048576 / size_mb:.2f}x the file)")
+                else:
+                    f["dry_wall"].append(wall)
+                    f["dry_peak"].append(peak)
+                    print(f"   run {i + 1}, {name}: --dry-run {wall:.2f} s, peak {peak:.0f} MB "
+                          f"({peak * 1.048576 / size_mb:.2f}x the file)")
+    ours, theirs = figures[programs[0][0]], figures[programs[1][0]]
+    ratio = min(ours["wall"]) / min(theirs["wall"])
+    print(f"   best of {runs}: this build {min(ours['wall']):.2f} s, {programs[1][0]} {min(theirs['wall']):.2f} s: "
+          f"{ratio:.2f}x its time")
+
+    def cell(f):
+        text = (f"best {min(f['wall']):.2f} s ({spread(f['wall'])}); user {min(f['user']):.2f} s; "
+                f"peak {max(f['peak']):.0f} MB ({max(f['peak']) * 1.048576 / size_mb:.2f}x the file)")
+        if f["dry_peak"]:
+            text += (f"; --dry-run best {min(f['dry_wall']):.2f} s, peak {max(f['dry_peak']):.0f} MB "
+                     f"({max(f['dry_peak']) * 1.048576 / size_mb:.2f}x)")
+        return text
+
+    table.add(f"one press, compact {size_mb:.0f} MB draft, against {programs[1][0]}", cell(ours), cell(theirs),
+              f"{ratio:.2f}x its time", "≤ 1.15x; peak ≤ 2.5x the file, dry run ≤ 3x", load_before)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--build", default=os.path.join(ROOT, "build", "release"))
@@ -292,7 +383,9 @@ def main():
     parser.add_argument("--fixture", default="cc380-win-keyframes-audio")
     parser.add_argument("--counts", default="30,300")
     parser.add_argument("--megabytes", type=float, default=68)
-    parser.add_argument("--cases", default="abcd")
+    parser.add_argument("--cases", default="abcde")
+    parser.add_argument("--reference", default="b4215a7", help="the earlier version of case e")
+    parser.add_argument("--reference-cli", default=None, help="its splicora-cli, when already built")
     parser.add_argument("--scratch", default=None, help="scratch folder (default: a new temporary one)")
     args = parser.parse_args()
     args.cli = os.path.join(args.build, "src", "cli", "splicora-cli")
@@ -333,6 +426,8 @@ def main():
 
             dry_case(args, table, scratch, f"one compact {os.path.getsize(document) / 1e6:.0f} MB draft", one_large,
                      args.runs)
+        if "e" in args.cases:
+            against_reference_case(args, table, scratch, args.runs)
     finally:
         if not args.scratch:
             shutil.rmtree(scratch, ignore_errors=True)

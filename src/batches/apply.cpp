@@ -60,7 +60,7 @@ BatchResult apply(const Results& results, const Projects& projects, BatchContext
         // The check after each save, as the real batch runs it: the document
         // as read (the bytes the dry run read) against the one held.
         std::vector<std::string> brought;
-        if (step_ctx.check && now) brought = step_ctx.check(json::parse(*now))(json::parse(held.bytes));
+        if (step_ctx.check && now) brought = step_ctx.check(json::parse(held.bytes), [&] { return json::parse(*now); });
         outcome = step::save_bytes(project, store, held.bytes, step_ctx, held.put_back);
         step::tell_brought(outcome, brought, step_ctx);
         if (outcome.kind == OutcomeKind::Skipped ||

@@ -167,7 +167,7 @@ std::string Results::hold(std::size_t index, step::Unwritten unwritten, std::sha
         }
     }
     held.content_path = unwritten.content_path;
-    if (unwritten.bytes_read) held.read_digest = backups::digest(*unwritten.bytes_read);
+    if (unwritten.read_digest) held.read_digest = *unwritten.read_digest;
     held.before = before ? std::move(before)
                          : unwritten.bytes_read ? model_of(*unwritten.bytes_read)
                                                 : std::make_shared<const TimelineModel>();

@@ -112,12 +112,10 @@ void ProjectsInFlight::run(Project& project, const Step& step) {
     }));
     ctx.backup = backup_;
     ctx.check_hint = check_hint_;
-    ctx.check = [](const json::Value& before) -> step::Brought {
-        return [baseline = baseline_of(before)](const json::Value& after) {
-            std::vector<std::string> lines;
-            for (const DocumentProblem& p : new_problems(baseline, check_document(after))) lines.push_back(p.line());
-            return lines;
-        };
+    ctx.check = [](const json::Value& after, const step::Before& before) {
+        std::vector<std::string> lines;
+        for (const DocumentProblem& p : brought_problems(after, before)) lines.push_back(p.line());
+        return lines;
     };
     if (dry_) {
         // The timeline as read, before the edit: the sum-up's "before".
@@ -125,6 +123,7 @@ void ProjectsInFlight::run(Project& project, const Step& step) {
         ctx.dry_read = [before](const json::Value& document) {
             *before = std::make_shared<const TimelineModel>(build_timeline_model(document));
         };
+        ctx.dry_keeps_bytes = dry_->keeps_bytes();
         ctx.dry_save = [this, &project, before](step::Unwritten unwritten) {
             return dry_->hold(project.index, std::move(unwritten), *before);
         };

@@ -4,9 +4,10 @@
 #include "document/timeline.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string_view>
+#include <optional>
 #include <unordered_map>
-#include <unordered_set>
 
 namespace splicora {
 namespace {
@@ -24,9 +25,115 @@ std::optional<std::int64_t> int_of(const json::Value& object, std::string_view n
     return std::nullopt;
 }
 
-struct Material {
-    std::string_view list;
-    const json::Value* entry = nullptr;  // none for a track's or a clip's id
+// Which list a material's id was found in, as far as the rules ask.
+enum class List : std::uint8_t { None, Other, Videos, Audios, Transitions };
+
+List list_named(std::string_view name) {
+    if (name == "videos") return List::Videos;
+    if (name == "audios") return List::Audios;
+    if (name == "transitions") return List::Transitions;
+    return List::Other;
+}
+
+std::uint64_t hash_of(std::string_view text) {
+    const char* p = text.data();
+    std::size_t n = text.size();
+    std::uint64_t h = 0x9E3779B97F4A7C15ull ^ n;
+    for (; n >= 8; p += 8, n -= 8) {
+        std::uint64_t w;
+        std::memcpy(&w, p, 8);
+        h = (h ^ w) * 0xBF58476D1CE4E5B9ull;
+        h ^= h >> 31;
+    }
+    if (n > 0) {
+        std::uint64_t w = 0;
+        std::memcpy(&w, p, n);
+        h = (h ^ w) * 0x94D049BB133111EBull;
+    }
+    h ^= h >> 29;
+    h *= 0xBF58476D1CE4E5B9ull;
+    return h ^ (h >> 32);
+}
+
+// Ids as views into the document (which is not changed while it is
+// checked), in one flat table with open addressing: no allocation per id,
+// and a lookup touches one or two neighbouring slots.
+class IdTable {
+public:
+    struct Slot {
+        const char* data = nullptr;
+        const json::Value* entry = nullptr;  // the material's entry; none for a track's or a clip's id
+        std::uint32_t size = 0;
+        std::uint16_t check = 0;  // bits of the hash, to pass over most slots without comparing
+        List list = List::None;
+        bool used = false;
+    };
+
+    // Room for `count` ids without growing.
+    void reserve(std::size_t count) {
+        std::size_t capacity = 16;
+        while (capacity * 3 < count * 4) capacity *= 2;
+        if (capacity > slots_.size()) rehash(capacity);
+    }
+
+    // Asks the processor for the slot where an id of hash `h` begins its
+    // search, ahead of the insert or find that needs it.
+    void prefetch(std::uint64_t h) const {
+#if defined(__GNUC__)
+        if (!slots_.empty()) __builtin_prefetch(&slots_[h & (slots_.size() - 1)]);
+#else
+        (void)h;
+#endif
+    }
+
+    // False when the id is already there.
+    bool insert(std::string_view id, List list, const json::Value* entry) { return insert(id, hash_of(id), list, entry); }
+    bool insert(std::string_view id, std::uint64_t h, List list, const json::Value* entry) {
+        if ((used_ + 1) * 4 > slots_.size() * 3) {
+            rehash(std::max<std::size_t>(16, slots_.size() * 2));
+        }
+        Slot* slot = locate(id, h);
+        if (slot->used) return false;
+        *slot = Slot{id.data(), entry, static_cast<std::uint32_t>(id.size()), static_cast<std::uint16_t>(h >> 48), list,
+                     true};
+        ++used_;
+        return true;
+    }
+
+    const Slot* find(std::string_view id) const { return find(id, hash_of(id)); }
+    const Slot* find(std::string_view id, std::uint64_t h) const {
+        if (slots_.empty()) return nullptr;
+        const Slot* slot = const_cast<IdTable*>(this)->locate(id, h);
+        return slot->used ? slot : nullptr;
+    }
+
+private:
+    // The slot that holds `id`, or the empty one where it would go.
+    Slot* locate(std::string_view id, std::uint64_t h) {
+        const std::size_t mask = slots_.size() - 1;
+        const auto check = static_cast<std::uint16_t>(h >> 48);
+        for (std::size_t i = h & mask;; i = (i + 1) & mask) {
+            Slot& slot = slots_[i];
+            if (!slot.used) return &slot;
+            if (slot.check == check && slot.size == id.size() && std::memcmp(slot.data, id.data(), id.size()) == 0)
+                return &slot;
+        }
+    }
+
+    void rehash(std::size_t capacity) {
+        std::vector<Slot> old(capacity);
+        old.swap(slots_);
+        const std::size_t mask = capacity - 1;
+        for (const Slot& slot : old) {
+            if (!slot.used) continue;
+            std::size_t i = hash_of({slot.data, slot.size}) & mask;
+            while (slots_[i].used) i = (i + 1) & mask;
+            slots_[i] = slot;
+        }
+    }
+
+    std::vector<Slot> slots_;
+    std::size_t used_ = 0;
 };
 
 class Checker {
@@ -68,13 +175,13 @@ private:
     // Every id is used once among tracks, clips and materials; one table
     // holds them all, the materials with their entries.
     void claim(std::string_view id, std::optional<std::size_t> track, std::optional<std::size_t> segment) {
-        if (!id.empty() && !ids_.emplace(id, Material{}).second)
+        if (!id.empty() && !ids_.insert(id, List::None, nullptr))
             add(Kind::DuplicateId, track, segment, id, "id used more than once");
     }
 
-    const Material* material(std::string_view id) const {
-        const auto it = ids_.find(id);
-        return it != ids_.end() && it->second.entry ? &it->second : nullptr;
+    const IdTable::Slot* material(std::string_view id) const {
+        const IdTable::Slot* slot = ids_.find(id);
+        return slot && slot->entry ? slot : nullptr;
     }
 
     void index_materials() {
@@ -82,20 +189,45 @@ private:
         if (!materials || !materials->is_object()) return;
         std::size_t count = 0;
         for (const json::Member& list : materials->members()) count += list.value.is_array() ? list.value.size() : 0;
-        ids_.reserve(count + count / 2);
+        // The tracks' and clips' ids join them later: about one clip to
+        // every three or four materials.
+        ids_.reserve(count + count / 3);
+        // Inserted a few entries behind the reading of their ids, in their
+        // order, so that each one's slot is on its way meanwhile.
+        struct Pending {
+            std::string_view id;
+            std::uint64_t hash;
+            const json::Value* entry;
+            std::string_view list;
+            List kind;
+            std::size_t index;
+        };
+        constexpr std::size_t kAhead = 8;
+        Pending pending[kAhead];
+        std::size_t pushed = 0;
+        const auto insert = [&](const Pending& p) {
+            if (!ids_.insert(p.id, p.hash, p.kind, p.entry)) {
+                add(Kind::DuplicateId, {}, {}, p.id, "id used more than once",
+                    "materials." + std::string(p.list) + "[" + std::to_string(p.index) + "]");
+            }
+        };
         for (const json::Member& list : materials->members()) {
             if (!list.value.is_array()) continue;
             const std::string_view name = list.key.as_string();
+            const List kind = list_named(name);
             for (std::size_t i = 0; i < list.value.size(); ++i) {
                 const json::Value& entry = list.value.items()[i];
                 const std::string_view id = text_of(entry, "id");
                 if (id.empty()) continue;
-                if (!ids_.emplace(id, Material{name, &entry}).second) {
-                    add(Kind::DuplicateId, {}, {}, id, "id used more than once",
-                        "materials." + std::string(name) + "[" + std::to_string(i) + "]");
-                }
+                const std::uint64_t h = hash_of(id);
+                ids_.prefetch(h);
+                Pending& place = pending[pushed % kAhead];
+                if (pushed >= kAhead) insert(place);  // the oldest waiting
+                place = Pending{id, h, &entry, name, kind, i};
+                ++pushed;
             }
         }
+        for (std::size_t k = pushed > kAhead ? pushed - kAhead : 0; k < pushed; ++k) insert(pending[k % kAhead]);
     }
 
     void index_keyframes() {
@@ -104,7 +236,7 @@ private:
         for (const json::Member& list : keyframes->members()) {
             if (!list.value.is_array()) continue;
             for (const json::Value& entry : list.value.items()) {
-                if (const std::string_view id = text_of(entry, "id"); !id.empty()) keyframes_.insert(id);
+                if (const std::string_view id = text_of(entry, "id"); !id.empty()) keyframes_.insert(id, List::None, &entry);
             }
         }
     }
@@ -129,7 +261,8 @@ private:
         };
         std::vector<Span> spans;
         timeline::for_each_segment_of(track, [&](const json::Value& seg, std::size_t s) {
-            if (auto span = check_segment(seg, t, s)) spans.push_back(Span{span->first, span->second, s, transition_overlap(seg)});
+            if (auto placed = check_segment(seg, t, s))
+                spans.push_back(Span{placed->start, placed->end, s, transition_overlap(placed->refs)});
         });
         std::stable_sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.start < b.start; });
         const Span* furthest = nullptr;
@@ -166,14 +299,13 @@ private:
 
     // How far the next clip may start before this one ends: the length of
     // an overlapping transition into it ("is_overlap": true).
-    std::int64_t transition_overlap(const json::Value& seg) const {
+    std::int64_t transition_overlap(const json::Value* refs) const {
         std::int64_t allowed = 0;
-        const json::Value* refs = seg.is_object() ? seg.find("extra_material_refs") : nullptr;
         if (!refs || !refs->is_array()) return 0;
         for (const json::Value& ref : refs->items()) {
             if (!ref.is_string()) continue;
-            const Material* transition = material(ref.as_string());
-            if (!transition || transition->list != "transitions") continue;
+            const IdTable::Slot* transition = material(ref.as_string());
+            if (!transition || transition->list != List::Transitions) continue;
             const json::Value* overlap = transition->entry->find("is_overlap");
             if (overlap && overlap->is_bool() && overlap->as_bool())
                 allowed = std::max(allowed, int_of(*transition->entry, "duration").value_or(0));
@@ -182,23 +314,73 @@ private:
     }
 
     // The clip's place on the timeline, when it has one.
-    std::optional<std::pair<std::int64_t, std::int64_t>> check_segment(const json::Value& seg, std::size_t t,
-                                                                      std::size_t s) {
+    // The members of a clip the rules read, found in one pass over its
+    // members (a clip has dozens).
+    struct ClipMembers {
+        const json::Value* id = nullptr;
+        const json::Value* material_id = nullptr;
+        const json::Value* extra_material_refs = nullptr;
+        const json::Value* keyframe_refs = nullptr;
+        const json::Value* target_timerange = nullptr;
+        const json::Value* source_timerange = nullptr;
+    };
+    static ClipMembers clip_members(const json::Value& seg) {
+        ClipMembers m;
+        for (const json::Member& member : seg.members()) {
+            const std::string_view name = member.name();
+            const json::Value* v = &member.value;
+            switch (name.size()) {
+                case 2:
+                    if (name == "id") m.id = v;
+                    break;
+                case 11:
+                    if (name == "material_id") m.material_id = v;
+                    break;
+                case 13:
+                    if (name == "keyframe_refs") m.keyframe_refs = v;
+                    break;
+                case 16:
+                    if (name == "target_timerange") m.target_timerange = v;
+                    else if (name == "source_timerange") m.source_timerange = v;
+                    break;
+                case 19:
+                    if (name == "extra_material_refs") m.extra_material_refs = v;
+                    break;
+                default:
+                    break;
+            }
+        }
+        return m;
+    }
+    static std::string_view text(const json::Value* v) { return v && v->is_string() ? v->as_string() : std::string_view(); }
+
+    // A clip placed on the timeline, with its extra_material_refs.
+    struct Placed {
+        std::int64_t start, end;
+        const json::Value* refs;
+    };
+
+    // The clip's place on the timeline, when it has one.
+    std::optional<Placed> check_segment(const json::Value& seg, std::size_t t, std::size_t s) {
         if (!seg.is_object()) {
             add(Kind::MissingMember, t, s, "", "the clip is not an object");
             return std::nullopt;
         }
-        const std::string_view id = text_of(seg, "id");
+        const ClipMembers members = clip_members(seg);
+        const std::string_view id = text(members.id);
         if (id.empty()) add(Kind::MissingMember, t, s, id, "member 'id' missing");
         claim(id, t, s);
 
-        const std::string_view material_id = text_of(seg, "material_id");
-        const Material* used = material_id.empty() ? nullptr : material(material_id);
+        const std::string_view material_id = text(members.material_id);
+        const IdTable::Slot* used = material_id.empty() ? nullptr : material(material_id);
         if (!material_id.empty() && !used) {
             add(Kind::UnknownMaterial, t, s, id, "material_id \"" + std::string(material_id) + "\" names no material",
                 {}, std::string(material_id));
         }
-        if (const json::Value* refs = seg.find("extra_material_refs"); refs && refs->is_array()) {
+        if (const json::Value* refs = members.extra_material_refs; refs && refs->is_array()) {
+            for (const json::Value& ref : refs->items()) {
+                if (ref.is_string()) ids_.prefetch(hash_of(ref.as_string()));
+            }
             for (const json::Value& ref : refs->items()) {
                 if (ref.is_string() && !material(ref.as_string())) {
                     add(Kind::UnknownMaterial, t, s, id,
@@ -207,9 +389,9 @@ private:
                 }
             }
         }
-        if (const json::Value* refs = seg.find("keyframe_refs"); refs && refs->is_array()) {
+        if (const json::Value* refs = members.keyframe_refs; refs && refs->is_array()) {
             for (const json::Value& ref : refs->items()) {
-                if (ref.is_string() && !keyframes_.contains(ref.as_string())) {
+                if (ref.is_string() && !keyframes_.find(ref.as_string())) {
                     add(Kind::UnknownKeyframe, t, s, id,
                         "keyframe_refs entry \"" + std::string(ref.as_string()) + "\" names no keyframe", {},
                         std::string(ref.as_string()));
@@ -217,7 +399,7 @@ private:
             }
         }
 
-        const json::Value* target = seg.find("target_timerange");
+        const json::Value* target = members.target_timerange;
         const auto start = target ? int_of(*target, "start") : std::nullopt;
         const auto duration = target ? int_of(*target, "duration") : std::nullopt;
         if (!start || !duration) {
@@ -230,8 +412,9 @@ private:
             p.to = *duration;
             return std::nullopt;
         }
-        if (used && (used->list == "videos" || used->list == "audios") && text_of(*used->entry, "type") != "photo") {
-            const json::Value* source = seg.find("source_timerange");
+        if (used && (used->list == List::Videos || used->list == List::Audios) &&
+            text_of(*used->entry, "type") != "photo") {
+            const json::Value* source = members.source_timerange;
             const auto from = source ? int_of(*source, "start") : std::nullopt;
             const auto length = source ? int_of(*source, "duration") : std::nullopt;
             const auto material_length = int_of(*used->entry, "duration");
@@ -246,12 +429,12 @@ private:
                 p.to = *from + *length;
             }
         }
-        return std::pair{*start, *start + *duration};
+        return Placed{*start, *start + *duration, members.extra_material_refs};
     }
 
     const json::Value& doc_;
-    std::unordered_map<std::string_view, Material> ids_;
-    std::unordered_set<std::string_view> keyframes_;
+    IdTable ids_;
+    IdTable keyframes_;
     std::optional<std::int64_t> duration_;
     std::vector<DocumentProblem> out_;
 };
@@ -394,6 +577,18 @@ std::vector<DocumentProblem> new_problems(const Baseline& before, const std::vec
         if (!old) out.push_back(p);
     }
     return out;
+}
+
+std::vector<DocumentProblem> brought_problems(const json::Value& after, const std::function<json::Value()>& before) {
+    std::vector<DocumentProblem> found = check_document(after);
+    if (found.empty()) return found;
+    std::optional<json::Value> read;
+    try {
+        read = before();
+    } catch (...) {
+        return found;
+    }
+    return new_problems(baseline_of(*read), found);
 }
 
 }  // namespace splicora

@@ -23,6 +23,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -107,5 +108,13 @@ Baseline baseline_of(const json::Value& document);
 //   - a track past the duration: the same track, ending no further.
 // "The same" times agree within kSameTime.
 std::vector<DocumentProblem> new_problems(const Baseline& before, const std::vector<DocumentProblem>& after);
+
+// The problems of the document as edited that it did not have before,
+// as new_problems(baseline_of(before()), check_document(after)) finds
+// them; `before` gives the document as read, and is asked only when the
+// edited one has a problem: a sound edit costs one check. When it cannot
+// give it (it throws), every problem of the edited document counts as
+// brought, never fewer than the edit brought.
+std::vector<DocumentProblem> brought_problems(const json::Value& after, const std::function<json::Value()>& before);
 
 }  // namespace splicora

@@ -161,8 +161,8 @@ constexpr std::size_t kPrepareHeapAbove = 4u << 20;
 // the buffer, so that each byte is moved a bounded number of times.
 class FilePieces final : public detail::TextSource {
 public:
-    FilePieces(FileReader& file, std::size_t piece)
-        : file_(file), piece_(std::max<std::size_t>(piece, 1)), buffer_(piece_ + kMaxHeld + 1) {
+    FilePieces(FileReader& file, std::size_t piece, const std::function<void(std::string_view)>& seen)
+        : file_(file), seen_(seen), piece_(std::max<std::size_t>(piece, 1)), buffer_(piece_ + kMaxHeld + 1) {
         begin_ = end_ = buffer_.data();
         buffer_[0] = '\0';
         read_more(0);
@@ -201,6 +201,7 @@ private:
             std::memcpy(base + ready, held_, held_size_);
             const std::size_t room = buffer_.size() - 1 - ready - held_size_;
             const std::size_t got = file_.read(base + ready + held_size_, std::min(piece_, room));
+            if (seen_ && got > 0) seen_(std::string_view(base + ready + held_size_, got));
             if (!started_) first_piece_.assign(base + ready + held_size_, got);
             if (got == 0) {
                 stop(held_size_ > 0);  // a sequence cut short by the end
@@ -236,6 +237,7 @@ private:
     }
 
     FileReader& file_;
+    const std::function<void(std::string_view)>& seen_;
     const std::size_t piece_;
     std::vector<char> buffer_;  // room for the bytes, the held ones, a piece and the NUL after them
     char held_[kMaxHeld] = {};
@@ -250,9 +252,11 @@ private:
 
 }  // namespace
 
-Value parse_file(std::string_view path, std::size_t piece_size) {
+Value parse_file(std::string_view path, std::size_t piece_size) { return parse_file(path, {}, piece_size); }
+
+Value parse_file(std::string_view path, const std::function<void(std::string_view)>& seen, std::size_t piece_size) {
     FileReader file(path);
-    FilePieces pieces(file, piece_size);
+    FilePieces pieces(file, piece_size, seen);
     prepare_heap(estimate_tree_bytes(pieces.first_piece(), file.size()));
     std::optional<detail::SyntaxError> error;
     try {

@@ -20,6 +20,7 @@
 #include "json/parser.h"
 #include "json/value.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -35,5 +36,10 @@ Value parse(const char* text);
 // line and column referring to the file.
 inline constexpr std::size_t kFilePiece = 256u << 10;
 Value parse_file(std::string_view path, std::size_t piece_size = kFilePiece);
+// The same, showing `seen` every byte read from the file, in order, as it
+// is read: a tree parsed whole was made of exactly the bytes seen (a
+// digest of them tells later whether the file still holds them).
+Value parse_file(std::string_view path, const std::function<void(std::string_view)>& seen,
+                 std::size_t piece_size = kFilePiece);
 
 }  // namespace splicora::json

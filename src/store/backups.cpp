@@ -1,6 +1,7 @@
 #include "store/backups.h"
 
 #include "base/log.h"
+#include "store/document_changed.h"
 #include "store/edit_fingerprint.h"
 #include "store/projects.h"
 #include "json/error.h"
@@ -312,6 +313,35 @@ std::string Batch::id() const { return state_->batch.id; }
 
 // ---- keeping a document ----
 
+namespace {
+
+// Copies the document at `from` to `to` in pieces, checking that it still
+// holds the bytes of digest `expected`: when it does not, DocumentChanged,
+// and nothing is left at `to`.
+void copy_holding(const std::string& from, const std::string& to, const std::string& expected) {
+    const auto changed = [&] {
+        return DocumentChanged(from + ": changed by another program since it was read; nothing was written");
+    };
+    write_file_atomic(to, [&](const ByteSink& sink) {
+        std::ifstream in(path_from_utf8(from), std::ios::binary);
+        if (!in) throw changed();
+        constexpr std::size_t kPiece = 1 << 17;
+        const auto piece = std::make_unique_for_overwrite<char[]>(kPiece);
+        Digester copied;
+        for (;;) {
+            in.read(piece.get(), static_cast<std::streamsize>(kPiece));
+            const auto got = static_cast<std::size_t>(in.gcount());
+            if (got == 0) break;
+            copied.add({piece.get(), got});
+            sink({piece.get(), got});
+        }
+        if (in.bad()) throw IoError("cannot read " + from);
+        if (copied.result() != expected) throw changed();
+    });
+}
+
+}  // namespace
+
 struct Keeping::State {
     std::unique_ptr<Batch> own;  // a lone save's batch of its own
     OpenBatch* batch = nullptr;
@@ -320,7 +350,7 @@ struct Keeping::State {
 };
 
 Keeping::Keeping(Batch* given, const Log& log, const std::string& root_folder, const std::string& content_path,
-                 const std::optional<std::string>& before, const std::string& after, const std::string& mirror,
+                 const Before& before, const std::string& after, const std::string& mirror,
                  const std::string& after_edit) {
     auto state = std::make_unique<State>();
     if (!given) {
@@ -355,11 +385,15 @@ Keeping::Keeping(Batch* given, const Log& log, const std::string& root_folder, c
             record.set("folder", folder);
             record.set("document", document);
             if (!mirror.empty()) record.set("mirror", absolute_path(mirror));
-            if (before) {
+            if (before.exists()) {
                 const std::string rel = sub + "/" + kDocumentFileName;
-                write_file_atomic(join_path(batch.folder, rel), *before);
+                if (before.bytes) {
+                    write_file_atomic(join_path(batch.folder, rel), *before.bytes);
+                } else {
+                    copy_holding(before.file, join_path(batch.folder, rel), before.digest);
+                }
                 record.set("backup", rel);
-                record.set("before", digest(*before));
+                record.set("before", before.bytes ? digest(*before.bytes) : before.digest);
             } else {
                 record.set("backup", nullptr);  // the save creates the document
             }
@@ -407,6 +441,10 @@ Keeping::Keeping(Batch* given, const Log& log, const std::string& root_folder, c
         if (!state->new_folder.empty()) {
             std::error_code ec;
             fs::remove_all(path_from_utf8(state->new_folder), ec);
+        }
+        if (dynamic_cast<const DocumentChanged*>(&e)) {
+            state.reset();  // ends a batch of its own
+            throw;          // the document is no longer what was read: the save is refused as such
         }
         const std::string message = "the backup could not be kept in " +
                                     (batch.folder.empty() ? batch.root : batch.folder) + " (" + describe(e) +

@@ -69,9 +69,20 @@ private:
     State* state_;
 };
 
+// What a save replaces, as it was read: its bytes; or, when they were not
+// kept beside the tree, the document's file and the digest of the bytes
+// read, and the file is copied in pieces, a DocumentChanged passing on
+// (nothing kept) when it no longer holds them. Neither: there was no
+// document yet.
+struct Before {
+    const std::string* bytes = nullptr;
+    std::string file;
+    std::string digest;  // with `file`
+    bool exists() const { return bytes != nullptr || !file.empty(); }
+};
+
 // Made by the save before it replaces the document at `content_path`:
-// keeps `before` (the bytes the save replaces; nothing when there is no
-// document yet) and the side files the save deletes in `batch` (nullptr: a
+// keeps `before` (what the save replaces) and the side files the save deletes in `batch` (nullptr: a
 // batch of its own), and records that the document will hold bytes of
 // digest `after` and edit fingerprint `after_edit` (store/edit_fingerprint.h;
 // may be empty); `mirror`, when not empty, is the project folder's own
@@ -80,7 +91,7 @@ private:
 class Keeping {
 public:
     Keeping(Batch* batch, const Log& log, const std::string& root_folder, const std::string& content_path,
-            const std::optional<std::string>& before, const std::string& after, const std::string& mirror = {},
+            const Before& before, const std::string& after, const std::string& mirror = {},
             const std::string& after_edit = {});
     ~Keeping();
     Keeping(const Keeping&) = delete;

@@ -128,6 +128,86 @@ std::optional<json::Value> DraftStore::read_content() {
     }
 }
 
+namespace {
+
+// Whether a file holds exactly the bytes shown to it piece after piece,
+// and nothing more.
+class SameBytes {
+public:
+    explicit SameBytes(const std::string& path) : in_(path_from_utf8(path), std::ios::binary) { same_ = !!in_; }
+
+    void add(std::string_view piece) {
+        if (!same_) return;
+        if (buffer_.size() < piece.size()) buffer_.resize(piece.size());
+        in_.read(buffer_.data(), static_cast<std::streamsize>(piece.size()));
+        same_ = static_cast<std::size_t>(in_.gcount()) == piece.size() &&
+                std::memcmp(buffer_.data(), piece.data(), piece.size()) == 0;
+    }
+    bool same() { return same_ && in_.peek() == std::ifstream::traits_type::eof() && !in_.bad(); }
+
+private:
+    std::ifstream in_;
+    std::vector<char> buffer_;
+    bool same_ = false;
+};
+
+constexpr const char* kChangedSinceRead = ": changed by another program since it was read; nothing was written";
+
+}  // namespace
+
+std::optional<json::Value> DraftStore::read_document() {
+    has_read_ = false;
+    read_bytes_.reset();
+    read_digest_.reset();
+    top_level_.reset();
+    if (!path_exists(content_path_)) return read_content();  // no document, as read_content finds it
+    // The top-level copy of a timeline's document is compared as the
+    // pieces go by, when it is as long as the document.
+    const std::string top = top_level_path();
+    const bool timelines = content_path_ != top;
+    const bool top_exists = timelines && is_regular_file(top);
+    std::optional<SameBytes> same;
+    if (top_exists) {
+        std::error_code a, b;
+        const auto top_size = fs::file_size(path_from_utf8(top), a);
+        const auto size = fs::file_size(path_from_utf8(content_path_), b);
+        if (!a && !b && top_size == size) same.emplace(top);
+    }
+    backups::Digester digester;
+    json::Value tree;
+    try {
+        tree = json::parse_file(content_path_, [&](std::string_view piece) {
+            digester.add(piece);
+            if (same) same->add(piece);
+        });
+    } catch (const Error&) {
+        // Not parsed whole: read as read_content reads, which names the
+        // fault (or finds the document) as it always has.
+        return read_content();
+    }
+    read_digest_ = digester.result();
+    top_level_ = !timelines    ? TopLevel::NotTimelines
+                 : !top_exists ? TopLevel::Absent
+                 : same && same->same() ? TopLevel::InStep
+                                        : TopLevel::Differs;
+    has_read_ = true;
+    return tree;
+}
+
+std::optional<std::string> DraftStore::last_read_digest() const {
+    if (read_bytes_) return backups::digest(*read_bytes_);
+    return read_digest_;
+}
+
+json::Value DraftStore::read_again() const {
+    if (has_read_ && read_bytes_) return json::parse(*read_bytes_);
+    if (!has_read_ || !read_digest_) throw IoError(content_path_ + ": the document was not read");
+    backups::Digester digester;
+    json::Value tree = json::parse_file(content_path_, [&](std::string_view piece) { digester.add(piece); });
+    if (digester.result() != *read_digest_) throw DocumentChanged(content_path_ + kChangedSinceRead);
+    return tree;
+}
+
 DraftStore::SaveResult DraftStore::save(const json::Value& data, backups::Batch* batch, const Pausing& pausing) {
     return save_with([&](const ByteSink& sink) { json::write(data, json::Layout::Draft, sink); }, batch, pausing, {},
                      edit_fingerprint(data));
@@ -173,6 +253,28 @@ bool file_holds(const std::string& path, const std::optional<std::string>& bytes
     return in.peek() == std::ifstream::traits_type::eof();
 }
 
+// Whether the file at `path` holds bytes of digest `digest` (backups::digest),
+// read in pieces.
+bool file_has_digest(const std::string& path, const std::string& digest) {
+    std::error_code ec;
+    if (!fs::is_regular_file(path_from_utf8(path), ec)) return false;
+    const auto size = fs::file_size(path_from_utf8(path), ec);
+    if (ec || digest.compare(0, digest.find(':'), std::to_string(size)) != 0) return false;
+    std::ifstream in(path_from_utf8(path), std::ios::binary);
+    if (!in) throw IoError("cannot open " + path);
+    constexpr std::size_t kPiece = 1 << 17;
+    const auto piece = std::make_unique_for_overwrite<char[]>(kPiece);
+    backups::Digester held;
+    for (;;) {
+        in.read(piece.get(), static_cast<std::streamsize>(kPiece));
+        const auto got = static_cast<std::size_t>(in.gcount());
+        if (got == 0) break;
+        held.add({piece.get(), got});
+    }
+    if (in.bad()) throw IoError("cannot read " + path);
+    return held.result() == digest;
+}
+
 // Deletes CapCut's cached side files in `folder`; a file that cannot be
 // deleted is left.
 void delete_side_files(const std::string& folder) {
@@ -210,6 +312,16 @@ DraftStore::SaveResult DraftStore::save_with(const Producer& produce, backups::B
         }
     }
     const std::optional<std::string>& before = has_read_ ? read_bytes_ : current;
+    // A document read without its bytes is known by their digest: the
+    // backup is copied from the file, which must still hold them.
+    const bool by_digest = has_read_ && read_digest_.has_value();
+    backups::Before kept_before;
+    if (by_digest) {
+        kept_before.file = content_path_;
+        kept_before.digest = *read_digest_;
+    } else if (before) {
+        kept_before.bytes = &*before;
+    }
     const std::string mirror = top == TopLevel::InStep ? top_level_path() : std::string();
 
     // The journal record is on disk before the document is written and the
@@ -244,12 +356,13 @@ DraftStore::SaveResult DraftStore::save_with(const Producer& produce, backups::B
                     throw IoError("cannot write " + content_path_ + ": " + std::generic_category().message(EIO));
                 }
             });
-            keeping.emplace(batch, log_, root_folder_, content_path_, before, after.result(), mirror, fingerprint);
+            keeping.emplace(batch, log_, root_folder_, content_path_, kept_before, after.result(), mirror, fingerprint);
             // Edit exactly what was read: another program (CapCut saves an
             // open project by itself) may have written either file since.
             for (const std::string& path : {content_path_, mirror}) {
-                if (!path.empty() && !file_holds(path, before)) {
-                    throw DocumentChanged(path + ": changed by another program since it was read; nothing was written");
+                if (path.empty()) continue;
+                if (by_digest ? !file_has_digest(path, *read_digest_) : !file_holds(path, before)) {
+                    throw DocumentChanged(path + kChangedSinceRead);
                 }
             }
             document.commit();
@@ -283,6 +396,7 @@ DraftStore::SaveResult DraftStore::save_with(const Producer& produce, backups::B
     // top-level copy is as this save left it.
     has_read_ = false;
     read_bytes_.reset();
+    read_digest_.reset();
     top_level_ = top;
 
     delete_side_files(parent_path(content_path_));

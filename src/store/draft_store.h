@@ -29,6 +29,7 @@
 #include "json/error.h"
 #include "json/value.h"
 #include "base/log.h"
+#include "store/document_changed.h"
 #include "store/projects.h"
 
 #include <chrono>
@@ -43,13 +44,6 @@ namespace splicora {
 namespace backups {
 class Batch;
 }
-
-// The document was written by another program after it was read: nothing
-// was replaced.
-class DocumentChanged : public Error {
-public:
-    using Error::Error;
-};
 
 // A document that is one line of base64 where JSON should be: what newer
 // CapCut and JianYing releases write once they encrypt drafts.
@@ -78,6 +72,12 @@ public:
     // JSON is an error whose description names the file (EncryptedDocument
     // for an encrypted draft). The bytes read are kept for the save.
     std::optional<json::Value> read_content();
+    // The same without keeping the bytes beside the tree: the file is parsed
+    // in pieces and the digest of its bytes is kept instead. The save then
+    // keeps its backup by copying the file, and refuses (DocumentChanged)
+    // when the file no longer holds those bytes, as it does after
+    // read_content(). Errors are read_content()'s.
+    std::optional<json::Value> read_document();
     // The document's bytes as they are, kept for the save like
     // read_content's (an undo compares and replaces bytes, never parses);
     // valid until the next read or save.
@@ -85,6 +85,15 @@ public:
     // The bytes the last read_content() or read_bytes() found, without
     // reading again (nothing before either, or when there was no file).
     const std::optional<std::string>& last_read_bytes() const { return read_bytes_; }
+    // The digest (backups::digest) of the bytes the last read found, whether
+    // it kept them or not; nothing before a read, or when there was no file.
+    std::optional<std::string> last_read_digest() const;
+    // The document as the last read_content() or read_document() found it,
+    // parsed anew (the tree it gave may have been edited since): from the
+    // bytes kept, or from the file, which must still hold them
+    // (DocumentChanged when it does not). An error when there was no such
+    // read.
+    json::Value read_again() const;
 
     // The project folder's own draft_content.json beside a timeline's
     // document: NotTimelines when the document in use is that file itself.
@@ -145,6 +154,8 @@ private:
     // What read_content found: the bytes parsed (nothing: no file).
     bool has_read_ = false;
     std::optional<std::string> read_bytes_;
+    // What read_document found instead of the bytes: their digest.
+    std::optional<std::string> read_digest_;
     // Whether the top-level copy held the same bytes, as the last read or
     // save found it; nothing before either.
     std::optional<TopLevel> top_level_;

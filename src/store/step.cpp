@@ -92,7 +92,7 @@ ProjectOutcome unwritten(const ProjectEntry& project, const DraftStore& store, s
                          const Context& ctx) {
     ProjectOutcome outcome = outcome_for(project);
     try {
-        Unwritten held{store.content_path(), store.last_read_bytes(), std::move(bytes),
+        Unwritten held{store.content_path(), store.last_read_bytes(), store.last_read_digest(), std::move(bytes),
                        {put_back.begin(), put_back.end()}, document};
         outcome.dry_summary = ctx.dry_save(std::move(held));
     } catch (...) {
@@ -116,7 +116,7 @@ ProjectOutcome outcome_for(const ProjectEntry& project) {
 std::variant<Draft, ProjectOutcome> read(const ProjectEntry& project, const Log& log) {
     try {
         DraftStore store(project.path, log);
-        std::optional<json::Value> document = store.read_content();
+        std::optional<json::Value> document = store.read_document();
         if (!document) {
             return skipped(project, SkipReason::NoDocument,
                            tr("không có draft_content.json trong thư mục \"") + project.path + "\"");
@@ -140,7 +140,11 @@ ProjectOutcome save(const ProjectEntry& project, Draft& draft, const Context& ct
     if (ctx.dry_save) {
         std::string bytes;
         try {
-            bytes = json::to_text(draft.document, json::Layout::Draft);
+            if (ctx.dry_keeps_bytes) {
+                bytes = json::to_text(draft.document, json::Layout::Draft);
+            } else {
+                json::write(draft.document, json::Layout::Draft, [](std::string_view) {});
+            }
         } catch (...) {
             return failed(project, describe_current_exception());
         }
@@ -217,8 +221,6 @@ ProjectOutcome run(const ProjectEntry& project, const Context& ctx, const Row& r
 
 static ProjectOutcome run_read(const ProjectEntry& project, const Context& ctx, const Row& row, const Operation& op,
                                Draft& draft, std::exception_ptr* error) {
-    Brought brought_by_edit;
-    if (ctx.check) brought_by_edit = ctx.check(draft.document);
     if (ctx.dry_read) ctx.dry_read(draft.document);
     bool modified = false;
     try {
@@ -246,7 +248,7 @@ static ProjectOutcome run_read(const ProjectEntry& project, const Context& ctx, 
     }
     // What the edit brought, said once the document is saved.
     std::vector<std::string> brought;
-    if (brought_by_edit) brought = brought_by_edit(draft.document);
+    if (ctx.check) brought = ctx.check(draft.document, [&] { return draft.store.read_again(); });
     ProjectOutcome outcome = save(project, draft, ctx);
     tell_brought(outcome, brought, ctx);
     switch (outcome.kind) {

@@ -38,11 +38,13 @@ class Batch;
 
 namespace splicora::step {
 
-// The check after each save, in two halves: shown the document as read,
-// before the edit, it gives what to ask of the document as edited, which
-// answers with one line for each problem the edit brought.
-using Brought = std::function<std::vector<std::string>(const json::Value& after)>;
-using Check = std::function<Brought(const json::Value& before)>;
+// The check after each save: shown the document as edited, it answers
+// with one line for each problem the edit brought. It asks for the
+// document as read, before the edit, only when the edited one has a
+// problem (a sound document brings none), so that a sound edit costs one
+// check and no second tree.
+using Before = std::function<json::Value()>;
+using Check = std::function<std::vector<std::string>(const json::Value& after, const Before& before)>;
 
 // Where the user reads every problem of a project, as the lines that name
 // only the first few point to it: the command line's check, or the
@@ -57,7 +59,8 @@ inline constexpr const char* kBroughtLine = "   ⚠️ Lô này gây lỗi mới
 // What a save would have written, handed over by a dry run instead.
 struct Unwritten {
     std::string content_path;
-    std::optional<std::string> bytes_read;  // what the save would replace (nothing: no document)
+    std::optional<std::string> bytes_read;  // what the save would replace, when its bytes were kept
+    std::optional<std::string> read_digest;  // their digest (backups::digest); nothing: no document
     std::string bytes;                      // what it would write, serialized as a save serializes
     std::vector<DraftStore::PutBack> put_back;
     const json::Value* document = nullptr;  // the edited tree; nullptr for bytes saved as they are
@@ -82,6 +85,10 @@ struct Context {
     // answer is the project's sum-up, logged as "   ↳ {sum-up}".
     std::function<void(const json::Value& document)> dry_read;
     std::function<std::string(Unwritten)> dry_save;
+    // Whether dry_save keeps what a save would write: when it does not, the
+    // document is serialized into nothing (a document that cannot be
+    // written still fails as it would) and Unwritten::bytes stays empty.
+    bool dry_keeps_bytes = true;
 };
 
 // A project's document as read: the store keeps the bytes for the save.

@@ -104,6 +104,51 @@ TEST(DocumentCheck, ANewProblemIsOneTheDocumentDidNotHaveBeforeWhereverItsClipMo
     EXPECT_EQ(lines(check_document(json::parse("[1]"))), "document: the document is not a JSON object\n");
 }
 
+// The check after an edit reads the document as it was only when the
+// edited one has a problem, and finds what new_problems finds; when the
+// document as it was cannot be had, every problem counts as brought.
+TEST(DocumentCheck, BroughtProblemsAskForTheDocumentBeforeOnlyWhenTheEditedOneHasAProblem) {
+    const std::string before = R"({"materials": {"videos": [{"id": "M", "duration": 5000000}]}, "tracks": [
+        {"id": "T", "type": "video", "segments": [
+        {"id": "A", "material_id": "X", "target_timerange": {"start": 0, "duration": 1000000}}]}]})";
+    const std::string sound = R"({"materials": {"videos": [{"id": "M", "duration": 5000000}]}, "tracks": [
+        {"id": "T", "type": "video", "segments": [
+        {"id": "A", "material_id": "M", "target_timerange": {"start": 0, "duration": 1000000}}]}]})";
+    // The missing material it had, and a clip of no length it did not have.
+    const std::string worse = R"({"materials": {"videos": [{"id": "M", "duration": 5000000}]}, "tracks": [
+        {"id": "T", "type": "video", "segments": [
+        {"id": "A", "material_id": "X", "target_timerange": {"start": 0, "duration": 1000000}},
+        {"id": "B", "material_id": "M", "target_timerange": {"start": 1000000, "duration": 0}}]}]})";
+    struct Case {
+        const char* name;
+        const std::string& after;
+        bool before_readable;
+        bool asks;
+        std::string brought;
+    };
+    const Case cases[] = {
+        {"a sound edit", sound, true, false, ""},
+        {"a problem it had and one it did not", worse, true, true, "tracks[0].segments[1] (id B): lasts 0:00.000\n"},
+        {"the document as it was cannot be had", worse, false, true,
+         "tracks[0].segments[0] (id A): material_id \"X\" names no material\n"
+         "tracks[0].segments[1] (id B): lasts 0:00.000\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int asked = 0;
+        const auto found = brought_problems(json::parse(c.after), [&] {
+            ++asked;
+            if (!c.before_readable) throw IoError("gone");
+            return json::parse(before);
+        });
+        EXPECT_EQ(asked, c.asks ? 1 : 0);
+        EXPECT_EQ(lines(found), c.brought);
+        if (c.before_readable) {
+            EXPECT_EQ(lines(found), lines(new_problems(baseline_of(json::parse(before)), check_document(json::parse(c.after)))));
+        }
+    }
+}
+
 // A problem is new only when the document did not have it before: judged
 // by what it is about (the clip and the kind; the material and the clip;
 // the two clips and the stretch they share), never by where it stands.

@@ -42,12 +42,13 @@ std::vector<std::string> entries(const std::string& folder) {
 }
 
 // Writes `bytes` over `path` the moment the save has its new document ready
-// (after the read, the backup and the temporary file; before the replace).
+// (after the read and the temporary file; before the backup and the
+// replace), or, at BackupWritten, once the backup is kept.
 class WriterBetweenReadAndSave {
 public:
-    WriterBetweenReadAndSave(std::string path, std::string bytes)
-        : hook_([this, path = std::move(path), bytes = std::move(bytes)](fault::Point point, std::string_view) {
-              if (point == fault::Point::DocumentWritten && !written_) {
+    WriterBetweenReadAndSave(std::string path, std::string bytes, fault::Point at = fault::Point::DocumentWritten)
+        : hook_([this, at, path = std::move(path), bytes = std::move(bytes)](fault::Point point, std::string_view) {
+              if (point == at && !written_) {
                   write_text(path, bytes);
                   written_ = true;
               }
@@ -116,17 +117,25 @@ TEST(EditWhatWasRead, TheBackupIsTheBytesReadAndAChangeMeanwhileIsRefusedForEith
     struct Case {
         const char* name;
         std::string changed;  // the file written meanwhile; empty: none
+        fault::Point at = fault::Point::DocumentWritten;
     };
+    // Read keeping the bytes, or only their digest (the step's read): the
+    // backup is then copied from the file, and a change is found as the
+    // backup is kept or, after it, right before the replace.
+    for (const bool keep_bytes : {true, false}) {
     for (const Case& c : {Case{"nothing changed", ""}, Case{"the timeline changed", timeline},
-                          Case{"the top-level copy changed", top}}) {
-        SCOPED_TRACE(c.name);
+                          Case{"the top-level copy changed", top},
+                          Case{"the timeline changed once the backup was kept", timeline, fault::Point::BackupWritten},
+                          Case{"the top-level copy changed once the backup was kept", top, fault::Point::BackupWritten}}) {
+        SCOPED_TRACE(std::string(c.name) + (keep_bytes ? ", bytes kept" : ", digest kept"));
         write_text(timeline, kTwoClips);
         write_text(top, kTwoClips);
         DraftStore store(project, Log{});
-        json::Value doc = *store.read_content();
+        json::Value doc = keep_bytes ? *store.read_content() : *store.read_document();
+        EXPECT_EQ(store.top_level_state(), DraftStore::TopLevel::InStep);
         doc.set("edited", true);
         std::optional<WriterBetweenReadAndSave> capcut;
-        if (!c.changed.empty()) capcut.emplace(c.changed, kCapCutSaved);
+        if (!c.changed.empty()) capcut.emplace(c.changed, kCapCutSaved, c.at);
         const std::size_t batches_before = backups::list_batches().size();
         if (c.changed.empty()) {
             EXPECT_TRUE(store.save(doc).top_level_written);
@@ -143,6 +152,41 @@ TEST(EditWhatWasRead, TheBackupIsTheBytesReadAndAChangeMeanwhileIsRefusedForEith
         for (const std::string& folder : {project, parent_path(timeline)}) {
             for (const std::string& name : entries(folder)) EXPECT_EQ(name.find(".splicora-tmp-"), std::string::npos) << name;
         }
+    }
+    }
+}
+
+// The step's read keeps the digest of the bytes, not the bytes: the top-level
+// copy is in step only when it holds the very same bytes, and the document
+// read again is the one read, or refused once another program wrote it.
+TEST(EditWhatWasRead, AReadWithoutTheBytesTellsTheCopiesApartAndReadsAgainOnlyWhatItRead) {
+    test::TempDir work;
+    const std::string project = work / "p";
+    const std::string timeline = join_path(project, "Timelines/T/draft_content.json");
+    const std::string top = join_path(project, "draft_content.json");
+    std::string other = kTwoClips;
+    other[other.find("\"A\"") + 1] = 'Z';  // as long, one byte apart
+    struct Case {
+        const char* name;
+        std::optional<std::string> top_bytes;
+        DraftStore::TopLevel expected;
+    };
+    for (const Case& c : {Case{"the same bytes", std::string(kTwoClips), DraftStore::TopLevel::InStep},
+                          Case{"as long, one byte apart", other, DraftStore::TopLevel::Differs},
+                          Case{"longer", std::string(kTwoClips) + " ", DraftStore::TopLevel::Differs},
+                          Case{"none", std::nullopt, DraftStore::TopLevel::Absent}}) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(path_from_utf8(project));
+        write_text(timeline, kTwoClips);
+        if (c.top_bytes) write_text(top, *c.top_bytes);
+        DraftStore store(project, Log{});
+        const json::Value doc = *store.read_document();
+        EXPECT_FALSE(store.last_read_bytes());
+        EXPECT_EQ(store.last_read_digest(), backups::digest(kTwoClips));
+        EXPECT_EQ(store.top_level_state(), c.expected);
+        EXPECT_EQ(store.read_again(), doc);
+        write_text(timeline, kCapCutSaved);
+        EXPECT_THROW(store.read_again(), DocumentChanged);
     }
 }
 
