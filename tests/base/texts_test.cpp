@@ -152,11 +152,6 @@ const std::set<std::pair<std::string, std::string>>& not_shown() {
         l.insert({"src/gui/widgets/log_pane.cpp", "LỖI"});
         l.insert({"src/gui/widgets/log_pane.cpp", "[LỖI]"});
         // The picture program's captions for the documentation (tools/).
-        l.insert({"src/gui/tools/screenshots.cpp", "Captions & Sync › CHỈ BĂM NHỎ VIDEO (KHÔNG XÓA)"});
-        l.insert({"src/gui/tools/screenshots.cpp", "KeyFrames › THÊM KEYFRAMES"});
-        l.insert({"src/gui/tools/screenshots.cpp", "Transitions › Áp dụng lặp lại"});
-        l.insert({"src/gui/tools/screenshots.cpp", "Effect › THÊM EFFECTS"});
-        l.insert({"src/gui/tools/screenshots.cpp", "Animation › ÁP DỤNG LIỀN MẠCH"});
         l.insert({"src/gui/tools/screenshots.cpp", "{\"draft_name\": \"Dự án hỏng\"}"});
         return l;
     }();
@@ -166,7 +161,8 @@ const std::set<std::pair<std::string, std::string>>& not_shown() {
 // The window's texts that read the same in both languages: the language
 // menu and its restart question, so that either language finds the way back.
 bool is_bilingual(const Literal& literal) {
-    static const std::set<std::string> same = {"Ngôn ngữ / Language", "Tiếng Việt"};
+    static const std::set<std::string> same = {"Ngôn ngữ / Language", "Tiếng Việt", "Khởi động lại ngay / Restart now",
+                                               "Để sau / Later"};
     return literal.file == kWindowTexts &&
            (same.count(literal.text) || literal.text.find("Restart Splicora now?") != std::string::npos);
 }

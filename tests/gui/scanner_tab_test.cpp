@@ -63,7 +63,7 @@ private slots:
         QStringList labels;
         for (QLabel* label : tab->findChildren<QLabel*>()) labels << label->text();
         QCOMPARE(labels, (QStringList{QStringLiteral("QUÉT HIỆU ỨNG TỪ PROJECT ĐÃ CHỌN"),
-                                      QStringLiteral("Cách dùng:\n1. Quay lại tab 'Danh sách Project' và tích chọn "
+                                      QStringLiteral("Cách dùng:\n1. Trong danh sách dự án bên phải (Project List), tích chọn "
                                                      "các dự án mẫu.\n2. Nhấn nút bên dưới để Tool tự động học các "
                                                      "hiệu ứng trong đó."),
                                       QStringLiteral("Chi tiết quét:")}));
