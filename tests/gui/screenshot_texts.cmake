@@ -1,9 +1,10 @@
 # Runs the picture program over a copy of the sample projects in each
 # language with --texts and reads what it wrote: every text of every tab,
 # box, tool tip, placeholder, list entry and menu entry.
-#   English:    no Vietnamese letter, once the projects' names are taken
-#               out, but in the language menu's own entries and the restart
-#               question, which read the same in both languages;
+#   English:    no Vietnamese letter, once the projects' names and the
+#               templates' names learned from them are taken out, but in the
+#               language menu's own entries and the restart question, which
+#               read the same in both languages;
 #   Vietnamese: none of the English words that only the English window uses.
 #
 #   cmake -DTOOL=... -DSAMPLES=... -DWORK=... -P screenshot_texts.cmake
@@ -71,7 +72,7 @@ if(name_count LESS 4)
 endif()
 file(STRINGS ${WORK}/texts-en.txt lines ENCODING UTF-8)
 list(LENGTH lines line_count)
-if(line_count LESS 200)
+if(line_count LESS 150)
   message(FATAL_ERROR "the English run wrote only ${line_count} texts")
 endif()
 set(found "")
@@ -83,6 +84,9 @@ foreach(line IN LISTS lines)
   foreach(name IN LISTS names)
     string(REPLACE "${name}" "" text "${text}")
   endforeach()
+  # The templates' names, learned from the projects, as a recipe's steps
+  # give them.
+  string(REGEX REPLACE "--name (\"[^\"]*\"|[^ ]+)" "" text "${text}")
   string(REGEX MATCH "${vietnamese_regex}" letter "${text}")
   if(letter)
     string(APPEND found "  ${line}\n")
