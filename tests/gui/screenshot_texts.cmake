@@ -9,6 +9,8 @@
 #
 #   cmake -DTOOL=... -DSAMPLES=... -DWORK=... -P screenshot_texts.cmake
 
+cmake_minimum_required(VERSION 3.19)
+
 foreach(var TOOL SAMPLES WORK)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "screenshot_texts: -D${var}= missing")
@@ -97,7 +99,7 @@ if(found)
 endif()
 # What the checks rely on is there.
 foreach(expected "tab\tAnimation" "label\tANIMATION LIBRARY" "button\tAPPLY BACK TO BACK" "menu\tEnglish"
-                 "dialog\tSettings saved!")
+                 "label\tSettings saved!")
   if(NOT "${expected}" IN_LIST lines)
     message(FATAL_ERROR "the English texts lack '${expected}'")
   endif()
@@ -118,7 +120,7 @@ endforeach()
 if(found)
   message(FATAL_ERROR "English words in the Vietnamese window:\n${found}")
 endif()
-foreach(expected "label\tKHO ANIMATION" "button\tÁP DỤNG LIỀN MẠCH" "dialog\tĐã lưu cấu hình!")
+foreach(expected "label\tKHO ANIMATION" "button\tÁP DỤNG LIỀN MẠCH" "label\tĐã lưu cấu hình!")
   if(NOT "${expected}" IN_LIST lines)
     message(FATAL_ERROR "the Vietnamese texts lack '${expected}'")
   endif()
