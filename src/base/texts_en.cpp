@@ -813,6 +813,8 @@ constexpr TextPair kEnglish[] = {
     {"đã đọc", "read"},
     {"không có", "none"},
     {"mã hóa", "encrypted"},
+    {"thiếu", "missing"},
+    {"hỏng", "unreadable"},
     {"bố cục", "layout"},
     {"Timelines/, timeline chính ", "Timelines/, main timeline "},
     {"tài liệu riêng của thư mục", "the folder's own document"},

@@ -36,11 +36,11 @@ std::string label(const char* vietnamese) {
 const char* reading_text(ProjectCheck::Reading reading) {
     switch (reading) {
         case ProjectCheck::Reading::Read: return tr("đã đọc");
-        case ProjectCheck::Reading::Missing: return tr("không có");
+        case ProjectCheck::Reading::Missing: return tr("thiếu");
         case ProjectCheck::Reading::Encrypted: return tr("mã hóa");
-        case ProjectCheck::Reading::Unreadable: return tr("không đọc được");
+        case ProjectCheck::Reading::Unreadable: return tr("hỏng");
     }
-    return tr("không đọc được");
+    return tr("hỏng");
 }
 
 void print_text(std::ostream& out, const ProjectCheck& c) {

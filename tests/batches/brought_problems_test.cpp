@@ -1,6 +1,7 @@
 // After a batch, each saved document is checked: a problem the edit brought
 // is a warning line for its project and a warning of its outcome; one the
 // document already had is not; the save stands either way.
+#include "base/texts.h"
 #include "batches/batch.h"
 #include "json/reader.h"
 #include "platform/file_system.h"
@@ -27,6 +28,7 @@ BatchResult run_edit(const std::string& folder, const step::Operation& op, test:
 }
 
 TEST(BroughtProblems, OnlyWhatTheEditBroughtIsAWarningAndTheSaveStands) {
+    const LanguageScope english(Language::English);  // the expectations are the English texts
     test::ScopedDataDir data;
     test::TempDir work;
     const std::string folder = work / "p";

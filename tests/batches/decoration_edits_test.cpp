@@ -1,5 +1,6 @@
 // The per-project step of the keyframe, transition, effect and animation
 // buttons: their lines, outcomes and which of them catch.
+#include "base/texts.h"
 #include "batches/animation_tab.h"
 #include "batches/effects_tab.h"
 #include "batches/keyframes_tab.h"
@@ -89,6 +90,7 @@ std::string with_path(std::string line, const std::string& path) {
 }
 
 TEST_F(DecorationSteps, ErrorsAreCaughtOnlyByTheEffectEntries) {
+    const LanguageScope english(Language::English);  // the expectations are the English texts
     // An operation's error: caught and logged by the effect buttons; the
     // others log nothing of it (their batch ends with it). The document
     // stays as it was either way.

@@ -1,5 +1,6 @@
 // The batches of the KeyFrames, Transitions, Effect and Animation tabs:
 // their input checks, lines, counts, and how an error ends a batch.
+#include "base/texts.h"
 #include "batches/animation_tab.h"
 #include "batches/captions_sync_tab.h"
 #include "batches/effects_tab.h"
@@ -261,6 +262,7 @@ TEST_F(Batches, KeyframesAddAndClear) {
 }
 
 TEST_F(Batches, AnErrorEndsAKeyframesBatchAnUnreadableDocumentDoesNot) {
+    const LanguageScope english(Language::English);  // the expectations are the English texts
     const Projects projects = make_projects({kTwoClips, "not json", R"({"tracks": 5})", kTwoClips});
     BatchContext ctx = context();
     const BatchResult result =

@@ -1,3 +1,4 @@
+#include "base/texts.h"
 #include "support/app_files_guard.h"
 #include "batches/learn.h"
 #include "store/draft_store.h"
@@ -54,6 +55,7 @@ ProjectEntry project(const TempDir& base, const std::string& name, const char* d
 }
 
 TEST(ScannerBatch, LearnsFromEachProjectAndReportsEachOutcome) {
+    const LanguageScope english(Language::English);  // the expectations are the English texts
     AppFilesGuard files;
     files.library.load();
     TempDir base;
@@ -158,6 +160,7 @@ TEST(ScannerBatch, AnErrorOutsideOneProjectsScanEndsTheBatch) {
 // diagnostic, which the window shows in its log pane); the scan does not end
 // with "✅" unless a later save wrote the library after all.
 TEST(ScannerBatch, ALibraryThatCannotBeSavedIsAnErrorNotASuccess) {
+    const LanguageScope english(Language::English);  // the expectations are the English texts
     AppFilesGuard files;
     files.library.load();
     TempDir base;

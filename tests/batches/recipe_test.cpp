@@ -2,6 +2,7 @@
 // buttons pressed one after another give, with one save per project and
 // one undo; bad recipes are refused with one line naming the step and the
 // option; a failing step leaves its project as it was; the file's layout.
+#include "base/texts.h"
 #include "store/backups.h"
 #include "batches/buttons.h"
 #include "batches/keyframes_tab.h"
@@ -321,6 +322,7 @@ TEST(Recipe, BadStepsAreRefusedNamingTheStepAndTheOption) {
 }
 
 TEST(Recipe, FilesOfTheWrongShapeAreRefusedNamingTheMember) {
+    const LanguageScope english(Language::English);  // the expectations are the English texts
     struct Case {
         const char* text;
         const char* line;  // after "Lỗi: Công thức \"f.json\""

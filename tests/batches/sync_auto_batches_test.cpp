@@ -1,5 +1,6 @@
 // The batches of the subtitle cut, the sync and the Auto tab, and the sync
 // button's step, over project folders on disk.
+#include "base/texts.h"
 #include "batches/auto_tab.h"
 #include "batches/captions_sync_tab.h"
 #include "support/draft_builder.h"
@@ -206,6 +207,7 @@ TEST(CutSubsBatch, EachProjectGetsItsOwnOutcome) {
 }
 
 TEST(AutoBatch, ErrorsAreLoggedAndTheBatchGoesOn) {
+    const LanguageScope english(Language::English);  // the expectations are the English texts
     Folder f;
     const ProjectEntry broken = f.add("broken", "{\"materials\": [], \"tracks\": []}");
     const ProjectEntry good = f.add("good", project_text());

@@ -78,13 +78,13 @@ TEST(CliLanguages, CheckAndCoreErrorsReadInTheLanguageOfTheRun) {
          {},
          {"mã hóa", "dòng 1"}},
         {"a document cut short, Vietnamese", "vi", {"check"}, "{\"tracks\": [\n", 1,
-         {"dòng 2, cột 1: Thiếu dấu phẩy hoặc ']' sau một phần tử của danh sách"},
+         {"  lỗi đọc   {document}: dòng 2, cột 1: Giá trị không hợp lệ\n"},
          {},
-         {"line 2", "Missing a comma"}},
+         {"line 2", "Invalid value", "error  "}},
         {"a document cut short, English", "en", {"check"}, "{\"tracks\": [\n", 1,
-         {"line 2, column 1: Missing a comma or ']' after an array element"},
+         {"  error     {document}: line 2, column 1: Invalid value\n"},
          {},
-         {"dòng 2", "Thiếu"}},
+         {"dòng 2", "Giá trị", "lỗi đọc"}},
         {"a member of the wrong kind, Vietnamese", "vi", {"shuffle", "--no-time"},
          R"({"materials":{},"tracks":[{"type":"video","segments":{}}]})", 1,
          {"tracks[0]: mục 'segments' là một đối tượng, cần một danh sách"},
@@ -106,7 +106,11 @@ TEST(CliLanguages, CheckAndCoreErrorsReadInTheLanguageOfTheRun) {
         args.push_back(project);
         const auto r = run_cli(args);
         EXPECT_EQ(r.status, c.status) << r.out << r.err;
-        for (const std::string& piece : c.out) EXPECT_NE(r.out.find(piece), std::string::npos) << piece << "\n" << r.out;
+        const std::string document = join_path(project, "draft_content.json");
+        for (std::string piece : c.out) {
+            if (const auto at = piece.find("{document}"); at != std::string::npos) piece.replace(at, 10, document);
+            EXPECT_NE(r.out.find(piece), std::string::npos) << piece << "\n" << r.out;
+        }
         for (const std::string& piece : c.err) EXPECT_NE(r.err.find(piece), std::string::npos) << piece << "\n" << r.err;
         for (const std::string& piece : c.absent) {
             EXPECT_EQ(r.out.find(piece), std::string::npos) << piece << "\n" << r.out;

@@ -1,3 +1,4 @@
+#include "base/texts.h"
 #include "operations/animations.h"
 
 #include "json/error.h"
@@ -151,6 +152,7 @@ TEST(AnimationAdd, ReplacesOnlyTheSameKind) {
 }
 
 TEST(AnimationAdd, NothingToAnimateAndBrokenInput) {
+    const LanguageScope english(Language::English);  // the expectations are the English texts
     // No video segment: the line with 0 and 0, no change.
     Value doc = make_document({make_track("audio", clips("M", 2))});
     std::vector<std::string> lines;

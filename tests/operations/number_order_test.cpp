@@ -1,3 +1,4 @@
+#include "base/texts.h"
 #include "operations/number_order.h"
 #include "document/check.h"
 #include "document/material_index.h"
@@ -91,6 +92,7 @@ TEST(MaterialNames, PreferredMemberByList) {
 }
 
 TEST(MaterialNames, IndexByIdFirstEntryWins) {
+    const LanguageScope english(Language::English);  // the expectations are the English texts
     const Value doc = json::parse(
         R"({"materials":{"videos":[{"id":"a","material_name":"1.mp4"},{"id":"b"},{"id":"a","material_name":"2.mp4"}]}})");
     const MaterialIndex videos = operations::material_index(doc);
@@ -198,6 +200,7 @@ TEST(ArrangeByNumber, OrdersVideoAndGathersAudio) {
 // (it reports the second as the repeat): the clip's number comes from that
 // entry, and a fitted speed goes to that entry.
 TEST(NumberOrder, RepeatedMaterialIdsNameTheirFirstEntry) {
+    const LanguageScope english(Language::English);  // the expectations are the English texts
     Numbered p({track("video", {Numbered::video("a", 0, 6 * S, 6 * S), Numbered::video("b", 6 * S, 6 * S, 6 * S)})});
     p.name("a", "3.mp4", false);
     p.name("b", "2.mp4", false);
@@ -275,6 +278,7 @@ TEST(FitVideoToAudio, ClipsTakeTheirAudioLengthAndSpeed) {
 }
 
 TEST(FitVideoToAudio, ZeroLengthAudioAndMissingMembers) {
+    const LanguageScope english(Language::English);  // the expectations are the English texts
     Numbered p(
         {track("video", {Numbered::video("v1", 0, 4 * S, 4 * S)}), track("audio", {clip("a1", 0, 0, 0, "M-a1")})});
     p.name("v1", "1.mp4", false);

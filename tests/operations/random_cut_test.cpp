@@ -1,3 +1,4 @@
+#include "base/texts.h"
 #include "operations/random_cut.h"
 #include "base/random.h"
 #include "document/timeline.h"
@@ -95,6 +96,7 @@ TEST(RandomCut, AClipWithoutSourceKeepsItsIdAndRangesButMoves) {
 }
 
 TEST(RandomCut, EveryMainTrackIsCutOnItsOwnAndBadInputFails) {
+    const LanguageScope english(Language::English);  // the expectations are the English texts
     test::LogLines log;
     Value doc = document({track("video", {placed_clip(0, 3 * S)}), track("video", {placed_clip(0, 2 * S)})});
     ASSERT_TRUE(operations::random_cut(doc, {}, log.func()));

@@ -1,6 +1,7 @@
 // The timeline model: real drafts and samples give the tracks, times and
 // decorations their documents hold; odd documents give what can be shown
 // and one line per place that could not.
+#include "base/texts.h"
 #include "operations/animations.h"
 #include "operations/keyframes.h"
 #include "operations/transitions.h"
@@ -235,6 +236,7 @@ void PrintTo(const OddCase& c, std::ostream* os) { *os << c.name; }
 class OddDocuments : public ::testing::TestWithParam<OddCase> {};
 
 TEST_P(OddDocuments, ShowWhatTheyCanAndNameThePlaceOfTheRest) {
+    const LanguageScope english(Language::English);  // the expectations are the English texts
     const OddCase& c = GetParam();
     const TimelineModel model = build_timeline_model(json::parse(c.document));
     EXPECT_EQ(model.segment_count(), c.drawn);
@@ -300,6 +302,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<OddCase>& info) { return std::string(info.param.name); });
 
 TEST(TimelineModel, KeepsTheFirstProblemLinesAndCountsAll) {
+    const LanguageScope english(Language::English);  // the expectations are the English texts
     std::string doc = R"({"tracks": [{"type": "video", "segments": [)";
     for (int i = 0; i < 50; ++i) doc += std::string(i ? "," : "") + R"({"id": "no times"})";
     doc += "]}]}";

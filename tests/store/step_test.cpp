@@ -1,3 +1,4 @@
+#include "base/texts.h"
 #include "batches/captions_sync_tab.h"
 #include "store/step.h"
 #include "json/reader.h"
@@ -76,6 +77,7 @@ TEST(Step, NoChangeLinesOfEachButton) {
 }
 
 TEST(Step, CatchingButtonsLogTheErrorAndLeaveTheFile) {
+    const LanguageScope english(Language::English);  // the expectations are the English texts
     TempDir tmp;
     const std::string broken = R"({"tracks":[{"type":"video","segments":[7]}]})";
     struct Row {
