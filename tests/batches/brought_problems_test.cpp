@@ -28,7 +28,6 @@ BatchResult run_edit(const std::string& folder, const step::Operation& op, test:
 }
 
 TEST(BroughtProblems, OnlyWhatTheEditBroughtIsAWarningAndTheSaveStands) {
-    const LanguageScope english(Language::English);  // the expectations are the English texts
     test::ScopedDataDir data;
     test::TempDir work;
     const std::string folder = work / "p";
@@ -55,7 +54,7 @@ TEST(BroughtProblems, OnlyWhatTheEditBroughtIsAWarningAndTheSaveStands) {
              segments.push_back(std::move(moved));
              return true;
          },
-         {"   ⚠️ Lô này gây lỗi mới trong tài liệu: tracks[0].segments[0] (id B): lasts 0:00.000"}},
+         {"   ⚠️ Lô này gây lỗi mới trong tài liệu: tracks[0].segments[0] (id B): dài 0:00.000"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -90,7 +90,6 @@ std::string with_path(std::string line, const std::string& path) {
 }
 
 TEST_F(DecorationSteps, ErrorsAreCaughtOnlyByTheEffectEntries) {
-    const LanguageScope english(Language::English);  // the expectations are the English texts
     // An operation's error: caught and logged by the effect buttons; the
     // others log nothing of it (their batch ends with it). The document
     // stays as it was either way.
@@ -125,7 +124,7 @@ TEST_F(DecorationSteps, ErrorsAreCaughtOnlyByTheEffectEntries) {
                                      : std::string(e.name) == "apply_video_effects" ? "Lỗi hệ thống khi áp dụng Effect: "
                                                                                        : "Lỗi hệ thống khi xóa Effect: ";
         EXPECT_EQ(log.lines[0].rfind(expected, 0), 0u) << log.lines[0];
-        EXPECT_NE(log.lines[0].find("line 1, column 13"), std::string::npos) << log.lines[0];
+        EXPECT_NE(log.lines[0].find("dòng 1, cột 13"), std::string::npos) << log.lines[0];
     }
     EXPECT_EQ(document(), "{\"tracks\": [");
 }

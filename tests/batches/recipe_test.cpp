@@ -322,7 +322,6 @@ TEST(Recipe, BadStepsAreRefusedNamingTheStepAndTheOption) {
 }
 
 TEST(Recipe, FilesOfTheWrongShapeAreRefusedNamingTheMember) {
-    const LanguageScope english(Language::English);  // the expectations are the English texts
     struct Case {
         const char* text;
         const char* line;  // after "Lỗi: Công thức \"f.json\""
@@ -353,7 +352,7 @@ TEST(Recipe, FilesOfTheWrongShapeAreRefusedNamingTheMember) {
     const auto broken = recipe::parse("{\"steps\": [", "f.json");
     ASSERT_TRUE(std::holds_alternative<Refusal>(broken));
     EXPECT_EQ(std::get<Refusal>(broken).line.rfind("Lỗi: Công thức \"f.json\": ", 0), 0u);
-    EXPECT_NE(std::get<Refusal>(broken).line.find("line 1"), std::string::npos) << std::get<Refusal>(broken).line;
+    EXPECT_NE(std::get<Refusal>(broken).line.find("dòng 1"), std::string::npos) << std::get<Refusal>(broken).line;
 }
 
 TEST(Recipe, NamesThatCouldLeaveTheFolderAreRefused) {

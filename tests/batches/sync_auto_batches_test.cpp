@@ -207,7 +207,6 @@ TEST(CutSubsBatch, EachProjectGetsItsOwnOutcome) {
 }
 
 TEST(AutoBatch, ErrorsAreLoggedAndTheBatchGoesOn) {
-    const LanguageScope english(Language::English);  // the expectations are the English texts
     Folder f;
     const ProjectEntry broken = f.add("broken", "{\"materials\": [], \"tracks\": []}");
     const ProjectEntry good = f.add("good", project_text());
@@ -222,7 +221,7 @@ TEST(AutoBatch, ErrorsAreLoggedAndTheBatchGoesOn) {
     EXPECT_EQ(log.lines[0], "⚡ BẮT ĐẦU CHUẨN HÓA VIDEO THEO SUB...");
     EXPECT_EQ(log.lines[1], "Đang xử lý: Dự án broken...");
     EXPECT_THAT(log.lines[2], StartsWith("❌ Lỗi: "));
-    EXPECT_THAT(log.lines[2], HasSubstr("member 'materials' is an array, expected an object"));
+    EXPECT_THAT(log.lines[2], HasSubstr("mục 'materials' là một danh sách, cần một đối tượng"));
     EXPECT_THAT(log.lines[11], StartsWith("   ❌ Dự án broken: "));
     EXPECT_THAT(std::vector<std::string>(log.lines.begin() + 3, log.lines.end() - 2),
                 ElementsAre("Đang xử lý: Dự án good...", "      + Video [1] ép tốc độ theo Sub [1] -> 4.00x",

@@ -278,7 +278,6 @@ TEST(FitVideoToAudio, ClipsTakeTheirAudioLengthAndSpeed) {
 }
 
 TEST(FitVideoToAudio, ZeroLengthAudioAndMissingMembers) {
-    const LanguageScope english(Language::English);  // the expectations are the English texts
     Numbered p(
         {track("video", {Numbered::video("v1", 0, 4 * S, 4 * S)}), track("audio", {clip("a1", 0, 0, 0, "M-a1")})});
     p.name("v1", "1.mp4", false);
@@ -314,12 +313,12 @@ TEST(FitVideoToAudio, ZeroLengthAudioAndMissingMembers) {
     const Broken cases[] = {
         {"speed material without id",
          [](Value& d) { d.object_at("materials").array_at("speeds").push_back(json::parse(R"({"speed":1.0})")); },
-         "materials.speeds[0]: member 'id' missing"},
+         "materials.speeds[0]: thiếu mục 'id'"},
         {"materials that is a list", [](Value& d) { d.set("materials", Value::array()); },
-         "member 'materials' is an array, expected an object"},
+         "mục 'materials' là một danh sách, cần một đối tượng"},
         {"video without source range",
          [](Value& d) { d.array_at("tracks")[0].array_at("segments")[0].erase("source_timerange"); },
-         "tracks[0].segments[0]: member 'source_timerange' missing"},
+         "tracks[0].segments[0]: thiếu mục 'source_timerange'"},
     };
     for (const Broken& c : cases) {
         Numbered b({track("video", {Numbered::video("v1", 0, 4 * S, 4 * S)}),
