@@ -263,7 +263,7 @@ INSTANTIATE_TEST_SUITE_P(
         OddCase{"unknown_material",
                 R"({"tracks": [{"type": "video", "segments": [{"material_id": "GONE",
                     "target_timerange": {"start": 0, "duration": 5}}]}], )" MATERIALS "}",
-                1, 0, {"tracks[0].segments[0]: material 'GONE' is in no material list; drawn without a name"}},
+                1, 0, {"tracks[0].segments[0]: its media 'GONE' is missing from the project; drawn without a name"}},
         OddCase{"times_that_are_not_whole_numbers",
                 R"({"tracks": [{"type": "text", "segments": [
                     {"target_timerange": {"start": 1.5, "duration": 5}},
