@@ -5,6 +5,7 @@
 #include "gui/language.h"
 #include "gui/program_start.h"
 #include "gui/tabs/recipe_tab.h"
+#include "gui/widgets/project_list.h"
 #include "gui/window_state.h"
 #include "json/reader.h"
 #include "json/writer.h"
