@@ -130,7 +130,7 @@ private slots:
             "4 thành công, 1 lỗi, 2 bỏ qua\n"
             "   ⚠️ Chỉ Timelines: không có draft_content.json trong thư mục \"%3\"\n"
             "   ⚠️ Mã hóa: tài liệu đã bị mã hóa (CapCut/JianYing bản mới) hoặc không phải JSON nên được giữ nguyên\n"
-            "   ❌ Hỏng: %2: materials: member 'video_effects' is an integer, expected an array\n")
+            "   ❌ Hỏng: %2: materials: mục 'video_effects' là một số nguyên, cần một danh sách\n")
                                    .arg(kDivider,
                                         QString::fromStdString(join_path(
                                             ws.project_path(QStringLiteral("broken")).toStdString(), "draft_content.json")),

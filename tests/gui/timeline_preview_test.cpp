@@ -259,10 +259,10 @@ private slots:
         // A long track label gets its room rather than an ellipsis.
         const TimelineModel long_labels = build_timeline_model(json::parse(R"json({"duration": 10000000, "tracks": [
             {"type": "video", "segments": [{"id": "a", "target_timerange": {"start": 0, "duration": 10000000}}]},
-            {"type": "video", "flag": 12,
+            {"type": "text_template_with_a_long_name", "flag": 12,
              "segments": [{"id": "b", "target_timerange": {"start": 0, "duration": 5000000}}]}]})json"));
         preview->show_models(*preview->project(), long_labels, long_labels);
-        const QString long_label = QStringLiteral("video (lớp phủ)");
+        const QString long_label = QStringLiteral("text_template_with_a_long_name");
         const int needed = QFontMetrics(preview->label_font()).horizontalAdvance(long_label);
         QVERIFY2(needed > 88, "the label would fit the old column anyway");
         for (const bool in_before : {true, false}) {
