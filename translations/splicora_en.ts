@@ -436,14 +436,6 @@ Continue anyway?</translation>
         <translation>SCAN EFFECTS FROM THE SELECTED PROJECTS</translation>
     </message>
     <message>
-        <source>Cách dùng:
-1. Quay lại tab &apos;Danh sách Project&apos; và tích chọn các dự án mẫu.
-2. Nhấn nút bên dưới để Tool tự động học các hiệu ứng trong đó.</source>
-        <translation>How to use:
-1. Go back to the &apos;Project List&apos; and tick the sample projects.
-2. Press the button below and the tool learns the effects in them.</translation>
-    </message>
-    <message>
         <source>Chi tiết quét:</source>
         <translation>Scan details:</translation>
     </message>
@@ -698,6 +690,18 @@ A project edited again after this batch is left as it is.</translation>
             <numerusform>{n} step</numerusform>
             <numerusform>{n} steps</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Cách dùng:
+1. Trong danh sách dự án bên phải (Project List), tích chọn các dự án mẫu.
+2. Nhấn nút bên dưới để Tool tự động học các hiệu ứng trong đó.</source>
+        <translation>How to use:
+1. In the project list on the right (Project List), tick the sample projects.
+2. Press the button below and the tool learns the effects in them.</translation>
+    </message>
+    <message>
+        <source>KHO ANIMATION</source>
+        <translation>ANIMATION LIBRARY</translation>
     </message>
 </context>
 </TS>

@@ -1,4 +1,5 @@
 #include "base/files.h"
+#include "base/texts.h"
 
 #include "base/error.h"
 
@@ -67,7 +68,7 @@ namespace {
 std::string read_file(std::string_view path) {
     HANDLE h = CreateFileW(wide_from_utf8(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) fail("cannot open", path, GetLastError());
+    if (h == INVALID_HANDLE_VALUE) fail(tr("không mở được"), path, GetLastError());
     // Straight into the text, sized from the file: no copy through a buffer.
     std::string bytes;
     LARGE_INTEGER size{};
@@ -82,7 +83,7 @@ std::string read_file(std::string_view path) {
         if (!ReadFile(h, within ? bytes.data() + have : more, want, &got, nullptr)) {
             const DWORD code = GetLastError();
             CloseHandle(h);
-            fail("cannot read", path, code);
+            fail(tr("không đọc được"), path, code);
         }
         if (got == 0) break;
         if (!within) bytes.append(more, got);
@@ -108,14 +109,14 @@ namespace {
 std::string read_file(std::string_view path) {
     const std::string p(path);
     const int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) fail("cannot open", path, errno);
+    if (fd < 0) fail(tr("không mở được"), path, errno);
     std::string bytes;
     struct stat st {};
     std::size_t expected = 0;
     if (::fstat(fd, &st) == 0) {
         if (S_ISDIR(st.st_mode)) {
             ::close(fd);
-            fail("cannot read", path, EISDIR);
+            fail(tr("không đọc được"), path, EISDIR);
         }
         if (st.st_size > 0) expected = static_cast<std::size_t>(st.st_size);
     }
@@ -141,7 +142,7 @@ std::string read_file(std::string_view path) {
             if (errno == EINTR) continue;
             const int code = errno;
             ::close(fd);
-            fail("cannot read", path, code);
+            fail(tr("không đọc được"), path, code);
         }
         if (got == 0) break;
         if (!within) bytes.append(more, static_cast<std::size_t>(got));

@@ -72,6 +72,10 @@ private:
     Sink sink_;
 };
 
+// Whether a diagnostic is one of the developer's detail lines ("--- [DEBUG] …"),
+// which the front ends show only when asked ("Chi tiết", --verbose).
+inline bool is_detail(std::string_view diagnostic) { return diagnostic.starts_with("--- [DEBUG]"); }
+
 // Whether lines of this kind are the user's (Line and Warning).
 inline bool is_line(LogKind kind) { return kind == LogKind::Line || kind == LogKind::Warning; }
 

@@ -44,8 +44,10 @@ bool parse_language(std::string_view code, Language& out) {
 
 const char* language_code(Language language) { return language == Language::English ? "en" : "vi"; }
 
-const char* tr(const char* vietnamese) {
-    if (language() != Language::English || vietnamese == nullptr) return vietnamese;
+const char* tr(const char* vietnamese) { return tr_in(language(), vietnamese); }
+
+const char* tr_in(Language language, const char* vietnamese) {
+    if (language != Language::English || vietnamese == nullptr) return vietnamese;
     const std::vector<TextPair>& pairs = sorted_english();
     auto it = std::lower_bound(pairs.begin(), pairs.end(), vietnamese, [](const TextPair& pair, const char* key) {
         return std::strcmp(pair.vietnamese, key) < 0;

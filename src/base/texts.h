@@ -35,6 +35,9 @@ const char* language_code(Language language);
 // `vietnamese` in the chosen language. The pointer stays valid for the
 // life of the program when `vietnamese` does.
 const char* tr(const char* vietnamese);
+// The same in `language`, whichever is chosen (what is kept by key and
+// shown in either language).
+const char* tr_in(Language language, const char* vietnamese);
 
 // `count` followed by the piece that names what it counts (" đoạn clip."),
 // in the chosen language. Vietnamese nouns have one form; in English a count

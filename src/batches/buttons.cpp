@@ -45,12 +45,16 @@ const char* button_label(std::string_view action) {
     return row ? row->label : nullptr;
 }
 
-const std::vector<std::string>& button_faces(std::string_view action) {
-    static const std::vector<std::vector<std::string>> faces = [] {
+const std::vector<std::string>& button_faces(std::string_view action) { return button_faces_in(language(), action); }
+
+const std::vector<std::string>& button_faces_in(Language language, std::string_view action) {
+    // One list per language, each made once: a face is a part of the
+    // label in that language.
+    const auto faces_in = [](Language in) {
         std::vector<std::vector<std::string>> all;
         for (const ButtonEntry& entry : buttons()) {
             std::vector<std::string> parts;
-            std::string_view rest = entry.label;
+            std::string_view rest = tr_in(in, entry.label);
             for (std::size_t at; (at = rest.find(" / ")) != std::string_view::npos; rest.remove_prefix(at + 3)) {
                 parts.emplace_back(rest.substr(0, at));
             }
@@ -58,7 +62,10 @@ const std::vector<std::string>& button_faces(std::string_view action) {
             all.push_back(std::move(parts));
         }
         return all;
-    }();
+    };
+    static const std::vector<std::vector<std::string>> vietnamese = faces_in(Language::Vietnamese);
+    static const std::vector<std::vector<std::string>> english = faces_in(Language::English);
+    const std::vector<std::vector<std::string>>& faces = language == Language::English ? english : vietnamese;
     const std::vector<ButtonEntry>& table = buttons();
     for (std::size_t i = 0; i < table.size(); ++i) {
         if (action == table[i].action) return faces[i];

@@ -21,6 +21,7 @@
 // its button's label, and the command line's help lists the rows.
 #pragma once
 
+#include "base/texts.h"
 #include "batches/button_row.h"
 
 #include <string>
@@ -38,10 +39,13 @@ const ButtonEntry* button_row(std::string_view action);
 // The label of the button that runs `action`, or nullptr for an action no
 // button runs ("undo" has a button of its own, "save" none).
 const char* button_label(std::string_view action);
-// The text of each of the window's buttons that run `action`: the label,
-// or its parts where two buttons share the action. Throws std::out_of_range
+// The text of each of the window's buttons that run `action`, in the chosen
+// language: the label, or its parts where two buttons share the action
+// ("ÁP DỤNG LIỀN MẠCH / CHÈN CÁCH KHOẢNG"). Throws std::out_of_range
 // for an action no button runs.
 const std::vector<std::string>& button_faces(std::string_view action);
+// The same in `language`, whichever is chosen.
+const std::vector<std::string>& button_faces_in(Language language, std::string_view action);
 
 // The button that runs `action` and edits documents (it has prepare()), or
 // nullptr.

@@ -59,6 +59,15 @@ struct SyncOptions {
 
 }  // namespace
 
+const char* sync_mode_shown(std::size_t index) { return tr(index == 0 ? kSyncInitialMode : kSyncModes[index]); }
+
+std::string sync_mode_text(const std::string& given) {
+    for (std::size_t i = 0; i < std::size(kSyncModeKeys); ++i) {
+        if (given == kSyncModeKeys[i]) return sync_mode_shown(i);
+    }
+    return given;
+}
+
 std::vector<ButtonEntry> rows() {
     return {
         {.action = "mute", .label = "TẮT HẾT ÂM THANH GỐC", .tab = kTabSync,
@@ -147,11 +156,12 @@ std::vector<ButtonEntry> rows() {
         {.action = "sync", .label = "Đồng bộ âm thanh", .tab = kTabSync,
          .does = "Fits the video to the music or the music to the video: cut, speed up, loop audio or loop video.",
          .options = {{"mode", Required,
-                      "TEXT  the sync box's text: Cắt, Tăng tốc, Trim, Speed up, Loop Audio or Loop Video in it (Cắt Video)"}},
+                      "MODE  cut, speed-up, loop-audio or loop-video (cut); a text of the sync box with "
+                      "Cắt, Tăng tốc, Trim, Speed up, Loop Audio or Loop Video in it is read as the box reads it"}},
          .prepare = [](const Projects& projects, const GivenOptions& given, const LibraryView&) -> Checked<PreparedButton> {
              // The text is read as the tab reads its combo box.
              if (projects.empty()) return Refusal{tr(kSyncNoProjectLine)};
-             const std::string text = given.value("mode").value_or(tr(kSyncInitialMode));
+             const std::string text = sync_mode_text(given.value("mode").value_or(kSyncModeKeys[0]));
              return button_batch_with(
                  SyncOptions{text, operations::select_sync_mode(text)},
                  [](const SyncOptions& o) -> FrameFor {

@@ -45,9 +45,13 @@ const char* copy_state_name(ProjectCheck::Copy::State state) {
 }
 
 std::string copy_state_text(const ProjectCheck::Copy& copy) {
-    if (copy.state != ProjectCheck::Copy::State::Differs) return copy_state_name(copy.state);
-    if (copy.members.empty()) return "differs (layout only)";
-    std::string text = "differs (";
+    switch (copy.state) {
+        case ProjectCheck::Copy::State::Identical: return tr("giống hệt");
+        case ProjectCheck::Copy::State::Unreadable: return tr("không đọc được");
+        case ProjectCheck::Copy::State::Differs: break;
+    }
+    if (copy.members.empty()) return tr("khác (chỉ cách trình bày)");
+    std::string text = tr("khác (");
     for (std::size_t i = 0; i < copy.members.size(); ++i) text += (i ? ", " : "") + copy.members[i];
     return text + ")";
 }
@@ -58,7 +62,7 @@ namespace {
 std::vector<std::string> differing_members(const json::Value& document, const json::Value& copy) {
     std::vector<std::string> names;
     if (!document.is_object() || !copy.is_object()) {
-        if (!(document == copy)) names.push_back("(the whole document)");
+        if (!(document == copy)) names.push_back(tr("(cả tài liệu)"));
         return names;
     }
     for (const json::Member& m : document.members()) {

@@ -1,6 +1,9 @@
 // `check`: each project as it is on disk (batches/check.h), as text or as
 // JSON; nothing is written.
 //
+// The labels and the problems are in the chosen language; the JSON's keys
+// and texts are English.
+//
 //   Phụ đề mẫu	/projects/sample-subtitles
 //     layout    the folder's own document
 //     document  /projects/sample-subtitles/draft_content.json
@@ -13,38 +16,62 @@
 #include "batches/check.h"
 #include "cli/actions.h"
 #include "json/writer.h"
+#include "base/texts.h"
+
+#include <optional>
 
 #include <ostream>
 
 namespace splicora::cli {
 namespace {
 
+// "  layout    ": the label in the chosen language, padded to one column.
+std::string label(const char* vietnamese) {
+    std::string text = std::string("  ") + tr(vietnamese);
+    std::size_t letters = 0;
+    for (const char c : text) letters += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return text + std::string(letters < 12 ? 12 - letters : 1, ' ');
+}
+
+const char* reading_text(ProjectCheck::Reading reading) {
+    switch (reading) {
+        case ProjectCheck::Reading::Read: return tr("đã đọc");
+        case ProjectCheck::Reading::Missing: return tr("thiếu");
+        case ProjectCheck::Reading::Encrypted: return tr("mã hóa");
+        case ProjectCheck::Reading::Unreadable: return tr("hỏng");
+    }
+    return tr("hỏng");
+}
+
 void print_text(std::ostream& out, const ProjectCheck& c) {
     out << c.project.name << '\t' << c.project.path << '\n';
-    out << "  layout    "
-        << (c.timelines ? "Timelines/, main timeline " + c.main_timeline_id : std::string("the folder's own document"))
+    out << label("bố cục")
+        << (c.timelines ? tr("Timelines/, timeline chính ") + c.main_timeline_id
+                        : std::string(tr("tài liệu riêng của thư mục")))
         << '\n';
-    out << "  document  " << c.document;
-    if (c.reading != ProjectCheck::Reading::Read) out << " (" << reading_name(c.reading) << ")";
+    out << label("tài liệu") << c.document;
+    if (c.reading != ProjectCheck::Reading::Read) out << " (" << reading_text(c.reading) << ")";
     out << '\n';
-    if (!c.error.empty()) out << "  error     " << c.error << '\n';
-    out << "  copies    ";
-    if (c.copies.empty()) out << "none";
+    if (!c.error.empty()) out << label("lỗi đọc") << c.error << '\n';
+    out << label("bản sao");
+    if (c.copies.empty()) out << tr("không có");
     for (std::size_t i = 0; i < c.copies.size(); ++i) {
         out << (i ? ", " : "") << c.copies[i].path << ' ' << copy_state_text(c.copies[i]);
     }
-    out << "\n  side      ";
-    if (c.side_files.empty()) out << "none";
+    out << '\n' << label("tệp phụ");
+    if (c.side_files.empty()) out << tr("không có");
     for (std::size_t i = 0; i < c.side_files.size(); ++i) out << (i ? ", " : "") << c.side_files[i];
     out << '\n';
     if (c.reading == ProjectCheck::Reading::Read) {
         const capcut::SavedBy& v = c.saved_by;
-        out << "  CapCut    made by " << (v.created.empty() ? "?" : v.created) << ", last saved by "
-            << (v.last_saved.empty() ? "?" : v.last_saved);
-        if (v.format) out << ", format " << *v.format;
-        if (const auto newer = capcut::newer_than_known(v)) out << " (newer than any checked)";
+        out << label("CapCut")
+            << fill(tr("tạo bởi {made}, lưu lần cuối bởi {saved}"),
+                    {{"made", v.created.empty() ? "?" : v.created}, {"saved", v.last_saved.empty() ? "?" : v.last_saved}});
+        if (v.format) out << fill(tr(", định dạng {format}"), {{"format", std::to_string(*v.format)}});
+        if (const auto newer = capcut::newer_than_known(v)) out << tr(" (mới hơn mọi bản đã thử)");
         out << '\n';
-        out << "  problems  " << (c.problems.empty() ? std::string("none") : std::to_string(c.problems.size())) << '\n';
+        out << label("lỗi") << (c.problems.empty() ? std::string(tr("không có")) : std::to_string(c.problems.size()))
+            << '\n';
         for (const DocumentProblem& p : c.problems) out << "    " << p.line() << '\n';
     }
 }
@@ -105,6 +132,10 @@ int action_check(Invocation& inv) {
     json::Value all = json::Value::array();
     bool clean = true;
     for (const ProjectEntry& project : inv.projects) {
+        // The JSON report is for programs: its texts are English in every
+        // language, as its keys are.
+        std::optional<LanguageScope> english;
+        if (as_json) english.emplace(Language::English);
         const ProjectCheck c = check_project(project);
         clean = clean && c.clean();
         if (as_json) all.push_back(to_json(c));

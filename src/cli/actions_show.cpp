@@ -37,7 +37,6 @@ void print_model(std::ostream& out, const std::string& heading, const TimelineMo
         << ", " << counted(model.segment_count(), "segment") << '\n';
     for (const TimelineTrack& track : model.tracks) {
         std::string label = track_title(track);
-        if (!track.main) label += track.flag ? " flag " + std::to_string(*track.flag) : std::string(" flag ?");
         const TrackSummary sum = summarise(track);
         out << "  " << padded(label, 16) << " segments " << padded(std::to_string(sum.segments), 6) << "length "
             << format_time(sum.length) << "  muted " << sum.muted << "  keyframes " << sum.keyframes << "  transitions "

@@ -70,6 +70,7 @@ void print_usage(std::ostream& out) {
         << "                   " << kDefaultDataDirText << " (where scripts/run starts the window)\n"
         << "  --library FILE   the template library (default: user_libraries.json in the data folder)\n"
         << "  --no-time        log lines without the [HH:MM:SS] stamp\n"
+        << "  --verbose        also the developer's detail lines (--- [DEBUG] ...) on standard error\n"
         << "  --lang en|vi     the language of the log lines, summaries and errors: English or\n"
         << "                   Vietnamese. Default: \"language\" in config.json, else Vietnamese\n\n"
         << "actions:\n";
@@ -162,9 +163,11 @@ private:
 };
 
 // Lines to `lines`, stamped unless --no-time; diagnostics and errors to
-// `err` as they are.
-Log stream_log(std::ostream& lines, std::ostream& err, bool no_time) {
-    return Log(Log::Sink([&lines, &err, no_time](LogKind kind, std::string_view text) {
+// `err` as they are, but for the developer's detail lines ("--- [DEBUG] …"),
+// which only --verbose shows.
+Log stream_log(std::ostream& lines, std::ostream& err, bool no_time, bool verbose = false) {
+    return Log(Log::Sink([&lines, &err, no_time, verbose](LogKind kind, std::string_view text) {
+        if (kind == LogKind::Diagnostic && !verbose && is_detail(text)) return;
         std::ostream& to = is_line(kind) ? lines : err;
         if (is_line(kind) && !no_time) to << time_stamp();
         to << text << '\n';
@@ -212,6 +215,8 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
                 version = true;
             } else if (!end_of_options && arg == "--no-time") {
                 inv.no_time = true;
+            } else if (!end_of_options && arg == "--verbose") {
+                inv.verbose = true;
             } else if (!end_of_options && arg == "--library") {
                 if (i + 1 >= args.size()) throw UsageError{"option '--library' needs a FILE"};
                 inv.library_file = args[++i];
@@ -271,7 +276,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         return kExitUsage;
     }
 
-    inv.log = stream_log(out, err, inv.no_time);
+    inv.log = stream_log(out, err, inv.no_time, inv.verbose);
     // A save cut short by a crash may have left a project folder under its
     // temporary name: give it its own name back before anything else. The
     // lines go to standard error, which keeps standard output for the action.

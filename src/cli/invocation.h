@@ -30,6 +30,7 @@ struct Invocation {
     std::vector<std::string> operands;     // every operand, for an action that reads them itself
     std::optional<std::string> library_file;                  // --library FILE
     bool no_time = false;
+    bool verbose = false;  // --verbose: the developer's detail lines too
     std::ostream* out = nullptr;
     std::ostream* err = nullptr;
     Log log;  // lines stamped to out, diagnostics and errors to err

@@ -1,5 +1,6 @@
 #include "document/check.h"
 
+#include "base/texts.h"
 #include "base/times.h"
 #include "document/timeline.h"
 
@@ -13,6 +14,13 @@ namespace splicora {
 namespace {
 
 using Kind = DocumentProblem::Kind;
+
+// "member 'type' missing", in the chosen language; `or_not_array` for a
+// member that must be a list.
+std::string missing_member(std::string_view member, bool or_not_array) {
+    return fill(or_not_array ? tr("thiếu mục '{member}', hoặc nó không phải một danh sách") : tr("thiếu mục '{member}'"),
+                {{"member", member}});
+}
 
 std::string_view text_of(const json::Value& object, std::string_view name) {
     const json::Value* v = object.is_object() ? object.find(name) : nullptr;
@@ -142,7 +150,7 @@ public:
 
     std::vector<DocumentProblem> run() {
         if (!doc_.is_object()) {
-            add(Kind::NotADocument, {}, {}, "", "the document is not a JSON object", "document");
+            add(Kind::NotADocument, {}, {}, "", tr("tài liệu không phải một đối tượng JSON"), "document");
             return std::move(out_);
         }
         index_materials();
@@ -150,7 +158,7 @@ public:
         duration_ = int_of(doc_, "duration");
         const json::Value* tracks = doc_.find("tracks");
         if (!tracks || !tracks->is_array()) {
-            add(Kind::MissingMember, {}, {}, "", "member 'tracks' missing or not an array", "document");
+            add(Kind::MissingMember, {}, {}, "", missing_member("tracks", true), "document");
             return std::move(out_);
         }
         timeline::for_each_track(doc_, timeline::any_track,
@@ -176,7 +184,7 @@ private:
     // holds them all, the materials with their entries.
     void claim(std::string_view id, std::optional<std::size_t> track, std::optional<std::size_t> segment) {
         if (!id.empty() && !ids_.insert(id, List::None, nullptr))
-            add(Kind::DuplicateId, track, segment, id, "id used more than once");
+            add(Kind::DuplicateId, track, segment, id, tr("id được dùng hơn một lần"));
     }
 
     const IdTable::Slot* material(std::string_view id) const {
@@ -207,7 +215,7 @@ private:
         std::size_t pushed = 0;
         const auto insert = [&](const Pending& p) {
             if (!ids_.insert(p.id, p.hash, p.kind, p.entry)) {
-                add(Kind::DuplicateId, {}, {}, p.id, "id used more than once",
+                add(Kind::DuplicateId, {}, {}, p.id, tr("id được dùng hơn một lần"),
                     "materials." + std::string(p.list) + "[" + std::to_string(p.index) + "]");
             }
         };
@@ -243,15 +251,15 @@ private:
 
     void check_track(const json::Value& track, std::size_t t) {
         if (!track.is_object()) {
-            add(Kind::MissingMember, t, {}, "", "the track is not an object");
+            add(Kind::MissingMember, t, {}, "", tr("track không phải một đối tượng"));
             return;
         }
         const std::string_view track_id = text_of(track, "id");
         claim(track_id, t, {});
-        if (text_of(track, "type").empty()) add(Kind::MissingMember, t, {}, track_id, "member 'type' missing");
+        if (text_of(track, "type").empty()) add(Kind::MissingMember, t, {}, track_id, missing_member("type", false));
         const json::Value* segments = track.find("segments");
         if (!segments || !segments->is_array()) {
-            add(Kind::MissingMember, t, {}, track_id, "member 'segments' missing or not an array");
+            add(Kind::MissingMember, t, {}, track_id, missing_member("segments", true));
             return;
         }
         struct Span {
@@ -276,9 +284,11 @@ private:
                 const json::Value& other = segments->items()[furthest->index];
                 const std::int64_t until = std::min(span.end, furthest->end);
                 DocumentProblem& p = add(Kind::Overlap, t, span.index, text_of(seg, "id"),
-                                         "overlaps tracks[" + std::to_string(t) + "].segments[" +
-                                             std::to_string(furthest->index) + "] (" + format_time(span.start) +
-                                             " – " + format_time(until) + ")");
+                                         fill(tr("chồng lên {other} ({from} – {to})"),
+                                              {{"other", "tracks[" + std::to_string(t) + "].segments[" +
+                                                             std::to_string(furthest->index) + "]"},
+                                               {"from", format_time(span.start)},
+                                               {"to", format_time(until)}}));
                 p.material = std::string(text_of(seg, "material_id"));
                 p.other = std::string(text_of(other, "id"));
                 p.other_material = std::string(text_of(other, "material_id"));
@@ -290,8 +300,8 @@ private:
         // No track plays on after the document's end.
         if (furthest && duration_ && furthest->end > *duration_ + kSameTime) {
             DocumentProblem& p = add(Kind::PastDuration, t, {}, track_id,
-                                     "ends at " + format_time(furthest->end) + ", after the document's duration " +
-                                         format_time(*duration_));
+                                     fill(tr("kết thúc lúc {end}, sau độ dài {duration} của tài liệu"),
+                                          {{"end", format_time(furthest->end)}, {"duration", format_time(*duration_)}}));
             p.from = *duration_;
             p.to = furthest->end;
         }
@@ -363,18 +373,18 @@ private:
     // The clip's place on the timeline, when it has one.
     std::optional<Placed> check_segment(const json::Value& seg, std::size_t t, std::size_t s) {
         if (!seg.is_object()) {
-            add(Kind::MissingMember, t, s, "", "the clip is not an object");
+            add(Kind::MissingMember, t, s, "", tr("clip không phải một đối tượng"));
             return std::nullopt;
         }
         const ClipMembers members = clip_members(seg);
         const std::string_view id = text(members.id);
-        if (id.empty()) add(Kind::MissingMember, t, s, id, "member 'id' missing");
+        if (id.empty()) add(Kind::MissingMember, t, s, id, missing_member("id", false));
         claim(id, t, s);
 
         const std::string_view material_id = text(members.material_id);
         const IdTable::Slot* used = material_id.empty() ? nullptr : material(material_id);
         if (!material_id.empty() && !used) {
-            add(Kind::UnknownMaterial, t, s, id, "material_id \"" + std::string(material_id) + "\" names no material",
+            add(Kind::UnknownMaterial, t, s, id, fill(tr("material_id \"{id}\" không trỏ tới material nào"), {{"id", material_id}}),
                 {}, std::string(material_id));
         }
         if (const json::Value* refs = members.extra_material_refs; refs && refs->is_array()) {
@@ -384,7 +394,7 @@ private:
             for (const json::Value& ref : refs->items()) {
                 if (ref.is_string() && !material(ref.as_string())) {
                     add(Kind::UnknownMaterial, t, s, id,
-                        "extra_material_refs entry \"" + std::string(ref.as_string()) + "\" names no material", {},
+                        fill(tr("mục \"{id}\" của extra_material_refs không trỏ tới material nào"), {{"id", ref.as_string()}}), {},
                         std::string(ref.as_string()));
                 }
             }
@@ -393,7 +403,7 @@ private:
             for (const json::Value& ref : refs->items()) {
                 if (ref.is_string() && !keyframes_.find(ref.as_string())) {
                     add(Kind::UnknownKeyframe, t, s, id,
-                        "keyframe_refs entry \"" + std::string(ref.as_string()) + "\" names no keyframe", {},
+                        fill(tr("mục \"{id}\" của keyframe_refs không trỏ tới keyframe nào"), {{"id", ref.as_string()}}), {},
                         std::string(ref.as_string()));
                 }
             }
@@ -403,11 +413,11 @@ private:
         const auto start = target ? int_of(*target, "start") : std::nullopt;
         const auto duration = target ? int_of(*target, "duration") : std::nullopt;
         if (!start || !duration) {
-            add(Kind::MissingMember, t, s, id, "member 'target_timerange' missing or without whole-number start and duration");
+            add(Kind::MissingMember, t, s, id, tr("thiếu mục 'target_timerange', hoặc nó không có start và duration là số nguyên"));
             return std::nullopt;
         }
         if (*duration <= 0) {
-            DocumentProblem& p = add(Kind::Length, t, s, id, "lasts " + format_time(*duration));
+            DocumentProblem& p = add(Kind::Length, t, s, id, fill(tr("dài {length}"), {{"length", format_time(*duration)}}));
             p.material = std::string(material_id);
             p.to = *duration;
             return std::nullopt;
@@ -422,8 +432,9 @@ private:
             if (from && length && material_length && *material_length > 0 &&
                 *from + *length > *material_length + kSameTime) {
                 DocumentProblem& p = add(Kind::PastMaterial, t, s, id,
-                                         "its source runs to " + format_time(*from + *length) +
-                                             ", past its material's " + format_time(*material_length));
+                                         fill(tr("nguồn của nó chạy tới {end}, quá độ dài {length} của material"),
+                                              {{"end", format_time(*from + *length)},
+                                               {"length", format_time(*material_length)}}));
                 p.material = std::string(material_id);
                 p.from = *material_length;
                 p.to = *from + *length;

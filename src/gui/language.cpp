@@ -70,8 +70,9 @@ QMenu* add_language_menu(QMenuBar* bar, Dialogs& dialogs, QWidget* parent,
             }
             log_line(text::fill(text::kLanguageSavedLine, "{language}", QString::fromUtf8(label)));
             if (lang == splicora::language()) return;
-            if (dialogs.ask_yes_no(parent, QString::fromUtf8(text::kLanguageRestartTitle),
-                                   QString::fromUtf8(text::kLanguageRestartQuestion))) {
+            if (dialogs.ask(parent, QString::fromUtf8(text::kLanguageRestartTitle),
+                            QString::fromUtf8(text::kLanguageRestartQuestion), QString::fromUtf8(text::kLanguageRestartNow),
+                            QString::fromUtf8(text::kLanguageRestartLater))) {
                 restart();
             }
         });
@@ -79,10 +80,30 @@ QMenu* add_language_menu(QMenuBar* bar, Dialogs& dialogs, QWidget* parent,
     return menu;
 }
 
-void restart_program(QWidget* window) {
+QStringList restart_arguments(QStringList arguments, const QStringList& replacing) {
+    QStringList kept;
+    for (int i = 0; i < arguments.size(); ++i) {
+        bool replaced = false;
+        for (int r = 0; r + 1 < replacing.size(); r += 2) {
+            if (arguments[i] == replacing[r]) {
+                replaced = true;
+                ++i;  // and its value
+                break;
+            }
+            if (arguments[i].startsWith(replacing[r] + QLatin1Char('='))) {
+                replaced = true;
+                break;
+            }
+        }
+        if (!replaced) kept << arguments[i];
+    }
+    return kept + replacing;
+}
+
+void restart_program(QWidget* window, const QStringList& replacing) {
     QStringList arguments = QCoreApplication::arguments();
     if (!arguments.isEmpty()) arguments.removeFirst();
-    QProcess::startDetached(QCoreApplication::applicationFilePath(), arguments);
+    QProcess::startDetached(QCoreApplication::applicationFilePath(), restart_arguments(arguments, replacing));
     window->close();
 }
 

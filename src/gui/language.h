@@ -13,6 +13,7 @@
 #include "base/texts.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -41,8 +42,12 @@ bool use_language(QCoreApplication& app, Language language);
 QMenu* add_language_menu(QMenuBar* bar, Dialogs& dialogs, QWidget* parent,
                          std::function<void(const QString&)> log_line, std::function<void()> restart);
 
-// Starts this program again with the arguments it was given and closes
-// `window`.
-void restart_program(QWidget* window);
+// Starts this program again with the arguments it was given, `replacing`
+// (option and value pairs) put in place of the same options given before,
+// and closes `window`.
+void restart_program(QWidget* window, const QStringList& replacing = {});
+// The arguments of that start: `arguments` (without the program) less the
+// options `replacing` names and their values, then `replacing`.
+QStringList restart_arguments(QStringList arguments, const QStringList& replacing);
 
 }  // namespace splicora::gui

@@ -128,7 +128,12 @@ MainWindow::MainWindow(Dialogs& dialogs, MainWindowOptions options, QWidget* par
     setup_right_area();
     setup_preview();
     add_language_menu(menuBar(), dialogs_, this, [this](const QString& line) { write_log(line); },
-                      [this] { restart_program(this); });
+                      [this] {
+                          // The fields as they are, saved or not; the rest of the window
+                          // is kept in window.json as the window closes.
+                          restart_program(this, {QStringLiteral("--projects"), ent_capcut_path_->text(),
+                                                 QStringLiteral("--export"), ent_export_path_->text()});
+                      });
 
     connect(runner_, &BatchRunner::started, this, [this] { set_busy(true); });
     connect(runner_, &BatchRunner::finished, this, &MainWindow::batch_finished);
@@ -191,8 +196,10 @@ void MainWindow::setup_top_settings() {
     QString capcut_path = QString::fromStdString(configured_capcut_path(saved_config_));
     if (options_.fallback_projects && (capcut_path.isEmpty() || !is_directory(capcut_path.toStdString())))
         capcut_path = *options_.fallback_projects;
+    if (options_.projects) capcut_path = *options_.projects;
     ent_capcut_path_->setText(QDir::toNativeSeparators(capcut_path));
-    ent_export_path_->setText(QDir::toNativeSeparators(QString::fromStdString(configured_export_path(saved_config_))));
+    ent_export_path_->setText(QDir::toNativeSeparators(
+        options_.export_folder ? *options_.export_folder : QString::fromStdString(configured_export_path(saved_config_))));
 
     connect(btn_browse_capcut_, &QPushButton::clicked, this, [this] { guarded([this] { browse_capcut_path(); }); });
     connect(ent_capcut_path_, &QLineEdit::returnPressed, this, [this] { guarded([this] { refresh_projects(); }); });

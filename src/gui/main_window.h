@@ -77,6 +77,10 @@ struct MainWindowOptions {
     // none that exists and CapCut's default folder is absent. Never saved
     // unless the user saves the settings.
     std::optional<QString> fallback_projects;
+    // What the projects folder and export path fields start with, whatever
+    // the settings hold; never saved unless the user saves the settings.
+    std::optional<QString> projects;
+    std::optional<QString> export_folder;
     // Lines written at the start before the log pane existed, with their
     // "[HH:MM:SS] " stamps; the pane shows them after the first refresh.
     QStringList startup_lines;

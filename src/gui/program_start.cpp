@@ -32,6 +32,9 @@ ProgramOptions parse_program_options(const QStringList& arguments) {
             options.fallback_projects = arguments[++i];
         } else if (argument.startsWith(QLatin1String("--fallback-projects="))) {
             options.fallback_projects = argument.mid(static_cast<int>(qstrlen("--fallback-projects=")));
+        } else if (argument == QLatin1String("--projects") || argument == QLatin1String("--export")) {
+            if (i + 1 >= arguments.size()) throw InvalidInput("option " + argument.toStdString() + " needs a folder");
+            (argument == QLatin1String("--projects") ? options.projects : options.export_folder) = arguments[++i];
         } else if (argument.startsWith(QLatin1Char('-'))) {
             // Qt's own options (-platform, -style, ...) were taken out by QApplication.
             throw InvalidInput("unknown option: " + argument.toStdString());
@@ -44,10 +47,13 @@ ProgramOptions parse_program_options(const QStringList& arguments) {
 
 QString program_usage() {
     return QStringLiteral(
-        "usage: splicora [--fallback-projects DIR]\n"
+        "usage: splicora [--fallback-projects DIR] [--projects DIR] [--export DIR]\n"
         "  --fallback-projects DIR  list the projects of DIR when config.json names no projects\n"
         "                           folder that exists and CapCut's default folder is absent;\n"
-        "                           DIR is not saved unless \"Save Config\" is pressed\n");
+        "                           DIR is not saved unless \"Save Config\" is pressed\n"
+        "  --projects DIR           start with DIR in the projects folder field, whatever\n"
+        "                           config.json holds (not saved unless \"Save Config\" is pressed)\n"
+        "  --export DIR             the same for the Export Path field\n");
 }
 
 bool clean_old_backup(const std::string& program_file, const Log& log, std::chrono::milliseconds pause) {
@@ -107,7 +113,7 @@ int start_program(QApplication& app, const ProgramOptions& options, StartSteps s
     std::unique_ptr<MainWindow> window;
     StartupWindow startup(
         [&] {
-            MainWindowOptions window_options{options.fallback_projects, {}};
+            MainWindowOptions window_options{options.fallback_projects, options.projects, options.export_folder, {}};
             {
                 std::lock_guard lock(early_mutex);
                 window_options.startup_lines = early;

@@ -33,6 +33,11 @@ struct ProgramOptions {
     // starts with when config.json names none that exists and CapCut's
     // default folder is absent (never written to config.json by itself).
     std::optional<QString> fallback_projects;
+    // --projects DIR, --export DIR: what the two path fields start with,
+    // whatever config.json holds (never written to it by themselves). The
+    // language restart passes what the fields held, saved or not.
+    std::optional<QString> projects;
+    std::optional<QString> export_folder;
     bool help = false;
 };
 

@@ -115,6 +115,8 @@ inline constexpr const char* kLanguageRestartTitle = "Ngôn ngữ / Language";
 inline constexpr const char* kLanguageRestartQuestion =
     "Ngôn ngữ mới có hiệu lực sau khi khởi động lại. Khởi động lại Splicora ngay?\n\n"
     "The new language takes effect after a restart. Restart Splicora now?";
+inline constexpr const char* kLanguageRestartNow = "Khởi động lại ngay / Restart now";
+inline constexpr const char* kLanguageRestartLater = "Để sau / Later";
 inline constexpr const char* kLanguageSavedLine = QT_TRANSLATE_NOOP("splicora", "Đã lưu ngôn ngữ vào config.json: {language}");
 inline constexpr const char* kClearLogButton = "Clear Log";
 // Beside the log's title: the developer's lines ("--- [DEBUG] ...") shown or not.
@@ -226,8 +228,6 @@ inline constexpr const char* kPreviewTrackCount = QT_TRANSLATE_N_NOOP("splicora"
 inline constexpr const char* kPreviewSegmentCount = QT_TRANSLATE_N_NOOP("splicora", "{n} đoạn");
 inline constexpr const char* kPreviewLeftOut = QT_TRANSLATE_N_NOOP("splicora", " · {n} chỗ không vẽ được (xem log)");
 inline constexpr const char* kPreviewNoTracks = QT_TRANSLATE_NOOP("splicora", "(không có track nào)");
-// After an overlay track's type, as the command line's summary writes it: "video flag 2".
-inline constexpr const char* kPreviewTrackFlag = " flag {flag}";
 inline constexpr const char* kPreviewMoreTracks = QT_TRANSLATE_N_NOOP("splicora", "+{n} track nữa");
 inline constexpr const char* kPreviewNoDocument = QT_TRANSLATE_NOOP("splicora", "Không có draft_content.json trong {path}");
 inline constexpr const char* kPreviewUnreadable = QT_TRANSLATE_NOOP("splicora", "Không đọc được timeline: {error}");
@@ -281,7 +281,7 @@ inline constexpr const char* kSettingsTitle = QT_TRANSLATE_NOOP("splicora", "THI
 inline constexpr const char* kScannerHeading = QT_TRANSLATE_NOOP("splicora", "QUÉT HIỆU ỨNG TỪ PROJECT ĐÃ CHỌN");
 inline constexpr const char* kScannerGuide =
     QT_TRANSLATE_NOOP("splicora", "Cách dùng:\n"
-    "1. Quay lại tab 'Danh sách Project' và tích chọn các dự án mẫu.\n"
+    "1. Trong danh sách dự án bên phải (Project List), tích chọn các dự án mẫu.\n"
     "2. Nhấn nút bên dưới để Tool tự động học các hiệu ứng trong đó.");
 inline constexpr const char* kScanDetailsCaption = QT_TRANSLATE_NOOP("splicora", "Chi tiết quét:");
 
@@ -304,7 +304,7 @@ inline constexpr const char* kEffectTimeValue = "100";
 inline constexpr const char* kEachClipCheck = QT_TRANSLATE_NOOP("splicora", "Chèn Effect vào từng clip");
 
 // Animation (the sub-tabs are the library's categories "In", "Out", "Combo")
-inline constexpr const char* kAnimationsHeading = "KHO ANIMATION";
+inline constexpr const char* kAnimationsHeading = QT_TRANSLATE_NOOP("splicora", "KHO ANIMATION");
 inline constexpr const char* kAnimationSearchPlaceholder = QT_TRANSLATE_NOOP("splicora", "Tìm kiếm hiệu ứng...");
 inline constexpr const char* kAnimationListCaption = QT_TRANSLATE_NOOP("splicora", "Chọn Animation để áp dụng:");
 inline constexpr const char* kAnimationTimeLabel = QT_TRANSLATE_NOOP("splicora", "Thời gian (%):");

@@ -30,7 +30,10 @@ namespace {
 constexpr double kMostPixels = 100000;
 
 [[noreturn]] void wrong_kind(const std::string& member, const char* expected, const json::Value& value) {
-    throw json::DocumentError("\"" + member + "\" is " + json::kind_name(value.kind()) + ", expected " + expected);
+    throw json::DocumentError(splicora::fill(splicora::tr("mục '{member}' là {kind}, cần {expected}"),
+                                   {{"member", member},
+                                    {"kind", json::kind_words(value.kind())},
+                                    {"expected", expected}}));
 }
 
 // A whole number, or nothing when `value` is not one within ±kMostPixels.
@@ -80,16 +83,16 @@ json::Value window_state_json(const WindowState& state) {
 }
 
 WindowState read_window_state(const json::Value& root) {
-    if (!root.is_object()) wrong_kind("window state", "an object", root);
+    if (!root.is_object()) wrong_kind("window state", json::kind_words(json::Kind::Object), root);
     WindowState state;
     if (const json::Value* geometry = root.find("geometry")) {
-        if (!geometry->is_object()) wrong_kind("geometry", "an object", *geometry);
+        if (!geometry->is_object()) wrong_kind("geometry", json::kind_words(json::Kind::Object), *geometry);
         std::optional<int> parts[4];
         const char* names[4] = {"x", "y", "width", "height"};
         for (int i = 0; i < 4; ++i) {
             const json::Value* part = geometry->find(names[i]);
             if (!part) continue;
-            if (!part->is_number()) wrong_kind(std::string("geometry.") + names[i], "a number", *part);
+            if (!part->is_number()) wrong_kind(std::string("geometry.") + names[i], splicora::tr("một số"), *part);
             parts[i] = whole(*part);
         }
         // Out of range (or missing): no geometry, the window's own.
@@ -97,18 +100,18 @@ WindowState read_window_state(const json::Value& root) {
             state.geometry = QRect(*parts[0], *parts[1], *parts[2], *parts[3]);
     }
     if (const json::Value* maximized = root.find("maximized")) {
-        if (!maximized->is_bool()) wrong_kind("maximized", "true or false", *maximized);
+        if (!maximized->is_bool()) wrong_kind("maximized", json::kind_words(json::Kind::Bool), *maximized);
         state.maximized = maximized->as_bool();
     }
     if (const json::Value* splitters = root.find("splitters")) {
-        if (!splitters->is_object()) wrong_kind("splitters", "an object", *splitters);
+        if (!splitters->is_object()) wrong_kind("splitters", json::kind_words(json::Kind::Object), *splitters);
         for (const json::Member& splitter : splitters->members()) {
             const std::string name(splitter.name());
-            if (!splitter.value.is_array()) wrong_kind("splitters." + name, "an array", splitter.value);
+            if (!splitter.value.is_array()) wrong_kind("splitters." + name, json::kind_words(json::Kind::Array), splitter.value);
             std::vector<int> sizes;
             bool usable = true;
             for (const json::Value& size : splitter.value.items()) {
-                if (!size.is_number()) wrong_kind("splitters." + name, "an array of numbers", size);
+                if (!size.is_number()) wrong_kind("splitters." + name, splicora::tr("một số"), size);
                 const std::optional<int> pixels = whole(size);
                 if (!pixels || *pixels < 0) usable = false;
                 else sizes.push_back(*pixels);
@@ -117,19 +120,19 @@ WindowState read_window_state(const json::Value& root) {
         }
     }
     if (const json::Value* tab = root.find("tab")) {
-        if (!tab->is_number()) wrong_kind("tab", "a number", *tab);
+        if (!tab->is_number()) wrong_kind("tab", splicora::tr("một số"), *tab);
         state.tab = whole(*tab);
     }
     if (const json::Value* project = root.find("project")) {
-        if (!project->is_string()) wrong_kind("project", "a string", *project);
+        if (!project->is_string()) wrong_kind("project", json::kind_words(json::Kind::String), *project);
         state.project = project->str();
     }
     if (const json::Value* fields = root.find("fields")) {
-        if (!fields->is_object()) wrong_kind("fields", "an object", *fields);
+        if (!fields->is_object()) wrong_kind("fields", json::kind_words(json::Kind::Object), *fields);
         for (const json::Member& field : fields->members()) {
             const json::Value& value = field.value;
             if (!value.is_string() && !value.is_bool() && !value.is_number())
-                wrong_kind("fields." + std::string(field.name()), "text, a number, true or false", value);
+                wrong_kind("fields." + std::string(field.name()), splicora::tr("chữ, một số hoặc đúng/sai"), value);
             state.fields[std::string(field.name())] = value;
         }
     }
@@ -176,6 +179,46 @@ QRect placed_on_screens(const QRect& saved, const QList<QRect>& screens, const Q
     return placed;
 }
 
+namespace {
+
+// Where a choice keeps its key and the texts that name it.
+constexpr int kKeyRole = Qt::UserRole + 40;
+constexpr int kTextsRole = Qt::UserRole + 41;
+
+// The entry that `value` names: by key, by the text shown, or by a text
+// of the entry in either language.
+int choice_index(const QComboBox& combo, const QString& value) {
+    if (value.isEmpty()) return -1;
+    for (int i = 0; i < combo.count(); ++i) {
+        const QString key = combo.itemData(i, kKeyRole).toString();
+        if (key.isEmpty()) continue;
+        if (key == value || combo.itemText(i) == value || combo.itemData(i, kTextsRole).toStringList().contains(value))
+            return i;
+    }
+    return -1;
+}
+
+}  // namespace
+
+void add_choice(QComboBox& combo, const QString& shown, const QString& key, const QStringList& texts) {
+    combo.addItem(shown);
+    combo.setItemData(combo.count() - 1, key, kKeyRole);
+    combo.setItemData(combo.count() - 1, texts, kTextsRole);
+}
+
+QString choice_key(const QComboBox& combo) {
+    const int index = choice_index(combo, combo.currentText());
+    return index >= 0 ? combo.itemData(index, kKeyRole).toString() : QString();
+}
+
+bool choose(QComboBox& combo, const QString& key_or_text) {
+    const int index = choice_index(combo, key_or_text);
+    if (index < 0) return false;
+    combo.setCurrentIndex(index);
+    if (combo.isEditable()) combo.setEditText(combo.itemText(index));
+    return true;
+}
+
 std::map<std::string, json::Value> field_values(const QWidget& page) {
     std::map<std::string, json::Value> values;
     for (const QWidget* widget : page.findChildren<QWidget*>()) {
@@ -184,7 +227,8 @@ std::map<std::string, json::Value> field_values(const QWidget& page) {
         if (const auto* edit = qobject_cast<const QLineEdit*>(widget)) {
             if (!inside_combo_or_spin(*edit)) values[name] = edit->text().toStdString();
         } else if (const auto* combo = qobject_cast<const QComboBox*>(widget)) {
-            values[name] = combo->currentText().toStdString();
+            const QString key = choice_key(*combo);
+            values[name] = (key.isEmpty() ? combo->currentText() : key).toStdString();
         } else if (const auto* spin = qobject_cast<const QSpinBox*>(widget)) {
             values[name] = spin->value();
         } else if (const auto* real = qobject_cast<const QDoubleSpinBox*>(widget)) {
@@ -216,6 +260,7 @@ void apply_field_values(QWidget& page, const std::map<std::string, json::Value>&
         } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
             if (!value.is_string()) continue;
             const QString text = q(value.as_string());
+            if (choose(*combo, text)) continue;
             const int index = combo->findText(text);
             if (index >= 0) combo->setCurrentIndex(index);
             else if (combo->isEditable() && text.size() <= 1000) combo->setEditText(text);

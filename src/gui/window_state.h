@@ -27,12 +27,14 @@
 #include <QList>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
+class QComboBox;
 class QWidget;
 
 namespace splicora {
@@ -70,7 +72,22 @@ WindowState read_window_state(const json::Value& value);
 // `primary`, no larger than it.
 QRect placed_on_screens(const QRect& saved, const QList<QRect>& screens, const QRect& primary);
 
-// The named option fields under `page` (see above), by their objectName.
+// A combo box's entries that are choices are kept by key, the same in
+// either language: window.json holds the key of the entry a box shows, and
+// a text that was kept before (an older window.json or recipe held what was
+// shown, in Vietnamese or in English) is read back as the entry it names.
+// `texts` are every text that names the entry: its text in each language,
+// and any other the box shows for it.
+void add_choice(QComboBox& combo, const QString& shown, const QString& key, const QStringList& texts);
+// The key of the choice the box shows (by its text, in either language), or
+// an empty text when what it shows is no choice (a typed text).
+QString choice_key(const QComboBox& combo);
+// Shows the choice that `key_or_text` names (its key, or one of its texts);
+// false when it names none.
+bool choose(QComboBox& combo, const QString& key_or_text);
+
+// The named option fields under `page` (see above), by their objectName; a
+// combo box by choice_key() when it shows a choice.
 std::map<std::string, json::Value> field_values(const QWidget& page);
 // Sets each field of `page` that `values` names ("page/field" keys are cut
 // to "field" by the caller) to its value when the field can hold it.

@@ -1,5 +1,6 @@
 #include "json/parser.h"
 
+#include "base/texts.h"
 #include "base/utf8.h"
 
 #include "json/text_scan.h"
@@ -168,7 +169,7 @@ public:
 
     Value run() {
         skip_space();
-        if (at_end()) fail(p_, "The document is empty");
+        if (at_end()) fail(p_, tr("Tài liệu trống"));
         for (;;) {
             // A value starts at p_ (spaces skipped).
             switch (*p_) {
@@ -205,7 +206,7 @@ public:
             for (;;) {
                 skip_space();
                 if (frames_.empty()) {
-                    if (!at_end()) fail(p_, "The document root must not be followed by other values");
+                    if (!at_end()) fail(p_, tr("Sau giá trị gốc của tài liệu không được có giá trị nào khác"));
                     return std::move(values_.back());
                 }
                 const char c = *p_;
@@ -216,7 +217,7 @@ public:
                         member_name();
                         break;
                     }
-                    if (c != '}') fail(p_, "Missing a comma or '}' after an object member");
+                    if (c != '}') fail(p_, tr("Thiếu dấu phẩy hoặc '}' sau một mục của đối tượng"));
                     ++p_;
                     close_object();
                 } else {
@@ -225,7 +226,7 @@ public:
                         skip_space();
                         break;
                     }
-                    if (c != ']') fail(p_, "Missing a comma or ']' after an array element");
+                    if (c != ']') fail(p_, tr("Thiếu dấu phẩy hoặc ']' sau một phần tử của danh sách"));
                     ++p_;
                     close_array();
                 }
@@ -293,7 +294,7 @@ private:
 
     void enter(bool object) {
         if (frames_.size() >= static_cast<std::size_t>(kMaxDepth)) {
-            fail(p_, "nesting deeper than " + std::to_string(kMaxDepth) + " levels");
+            fail(p_, fill(tr("lồng sâu hơn {depth} tầng"), {{"depth", std::to_string(kMaxDepth)}}));
         }
         frames_.push_back({values_.size(), object});
     }
@@ -326,7 +327,7 @@ private:
             if (!more(start, p_)) break;
         }
         if (static_cast<std::size_t>(source_.end() - start) < n || std::memcmp(start, word, n) != 0) {
-            fail(start, "Invalid value");
+            fail(start, tr("Giá trị không hợp lệ"));
         }
         p_ = start + n;
         return v;
@@ -347,8 +348,8 @@ private:
                 return {start + 1, static_cast<std::size_t>(q - start - 1)};
             }
             if (*q == '\\') return escaped_text(start, q);
-            if (q != source_.end()) fail(q, "Invalid encoding in string");  // a control character
-            if (!more(start, q)) fail(q, "Missing a closing quotation mark in string");
+            if (q != source_.end()) fail(q, tr("Mã hóa không hợp lệ trong chuỗi"));  // a control character
+            if (!more(start, q)) fail(q, tr("Thiếu dấu ngoặc kép đóng chuỗi"));
         }
     }
 
@@ -369,10 +370,10 @@ private:
                 }
                 q = escape(q);
             } else if (q != source_.end()) {
-                fail(q, "Invalid encoding in string");
+                fail(q, tr("Mã hóa không hợp lệ trong chuỗi"));
             } else {
                 const char* keep = q;
-                if (!more(keep, q)) fail(q, "Missing a closing quotation mark in string");
+                if (!more(keep, q)) fail(q, tr("Thiếu dấu ngoặc kép đóng chuỗi"));
             }
             const char* run = q;
             while (!kStops.stop[static_cast<unsigned char>(*q)]) ++q;
@@ -411,19 +412,19 @@ private:
             case 'r': c = '\r'; break;
             case 't': c = '\t'; break;
             case 'u': break;
-            default: fail(q, "Invalid escape character in string");
+            default: fail(q, tr("Ký tự thoát không hợp lệ trong chuỗi"));
         }
         if (c) {
             scratch_.push_back(c);
             return q + 2;
         }
         const int unit = hex4(q);
-        if (unit < 0) fail(q, "Incorrect hex digit after \\u escape in string");
+        if (unit < 0) fail(q, tr("Chữ số hex sai sau \\u trong chuỗi"));
         unsigned code = static_cast<unsigned>(unit);
         const char* after = q + 6;
         if (code >= 0xD800 && code <= 0xDFFF) {
             const int low = code <= 0xDBFF && after[0] == '\\' && after[1] == 'u' ? hex4(after) : -1;
-            if (low < 0xDC00 || low > 0xDFFF) fail(q, "a \\u escape leaves a surrogate unpaired");
+            if (low < 0xDC00 || low > 0xDFFF) fail(q, tr("một \\u để lại nửa cặp surrogate lẻ loi"));
             code = 0x10000 + ((code - 0xD800) << 10) + (static_cast<unsigned>(low) - 0xDC00);
             after += 6;
         }
@@ -444,13 +445,13 @@ private:
 
     // A member name at p_ (spaces skipped), its colon and the spaces after.
     void member_name() {
-        if (*p_ != '"') fail(p_, "Missing a name for object member");
+        if (*p_ != '"') fail(p_, tr("Thiếu tên cho một mục của đối tượng"));
         const std::string_view name = string_text();
         const std::uint64_t hash = hash_name(name.data(), name.size());
         key_hashes_.push_back(hash);
         values_.push_back(name_value(name, hash));
         skip_space();
-        if (*p_ != ':') fail(p_, "Missing a colon after a name of object member");
+        if (*p_ != ':') fail(p_, tr("Thiếu dấu hai chấm sau tên một mục của đối tượng"));
         ++p_;
         skip_space();
     }
@@ -499,14 +500,14 @@ private:
                 return literal("Infinity", 8, Value(-std::numeric_limits<double>::infinity()));
             } else {
                 if (q == source_.end() && more(start, q)) continue;
-                fail(q, "Invalid value");
+                fail(q, tr("Giá trị không hợp lệ"));
             }
             if (*q == '.') {
                 real = true;
                 ++q;
                 if (!is_digit(*q)) {
                     if (q == source_.end() && more(start, q)) continue;
-                    fail(q, "Missing fraction part in number");
+                    fail(q, tr("Thiếu phần thập phân của số"));
                 }
                 while (is_digit(*q)) {
                     if (digits < 19 && (digits > 0 || *q != '0')) {
@@ -527,7 +528,7 @@ private:
                 if (*q == '+' || *q == '-') ++q;
                 if (!is_digit(*q)) {
                     if (q == source_.end() && more(start, q)) continue;
-                    fail(q, "Missing exponent in number");
+                    fail(q, tr("Thiếu số mũ của số"));
                 }
                 while (is_digit(*q)) ++q;
             }
@@ -544,7 +545,7 @@ private:
                 const double d = static_cast<double>(mantissa) / kPowersOfTen[fraction];
                 return Value(minus ? -d : d);
             }
-            if (too_big_as_ever(token)) fail(start, "Number too big to be stored in double");
+            if (too_big_as_ever(token)) fail(start, tr("Số quá lớn để lưu dạng double"));
             if (!real) {
                 std::int64_t i = 0;
                 const auto [end, ec] = std::from_chars(token.data(), token.data() + token.size(), i);
@@ -559,11 +560,11 @@ private:
         double d = 0;
         const auto [end, ec] = std::from_chars(token.data(), token.data() + token.size(), d);
         if (ec == std::errc() && end == token.data() + token.size()) return d;
-        if (ec != std::errc::result_out_of_range) fail(at, "invalid number '" + std::string(token) + "'");
+        if (ec != std::errc::result_out_of_range) fail(at, fill(tr("số không hợp lệ '{number}'"), {{"number", token}}));
         // Too large for a double is refused; too small is a zero with the
         // token's sign, as strtod gives.
         if (const auto exponent = decimal_exponent(token); exponent && *exponent >= 0) {
-            fail(at, "Number too big to be stored in double");
+            fail(at, tr("Số quá lớn để lưu dạng double"));
         }
         return token.front() == '-' ? -0.0 : 0.0;
     }

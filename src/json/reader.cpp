@@ -4,6 +4,7 @@
 // grammar and the tree are parser.cpp's.
 #include "json/reader.h"
 
+#include "base/texts.h"
 #include "base/utf8.h"
 
 #include "json/error.h"
@@ -102,22 +103,22 @@ struct Fault {
 // What is wrong with the bytes of a whole text, before any JSON is read: a
 // byte-order mark, else the first UTF-8 fault, else the first NUL.
 std::optional<Fault> first_byte_fault(std::string_view text) {
-    if (begins_with_bom(text)) return Fault{0, "the text begins with a byte-order mark"};
+    if (begins_with_bom(text)) return Fault{0, tr("văn bản bắt đầu bằng dấu thứ tự byte (BOM)")};
     const auto* s = reinterpret_cast<const unsigned char*>(text.data());
     std::size_t nul = std::string_view::npos;
     for (std::size_t from = 0; from <= text.size();) {
         Utf8Checker checker(from);
         const Utf8Checker::Found found = checker.check(s + from, text.size() - from);
-        if (found.fault == Utf8Checker::Fault::InvalidUtf8) return Fault{found.offset, "invalid UTF-8"};
+        if (found.fault == Utf8Checker::Fault::InvalidUtf8) return Fault{found.offset, tr("UTF-8 không hợp lệ")};
         if (found.fault == Utf8Checker::Fault::Nul) {
             if (nul == std::string_view::npos) nul = found.offset;
             from = found.offset + 1;
             continue;
         }
-        if (checker.pending() > 0) return Fault{checker.pending_offset(), "invalid UTF-8"};
+        if (checker.pending() > 0) return Fault{checker.pending_offset(), tr("UTF-8 không hợp lệ")};
         break;
     }
-    if (nul != std::string_view::npos) return Fault{nul, "NUL character"};
+    if (nul != std::string_view::npos) return Fault{nul, tr("ký tự NUL")};
     return std::nullopt;
 }
 
@@ -133,8 +134,9 @@ std::optional<Fault> first_byte_fault(std::string_view text) {
             ++column;
         }
     }
-    throw ParseError("line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + reason, line,
-                     column);
+    throw ParseError(fill(tr("dòng {line}, cột {column}: {reason}"),
+                          {{"line", std::to_string(line)}, {"column", std::to_string(column)}, {"reason", reason}}),
+                     line, column);
 }
 
 // About how much memory the tree of a text takes: every member is 32 bytes
@@ -270,7 +272,7 @@ Value parse_file(std::string_view path, const std::function<void(std::string_vie
     const std::string text = read_file(path);
     if (const std::optional<Fault> fault = first_byte_fault(text)) fail_at(text, fault->offset, fault->reason);
     // The text stopped at a fault that the file read again no longer holds.
-    if (!error) fail_at(text, pieces.handed(), "the file changed while it was read");
+    if (!error) fail_at(text, pieces.handed(), tr("tệp đã đổi trong lúc đang đọc"));
     fail_at(text, error->offset, error->reason);
 }
 

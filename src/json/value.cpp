@@ -1,5 +1,7 @@
 #include "json/value.h"
 
+#include "base/texts.h"
+
 #include "json/block_pool.h"
 #include "json/error.h"
 
@@ -24,15 +26,29 @@ const char* kind_name(Kind kind) noexcept {
     return "?";
 }
 
+const char* kind_words(Kind kind) {
+    switch (kind) {
+        case Kind::Null: return "null";
+        case Kind::Bool: return tr("một giá trị đúng/sai");
+        case Kind::Int: return tr("một số nguyên");
+        case Kind::Real: return tr("một số thực");
+        case Kind::String: return tr("chữ");
+        case Kind::Array: return tr("một danh sách");
+        case Kind::Object: return tr("một đối tượng");
+        case Kind::BigInt: return tr("một số nguyên quá 64 bit");
+    }
+    return "?";
+}
+
 namespace {
 
 [[noreturn]] void member_kind_error(std::string_view name, const Value& v, const char* expected) {
-    throw DocumentError("member '" + std::string(name) + "' is " + kind_name(v.kind()) + ", expected " +
-                        expected);
+    throw DocumentError(fill(tr("mục '{member}' là {kind}, cần {expected}"),
+                             {{"member", name}, {"kind", kind_words(v.kind())}, {"expected", expected}}));
 }
 
 [[noreturn]] void member_missing(std::string_view name) {
-    throw DocumentError("member '" + std::string(name) + "' missing");
+    throw DocumentError(fill(tr("thiếu mục '{member}'"), {{"member", name}}));
 }
 
 }  // namespace
@@ -218,8 +234,25 @@ void Value::copy_from(const Value& other) {
 
 // ---- scalars ----
 
+namespace {
+
+// What wrong_kind() was told to expect ("an array", as kind_name() writes
+// it), in the words of the chosen language.
+const char* expected_words(std::string_view expected) {
+    for (const Kind kind : {Kind::Null, Kind::Bool, Kind::Int, Kind::Real, Kind::String, Kind::Array, Kind::Object,
+                            Kind::BigInt}) {
+        if (expected == kind_name(kind)) return kind_words(kind);
+    }
+    if (expected == "a number") return tr("một số");
+    if (expected == "an array or an object") return tr("một danh sách hoặc một đối tượng");
+    return expected.data();
+}
+
+}  // namespace
+
 void Value::wrong_kind(const char* expected) const {
-    throw DocumentError(std::string("expected ") + expected + ", found " + kind_name(kind()));
+    throw DocumentError(
+        fill(tr("cần {expected}, gặp {kind}"), {{"expected", expected_words(expected)}, {"kind", kind_words(kind())}}));
 }
 
 double Value::as_number() const {
@@ -414,7 +447,7 @@ bool Value::erase(std::string_view name) {
 
 Value& Value::object_at(std::string_view name) {
     Value& v = at(name);
-    if (!v.is_object()) member_kind_error(name, v, "an object");
+    if (!v.is_object()) member_kind_error(name, v, kind_words(Kind::Object));
     return v;
 }
 
@@ -422,7 +455,7 @@ const Value& Value::object_at(std::string_view name) const { return const_cast<V
 
 Value& Value::array_at(std::string_view name) {
     Value& v = at(name);
-    if (!v.is_array()) member_kind_error(name, v, "an array");
+    if (!v.is_array()) member_kind_error(name, v, kind_words(Kind::Array));
     return v;
 }
 
@@ -430,19 +463,19 @@ const Value& Value::array_at(std::string_view name) const { return const_cast<Va
 
 std::int64_t Value::int_at(std::string_view name) const {
     const Value& v = at(name);
-    if (!v.is_int()) member_kind_error(name, v, "an integer");
+    if (!v.is_int()) member_kind_error(name, v, kind_words(Kind::Int));
     return v.load<std::int64_t>(0);
 }
 
 double Value::number_at(std::string_view name) const {
     const Value& v = at(name);
-    if (!v.is_number()) member_kind_error(name, v, "a number");
+    if (!v.is_number()) member_kind_error(name, v, tr("một số"));
     return v.as_number();
 }
 
 std::string_view Value::string_at(std::string_view name) const {
     const Value& v = at(name);
-    if (!v.is_string()) member_kind_error(name, v, "text");
+    if (!v.is_string()) member_kind_error(name, v, kind_words(Kind::String));
     return v.load_string_view();
 }
 
@@ -451,27 +484,27 @@ std::int64_t Value::int_at(std::string_view outer, std::string_view inner) const
     const Value* v = o.find(inner);
     std::string both = std::string(outer) + "." + std::string(inner);
     if (!v) member_missing(both);
-    if (!v->is_int()) member_kind_error(both, *v, "an integer");
+    if (!v->is_int()) member_kind_error(both, *v, kind_words(Kind::Int));
     return v->load<std::int64_t>(0);
 }
 
 std::int64_t Value::int_or(std::string_view name, std::int64_t fallback) const {
     const Value* v = find(name);
     if (!v) return fallback;
-    if (!v->is_int()) member_kind_error(name, *v, "an integer");
+    if (!v->is_int()) member_kind_error(name, *v, kind_words(Kind::Int));
     return v->load<std::int64_t>(0);
 }
 
 double Value::number_or(std::string_view name, double fallback) const {
     const Value* v = find(name);
     if (!v) return fallback;
-    if (!v->is_number()) member_kind_error(name, *v, "a number");
+    if (!v->is_number()) member_kind_error(name, *v, tr("một số"));
     return v->as_number();
 }
 
 Value* Value::object_if(std::string_view name) {
     Value* v = find(name);
-    if (v && !v->is_object()) member_kind_error(name, *v, "an object");
+    if (v && !v->is_object()) member_kind_error(name, *v, kind_words(Kind::Object));
     return v;
 }
 
@@ -479,7 +512,7 @@ const Value* Value::object_if(std::string_view name) const { return const_cast<V
 
 Value* Value::array_if(std::string_view name) {
     Value* v = find(name);
-    if (v && !v->is_array()) member_kind_error(name, *v, "an array");
+    if (v && !v->is_array()) member_kind_error(name, *v, kind_words(Kind::Array));
     return v;
 }
 

@@ -44,6 +44,9 @@ enum class Kind : std::uint8_t { Null, Bool, Int, Real, String, Array, Object, B
 
 // "null", "a boolean", "an integer", "a real", "text", "an array", "an object".
 const char* kind_name(Kind kind) noexcept;
+// The same in the words of the chosen language (base/texts.h), for the
+// lines a user reads: "một danh sách" / "an array".
+const char* kind_words(Kind kind);
 
 struct Member;
 

@@ -1,4 +1,5 @@
 #include "platform/file_system.h"
+#include "base/texts.h"
 
 #include "base/error.h"
 #include "platform/fault_points.h"
@@ -110,19 +111,19 @@ PendingFile::PendingFile(std::string_view path, const std::function<void(const B
 #ifdef _WIN32
     HANDLE h = CreateFileW(wide_from_utf8(temporary_).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
                            nullptr);
-    if (h == INVALID_HANDLE_VALUE) fail("cannot create", temporary_, GetLastError());
+    if (h == INVALID_HANDLE_VALUE) fail(tr("không tạo được"), temporary_, GetLastError());
     try {
         produce([&](std::string_view piece) {
             while (!piece.empty()) {
                 const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(piece.size(), 1u << 30));
                 DWORD written = 0;
                 if (!WriteFile(h, piece.data(), chunk, &written, nullptr)) {
-                    fail("cannot write", temporary_, GetLastError());
+                    fail(tr("không ghi được"), temporary_, GetLastError());
                 }
                 piece.remove_prefix(written);
             }
         });
-        if (!FlushFileBuffers(h)) fail("cannot write", temporary_, GetLastError());
+        if (!FlushFileBuffers(h)) fail(tr("không ghi được"), temporary_, GetLastError());
         CloseHandle(h);
     } catch (...) {
         CloseHandle(h);
@@ -135,22 +136,22 @@ PendingFile::PendingFile(std::string_view path, const std::function<void(const B
     struct stat st {};
     if (::stat(path_.c_str(), &st) == 0) mode = st.st_mode & 07777;
     int fd = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-    if (fd < 0) fail("cannot create", temporary_, errno);
+    if (fd < 0) fail(tr("không tạo được"), temporary_, errno);
     try {
         produce([&](std::string_view piece) {
             while (!piece.empty()) {
                 const ssize_t n = ::write(fd, piece.data(), piece.size());
                 if (n < 0) {
                     if (errno == EINTR) continue;
-                    fail("cannot write", temporary_, errno);
+                    fail(tr("không ghi được"), temporary_, errno);
                 }
                 piece.remove_prefix(static_cast<std::size_t>(n));
             }
         });
-        if (::fsync(fd) != 0) fail("cannot write", temporary_, errno);
+        if (::fsync(fd) != 0) fail(tr("không ghi được"), temporary_, errno);
         const int closed = ::close(fd);
         fd = -1;
-        if (closed != 0) fail("cannot write", temporary_, errno);
+        if (closed != 0) fail(tr("không ghi được"), temporary_, errno);
     } catch (...) {
         if (fd >= 0) ::close(fd);
         ::unlink(temporary_.c_str());
@@ -166,13 +167,13 @@ PendingFile::~PendingFile() {
 void PendingFile::commit() {
     if (committed_) return;
 #ifdef _WIN32
-    if (fault::fails(fault::Point::Replace, path_)) fail("cannot replace", path_, ERROR_WRITE_FAULT);
+    if (fault::fails(fault::Point::Replace, path_)) fail(tr("không thay được"), path_, ERROR_WRITE_FAULT);
     if (!MoveFileExW(wide_from_utf8(temporary_).c_str(), wide_from_utf8(path_).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        fail("cannot replace", path_, GetLastError());
+        fail(tr("không thay được"), path_, GetLastError());
     }
 #else
-    if (fault::fails(fault::Point::Replace, path_)) fail("cannot replace", path_, EIO);
-    if (::rename(temporary_.c_str(), path_.c_str()) != 0) fail("cannot replace", path_, errno);
+    if (fault::fails(fault::Point::Replace, path_)) fail(tr("không thay được"), path_, EIO);
+    if (::rename(temporary_.c_str(), path_.c_str()) != 0) fail(tr("không thay được"), path_, errno);
 #endif
     committed_ = true;
 }

@@ -1,5 +1,7 @@
 #include "preview/model.h"
 
+#include "base/texts.h"
+
 
 #include "document/material_index.h"
 #include "document/timeline.h"
@@ -133,14 +135,15 @@ public:
         try {
             part();
         } catch (const json::DocumentError& e) {
-            problem(std::string(e.what()) + "; " + not_shown + " not shown", false);
+            problem(std::string(e.what()) + fill(tr("; {what} không hiện"), {{"what", tr(not_shown)}}), false);
         }
     }
 
     void track(const Value& track, std::size_t index) {
         json::Place at_track("tracks", index);
         if (!track.is_object()) {
-            problem(json::Place::current() + ": is " + json::kind_name(track.kind()) + ", expected an object; not drawn",
+            problem(json::Place::current() + fill(tr(": là {kind}, cần một đối tượng; không vẽ"),
+                                                  {{"kind", json::kind_words(track.kind())}}),
                     true);
             return;
         }
@@ -159,8 +162,9 @@ public:
 
         const Value* segments = track.find("segments");
         if (segments && !segments->is_array()) {
-            problem(json::Place::current() + ": member 'segments' is " + json::kind_name(segments->kind()) +
-                        ", expected an array; its segments are not drawn",
+            problem(json::Place::current() +
+                        fill(tr(": mục 'segments' là {kind}, cần một danh sách; các đoạn của nó không được vẽ"),
+                             {{"kind", json::kind_words(segments->kind())}}),
                     true);
             segments = nullptr;
         }
@@ -172,7 +176,7 @@ public:
                 try {
                     t.segments.push_back(segment((*segments)[j], j));
                 } catch (const json::DocumentError& e) {
-                    problem(std::string(e.what()) + "; not drawn", true);
+                    problem(std::string(e.what()) + tr("; không vẽ"), true);
                 }
             }
         }
@@ -213,13 +217,13 @@ private:
     };
 
     [[noreturn]] static void wrong_kind(std::string_view member, const Value& v, const char* expected) {
-        throw json::DocumentError("member '" + std::string(member) + "' is " + json::kind_name(v.kind()) +
-                                  ", expected " + expected);
+        throw json::DocumentError(fill(tr("mục '{member}' là {kind}, cần {expected}"),
+                                       {{"member", member}, {"kind", json::kind_words(v.kind())}, {"expected", expected}}));
     }
 
     TimelineSegment segment(const Value& seg, std::size_t index) {
         if (!seg.is_object()) {
-            throw json::DocumentError(std::string("is ") + json::kind_name(seg.kind()) + ", expected an object");
+            throw json::DocumentError(fill(tr("là {kind}, cần một đối tượng"), {{"kind", json::kind_words(seg.kind())}}));
         }
         const SegmentMembers m(seg);
         TimelineSegment s;
@@ -233,28 +237,28 @@ private:
         }
         s.start = start->as_int();
         s.duration = duration->as_int();
-        if (s.start < 0 || s.duration < 0) throw json::DocumentError("target_timerange holds a negative time");
+        if (s.start < 0 || s.duration < 0) throw json::DocumentError(tr("target_timerange có một thời điểm âm"));
         (void)timeline::add_time(s.start, s.duration);  // an end beyond the 64-bit range is refused here
 
-        attempt("its material", [&] { material(m.material, s); });
-        attempt("its speed", [&] {
+        attempt("tư liệu của nó", [&] { material(m.material, s); });
+        attempt("tốc độ của nó", [&] {
             if (!m.speed) return;
-            if (!m.speed->is_number()) wrong_kind("speed", *m.speed, "a number");
+            if (!m.speed->is_number()) wrong_kind("speed", *m.speed, tr("một số"));
             if (m.speed->as_number() > 0) s.speed = m.speed->as_number();
         });
-        attempt("its volume", [&] {
+        attempt("âm lượng của nó", [&] {
             if (!m.volume) return;
-            if (!m.volume->is_number()) wrong_kind("volume", *m.volume, "a number");
+            if (!m.volume->is_number()) wrong_kind("volume", *m.volume, tr("một số"));
             s.muted = m.volume->as_number() == 0.0;
         });
-        attempt("its keyframes", [&] { keyframes(m.keyframes, s); });
-        attempt("its transition, animations and effects", [&] { attached(m.refs, s); });
+        attempt("keyframe của nó", [&] { keyframes(m.keyframes, s); });
+        attempt("chuyển cảnh, animation và hiệu ứng của nó", [&] { attached(m.refs, s); });
         return s;
     }
 
     void material(const Value* id_value, TimelineSegment& s) {
         if (!id_value || (id_value->is_string() && id_value->as_string().empty())) return;
-        if (!id_value->is_string()) wrong_kind("material_id", *id_value, "text");
+        if (!id_value->is_string()) wrong_kind("material_id", *id_value, json::kind_words(json::Kind::String));
         const std::string_view id = id_value->as_string();
         std::optional<std::size_t> hash;
         for (std::size_t k = 0; k <= sources_.size(); ++k) {
@@ -281,28 +285,29 @@ private:
             return;
         }
         s.kind = MaterialKind::Unknown;
-        problem(json::Place::current() + ": material '" + std::string(id) + "' is in no material list; drawn without a name",
+        problem(json::Place::current() + fill(tr(": tư liệu '{id}' của nó không có trong dự án; vẽ không có tên"),
+                                              {{"id", id}}),
                 false);
     }
 
     void keyframes(const Value* groups, TimelineSegment& s) {
         if (!groups || groups->is_null()) return;
-        if (!groups->is_array()) wrong_kind("common_keyframes", *groups, "an array");
+        if (!groups->is_array()) wrong_kind("common_keyframes", *groups, json::kind_words(json::Kind::Array));
         if (groups->empty()) return;
         std::vector<std::int64_t> offsets;
         for (std::size_t g = 0; g < groups->size(); ++g) {
             json::Place at_group("common_keyframes", g);
             const Value& group = (*groups)[g];
             if (!group.is_object()) {
-                throw json::DocumentError(std::string("is ") + json::kind_name(group.kind()) + ", expected an object");
+                throw json::DocumentError(fill(tr("là {kind}, cần một đối tượng"), {{"kind", json::kind_words(group.kind())}}));
             }
             const Value& points = group.array_at("keyframe_list");
             for (std::size_t k = 0; k < points.size(); ++k) {
                 json::Place at_point("keyframe_list", k);
                 const Value& point = points[k];
                 if (!point.is_object()) {
-                    throw json::DocumentError(std::string("is ") + json::kind_name(point.kind()) +
-                                              ", expected an object");
+                    throw json::DocumentError(
+                        fill(tr("là {kind}, cần một đối tượng"), {{"kind", json::kind_words(point.kind())}}));
                 }
                 offsets.push_back(point.int_at("time_offset"));
             }
@@ -315,7 +320,7 @@ private:
 
     void attached(const Value* refs, TimelineSegment& s) {
         if (!refs || refs->is_null()) return;
-        if (!refs->is_array()) wrong_kind("extra_material_refs", *refs, "an array");
+        if (!refs->is_array()) wrong_kind("extra_material_refs", *refs, json::kind_words(json::Kind::Array));
         bool animation_found = false;
         for (const Value& ref : refs->items()) {
             if (!ref.is_string()) continue;
@@ -525,13 +530,20 @@ TrackSummary summarise(const TimelineModel& model) {
     return sum;
 }
 
-std::string track_title(const TimelineTrack& track) {
-    std::string title(1, '#');
-    title += std::to_string(track.index + 1);
-    title += ' ';
-    title += track.type.empty() ? "(no type)" : track.type;
-    return title;
+std::string track_words(const TimelineTrack& track) {
+    const std::string_view type = track.type;
+    if (type.empty()) return tr("(không có loại)");
+    if (type == "video") return track.main ? "video" : tr("video (lớp phủ)");
+    if (type == "audio") return tr("âm thanh");
+    if (type == "text") return tr("chữ");
+    if (type == "sticker") return tr("nhãn dán");
+    if (type == "effect") return tr("hiệu ứng");
+    if (type == "filter") return tr("bộ lọc");
+    if (type == "adjust") return tr("điều chỉnh");
+    return track.type;
 }
+
+std::string track_title(const TimelineTrack& track) { return "#" + std::to_string(track.index + 1) + " " + track_words(track); }
 
 std::size_t TimelineModel::segment_count() const {
     std::size_t n = 0;
@@ -544,16 +556,16 @@ TimelineModel build_timeline_model(const json::Value& document) {
     static const Value kNoMaterials = Value::object();
     if (!document.is_object()) {
         Builder(model, kNoMaterials)
-            .problem(std::string("the document is ") + json::kind_name(document.kind()) +
-                         ", expected an object; nothing drawn",
+            .problem(fill(tr("tài liệu là {kind}, cần một đối tượng; không vẽ gì"),
+                          {{"kind", json::kind_words(document.kind())}}),
                      true);
         return model;
     }
     const Value* materials = document.find("materials");
     std::vector<std::string> early;
     if (materials && !materials->is_object()) {
-        early.push_back(std::string("member 'materials' is ") + json::kind_name(materials->kind()) +
-                        ", expected an object; segments are drawn without names");
+        early.push_back(fill(tr("mục 'materials' là {kind}, cần một đối tượng; các đoạn được vẽ không có tên"),
+                             {{"kind", json::kind_words(materials->kind())}}));
         materials = nullptr;
     }
     Builder builder(model, materials ? *materials : kNoMaterials);
@@ -563,15 +575,17 @@ TimelineModel build_timeline_model(const json::Value& document) {
         if (duration->is_int() && duration->as_int() >= 0) {
             model.duration = duration->as_int();
         } else {
-            builder.problem(std::string("member 'duration' is ") + json::kind_name(duration->kind()) +
-                                (duration->is_int() ? " below 0" : "") + ", expected a whole number; the segments' end is used",
+            builder.problem(fill(duration->is_int()
+                                     ? tr("mục 'duration' là {kind} dưới 0, cần một số nguyên; dùng chỗ kết thúc của các đoạn")
+                                     : tr("mục 'duration' là {kind}, cần một số nguyên; dùng chỗ kết thúc của các đoạn"),
+                                 {{"kind", json::kind_words(duration->kind())}}),
                             false);
         }
     }
     const Value* tracks = document.find("tracks");
     if (tracks && !tracks->is_array()) {
-        builder.problem(std::string("member 'tracks' is ") + json::kind_name(tracks->kind()) +
-                            ", expected an array; nothing drawn",
+        builder.problem(fill(tr("mục 'tracks' là {kind}, cần một danh sách; không vẽ gì"),
+                             {{"kind", json::kind_words(tracks->kind())}}),
                         true);
         return model;
     }

@@ -107,7 +107,12 @@ struct TrackSummary {
     std::size_t animations = 0;   // animation entries
 };
 TrackSummary summarise(const TimelineTrack& track);
-// "#1 video" (its place from 1, and its type; "(no type)" when it has none).
+// What a creator calls the track, in the chosen language: "video",
+// "video (lớp phủ)" / "video (overlay)" for a video track above the main one,
+// "âm thanh" / "audio", "chữ" / "text", ...; a type not known here is named
+// as the document names it.
+std::string track_words(const TimelineTrack& track);
+// "#1 video" (its place from 1, and track_words()).
 std::string track_title(const TimelineTrack& track);
 
 struct TimelineModel {

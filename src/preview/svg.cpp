@@ -238,7 +238,6 @@ private:
         if (!t.name.empty()) label += " " + t.name;
         text("label", 12, top + 12, fit_text(label, 26));
         std::string detail = counted(t.segments.size(), "segment");
-        if (!t.main) detail += t.flag ? " · flag " + std::to_string(*t.flag) : " · flag not a number";
         text("detail", 12, top + 23, detail);
 
         for (const TimelineSegment& s : t.segments) {

@@ -1,4 +1,5 @@
 #include "store/backups.h"
+#include "base/texts.h"
 
 #include "base/log.h"
 #include "store/document_changed.h"
@@ -320,7 +321,7 @@ namespace {
 // and nothing is left at `to`.
 void copy_holding(const std::string& from, const std::string& to, const std::string& expected) {
     const auto changed = [&] {
-        return DocumentChanged(from + ": changed by another program since it was read; nothing was written");
+        return DocumentChanged(from + tr(": đã bị chương trình khác ghi từ lúc được đọc; chưa ghi gì"));
     };
     write_file_atomic(to, [&](const ByteSink& sink) {
         std::ifstream in(path_from_utf8(from), std::ios::binary);
@@ -335,7 +336,7 @@ void copy_holding(const std::string& from, const std::string& to, const std::str
             copied.add({piece.get(), got});
             sink({piece.get(), got});
         }
-        if (in.bad()) throw IoError("cannot read " + from);
+        if (in.bad()) throw IoError(tr("không đọc được ") + from);
         if (copied.result() != expected) throw changed();
     });
 }

@@ -120,8 +120,9 @@ std::optional<json::Value> DraftStore::read_content() {
     } catch (const json::ParseError& e) {
         has_read_ = false;  // nothing parsed: a save must not take these bytes for what it replaces
         if (looks_encrypted(*read_bytes_)) {
-            throw EncryptedDocument(content_path_ + ": the document is encrypted or is not JSON; it was left untouched (" +
-                                        e.what() + ")",
+            throw EncryptedDocument(content_path_ + ": " +
+                                        fill(tr("tài liệu đã bị mã hóa hoặc không phải JSON; nó được để nguyên ({error})"),
+                                             {{"error", e.what()}}),
                                     e.line(), e.column());
         }
         throw json::ParseError(content_path_ + ": " + e.what(), e.line(), e.column());
@@ -151,7 +152,7 @@ private:
     bool same_ = false;
 };
 
-constexpr const char* kChangedSinceRead = ": changed by another program since it was read; nothing was written";
+constexpr const char* kChangedSinceRead = ": đã bị chương trình khác ghi từ lúc được đọc; chưa ghi gì";
 
 }  // namespace
 
@@ -204,7 +205,7 @@ json::Value DraftStore::read_again() const {
     if (!has_read_ || !read_digest_) throw IoError(content_path_ + ": the document was not read");
     backups::Digester digester;
     json::Value tree = json::parse_file(content_path_, [&](std::string_view piece) { digester.add(piece); });
-    if (digester.result() != *read_digest_) throw DocumentChanged(content_path_ + kChangedSinceRead);
+    if (digester.result() != *read_digest_) throw DocumentChanged(content_path_ + tr(kChangedSinceRead));
     return tree;
 }
 
@@ -235,7 +236,7 @@ bool file_holds(const std::string& path, const std::optional<std::string>& bytes
     if (!exists || !bytes) return exists == bytes.has_value();
     if (fs::file_size(path_from_utf8(path), ec) != bytes->size() || ec) return false;
     std::ifstream in(path_from_utf8(path), std::ios::binary);
-    if (!in) throw IoError("cannot open " + path);
+    if (!in) throw IoError(tr("không mở được ") + path);
     constexpr std::size_t kPiece = 1 << 17;
     const auto piece = std::make_unique_for_overwrite<char[]>(kPiece);
     std::size_t at = 0;
@@ -243,13 +244,13 @@ bool file_holds(const std::string& path, const std::optional<std::string>& bytes
         in.read(piece.get(), static_cast<std::streamsize>(std::min(kPiece, bytes->size() - at)));
         const auto got = static_cast<std::size_t>(in.gcount());
         if (got == 0) {
-            if (in.bad()) throw IoError("cannot read " + path);
+            if (in.bad()) throw IoError(tr("không đọc được ") + path);
             return false;  // shorter than it was a moment ago
         }
         if (std::memcmp(piece.get(), bytes->data() + at, got) != 0) return false;
         at += got;
     }
-    if (in.bad()) throw IoError("cannot read " + path);
+    if (in.bad()) throw IoError(tr("không đọc được ") + path);
     return in.peek() == std::ifstream::traits_type::eof();
 }
 
@@ -261,7 +262,7 @@ bool file_has_digest(const std::string& path, const std::string& digest) {
     const auto size = fs::file_size(path_from_utf8(path), ec);
     if (ec || digest.compare(0, digest.find(':'), std::to_string(size)) != 0) return false;
     std::ifstream in(path_from_utf8(path), std::ios::binary);
-    if (!in) throw IoError("cannot open " + path);
+    if (!in) throw IoError(tr("không mở được ") + path);
     constexpr std::size_t kPiece = 1 << 17;
     const auto piece = std::make_unique_for_overwrite<char[]>(kPiece);
     backups::Digester held;
@@ -271,7 +272,7 @@ bool file_has_digest(const std::string& path, const std::string& digest) {
         if (got == 0) break;
         held.add({piece.get(), got});
     }
-    if (in.bad()) throw IoError("cannot read " + path);
+    if (in.bad()) throw IoError(tr("không đọc được ") + path);
     return held.result() == digest;
 }
 
@@ -353,7 +354,7 @@ DraftStore::SaveResult DraftStore::save_with(const Producer& produce, backups::B
                     copy.emplace(mirror, [&](const ByteSink& copy_sink) { write_to(sink, &copy_sink); });
                 }
                 if (fault::fails(fault::Point::DocumentWritten, content_path_)) {
-                    throw IoError("cannot write " + content_path_ + ": " + std::generic_category().message(EIO));
+                    throw IoError(tr("không ghi được ") + content_path_ + ": " + std::generic_category().message(EIO));
                 }
             });
             keeping.emplace(batch, log_, root_folder_, content_path_, kept_before, after.result(), mirror, fingerprint);
@@ -362,7 +363,7 @@ DraftStore::SaveResult DraftStore::save_with(const Producer& produce, backups::B
             for (const std::string& path : {content_path_, mirror}) {
                 if (path.empty()) continue;
                 if (by_digest ? !file_has_digest(path, *read_digest_) : !file_holds(path, before)) {
-                    throw DocumentChanged(path + kChangedSinceRead);
+                    throw DocumentChanged(path + tr(kChangedSinceRead));
                 }
             }
             document.commit();
@@ -378,7 +379,7 @@ DraftStore::SaveResult DraftStore::save_with(const Producer& produce, backups::B
                         remove_file_quietly(content_path_);
                     }
                     replaced = false;
-                    throw IoError(describe(e) + "; " + content_path_ + " was put back as it was");
+                    throw IoError(describe(e) + fill(tr("; {path} đã được trả lại như cũ"), {{"path", content_path_}}));
                 }
                 result.top_level_written = true;
             }

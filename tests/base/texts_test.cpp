@@ -66,6 +66,13 @@ std::string unescape(std::string_view body) {
     return out;
 }
 
+// Whether the quote at `i` opens a wide character literal (L'\r', u'x',
+// U'x'), which a digit separator (1'000) is not.
+bool wide_prefix(const std::string& src, std::size_t i) {
+    if (i == 0 || (src[i - 1] != 'L' && src[i - 1] != 'u' && src[i - 1] != 'U')) return false;
+    return i < 2 || !(std::isalnum(static_cast<unsigned char>(src[i - 2])) || src[i - 2] == '_');
+}
+
 // The string literals of a C++ file, outside comments and character
 // literals; "a" "b" is one literal "ab".
 std::vector<Literal> literals_of(const std::string& file, const std::string& src) {
@@ -83,7 +90,7 @@ std::vector<Literal> literals_of(const std::string& file, const std::string& src
             const std::size_t end = src.find("*/", i + 2);
             i = end == std::string::npos ? src.size() : end + 2;
             last_end = std::string::npos;
-        } else if (c == '\'' && !(i > 0 && std::isalnum(static_cast<unsigned char>(src[i - 1])))) {
+        } else if (c == '\'' && (!(i > 0 && std::isalnum(static_cast<unsigned char>(src[i - 1]))) || wide_prefix(src, i))) {
             std::size_t j = i + 1;
             while (j < src.size() && src[j] != '\'') j += src[j] == '\\' ? 2 : 1;
             i = j + 1;
@@ -146,17 +153,13 @@ const std::set<std::pair<std::string, std::string>>& not_shown() {
         l.insert({"src/operations/length_sync.cpp", "Tăng tốc"});
         // The command line's help (English) naming those words.
         l.insert({"src/batches/captions_sync_tab.cpp",
-                  "TEXT  the sync box's text: Cắt, Tăng tốc, Trim, Speed up, Loop Audio or Loop Video in it (Cắt Video)"});
+                  "MODE  cut, speed-up, loop-audio or loop-video (cut); a text of the sync box with Cắt, Tăng tốc, "
+                  "Trim, Speed up, Loop Audio or Loop Video in it is read as the box reads it"});
         // The log pane's colours: the heads of error lines in both languages.
         l.insert({"src/gui/widgets/log_pane.cpp", "Lỗi"});
         l.insert({"src/gui/widgets/log_pane.cpp", "LỖI"});
         l.insert({"src/gui/widgets/log_pane.cpp", "[LỖI]"});
         // The picture program's captions for the documentation (tools/).
-        l.insert({"src/gui/tools/screenshots.cpp", "Captions & Sync › CHỈ BĂM NHỎ VIDEO (KHÔNG XÓA)"});
-        l.insert({"src/gui/tools/screenshots.cpp", "KeyFrames › THÊM KEYFRAMES"});
-        l.insert({"src/gui/tools/screenshots.cpp", "Transitions › Áp dụng lặp lại"});
-        l.insert({"src/gui/tools/screenshots.cpp", "Effect › THÊM EFFECTS"});
-        l.insert({"src/gui/tools/screenshots.cpp", "Animation › ÁP DỤNG LIỀN MẠCH"});
         l.insert({"src/gui/tools/screenshots.cpp", "{\"draft_name\": \"Dự án hỏng\"}"});
         return l;
     }();
@@ -166,7 +169,8 @@ const std::set<std::pair<std::string, std::string>>& not_shown() {
 // The window's texts that read the same in both languages: the language
 // menu and its restart question, so that either language finds the way back.
 bool is_bilingual(const Literal& literal) {
-    static const std::set<std::string> same = {"Ngôn ngữ / Language", "Tiếng Việt"};
+    static const std::set<std::string> same = {"Ngôn ngữ / Language", "Tiếng Việt", "Khởi động lại ngay / Restart now",
+                                               "Để sau / Later"};
     return literal.file == kWindowTexts &&
            (same.count(literal.text) || literal.text.find("Restart Splicora now?") != std::string::npos);
 }

@@ -1,6 +1,7 @@
 // After a batch, each saved document is checked: a problem the edit brought
 // is a warning line for its project and a warning of its outcome; one the
 // document already had is not; the save stands either way.
+#include "base/texts.h"
 #include "batches/batch.h"
 #include "json/reader.h"
 #include "platform/file_system.h"
@@ -53,7 +54,7 @@ TEST(BroughtProblems, OnlyWhatTheEditBroughtIsAWarningAndTheSaveStands) {
              segments.push_back(std::move(moved));
              return true;
          },
-         {"   ⚠️ Lô này gây lỗi mới trong tài liệu: tracks[0].segments[0] (id B): lasts 0:00.000"}},
+         {"   ⚠️ Lô này gây lỗi mới trong tài liệu: tracks[0].segments[0] (id B): dài 0:00.000"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

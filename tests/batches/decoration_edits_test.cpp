@@ -1,5 +1,6 @@
 // The per-project step of the keyframe, transition, effect and animation
 // buttons: their lines, outcomes and which of them catch.
+#include "base/texts.h"
 #include "batches/animation_tab.h"
 #include "batches/effects_tab.h"
 #include "batches/keyframes_tab.h"
@@ -123,7 +124,7 @@ TEST_F(DecorationSteps, ErrorsAreCaughtOnlyByTheEffectEntries) {
                                      : std::string(e.name) == "apply_video_effects" ? "Lỗi hệ thống khi áp dụng Effect: "
                                                                                        : "Lỗi hệ thống khi xóa Effect: ";
         EXPECT_EQ(log.lines[0].rfind(expected, 0), 0u) << log.lines[0];
-        EXPECT_NE(log.lines[0].find("line 1, column 13"), std::string::npos) << log.lines[0];
+        EXPECT_NE(log.lines[0].find("dòng 1, cột 13"), std::string::npos) << log.lines[0];
     }
     EXPECT_EQ(document(), "{\"tracks\": [");
 }

@@ -1,5 +1,6 @@
 // The batches of the KeyFrames, Transitions, Effect and Animation tabs:
 // their input checks, lines, counts, and how an error ends a batch.
+#include "base/texts.h"
 #include "batches/animation_tab.h"
 #include "batches/captions_sync_tab.h"
 #include "batches/effects_tab.h"
@@ -270,7 +271,7 @@ TEST_F(Batches, AnErrorEndsAKeyframesBatchAnUnreadableDocumentDoesNot) {
     EXPECT_EQ(document(projects[2]), R"({"tracks": 5})");
     EXPECT_EQ(document(projects[3]), kTwoClips);  // never reached
     EXPECT_EQ(result.processed, 3u);
-    EXPECT_NE(result.ended_by.find("member 'tracks'"), std::string::npos) << result.ended_by;
+    EXPECT_NE(result.ended_by.find("mục 'tracks'"), std::string::npos) << result.ended_by;
     ASSERT_EQ(log_.lines.size(), 11u);
     EXPECT_EQ(log_.lines[4], "   Xử lý: Dự án P2...");
     EXPECT_EQ(log_.lines[5].rfind("   ⚠️ Bỏ qua: không đọc được tài liệu (", 0), 0u) << log_.lines[5];

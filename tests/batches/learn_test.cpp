@@ -1,3 +1,4 @@
+#include "base/texts.h"
 #include "support/app_files_guard.h"
 #include "batches/learn.h"
 #include "store/draft_store.h"
@@ -68,7 +69,7 @@ TEST(ScannerBatch, LearnsFromEachProjectAndReportsEachOutcome) {
     };
     std::filesystem::create_directories(path_from_utf8(base / "B"));
     const std::string c_error = join_path(base / "C", "draft_content.json") +
-                                ": member 'materials' is an array, expected an object";
+                                ": mục 'materials' là một danh sách, cần một đối tượng";
     std::string d_error;
     try {
         DraftStore(base / "D", Log{}).read_content();
@@ -174,7 +175,7 @@ TEST(ScannerBatch, ALibraryThatCannotBeSavedIsAnErrorNotASuccess) {
             {project(base, "a", kDecorated), project(base, "b", R"({"materials": {"video_effects": [{"name": "Mờ", "effect_id": "5"}]}})")},
             files.library, box.sink(), box.redraw());
         EXPECT_EQ(box.redraws, 1);
-        EXPECT_NE(box.text.find("[1] Đọc: a... ✅ Thêm 3 mẫu.\n   ❌ Không lưu được thư viện mẫu: cannot replace " + library),
+        EXPECT_NE(box.text.find("[1] Đọc: a... ✅ Thêm 3 mẫu.\n   ❌ Không lưu được thư viện mẫu: không thay được " + library),
                   std::string::npos)
             << box.text;
         EXPECT_TRUE(std::any_of(files.diagnostics.begin(), files.diagnostics.end(), [](const std::string& d) {

@@ -2,6 +2,7 @@
 // buttons pressed one after another give, with one save per project and
 // one undo; bad recipes are refused with one line naming the step and the
 // option; a failing step leaves its project as it was; the file's layout.
+#include "base/texts.h"
 #include "store/backups.h"
 #include "batches/buttons.h"
 #include "batches/keyframes_tab.h"
@@ -351,7 +352,7 @@ TEST(Recipe, FilesOfTheWrongShapeAreRefusedNamingTheMember) {
     const auto broken = recipe::parse("{\"steps\": [", "f.json");
     ASSERT_TRUE(std::holds_alternative<Refusal>(broken));
     EXPECT_EQ(std::get<Refusal>(broken).line.rfind("Lỗi: Công thức \"f.json\": ", 0), 0u);
-    EXPECT_NE(std::get<Refusal>(broken).line.find("line 1"), std::string::npos) << std::get<Refusal>(broken).line;
+    EXPECT_NE(std::get<Refusal>(broken).line.find("dòng 1"), std::string::npos) << std::get<Refusal>(broken).line;
 }
 
 TEST(Recipe, NamesThatCouldLeaveTheFolderAreRefused) {

@@ -1,5 +1,6 @@
 // The batches of the subtitle cut, the sync and the Auto tab, and the sync
 // button's step, over project folders on disk.
+#include "base/texts.h"
 #include "batches/auto_tab.h"
 #include "batches/captions_sync_tab.h"
 #include "support/draft_builder.h"
@@ -220,7 +221,7 @@ TEST(AutoBatch, ErrorsAreLoggedAndTheBatchGoesOn) {
     EXPECT_EQ(log.lines[0], "⚡ BẮT ĐẦU CHUẨN HÓA VIDEO THEO SUB...");
     EXPECT_EQ(log.lines[1], "Đang xử lý: Dự án broken...");
     EXPECT_THAT(log.lines[2], StartsWith("❌ Lỗi: "));
-    EXPECT_THAT(log.lines[2], HasSubstr("member 'materials' is an array, expected an object"));
+    EXPECT_THAT(log.lines[2], HasSubstr("mục 'materials' là một danh sách, cần một đối tượng"));
     EXPECT_THAT(log.lines[11], StartsWith("   ❌ Dự án broken: "));
     EXPECT_THAT(std::vector<std::string>(log.lines.begin() + 3, log.lines.end() - 2),
                 ElementsAre("Đang xử lý: Dự án good...", "      + Video [1] ép tốc độ theo Sub [1] -> 4.00x",

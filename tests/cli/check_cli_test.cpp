@@ -29,7 +29,7 @@ TEST(CliCheck, NamesWhatItFindsAndNeverWrites) {
     test::write_text(join_path(p, "draft_settings"), "[General]\n");
     const auto before = test::snapshot_folder(work.path());
 
-    const auto r = run_cli({"check", p});
+    const auto r = run_cli({"--lang", "en", "check", p});
     EXPECT_EQ(r.status, 0) << r.out << r.err;
     for (const std::string& expected :
          {"  layout    Timelines/, main timeline " + id + "\n",
@@ -56,7 +56,7 @@ TEST(CliCheck, NamesWhatItFindsAndNeverWrites) {
     EXPECT_EQ(run_cli({"check"}).status, 2);
     EXPECT_EQ(run_cli({"check", work / "nowhere"}).status, 2);
     test::write_text(join_path(work / "empty", "notes.txt"), "");
-    const auto empty = run_cli({"check", work / "empty"});
+    const auto empty = run_cli({"--lang", "en", "check", work / "empty"});
     EXPECT_EQ(empty.status, 1);
     EXPECT_NE(empty.out.find("draft_content.json (missing)"), std::string::npos) << empty.out;
 }

@@ -135,7 +135,7 @@ TEST(CliClipActions, ACaughtErrorIsLoggedPrintedAndExitsWithOne) {
     const auto out = lines(r.out);
     ASSERT_GE(out.size(), 4u);
     EXPECT_EQ(out[1], "   Đang xử lý: encrypted...");
-    EXPECT_EQ(out[2].rfind("Lỗi khi tắt âm thanh: " + encrypted_doc + ": the document is encrypted or is not JSON", 0), 0u)
+    EXPECT_EQ(out[2].rfind("Lỗi khi tắt âm thanh: " + encrypted_doc + ": tài liệu đã bị mã hóa hoặc không phải JSON", 0), 0u)
         << out[2];
     EXPECT_EQ(out[out.size() - 3], "--- HOÀN TẤT (1/2) ---");  // the batch went on
     EXPECT_EQ(out[out.size() - 2], "1 thành công, 0 lỗi, 1 bỏ qua");

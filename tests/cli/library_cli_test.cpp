@@ -137,7 +137,7 @@ TEST(CliLearn, RefusalsAndFailures) {
     EXPECT_EQ(failed.status, 1);
     EXPECT_NE(failed.out.find("[2] Đọc: good... ✅ Thêm 1 mẫu.\n"), std::string::npos) << failed.out;
     EXPECT_NE(failed.err.find("DEBUG ERROR: " + join_path(base / "bad", "draft_content.json") +
-                              ": materials: member 'effects' is an integer, expected an array\n"),
+                              ": materials: mục 'effects' là một số nguyên, cần một danh sách\n"),
               std::string::npos)
         << failed.err;
     EXPECT_TRUE(test::read_json(files.library_file()).at("Effects").contains("E"));

@@ -31,9 +31,9 @@ TEST(CliShow, OneLinePerTrackAndTheFile) {
               "Lớp phủ & hiệu ứng\t" + project + "\n"
               "  now 0:20.000: 4 tracks, 7 segments\n"
               "  #1 video         segments 4     length 0:20.000  muted 0  keyframes 0  transitions 1  effects 0  animations 2\n"
-              "  #2 video flag 2  segments 1     length 0:20.000  muted 0  keyframes 0  transitions 0  effects 0  animations 0\n"
-              "  #3 effect        segments 1     length 0:06.000  muted 0  keyframes 0  transitions 0  effects 1  animations 0\n"
-              "  #4 audio         segments 1     length 0:15.000  muted 0  keyframes 0  transitions 0  effects 0  animations 0\n"
+              "  #2 video (lớp phủ) segments 1     length 0:20.000  muted 0  keyframes 0  transitions 0  effects 0  animations 0\n"
+              "  #3 hiệu ứng      segments 1     length 0:06.000  muted 0  keyframes 0  transitions 0  effects 1  animations 0\n"
+              "  #4 âm thanh      segments 1     length 0:15.000  muted 0  keyframes 0  transitions 0  effects 0  animations 0\n"
               "  svg: " + work / "overlay.svg" + "\n");
     EXPECT_TRUE(is_regular_file(work / "overlay.svg"));
     EXPECT_EQ(test::read_text(join_path(project, "draft_content.json")), before);
@@ -79,7 +79,7 @@ TEST(CliShow, WhatCannotBeShownIsNamedAndExitsOne) {
     EXPECT_EQ(r.err, "empty (" + empty + "): no draft_content.json (looked for " +
                          join_path(empty, "draft_content.json") + ")\n"
                          "odd (" + odd + "): " + join_path(odd, "draft_content.json") +
-                         ": tracks[0].segments[1]: member 'target_timerange' missing; not drawn\n");
+                         ": tracks[0].segments[1]: thiếu mục 'target_timerange'; không vẽ\n");
     // What could be read is shown and drawn all the same.
     EXPECT_NE(r.out.find("  now 0:01.000: 1 track, 1 segment\n"), std::string::npos) << r.out;
     EXPECT_FALSE(is_regular_file(work / "pictures/empty.svg"));

@@ -2,6 +2,7 @@
 // at its place, and finds none in the real drafts as CapCut saved them
 // (clips that overlap by an overlapping transition's length are how CapCut
 // lays such transitions out, not a fault).
+#include "base/texts.h"
 #include "document/check.h"
 #include "batches/check.h"
 #include "json/reader.h"
@@ -90,6 +91,7 @@ TEST(DocumentCheck, FindsFaultsPlantedInARealDraftAtTheirPlace) {
 }
 
 TEST(DocumentCheck, ANewProblemIsOneTheDocumentDidNotHaveBeforeWhereverItsClipMoved) {
+    const LanguageScope english(Language::English);  // the expectations are the English texts
     const json::Value before = json::parse(R"({"materials": {}, "tracks": [{"id": "T", "type": "video", "segments": [
         {"id": "A", "material_id": "M", "target_timerange": {"start": 0, "duration": 1000000}}]}]})");
     // The same missing material, its clip now second, and copied into a new
@@ -153,6 +155,7 @@ TEST(DocumentCheck, BroughtProblemsAskForTheDocumentBeforeOnlyWhenTheEditedOneHa
 // by what it is about (the clip and the kind; the material and the clip;
 // the two clips and the stretch they share), never by where it stands.
 TEST(DocumentCheck, NewProblemsByWhatTheyAreAbout) {
+    const LanguageScope english(Language::English);  // the expectations are the English texts
     // A track V: "id@start+length" clips of material M (10 s long), each
     // reading its source from `from` as long as it plays; duration 30 s.
     struct Clip {
@@ -219,6 +222,7 @@ TEST(DocumentCheck, NewProblemsByWhatTheyAreAbout) {
 // A copy whose bytes differ from the document reads "differs" and names
 // the members that differ, even when its tracks are the same.
 TEST(DocumentCheck, ACopyNamesTheMembersItHoldsOtherwise) {
+    const LanguageScope english(Language::English);  // the expectations are the English texts
     test::TempDir work;
     const std::string project = work / "p";
     const std::string doc = R"({"duration":5000000,"tracks":[],"version":360000})";

@@ -1,3 +1,4 @@
+#include "base/texts.h"
 #include "document/timeline.h"
 #include "json/error.h"
 #include "json/place.h"
@@ -100,6 +101,7 @@ TEST(Walk, NamesThePlaceWhileItVisits) {
 }
 
 TEST(Walk, ErrorsNameTheTrackOrClip) {
+    const LanguageScope english(Language::English);  // the expectations are the English texts
     struct Case {
         const char* what;
         const char* doc;

@@ -42,7 +42,7 @@ private slots:
         }
         QVERIFY2(statuses.contains(QStringLiteral("✔ Không có lỗi")), qPrintable(statuses.join(" | ")));
         QVERIFY2(statuses.contains(QStringLiteral("⚠ Có lỗi")), qPrintable(statuses.join(" | ")));
-        const QString problem = QStringLiteral("tracks[0].segments[0] (id S): material_id \"GONE\" names no material");
+        const QString problem = QStringLiteral("tracks[0].segments[0] (id S): material_id \"GONE\" không trỏ tới material nào");
         QVERIFY2(std::any_of(tips.begin(), tips.end(), [&](const QString& t) { return t.contains(problem); }),
                  qPrintable(tips.join(" | ")));
         const QStringList lines = logged(*window);

@@ -47,6 +47,14 @@ bool ScriptedDialogs::ask_yes_no(QWidget*, const QString& title, const QString& 
     return answer;
 }
 
+bool ScriptedDialogs::ask(QWidget* parent, const QString& title, const QString& text, const QString& yes,
+                          const QString& no) {
+    const bool answer = ask_yes_no(parent, title, text);
+    asked.back().yes = yes;
+    asked.back().no = no;
+    return answer;
+}
+
 Workspace::Workspace() {
     fs::create_directories(path_from_utf8(data_dir().toStdString()));
     fs::create_directories(path_from_utf8(projects_dir().toStdString()));

@@ -32,6 +32,7 @@ public:
         QString kind;  // "folder", "inform", "question"
         QString title;
         QString text;
+        QString yes, no;  // a question's buttons, when asked with their own texts
     };
 
     std::deque<bool> answers;                    // yes/no, in order
@@ -43,6 +44,7 @@ public:
     std::optional<QString> choose_folder(QWidget* parent, const QString& title, const QString& start) override;
     void inform(QWidget* parent, const QString& title, const QString& text) override;
     bool ask_yes_no(QWidget* parent, const QString& title, const QString& text) override;
+    bool ask(QWidget* parent, const QString& title, const QString& text, const QString& yes, const QString& no) override;
 };
 
 // A scratch folder for one test: the program's data folder (config.json,

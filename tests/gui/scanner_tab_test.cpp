@@ -63,7 +63,7 @@ private slots:
         QStringList labels;
         for (QLabel* label : tab->findChildren<QLabel*>()) labels << label->text();
         QCOMPARE(labels, (QStringList{QStringLiteral("QUÉT HIỆU ỨNG TỪ PROJECT ĐÃ CHỌN"),
-                                      QStringLiteral("Cách dùng:\n1. Quay lại tab 'Danh sách Project' và tích chọn "
+                                      QStringLiteral("Cách dùng:\n1. Trong danh sách dự án bên phải (Project List), tích chọn "
                                                      "các dự án mẫu.\n2. Nhấn nút bên dưới để Tool tự động học các "
                                                      "hiệu ứng trong đó."),
                                       QStringLiteral("Chi tiết quét:")}));
@@ -120,8 +120,8 @@ private slots:
             "[5] Đọc: Mã hóa... ❌ tài liệu đã bị mã hóa (CapCut/JianYing bản mới) hoặc không phải JSON nên được "
             "giữ nguyên\n"
             "[6] Đọc: Hỏng... \n"
-            "   ❌ LỖI KHI QUÉT: %2: materials: member 'video_effects' is an integer, "
-            "expected an array\n"
+            "   ❌ LỖI KHI QUÉT: %2: materials: mục 'video_effects' là một số nguyên, "
+            "cần một danh sách\n"
             "[7] Đọc: Phụ đề 210... ⚪ (Không có mới)\n"
             "\n%1\n"
             "🎉 TỔNG CỘNG: 39 MẪU MỚI\n"
@@ -130,7 +130,7 @@ private slots:
             "4 thành công, 1 lỗi, 2 bỏ qua\n"
             "   ⚠️ Chỉ Timelines: không có draft_content.json trong thư mục \"%3\"\n"
             "   ⚠️ Mã hóa: tài liệu đã bị mã hóa (CapCut/JianYing bản mới) hoặc không phải JSON nên được giữ nguyên\n"
-            "   ❌ Hỏng: %2: materials: member 'video_effects' is an integer, expected an array\n")
+            "   ❌ Hỏng: %2: materials: mục 'video_effects' là một số nguyên, cần một danh sách\n")
                                    .arg(kDivider,
                                         QString::fromStdString(join_path(
                                             ws.project_path(QStringLiteral("broken")).toStdString(), "draft_content.json")),

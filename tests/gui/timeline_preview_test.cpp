@@ -259,10 +259,10 @@ private slots:
         // A long track label gets its room rather than an ellipsis.
         const TimelineModel long_labels = build_timeline_model(json::parse(R"json({"duration": 10000000, "tracks": [
             {"type": "video", "segments": [{"id": "a", "target_timerange": {"start": 0, "duration": 10000000}}]},
-            {"type": "text_template", "flag": 12,
+            {"type": "text_template_with_a_long_name", "flag": 12,
              "segments": [{"id": "b", "target_timerange": {"start": 0, "duration": 5000000}}]}]})json"));
         preview->show_models(*preview->project(), long_labels, long_labels);
-        const QString long_label = QStringLiteral("text_template flag 12");
+        const QString long_label = QStringLiteral("text_template_with_a_long_name");
         const int needed = QFontMetrics(preview->label_font()).horizontalAdvance(long_label);
         QVERIFY2(needed > 88, "the label would fit the old column anyway");
         for (const bool in_before : {true, false}) {
@@ -302,7 +302,7 @@ private slots:
         QCOMPARE(preview->after()->segment_count(), std::size_t{1});
         QCOMPARE(preview->status(), QStringLiteral("0:05.000 · 1 track · 1 đoạn · 1 chỗ không vẽ được (xem log)"));
         QCOMPARE(logged(*window).last(),
-                 QStringLiteral("⚠️ Xem trước 'Lạ': tracks[0].segments[1]: member 'target_timerange' missing; not drawn"));
+                 QStringLiteral("⚠️ Xem trước 'Lạ': tracks[0].segments[1]: thiếu mục 'target_timerange'; không vẽ"));
 
         click(*window, QStringLiteral("Trống"), 1);
         QVERIFY(wait_shown(preview));

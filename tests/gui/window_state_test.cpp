@@ -106,15 +106,15 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("why");
         QTest::newRow("not JSON") << QByteArray("{\"tab\": 3,") << QString();
-        QTest::newRow("not an object") << QByteArray("[1, 2]") << QStringLiteral("expected an object");
-        QTest::newRow("tab as text") << QByteArray("{\"tab\": \"four\"}") << QStringLiteral("\"tab\" is");
-        QTest::newRow("fields as a list") << QByteArray("{\"tab\": 2, \"fields\": []}") << QStringLiteral("\"fields\" is");
+        QTest::newRow("not an object") << QByteArray("[1, 2]") << QStringLiteral("cần một đối tượng");
+        QTest::newRow("tab as text") << QByteArray("{\"tab\": \"four\"}") << QStringLiteral("mục 'tab' là chữ, cần một số");
+        QTest::newRow("fields as a list") << QByteArray("{\"tab\": 2, \"fields\": []}") << QStringLiteral("mục 'fields' là một danh sách");
         QTest::newRow("a field of a wrong kind")
             << QByteArray("{\"fields\": {\"transitions/duration\": null}}")
-            << QStringLiteral("\"fields.transitions/duration\" is");
+            << QStringLiteral("mục 'fields.transitions/duration' là null");
         QTest::newRow("geometry part as text")
             << QByteArray("{\"geometry\": {\"x\": \"0\", \"y\": 0, \"width\": 900, \"height\": 700}}")
-            << QStringLiteral("\"geometry.x\" is");
+            << QStringLiteral("mục 'geometry.x' là chữ");
     }
 
     void a_damaged_file_is_set_aside() {

@@ -1,3 +1,4 @@
+#include "base/texts.h"
 #include "json/error.h"
 #include "json/reader.h"
 #include "json/writer.h"
@@ -123,6 +124,7 @@ std::string refusal(const std::function<Value()>& read, std::size_t* line = null
 }
 
 TEST(JsonReader, RefusesWhatIsNotOurJsonAndNamesLineAndColumn) {
+    const LanguageScope english(Language::English);  // the expectations are the English texts
     for (const BadCase& c : kBadInputs) {
         const std::string message = refusal([&] { return parse(c.text); });
         EXPECT_EQ(message.rfind(c.message, 0), 0u) << message << " for " << c.text;
@@ -151,6 +153,7 @@ TEST(JsonReader, TheFileReaderRefusesTheSameAtEveryPieceSize) {
 }
 
 TEST(JsonReader, Utf8FaultsAreFoundWhereverAPieceEnds) {
+    const LanguageScope english(Language::English);  // the expectations are the English texts
     const std::string faults[] = {
         // overlong forms
         "\xC0\xAF", "\xC1\xBF", "\xE0\x80\xAF", "\xE0\x9F\xBF", "\xF0\x80\x80\xAF", "\xF0\x8F\xBF\xBF",
@@ -218,6 +221,7 @@ TEST(JsonReader, ValidSurrogatePairsAndEscapes) {
 }
 
 TEST(JsonReader, NestingIsBounded) {
+    const LanguageScope english(Language::English);  // the expectations are the English texts
     std::string deep(kMaxDepth, '[');
     deep += std::string(kMaxDepth, ']');
     EXPECT_NO_THROW(parse(deep));

@@ -1,3 +1,4 @@
+#include "base/texts.h"
 #include "json/error.h"
 #include "json/place.h"
 #include "json/reader.h"
@@ -117,6 +118,7 @@ TEST(JsonValue, ShuffleIsRepeatableWithASeedAndKeepsElements) {
 }
 
 TEST(JsonValue, TypedAccessNamesTheMemberAndThePlace) {
+    const LanguageScope english(Language::English);  // the expectations are the English texts
     Value seg = parse(R"({"target_timerange":{"start":"zero"},"segments":null})");
     try {
         Place at_track("tracks", 2);

@@ -1,3 +1,4 @@
+#include "base/texts.h"
 #include "json/error.h"
 #include "json/writer.h"
 #include "library/scan.h"
@@ -94,6 +95,7 @@ TEST(ScanTemplates, ADocumentWithoutMaterialsGivesThreeEmptyObjects) {
 }
 
 TEST(ScanTemplates, AMalformedDocumentIsAnErrorNamingThePlace) {
+    const LanguageScope english(Language::English);  // the expectations are the English texts
     struct Case {
         const char* document;
         const char* message;

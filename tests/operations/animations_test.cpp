@@ -1,3 +1,4 @@
+#include "base/texts.h"
 #include "operations/animations.h"
 
 #include "json/error.h"
@@ -163,18 +164,18 @@ TEST(AnimationAdd, NothingToAnimateAndBrokenInput) {
         const char* message;
     };
     const Case cases[] = {
-        {"no materials", [](Value& d, operations::AnimationOptions&) { d.erase("materials"); }, "member 'materials' missing"},
+        {"no materials", [](Value& d, operations::AnimationOptions&) { d.erase("materials"); }, "thiếu mục 'materials'"},
         {"no record", [](Value&, operations::AnimationOptions& o) { o.records.clear(); }, "no animation chosen for the clips"},
         {"record without path", [](Value&, operations::AnimationOptions& o) { o.records[0].erase("path"); },
          "animation record 'A' lacks the member 'path'"},
         {"segment without duration",
          [](Value& d, operations::AnimationOptions&) { test::segment_at(d, 0, 0).at("target_timerange").erase("duration"); },
-         "tracks[0].segments[0]: member 'target_timerange.duration' missing"},
+         "tracks[0].segments[0]: thiếu mục 'target_timerange.duration'"},
         {"material without id",
          [](Value& d, operations::AnimationOptions&) {
              d.at("materials").set("material_animations", json::parse(R"([{"animations": []}])"));
          },
-         "materials.material_animations[0]: member 'id' missing"},
+         "materials.material_animations[0]: thiếu mục 'id'"},
     };
     for (const Case& c : cases) {
         Value d = make_document({make_track("video", clips("A", 1))});

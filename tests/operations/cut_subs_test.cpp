@@ -1,3 +1,4 @@
+#include "base/texts.h"
 #include "operations/cut_subs.h"
 #include "document/check.h"
 
@@ -257,6 +258,7 @@ TEST(CutAlongSubtitles, PiecesKeepTheClipsSpeedAndBringNoProblem) {
 }
 
 TEST(CutAlongSubtitles, BrokenMembersAreErrorsThatNameTheirPlace) {
+    const LanguageScope english(Language::English);  // the expectations are the English texts
     struct Broken {
         const char* name;
         void (*spoil)(Value&);

@@ -1,3 +1,4 @@
+#include "base/texts.h"
 #include "operations/keyframes.h"
 
 #include "base/random.h"
@@ -283,6 +284,7 @@ TEST(KeyframesAdd, ResetsTheTransformAndReplacesKeyframes) {
 }
 
 TEST(KeyframesAdd, BrokenInput) {
+    const LanguageScope english(Language::English);  // the expectations are the English texts
     // A main-track clip without its time range fails before anything changes.
     Value doc = json::parse(R"({"tracks": [{"type": "video", "segments": [
         {"id": "A", "target_timerange": {"start": 0, "duration": 10}}, {"id": "B"}]}]})");

@@ -1,3 +1,4 @@
+#include "base/texts.h"
 #include "operations/length_sync.h"
 
 #include "support/draft_builder.h"
@@ -281,6 +282,7 @@ TEST(SyncAudioVideo, LoopsOfZeroLengthClipsEnd) {
 }
 
 TEST(SyncAudioVideo, BrokenDocumentsAreErrors) {
+    const LanguageScope english(Language::English);  // the expectations are the English texts
     struct Case {
         const char* name;
         const char* mode;

@@ -1,3 +1,4 @@
+#include "base/texts.h"
 #include "operations/number_order.h"
 #include "document/check.h"
 #include "document/material_index.h"
@@ -91,6 +92,7 @@ TEST(MaterialNames, PreferredMemberByList) {
 }
 
 TEST(MaterialNames, IndexByIdFirstEntryWins) {
+    const LanguageScope english(Language::English);  // the expectations are the English texts
     const Value doc = json::parse(
         R"({"materials":{"videos":[{"id":"a","material_name":"1.mp4"},{"id":"b"},{"id":"a","material_name":"2.mp4"}]}})");
     const MaterialIndex videos = operations::material_index(doc);
@@ -198,6 +200,7 @@ TEST(ArrangeByNumber, OrdersVideoAndGathersAudio) {
 // (it reports the second as the repeat): the clip's number comes from that
 // entry, and a fitted speed goes to that entry.
 TEST(NumberOrder, RepeatedMaterialIdsNameTheirFirstEntry) {
+    const LanguageScope english(Language::English);  // the expectations are the English texts
     Numbered p({track("video", {Numbered::video("a", 0, 6 * S, 6 * S), Numbered::video("b", 6 * S, 6 * S, 6 * S)})});
     p.name("a", "3.mp4", false);
     p.name("b", "2.mp4", false);
@@ -310,12 +313,12 @@ TEST(FitVideoToAudio, ZeroLengthAudioAndMissingMembers) {
     const Broken cases[] = {
         {"speed material without id",
          [](Value& d) { d.object_at("materials").array_at("speeds").push_back(json::parse(R"({"speed":1.0})")); },
-         "materials.speeds[0]: member 'id' missing"},
+         "materials.speeds[0]: thiếu mục 'id'"},
         {"materials that is a list", [](Value& d) { d.set("materials", Value::array()); },
-         "member 'materials' is an array, expected an object"},
+         "mục 'materials' là một danh sách, cần một đối tượng"},
         {"video without source range",
          [](Value& d) { d.array_at("tracks")[0].array_at("segments")[0].erase("source_timerange"); },
-         "tracks[0].segments[0]: member 'source_timerange' missing"},
+         "tracks[0].segments[0]: thiếu mục 'source_timerange'"},
     };
     for (const Broken& c : cases) {
         Numbered b({track("video", {Numbered::video("v1", 0, 4 * S, 4 * S)}),

@@ -1,3 +1,4 @@
+#include "base/texts.h"
 #include "operations/random_cut.h"
 #include "base/random.h"
 #include "document/timeline.h"
@@ -121,7 +122,7 @@ TEST(RandomCut, EveryMainTrackIsCutOnItsOwnAndBadInputFails) {
         operations::random_cut(missing, {}, log.func());
         FAIL() << "no error";
     } catch (const json::DocumentError& e) {
-        EXPECT_STREQ(e.what(), "tracks[0].segments[0]: member 'source_timerange' missing");
+        EXPECT_STREQ(e.what(), "tracks[0].segments[0]: thiếu mục 'source_timerange'");
     }
 }
 

@@ -1,3 +1,4 @@
+#include "base/texts.h"
 #include "operations/transitions.h"
 #include "document/check.h"
 
@@ -156,6 +157,7 @@ TEST(TransitionsAdd, StartsFromACleanSlate) {
 }
 
 TEST(TransitionsAdd, NothingToDoAndBrokenInput) {
+    const LanguageScope english(Language::English);  // the expectations are the English texts
     const auto quiet = [](const std::string&) {};
     // No records; no video track with two clips: nothing changes, no line.
     Value doc = make_document({make_track("video", clips("A", 1)), make_track("audio", clips("M", 4))},

@@ -2,6 +2,7 @@
 // operation that reads its materials, with one message, before anything is
 // changed: replacing it (as adding transitions once did) or reading it as
 // absent (as removing them once did) would lose what it holds.
+#include "base/texts.h"
 #include "operations/animations.h"
 #include "operations/cut_subs.h"
 #include "operations/effects.h"
@@ -70,6 +71,7 @@ Value numbered_project() {
 }
 
 TEST(WrongMaterials, EveryOperationThatReadsThemRefusesTheDocumentUntouched) {
+    const LanguageScope english(Language::English);  // the expectations are the English texts
     struct Case {
         const char* name;
         Operation op;

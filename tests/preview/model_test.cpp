@@ -1,6 +1,7 @@
 // The timeline model: real drafts and samples give the tracks, times and
 // decorations their documents hold; odd documents give what can be shown
 // and one line per place that could not.
+#include "base/texts.h"
 #include "operations/animations.h"
 #include "operations/keyframes.h"
 #include "operations/transitions.h"
@@ -235,6 +236,7 @@ void PrintTo(const OddCase& c, std::ostream* os) { *os << c.name; }
 class OddDocuments : public ::testing::TestWithParam<OddCase> {};
 
 TEST_P(OddDocuments, ShowWhatTheyCanAndNameThePlaceOfTheRest) {
+    const LanguageScope english(Language::English);  // the expectations are the English texts
     const OddCase& c = GetParam();
     const TimelineModel model = build_timeline_model(json::parse(c.document));
     EXPECT_EQ(model.segment_count(), c.drawn);
@@ -261,7 +263,7 @@ INSTANTIATE_TEST_SUITE_P(
         OddCase{"unknown_material",
                 R"({"tracks": [{"type": "video", "segments": [{"material_id": "GONE",
                     "target_timerange": {"start": 0, "duration": 5}}]}], )" MATERIALS "}",
-                1, 0, {"tracks[0].segments[0]: material 'GONE' is in no material list; drawn without a name"}},
+                1, 0, {"tracks[0].segments[0]: its media 'GONE' is missing from the project; drawn without a name"}},
         OddCase{"times_that_are_not_whole_numbers",
                 R"({"tracks": [{"type": "text", "segments": [
                     {"target_timerange": {"start": 1.5, "duration": 5}},
@@ -300,6 +302,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<OddCase>& info) { return std::string(info.param.name); });
 
 TEST(TimelineModel, KeepsTheFirstProblemLinesAndCountsAll) {
+    const LanguageScope english(Language::English);  // the expectations are the English texts
     std::string doc = R"({"tracks": [{"type": "video", "segments": [)";
     for (int i = 0; i < 50; ++i) doc += std::string(i ? "," : "") + R"({"id": "no times"})";
     doc += "]}]}";

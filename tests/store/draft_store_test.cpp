@@ -1,3 +1,4 @@
+#include "base/texts.h"
 #include "store/backups.h"
 #include "batches/undo.h"
 #include "store/draft_store.h"
@@ -77,6 +78,7 @@ TEST(DraftStore, TheTimelineIsTheMainOneElseTheFirstByName) {
 }
 
 TEST(DraftStore, ReadingReportsWhatIsWrongAndWhere) {
+    const LanguageScope english(Language::English);  // the expectations are the English texts
     TempDir tmp;
     EXPECT_FALSE(DraftStore(tmp / "missing", Log{}).read_content().has_value());
 
@@ -99,6 +101,7 @@ TEST(DraftStore, ReadingReportsWhatIsWrongAndWhere) {
 }
 
 TEST(DraftStore, AnEncryptedDocumentIsNamedSoAndLeftUntouched) {
+    const LanguageScope english(Language::English);  // the expectations are the English texts
     SPLICORA_REQUIRE_FIXTURES(fixtures);
     TempDir tmp;
     test::copy_tree(join_path(fixtures, "lv-encrypted"), tmp / "enc");

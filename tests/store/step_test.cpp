@@ -1,3 +1,4 @@
+#include "base/texts.h"
 #include "batches/captions_sync_tab.h"
 #include "store/step.h"
 #include "json/reader.h"
@@ -106,7 +107,7 @@ TEST(Step, CatchingButtonsLogTheErrorAndLeaveTheFile) {
     EXPECT_EQ(outcome.skip, SkipReason::Unreadable);
     EXPECT_TRUE(needs_action(outcome));
     ASSERT_EQ(log.lines.size(), 1u);
-    EXPECT_EQ(log.lines[0].rfind("Lỗi khi tắt âm thanh: " + join_path(not_json, "draft_content.json") + ": line 1, column 2:", 0),
+    EXPECT_EQ(log.lines[0].rfind("Lỗi khi tắt âm thanh: " + join_path(not_json, "draft_content.json") + ": dòng 1, cột 2:", 0),
               0u)
         << log.lines[0];
 }

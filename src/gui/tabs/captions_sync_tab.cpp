@@ -1,4 +1,5 @@
 #include "gui/tabs/captions_sync_tab.h"
+#include "gui/window_state.h"
 #include "batches/buttons.h"
 
 #include "batches/captions_sync_tab.h"
@@ -141,7 +142,16 @@ QWidget* CaptionsSyncTab::build_sync_box() {
     row->addWidget(new QLabel(text::ui(text::kSyncLabel), frame));
     combo_sync_mode_ = new QComboBox(frame);
     combo_sync_mode_->setEditable(true);
-    for (const char* mode : captions_sync_tab::kSyncModes) combo_sync_mode_->addItem(text::ui(mode));
+    // Each mode by its key; the first is also what the box shows at first.
+    for (std::size_t i = 0; i < std::size(captions_sync_tab::kSyncModes); ++i) {
+        const char* mode = captions_sync_tab::kSyncModes[i];
+        QStringList texts{QString::fromUtf8(mode), QString::fromUtf8(tr_in(Language::English, mode))};
+        if (i == 0) {
+            texts << QString::fromUtf8(captions_sync_tab::kSyncInitialMode)
+                  << QString::fromUtf8(tr_in(Language::English, captions_sync_tab::kSyncInitialMode));
+        }
+        add_choice(*combo_sync_mode_, text::ui(mode), QString::fromUtf8(captions_sync_tab::kSyncModeKeys[i]), texts);
+    }
     combo_sync_mode_->setEditText(text::ui(captions_sync_tab::kSyncInitialMode));
     combo_sync_mode_->setMinimumWidth(280);
     row->addWidget(combo_sync_mode_, 1);
@@ -157,7 +167,11 @@ QString CaptionsSyncTab::cut_mode() const {
 std::vector<std::string> CaptionsSyncTab::options(const std::string& action, std::size_t) const {
     if (action == "cut-subs") return {"--mode", utf8(cut_mode())};
     if (action == "random-cut") return {"--from", utf8(ent_random_from_->text()), "--to", utf8(ent_random_to_->text())};
-    if (action == "sync") return {"--mode", utf8(combo_sync_mode_->currentText())};
+    if (action == "sync") {
+        // A mode by its key; a text typed in the box as it is.
+        const QString key = choice_key(*combo_sync_mode_);
+        return {"--mode", utf8(key.isEmpty() ? combo_sync_mode_->currentText() : key)};
+    }
     return {};
 }
 

@@ -1,4 +1,5 @@
 #include "gui/tabs/recipe_tab.h"
+#include "gui/window_state.h"
 
 #include "library/library.h"
 #include "gui/dialogs.h"
@@ -55,8 +56,9 @@ void RecipeTab::setup_recipe_tab(std::vector<Source> sources) {
     combo_source_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     combo_source_->setMinimumContentsLength(16);
     for (const Source& source : sources_) {
-        combo_source_->addItem(text::fill(text::fill(text::kRecipeSourceEntry, "{tab}", source.tab), "{button}",
-                                          source.button));
+        add_choice(*combo_source_,
+                   text::fill(text::fill(text::kRecipeSourceEntry, "{tab}", source.tab), "{button}", source.button),
+                   QString::fromStdString(source.key), source.texts);
     }
     combo_source_->view()->setMinimumWidth(combo_source_->view()->sizeHintForColumn(0));
     source_row->addWidget(combo_source_, 1);

@@ -21,6 +21,7 @@
 #include "gui/tabs/tab_page.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -43,6 +44,8 @@ public:
         QString tab;          // the tab's title
         QString button;       // the button's text
         std::string action;   // its action in the buttons' table
+        std::string key;      // what window.json keeps: the action, ":{face}" after it where two buttons share it
+        QStringList texts;    // the entry's text in each language, which older window.json files kept
         // The tab's settings for that button now, as command-line options.
         std::function<std::vector<std::string>()> options;
     };

@@ -2,7 +2,19 @@
 // at three sizes: 1200×900 (main-<tab>.png), 1024×640
 // (main-<tab>-1024x640.png) and the window's minimum (main-<tab>-min.png):
 //
-//   splicora_screenshots OUT_DIR PROJECTS_DIR
+//   splicora_screenshots [--lang en|vi] [--texts FILE] OUT_DIR PROJECTS_DIR
+//
+// --lang shows the window in that language (else config.json's, which the
+// scratch data folder does not have: Vietnamese). --texts FILE also writes
+// every text the window and its boxes show, one per line after what holds
+// it ("tab\tKeyFrames", "tooltip\t…", "placeholder\t…", "item\t…",
+// "menu\t…", "dialog\t…"): the labels, buttons, tool tips, placeholders,
+// combo box entries, tab titles, list headers and menu entries of every tab,
+// and the title, text and buttons of every box the run asks or opens; not
+// what the user or the projects fill in (the log, the project list, the
+// template lists, the path and number fields). Last it opens two boxes as
+// the window asks them, a button's question (dialog-question.png) and the
+// settings' "saved" box (dialog-saved.png).
 //
 // PROJECTS_DIR is a scratch copy of the sample projects (folders
 // "sample-..."), and of real drafts to learn templates from. The "Quét
@@ -17,8 +29,13 @@
 // template library go to a scratch data folder, never to the current
 // directory.
 #include "store/draft_store.h"
+#include "base/texts.h"
+#include "batches/captions_sync_tab.h"
 #include "gui/dialogs.h"
+#include "gui/language.h"
 #include "gui/main_window.h"
+#include "gui/texts.h"
+#include "gui/window_state.h"
 #include "gui/tabs/animation_tab.h"
 #include "gui/tabs/captions_sync_tab.h"
 #include "gui/tabs/effects_tab.h"
@@ -36,16 +53,25 @@
 #include "json/reader.h"
 #include "json/writer.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QEventLoop>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTextEdit>
 #include <QTimer>
 
 #include <algorithm>
@@ -56,12 +82,100 @@
 
 namespace {
 
+// The texts written with --texts, each after what holds it.
+class Texts {
+public:
+    void add(const char* kind, const QString& text) {
+        for (QString line : text.split(QLatin1Char('\n'))) {
+            line = line.trimmed();
+            if (!line.isEmpty()) lines_ << QString::fromLatin1(kind) + QLatin1Char('\t') + line;
+        }
+    }
+
+    // Every text of `root` and the widgets in it, but what the user or the
+    // projects fill in.
+    void add_widget(QWidget& root) {
+        QList<QWidget*> widgets = root.findChildren<QWidget*>();
+        widgets.prepend(&root);
+        for (QWidget* widget : widgets) {
+            if (widget->isWindow()) add("title", widget->windowTitle());
+            add("tooltip", widget->toolTip());
+            if (const auto* label = qobject_cast<QLabel*>(widget)) add("label", label->text());
+            if (const auto* button = qobject_cast<QAbstractButton*>(widget)) add("button", button->text());
+            if (const auto* box = qobject_cast<QGroupBox*>(widget)) add("group", box->title());
+            if (const auto* edit = qobject_cast<QLineEdit*>(widget)) add("placeholder", edit->placeholderText());
+            if (const auto* edit = qobject_cast<QPlainTextEdit*>(widget)) add("placeholder", edit->placeholderText());
+            if (const auto* edit = qobject_cast<QTextEdit*>(widget)) add("placeholder", edit->placeholderText());
+            if (const auto* combo = qobject_cast<QComboBox*>(widget)) {
+                for (int i = 0; i < combo->count(); ++i) add("item", combo->itemText(i));
+                if (combo->isEditable()) add("item", combo->currentText());
+                add("placeholder", combo->placeholderText());
+            }
+            if (const auto* tabs = qobject_cast<QTabWidget*>(widget)) {
+                for (int i = 0; i < tabs->count(); ++i) {
+                    add("tab", tabs->tabText(i));
+                    add("tooltip", tabs->tabToolTip(i));
+                }
+            }
+            if (const auto* view = qobject_cast<QAbstractItemView*>(widget); view && view->model()) {
+                for (int c = 0; c < view->model()->columnCount(); ++c)
+                    add("header", view->model()->headerData(c, Qt::Horizontal).toString());
+            }
+            if (const auto* list = qobject_cast<QListWidget*>(widget)) {
+                for (int i = 0; i < list->count(); ++i) add("item", list->item(i)->text());
+            }
+        }
+    }
+
+    void add_menus(QMenuBar& bar) {
+        for (QAction* action : bar.actions()) add_action(*action);
+    }
+
+    bool write(const QString& file) const {
+        QFile out(file);
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+        for (const QString& line : lines_) out.write((line + QLatin1Char('\n')).toUtf8());
+        return out.error() == QFileDevice::NoError;
+    }
+
+private:
+    void add_action(QAction& action) {
+        add("menu", action.text());
+        add("tooltip", action.toolTip() == action.text() ? QString() : action.toolTip());
+        if (QMenu* menu = action.menu()) {
+            for (QAction* entry : menu->actions()) add_action(*entry);
+        }
+    }
+
+    QStringList lines_;
+};
+
 // No dialog is opened while the pictures are taken; a question says yes.
+// What each box would have said is kept for --texts.
 class AnswerYes : public splicora::gui::Dialogs {
 public:
-    std::optional<QString> choose_folder(QWidget*, const QString&, const QString&) override { return std::nullopt; }
-    void inform(QWidget*, const QString&, const QString&) override {}
-    bool ask_yes_no(QWidget*, const QString&, const QString&) override { return true; }
+    explicit AnswerYes(Texts& texts) : texts_(texts) {}
+    std::optional<QString> choose_folder(QWidget*, const QString& title, const QString&) override {
+        texts_.add("dialog", title);
+        return std::nullopt;
+    }
+    void inform(QWidget*, const QString& title, const QString& text) override {
+        texts_.add("dialog", title);
+        texts_.add("dialog", text);
+    }
+    bool ask_yes_no(QWidget*, const QString& title, const QString& text) override {
+        texts_.add("dialog", title);
+        texts_.add("dialog", text);
+        return true;
+    }
+    bool ask(QWidget* parent, const QString& title, const QString& text, const QString& yes, const QString& no) override {
+        texts_.add("dialog", yes);
+        texts_.add("dialog", no);
+        return ask_yes_no(parent, title, text);
+    }
+
+private:
+    Texts& texts_;
 };
 
 void settle() {
@@ -106,18 +220,43 @@ bool save(QWidget& window, const QString& file) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    if (argc != 3) {
-        std::cerr << "usage: splicora_screenshots OUT_DIR PROJECTS_DIR\n";
+    QStringList arguments = QApplication::arguments();
+    arguments.removeFirst();
+    std::optional<QString> texts_file;
+    std::optional<splicora::Language> language;
+    QStringList folders;
+    bool usage = false;
+    for (int i = 0; i < arguments.size(); ++i) {
+        splicora::Language chosen{};
+        if (arguments[i] == QLatin1String("--lang") && i + 1 < arguments.size() &&
+            splicora::parse_language(arguments[i + 1].toStdString(), chosen)) {
+            language = chosen;
+            ++i;
+        } else if (arguments[i] == QLatin1String("--texts") && i + 1 < arguments.size()) {
+            texts_file = arguments[++i];
+        } else if (arguments[i].startsWith(QLatin1Char('-'))) {
+            usage = true;
+        } else {
+            folders << arguments[i];
+        }
+    }
+    if (usage || folders.size() != 2) {
+        std::cerr << "usage: splicora_screenshots [--lang en|vi] [--texts FILE] OUT_DIR PROJECTS_DIR\n";
         return 2;
     }
-    const QString out = QString::fromLocal8Bit(argv[1]);
-    const QString projects = QString::fromLocal8Bit(argv[2]);
+    const QString out = folders[0];
+    const QString projects = folders[1];
     QDir().mkpath(out);
     QTemporaryDir data;
     splicora::data_folder::set_data_dir(data.path().toStdString());
     splicora::DraftStore::set_rename_pause(std::chrono::milliseconds(0));
+    if (language && !splicora::gui::use_language(app, *language)) {
+        std::cerr << "splicora_screenshots: the English translation could not be loaded\n";
+        return 1;
+    }
 
-    AnswerYes dialogs;
+    Texts texts;
+    AnswerYes dialogs(texts);
     splicora::gui::MainWindowOptions options;
     options.fallback_projects = projects;
     splicora::gui::MainWindow window(dialogs, options);
@@ -188,10 +327,8 @@ int main(int argc, char** argv) {
     auto* recipe = window.tab_recipe();
     window.tab_keyframes()->kf_entry("zoom_in")->check->setChecked(true);
     window.tab_keyframes()->ent_anim_duration()->setText(QStringLiteral("1.5"));
-    for (const char* source : {"Captions & Sync › CHỈ BĂM NHỎ VIDEO (KHÔNG XÓA)", "KeyFrames › THÊM KEYFRAMES",
-                               "Transitions › Áp dụng lặp lại", "Effect › THÊM EFFECTS",
-                               "Animation › ÁP DỤNG LIỀN MẠCH"}) {
-        recipe->combo_source()->setCurrentIndex(recipe->combo_source()->findText(QString::fromUtf8(source)));
+    for (const char* source : {"split", "add-keyframes", "add-transitions", "add-effects", "add-animations:0"}) {
+        ok &= splicora::gui::choose(*recipe->combo_source(), QString::fromLatin1(source));
         recipe->btn_add_step()->click();
     }
     recipe->ent_recipe_name()->setText(QStringLiteral("viral"));
@@ -246,5 +383,37 @@ int main(int argc, char** argv) {
     run_batch(window, window.btn_check());
     window.project_scroll()->scrollTo(list->index(0, 0), QAbstractItemView::PositionAtTop);
     ok &= highlight(window, row_of("sample-broken")) && save(window, out + QLatin1String("/check.png"));
+
+    // Every tab's texts, each tab on show; the menus.
+    for (int i = 0; i < window.tabview()->count(); ++i) {
+        window.tabview()->setCurrentIndex(i);
+        settle();
+    }
+    texts.add_widget(window);
+    texts.add_menus(*window.menuBar());
+
+    // Two boxes as the window asks them: a button's question and the box
+    // that "Save Config" opens.
+    const auto save_box = [&](QMessageBox& box, const char* file) {
+        box.show();
+        settle();
+        texts.add_widget(box);
+        const bool saved = save(box, out + QLatin1String(file));
+        box.close();
+        return saved;
+    };
+    namespace text = splicora::gui::text;
+    ok &= save_box(*splicora::gui::QtDialogs::question_box(
+                       &window, QString::fromUtf8(splicora::tr(splicora::captions_sync_tab::kConfirmTitle)),
+                       QString::fromUtf8(splicora::tr(splicora::captions_sync_tab::kMuteQuestion))),
+                   "/dialog-question.png");
+    ok &= save_box(*splicora::gui::QtDialogs::information_box(&window, text::ui(text::kConfigSavedTitle),
+                                                               text::ui(text::kConfigSavedText)),
+                   "/dialog-saved.png");
+    if (texts_file) {
+        const bool written = texts.write(*texts_file);
+        std::cout << (written ? "wrote " : "could not write ") << texts_file->toStdString() << '\n';
+        ok &= written;
+    }
     return ok ? 0 : 1;
 }

@@ -84,14 +84,7 @@ QString failure(const TimelineRead& read, const std::string& batch) {
     return {};
 }
 
-QString track_label(const TimelineTrack& track) {
-    QString label = track.type.empty() ? QStringLiteral("?") : q(track.type);
-    if (!track.main) {
-        const QString flag = track.flag ? QString::number(*track.flag) : QStringLiteral("?");
-        label += text::fill(text::kPreviewTrackFlag, "{flag}", flag);
-    }
-    return label;
-}
+QString track_label(const TimelineTrack& track) { return q(track_words(track)); }
 
 }  // namespace
 
