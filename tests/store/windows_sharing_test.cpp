@@ -277,7 +277,7 @@ TEST(WindowsSharing, FolderHeldUnderItsTemporaryNameIsReportedToTheUser) {
     // The user learns where the project is and what to rename it to.
     ASSERT_EQ(log.lines.size(), 2u);
     const std::string& warning = log.lines[1];
-    EXPECT_EQ(warning.rfind("⚠️ ", 0), 0u) << warning;
+    EXPECT_EQ(warning.rfind("❌ ", 0), 0u) << warning;
     EXPECT_NE(warning.find("\"" + project.sync + "\""), std::string::npos) << warning;
     EXPECT_NE(warning.find("\"Dự án đang mở\""), std::string::npos) << warning;
     EXPECT_EQ(test::read_json(join_path(project.sync, DraftStore::kDocumentName)), expected);
