@@ -110,6 +110,7 @@ TEST(DocumentCheck, ANewProblemIsOneTheDocumentDidNotHaveBeforeWhereverItsClipMo
 // edited one has a problem, and finds what new_problems finds; when the
 // document as it was cannot be had, every problem counts as brought.
 TEST(DocumentCheck, BroughtProblemsAskForTheDocumentBeforeOnlyWhenTheEditedOneHasAProblem) {
+    const LanguageScope english(Language::English);  // the expectations are the English texts
     const std::string before = R"({"materials": {"videos": [{"id": "M", "duration": 5000000}]}, "tracks": [
         {"id": "T", "type": "video", "segments": [
         {"id": "A", "material_id": "X", "target_timerange": {"start": 0, "duration": 1000000}}]}]})";
